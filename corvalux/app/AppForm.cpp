@@ -1,0 +1,3 @@
+#include "AppForm.h"
+
+AppForm::AppForm(App *app, QObject *parent) : QObject(parent), m_app(app) { }

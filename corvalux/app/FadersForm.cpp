@@ -1,0 +1,3 @@
+#include "FadersForm.h"
+
+FadersForm::FadersForm(App *app, QObject *parent) : QObject(parent), m_app(app) { }

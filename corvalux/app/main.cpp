@@ -1,0 +1,47 @@
+#include "App.h"
+#include "ModelCipher.h"
+#include "SingleInstanceGuard.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQmlFileSelector>
+#include <QtDebug>
+
+int main(int argc, char *argv[])
+{
+    SingleInstanceGuard guard(kCorvaluxInstanceKey);
+    if (!guard.tryToRun()) {
+        qWarning("Can't start more than one instance of the application.");
+        return 0;
+    }
+
+    // The GStreamer backend cannot decode on the systems we run on.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    ModelCipher::setNoKeyWarning(false);
+
+    QCoreApplication::setApplicationName("Corvalux");
+    QCoreApplication::setOrganizationName("ORVANE");
+
+    QApplication app(argc, argv);
+    app.setWindowIcon(QIcon(":/GFX/Corvalux.png"));
+
+    QQmlApplicationEngine engine;
+    QQmlFileSelector selector(&engine);
+    const QStringList extraSelectors;
+    selector.setExtraSelectors(extraSelectors);
+
+    App corvalux(&app, &engine);
+
+    registerDrawingItems();
+
+    publishHandlers(engine.rootContext(), corvalux);
+
+    const QUrl url(QStringLiteral("qrc:/main.qml"));
+    quitWhenRootFails(engine, app, url);
+    engine.load(url);
+
+    return app.exec();
+}

@@ -1,0 +1,3 @@
+#include "Boards.h"
+
+Boards::Boards(App *app) : m_app(app) { }

@@ -1,0 +1,3 @@
+#include "Live.h"
+
+Live::Live(App *app) : m_app(app) { }

@@ -1,0 +1,3 @@
+#include "Generator.h"
+
+Generator::Generator(App *app, Fixtures *fixtures) : m_app(app), m_fixtures(fixtures) { }

@@ -1,0 +1,3 @@
+#include "Hardware.h"
+
+Hardware::Hardware(App *app) : m_app(app) { }

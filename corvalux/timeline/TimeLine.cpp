@@ -1,0 +1,3 @@
+#include "TimeLine.h"
+
+TimeLine::TimeLine(App *app) : m_app(app) { }

@@ -1,0 +1,15 @@
+#!/bin/sh
+# Runs one test in a fresh home and settings folder, headless, without sound.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/corvalux-test.XXXXXX") || exit 1
+mkdir -p "$tmp/home" "$tmp/config" "$tmp/data" "$tmp/cache" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
+export XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime"
+export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QT_FORCE_STDERR_LOGGING=1
+export QT_MEDIA_BACKEND=ffmpeg
+# No sound server may start by accident.
+export PULSE_SERVER="unix:$tmp/no-sound-server"
+"$@"
+rc=$?
+rm -rf "$tmp"
+exit $rc
