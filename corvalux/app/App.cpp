@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUrl>
 
 App::App(QApplication *application, QQmlEngine *engine)
     : m_application(application), m_engine(engine)
@@ -74,4 +75,30 @@ void App::initLightShow()
     m_fixturesPath = m_lightShowPath + "fixtures/";
     if (!dir.exists(m_fixturesPath))
         dir.mkdir(m_fixturesPath);
+
+    QWriteLocker locker(&m_patchLock);
+    m_channelPatch.clear();
+}
+
+QString App::toLightShowRelativePath(QString path) const
+{
+    // A file URL becomes a local path (percent-decoded); stored paths that
+    // still carry the prefix literally lose it too.
+    if (path.startsWith("file:"))
+        path = QUrl(path).toLocalFile();
+    path.remove("file:///");
+    path.remove(m_lightShowPath);
+    return path;
+}
+
+QString App::toLightShowAbsolutePath(QString path, bool asUrl) const
+{
+    // Absolute: a Linux absolute path, or a stored path with a drive letter.
+    if (!QDir::isAbsolutePath(path) && !path.contains(':'))
+        path = m_lightShowPath + path;
+    if (asUrl && !path.contains(':'))
+        return QUrl::fromLocalFile(path).toString();
+    if (asUrl)
+        return "file:///" + path;
+    return path;
 }

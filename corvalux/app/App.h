@@ -1,5 +1,9 @@
 #pragma once
 
+#include "DmxTypes.h"
+
+#include <QMutex>
+#include <QReadWriteLock>
 #include <QString>
 #include <QTranslator>
 
@@ -61,6 +65,18 @@ public:
 
     void initLightShow();
 
+    // Stored paths are relative to the light show; see the conversions below.
+    QString toLightShowRelativePath(QString path) const;
+    QString toLightShowAbsolutePath(QString path, bool asUrl) const;
+
+    quint8 *dmxOutput() { return m_dmxOutput; }
+    quint8 nbUniverses() const { return m_nbUniverses; }
+    ChannelPatch *channelPatch() { return &m_channelPatch; }
+    QMutex *dmxMutex() { return &m_dmxMutex; }
+    // Patch and fixture-model changes take the write side; every merge the
+    // read side. Separate from the DMX mutex, so the two never deadlock.
+    QReadWriteLock *patchLock() { return &m_patchLock; }
+
 private:
     QApplication *m_application = nullptr;
     QQmlEngine *m_engine = nullptr;
@@ -94,4 +110,10 @@ private:
     TwoDViewForm *m_twoDViewForm = nullptr;
 
     quint16 m_errorCode = 0;
+
+    quint8 m_dmxOutput[kMaxChannels] = {};
+    quint8 m_nbUniverses = kMaxUniverses;
+    ChannelPatch m_channelPatch;
+    QMutex m_dmxMutex;
+    QReadWriteLock m_patchLock;
 };
