@@ -31,6 +31,8 @@
 #include <QtDebug>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 const QString kPathRoot = QStringLiteral("../Corvalux/");
@@ -53,6 +55,14 @@ const char *const kInterfaceModels[] = {
     "TalliskBramel-W USB",
 };
 
+// The owned objects outlive App on purpose and are never deleted; keeping
+// them reachable says so to leak checkers.
+void keepAlive(std::initializer_list<const void *> objects)
+{
+    static auto *kept = new std::vector<const void *>;
+    kept->insert(kept->end(), objects);
+}
+
 QString defaultLanguage()
 {
     QString language = QLocale::system().name();
@@ -63,7 +73,9 @@ QString defaultLanguage()
 } // namespace
 
 App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
-    : m_config(config), m_application(application), m_engine(engine)
+    : m_config(config)
+    , m_application(application)
+    , m_engine(engine)
 {
     QSettings userSettings;
     changeLanguage(userSettings.value("language", defaultLanguage()).toString());
@@ -75,8 +87,8 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     qDebug().noquote() << "PATH_ROOT = " + kPathRoot;
 
     const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    m_userDataPath = m_config.userDataPath.isEmpty() ? home + "/Corvalux_II/"
-                                                     : m_config.userDataPath;
+    m_userDataPath
+        = m_config.userDataPath.isEmpty() ? home + "/Corvalux_II/" : m_config.userDataPath;
     if (!m_userDataPath.endsWith('/'))
         m_userDataPath += '/';
     qDebug().noquote() << "Path AppData = " + m_userDataPath;
@@ -108,6 +120,9 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     m_timeLine = new TimeLine(this);
     m_timeLineForm = new TimeLineForm(this, m_timeLine);
     m_twoDViewForm = new TwoDViewForm(this);
+    keepAlive({m_appForm, m_live, m_boards, m_boardsForm, m_fadersForm, m_fixtures, m_fixturesForm,
+        m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware, m_standAloneForm,
+        m_timeLine, m_timeLineForm, m_twoDViewForm});
 
     bindHardware();
     buildArtNetMap();
@@ -115,18 +130,24 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     initMidi();
 
     m_dmxThread.setObjectName("DMX");
-    QObject::connect(&m_dmxThread, &QThread::started, &m_dmxThread,
-                     [this] { dmxTimerThread(); }, Qt::DirectConnection);
+    QObject::connect(
+        &m_dmxThread, &QThread::started, &m_dmxThread, [this] { dmxTimerThread(); },
+        Qt::DirectConnection);
     // finished is emitted on the DMX thread, where the timer lives by then.
-    QObject::connect(&m_dmxThread, &QThread::finished, &m_dmxThread,
-                     [this] { m_dmxTimer.stop(); }, Qt::DirectConnection);
+    QObject::connect(
+        &m_dmxThread, &QThread::finished, &m_dmxThread, [this] { m_dmxTimer.stop(); },
+        Qt::DirectConnection);
     m_dmxThread.start(QThread::InheritPriority);
 
     m_dmxTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_dmxTimer, &QTimer::timeout, &m_dmxTimer, [this] { dmxTimerTick(); },
-                     Qt::DirectConnection);
-    m_dmxTimer.start(50);
+    QObject::connect(
+        &m_dmxTimer, &QTimer::timeout, &m_dmxTimer, [this] { dmxTimerTick(); },
+        Qt::DirectConnection);
+    m_dmxTimer.setInterval(50);
     m_dmxTimer.moveToThread(&m_dmxThread);
+    // Started by the DMX thread itself, so the timer never has to migrate
+    // between threads while running.
+    QMetaObject::invokeMethod(&m_dmxTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
 }
 
 App::~App()
@@ -200,34 +221,39 @@ void App::bindServers()
 {
     if (!m_stagescopeSocket.bind(QHostAddress::Any, m_config.stagescopePort))
         qDebug("App::App : Stagescope UDP server bind error. Port already in use !");
-    QObject::connect(&m_stagescopeSocket, &QUdpSocket::readyRead, &m_stagescopeSocket,
-                     [this] { stagescopeReadDatagrams(); }, Qt::DirectConnection);
+    QObject::connect(
+        &m_stagescopeSocket, &QUdpSocket::readyRead, &m_stagescopeSocket,
+        [this] { stagescopeReadDatagrams(); }, Qt::DirectConnection);
 
     if (!m_abletonLinkSocket.bind(QHostAddress::AnyIPv4, m_config.abletonLinkPort,
-                                  QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+            QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         qDebug("App::App : Ableton Link UDP server bind error. Port already in use !");
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &interface : interfaces) {
         const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning))
+        if (!flags.testFlag(QNetworkInterface::IsUp)
+            || !flags.testFlag(QNetworkInterface::IsRunning))
             continue;
         // A join sends membership reports onto the interface's network.
         if (m_config.multicastLoopbackOnly && !flags.testFlag(QNetworkInterface::IsLoopBack))
             continue;
         m_abletonLinkSocket.joinMulticastGroup(kAbletonLinkGroup, interface);
     }
-    QObject::connect(&m_abletonLinkSocket, &QUdpSocket::readyRead, &m_abletonLinkSocket,
-                     [this] { abletonLinkReadDatagrams(); }, Qt::DirectConnection);
+    QObject::connect(
+        &m_abletonLinkSocket, &QUdpSocket::readyRead, &m_abletonLinkSocket,
+        [this] { abletonLinkReadDatagrams(); }, Qt::DirectConnection);
 
     if (!m_extAppServer.listen(QHostAddress::Any, m_config.extAppPort))
         qDebug("App::App : Ext. App. TCP server listen error. Port already in use !");
-    QObject::connect(&m_extAppServer, &QTcpServer::newConnection, &m_extAppServer,
-                     [this] { extAppNewConnection(); }, Qt::DirectConnection);
+    QObject::connect(
+        &m_extAppServer, &QTcpServer::newConnection, &m_extAppServer,
+        [this] { extAppNewConnection(); }, Qt::DirectConnection);
 
     if (!m_os2lServer.listen(QHostAddress::Any, m_config.os2lPort))
         qDebug("App::App : OS2L TCP server listen error. Port already in use !");
-    QObject::connect(&m_os2lServer, &QTcpServer::newConnection, &m_os2lServer,
-                     [this] { os2lNewConnection(); }, Qt::DirectConnection);
+    QObject::connect(
+        &m_os2lServer, &QTcpServer::newConnection, &m_os2lServer, [this] { os2lNewConnection(); },
+        Qt::DirectConnection);
 }
 
 // The node map, the MIDI ports, the tick and the server handlers are filled
@@ -262,7 +288,7 @@ void App::stagescopeSendOut(const QString &text)
         return;
     qDebug().noquote() << "App::stagescopeSendOut :" << text;
     if (m_stagescopeSocket.writeDatagram(text.toUtf8(), m_stagescopeGreeting.senderAddress(),
-                                         quint16(m_stagescopeGreeting.senderPort()))
+            quint16(m_stagescopeGreeting.senderPort()))
         < 0)
         qDebug().noquote() << "App::stagescopeSendOut : writeDatagram error -"
                            << m_stagescopeSocket.errorString();
@@ -346,7 +372,7 @@ void App::copyFolder(QString source, QString destination)
         return;
     // Linked folders are not followed: a link back up the tree would never end.
     const QStringList folders = sourceDir.entryList(
-            QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
     for (const QString &folder : folders) {
         const QString target = destination + "/" + folder;
         QDir().mkpath(target);
@@ -397,14 +423,13 @@ void App::eraseStandAloneData(quint8 interface)
 }
 
 int App::uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
-                              quint8 interface, QString lightShowFolder)
+    quint8 interface, QString lightShowFolder)
 {
     if (m_hardwareLibrary.isLoaded()) {
         if (!m_hardwareLibrary.uploadData)
             return 1;
-        return m_hardwareLibrary.uploadData(buttons, interface,
-                                            reinterpret_cast<const char16_t *>(
-                                                    lightShowFolder.utf16()));
+        return m_hardwareLibrary.uploadData(
+            buttons, interface, reinterpret_cast<const char16_t *>(lightShowFolder.utf16()));
     }
     qDebug() << "App::uploadStandAloneData" << static_cast<void *>(buttons)
              << static_cast<void *>(functions) << interface << lightShowFolder;

@@ -114,7 +114,7 @@ public:
     QString softwareName() const;
     void eraseStandAloneData(quint8 interface);
     int uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
-                             quint8 interface, QString lightShowFolder);
+        quint8 interface, QString lightShowFolder);
 
     quint8 *dmxOutput() { return m_dmxOutput; }
     quint8 nbUniverses() const { return m_nbUniverses; }
@@ -175,10 +175,10 @@ private:
     bool m_stagescopeUsesIds = false;
     // Written on the GUI thread (the due flags also by workers), read by the
     // DMX tick without a lock.
-    std::atomic<bool> m_abletonLinkOn { false };
-    std::atomic<bool> m_stagescopeOutputDue { false };
-    std::atomic<bool> m_dmxOutputDue { false };
-    std::atomic<bool> m_showDmxOutput { false };
+    std::atomic<bool> m_abletonLinkOn {false};
+    std::atomic<bool> m_stagescopeOutputDue {false};
+    std::atomic<bool> m_dmxOutputDue {false};
+    std::atomic<bool> m_showDmxOutput {false};
 
     // The sixteen owned objects live as long as the process; never deleted.
     AppForm *m_appForm = nullptr;

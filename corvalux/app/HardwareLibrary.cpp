@@ -6,14 +6,14 @@ bool HardwareLibrary::load(const QString &fileName)
     if (!m_library.load())
         return false;
     open = reinterpret_cast<OrvaneOpenFunction>(m_library.resolve("ORVANE_open"));
-    getNameOfSoftware = reinterpret_cast<OrvaneTextFunction>(
-            m_library.resolve("ORVANE_get_name_of_software"));
-    getNameOfInterfaces = reinterpret_cast<OrvaneTextFunction>(
-            m_library.resolve("ORVANE_get_name_of_interfaces"));
+    getNameOfSoftware
+        = reinterpret_cast<OrvaneTextFunction>(m_library.resolve("ORVANE_get_name_of_software"));
+    getNameOfInterfaces
+        = reinterpret_cast<OrvaneTextFunction>(m_library.resolve("ORVANE_get_name_of_interfaces"));
     sendDmx = reinterpret_cast<OrvaneSendDmxFunction>(m_library.resolve("ORVANE_send_dmx"));
     eraseData = reinterpret_cast<OrvaneEraseDataFunction>(m_library.resolve("ORVANE_erase_data"));
-    uploadData =
-            reinterpret_cast<OrvaneUploadDataFunction>(m_library.resolve("ORVANE_upload_data"));
+    uploadData
+        = reinterpret_cast<OrvaneUploadDataFunction>(m_library.resolve("ORVANE_upload_data"));
     close = reinterpret_cast<OrvaneCloseFunction>(m_library.resolve("ORVANE_close"));
     receiveDmx = m_library.resolve("ORVANE_receive_dmx");
     getRtc = m_library.resolve("ORVANE_get_RTC");

@@ -7,8 +7,8 @@ typedef int (*OrvaneOpenFunction)();
 typedef const char16_t *(*OrvaneTextFunction)();
 typedef int (*OrvaneSendDmxFunction)(const unsigned char *frame);
 typedef int (*OrvaneEraseDataFunction)(int interface);
-typedef int (*OrvaneUploadDataFunction)(const void *buttons, int interface,
-                                        const char16_t *lightShowFolder);
+typedef int (*OrvaneUploadDataFunction)(
+    const void *buttons, int interface, const char16_t *lightShowFolder);
 typedef int (*OrvaneCloseFunction)();
 }
 

@@ -4,7 +4,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
-Hardware::Hardware(App *app) : m_app(app) { }
+Hardware::Hardware(App *app)
+    : m_app(app)
+{
+}
 
 int Hardware::loadLibrary()
 {
@@ -48,7 +51,7 @@ void Hardware::eraseData(int interface)
 }
 
 int Hardware::orvane_upload_data(StandAloneButton *buttons, StandAloneFunctions *functions,
-                                 quint8 interface, QString lightShowFolder)
+    quint8 interface, QString lightShowFolder)
 {
     Q_UNUSED(buttons);
     Q_UNUSED(functions);

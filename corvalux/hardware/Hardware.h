@@ -26,7 +26,7 @@ public:
     void close();
     void eraseData(int interface);
     int orvane_upload_data(StandAloneButton *buttons, StandAloneFunctions *functions,
-                           quint8 interface, QString lightShowFolder);
+        quint8 interface, QString lightShowFolder);
 
 private:
     App *m_app;

@@ -52,13 +52,13 @@ FAKE_EXPORT int ORVANE_erase_data(int interface)
     return 0;
 }
 
-FAKE_EXPORT int ORVANE_upload_data(const void *buttons, int interface,
-                                   const char16_t *lightShowFolder)
+FAKE_EXPORT int ORVANE_upload_data(
+    const void *buttons, int interface, const char16_t *lightShowFolder)
 {
     record(QString("upload_data %1 %2 %3")
-                   .arg(static_cast<const unsigned char *>(buttons)[0])
-                   .arg(interface)
-                   .arg(QString::fromUtf16(lightShowFolder)));
+               .arg(static_cast<const unsigned char *>(buttons)[0])
+               .arg(interface)
+               .arg(QString::fromUtf16(lightShowFolder)));
     return qEnvironmentVariableIntValue("FAKE_ORVANE_UPLOAD");
 }
 

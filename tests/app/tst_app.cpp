@@ -29,8 +29,7 @@ quint16 freeTcpPort()
 quint16 freeUdpPort()
 {
     QUdpSocket socket;
-    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort()
-                                                                             : 0;
+    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
 }
 
 // Free ports of our own and a data folder of our own, so the tests neither
@@ -72,7 +71,8 @@ bool tcpPortFree(quint16 port)
 class CurrentFolder
 {
 public:
-    explicit CurrentFolder(const QString &path) : m_previous(QDir::currentPath())
+    explicit CurrentFolder(const QString &path)
+        : m_previous(QDir::currentPath())
     {
         QDir::setCurrent(path);
     }
@@ -169,13 +169,20 @@ void TestApp::projectSetting_data()
 {
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("name with a space") << "My Show" << "My Show";
-    QTest::newRow("parent folder") << ".." << "default";
-    QTest::newRow("climbs out") << "../elsewhere" << "default";
-    QTest::newRow("two components") << "a/b" << "default";
-    QTest::newRow("backslash") << "a\\b" << "default";
-    QTest::newRow("drive") << "C:show" << "default";
-    QTest::newRow("empty") << "" << "default";
+    QTest::newRow("name with a space") << "My Show"
+                                       << "My Show";
+    QTest::newRow("parent folder") << ".."
+                                   << "default";
+    QTest::newRow("climbs out") << "../elsewhere"
+                                << "default";
+    QTest::newRow("two components") << "a/b"
+                                    << "default";
+    QTest::newRow("backslash") << "a\\b"
+                               << "default";
+    QTest::newRow("drive") << "C:show"
+                           << "default";
+    QTest::newRow("empty") << ""
+                           << "default";
 }
 
 void TestApp::projectSetting()
@@ -195,7 +202,7 @@ void TestApp::projectSetting()
     QVERIFY(QFileInfo(shows + expected + "/fixtures").isDir());
     // Nothing was created outside the light shows folder.
     QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList({ "LightShows", "param.ini" }));
+        QStringList({"LightShows", "param.ini"}));
 
     // The patch table always describes the current show: a new show starts empty.
     app.channelPatch()->limited[42] = true;
@@ -225,12 +232,12 @@ void TestApp::takenPortIsLoggedAndAppRunsOn_data()
 {
     QTest::addColumn<int>("server");
     QTest::addColumn<QString>("message");
-    QTest::newRow("visualiser") << 0
-                                << "App::App : Stagescope UDP server bind error. Port already in use !";
+    QTest::newRow("visualiser")
+        << 0 << "App::App : Stagescope UDP server bind error. Port already in use !";
     QTest::newRow("tempo link")
-            << 1 << "App::App : Ableton Link UDP server bind error. Port already in use !";
+        << 1 << "App::App : Ableton Link UDP server bind error. Port already in use !";
     QTest::newRow("external applications")
-            << 2 << "App::App : Ext. App. TCP server listen error. Port already in use !";
+        << 2 << "App::App : Ext. App. TCP server listen error. Port already in use !";
     QTest::newRow("OS2L") << 3 << "App::App : OS2L TCP server listen error. Port already in use !";
 }
 
@@ -244,14 +251,14 @@ void TestApp::takenPortIsLoggedAndAppRunsOn()
     QUdpSocket udpHolder;
     QTcpServer tcpHolder;
     if (server == 0)
-        QVERIFY(udpHolder.bind(QHostAddress::Any, config.stagescopePort,
-                               QUdpSocket::DontShareAddress));
+        QVERIFY(
+            udpHolder.bind(QHostAddress::Any, config.stagescopePort, QUdpSocket::DontShareAddress));
     else if (server == 1)
-        QVERIFY(udpHolder.bind(QHostAddress::AnyIPv4, config.abletonLinkPort,
-                               QUdpSocket::DontShareAddress));
+        QVERIFY(udpHolder.bind(
+            QHostAddress::AnyIPv4, config.abletonLinkPort, QUdpSocket::DontShareAddress));
     else
-        QVERIFY(tcpHolder.listen(QHostAddress::Any,
-                                 server == 2 ? config.extAppPort : config.os2lPort));
+        QVERIFY(
+            tcpHolder.listen(QHostAddress::Any, server == 2 ? config.extAppPort : config.os2lPort));
 
     QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
     // The joins are still tried on the unbound socket; Qt complains about them.
@@ -272,11 +279,14 @@ void TestApp::takenPortIsLoggedAndAppRunsOn()
 void TestApp::shutdownReleasesHeldStreamAndWaitsForBusyThread()
 {
     QSemaphore waiting;
-    std::atomic<bool> tickRan { false };
+    std::atomic<bool> tickRan {false};
     {
         auto app = std::make_unique<App>(application(), nullptr, testConfig(m_data.path()));
         QCOMPARE(app->m_dmxTimer.thread(), &app->m_dmxThread);
         QVERIFY(app->m_dmxThread.isRunning());
+        QTRY_VERIFY(app->m_dmxTimer.isActive());
+        QCOMPARE(app->m_dmxTimer.interval(), 50);
+        QCOMPARE(app->m_dmxTimer.timerType(), Qt::PreciseTimer);
 
         // The markup holds the DMX stream and a tick on the DMX thread waits
         // for it, as a tick does for its whole run.
@@ -284,14 +294,14 @@ void TestApp::shutdownReleasesHeldStreamAndWaitsForBusyThread()
         app->lockDmxStream(true); // a second hold must not deadlock the GUI thread
         QMutex *mutex = app->dmxMutex();
         QMetaObject::invokeMethod(
-                &app->m_dmxTimer,
-                [&waiting, &tickRan, mutex] {
-                    waiting.release();
-                    QMutexLocker locker(mutex);
-                    QThread::msleep(200);
-                    tickRan = true;
-                },
-                Qt::QueuedConnection);
+            &app->m_dmxTimer,
+            [&waiting, &tickRan, mutex] {
+                waiting.release();
+                QMutexLocker locker(mutex);
+                QThread::msleep(200);
+                tickRan = true;
+            },
+            Qt::QueuedConnection);
         QVERIFY(waiting.tryAcquire(1, 10000));
         app.reset();
     }
@@ -304,8 +314,8 @@ void TestApp::withoutLibrariesErrorCodeOne()
     CurrentFolder folder(empty.path());
     QTest::ignoreMessage(QtDebugMsg, "Failed to load translation file, falling back to English");
     QTest::ignoreMessage(QtDebugMsg, "Failed to load English translation file");
-    QTest::ignoreMessage(QtDebugMsg,
-                         "App::App : Unable to load hardware library, using internal one !");
+    QTest::ignoreMessage(
+        QtDebugMsg, "App::App : Unable to load hardware library, using internal one !");
     QTest::ignoreMessage(QtDebugMsg, "App::App : *** orvane_usb library not found ! ***");
     App app(application(), nullptr, testConfig(m_data.path()));
     QCOMPARE(app.errorCode(), quint16(1));
@@ -329,14 +339,14 @@ void TestApp::hardwareLibraryDispatch()
         QCOMPARE(app.interfacesNames(), QString("Rack1024|Solvan+|"));
 
         app.eraseStandAloneData(3);
-        unsigned char buttons[20 * 60] = { 9 };
-        QCOMPARE(app.uploadStandAloneData(reinterpret_cast<StandAloneButton *>(buttons), nullptr,
-                                          2, "/shows/My Show/"),
-                 3);
+        unsigned char buttons[20 * 60] = {9};
+        QCOMPARE(app.uploadStandAloneData(
+                     reinterpret_cast<StandAloneButton *>(buttons), nullptr, 2, "/shows/My Show/"),
+            3);
     }
     QCOMPARE(readLines(log),
-             QStringList({ "open", "get_name_of_software", "get_name_of_interfaces",
-                           "erase_data 3", "upload_data 9 2 /shows/My Show/", "close" }));
+        QStringList({"open", "get_name_of_software", "get_name_of_interfaces", "erase_data 3",
+            "upload_data 9 2 /shows/My Show/", "close"}));
     qunsetenv("FAKE_ORVANE_LOG");
     qunsetenv("FAKE_ORVANE_OPEN");
     qunsetenv("FAKE_ORVANE_UPLOAD");
@@ -347,11 +357,10 @@ void TestApp::hardwareLibraryOpenFails_data()
     QTest::addColumn<QByteArray>("openResult");
     QTest::addColumn<int>("errorCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("file missing")
-            << QByteArray("-1") << 2
-            << "App::App : A file was not found, please reinstall the software !";
+    QTest::newRow("file missing") << QByteArray(
+        "-1") << 2 << "App::App : A file was not found, please reinstall the software !";
     QTest::newRow("USB library missing")
-            << QByteArray("-2") << 1 << "App::App : *** orvane_usb library not found ! ***";
+        << QByteArray("-2") << 1 << "App::App : *** orvane_usb library not found ! ***";
 }
 
 void TestApp::hardwareLibraryOpenFails()
@@ -375,7 +384,7 @@ void TestApp::hardwareLibraryOpenFails()
         // which has no interface to address.
         app.eraseStandAloneData(0);
     }
-    QCOMPARE(readLines(log), QStringList({ "open" }));
+    QCOMPARE(readLines(log), QStringList({"open"}));
     qunsetenv("FAKE_ORVANE_LOG");
     qunsetenv("FAKE_ORVANE_OPEN");
 }
@@ -411,24 +420,48 @@ void TestApp::pathConversions_data()
     QTest::addColumn<QString>("conversion");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("absolute: relative path") << "abs" << "img/a.png" << "<show>img/a.png";
-    QTest::newRow("absolute url: relative path") << "url" << "img/a.png" << "<url>img/a.png";
-    QTest::newRow("absolute url: name with # and space")
-            << "url" << "img/a b#1.png" << "<url>img/a b%231.png";
-    QTest::newRow("absolute: drive letter") << "abs" << "C:/x.png" << "C:/x.png";
-    QTest::newRow("absolute url: drive letter") << "url" << "C:/x.png" << "file:///C:/x.png";
-    QTest::newRow("absolute: Linux path") << "abs" << "/opt/pics/x.png" << "/opt/pics/x.png";
-    QTest::newRow("absolute url: Linux path")
-            << "url" << "/opt/pics/x.png" << "file:///opt/pics/x.png";
-    QTest::newRow("relative: show url") << "rel" << "<url>img/a.png" << "img/a.png";
-    QTest::newRow("relative: show path") << "rel" << "<show>img/a.png" << "img/a.png";
-    QTest::newRow("relative: percent-encoded url")
-            << "rel" << "<url>img/a%20b%231.png" << "img/a b#1.png";
-    QTest::newRow("relative: url as the conversion gives it")
-            << "rel" << "<url>img/a b%231.png" << "img/a b#1.png";
-    QTest::newRow("relative: outside url") << "rel" << "file:///opt/x.png" << "/opt/x.png";
-    QTest::newRow("relative: drive letter") << "rel" << "C:/x.png" << "C:/x.png";
-    QTest::newRow("relative: drive letter url") << "rel" << "file:///C:/x.png" << "C:/x.png";
+    QTest::newRow("absolute: relative path") << "abs"
+                                             << "img/a.png"
+                                             << "<show>img/a.png";
+    QTest::newRow("absolute url: relative path") << "url"
+                                                 << "img/a.png"
+                                                 << "<url>img/a.png";
+    QTest::newRow("absolute url: name with # and space") << "url"
+                                                         << "img/a b#1.png"
+                                                         << "<url>img/a b%231.png";
+    QTest::newRow("absolute: drive letter") << "abs"
+                                            << "C:/x.png"
+                                            << "C:/x.png";
+    QTest::newRow("absolute url: drive letter") << "url"
+                                                << "C:/x.png"
+                                                << "file:///C:/x.png";
+    QTest::newRow("absolute: Linux path") << "abs"
+                                          << "/opt/pics/x.png"
+                                          << "/opt/pics/x.png";
+    QTest::newRow("absolute url: Linux path") << "url"
+                                              << "/opt/pics/x.png"
+                                              << "file:///opt/pics/x.png";
+    QTest::newRow("relative: show url") << "rel"
+                                        << "<url>img/a.png"
+                                        << "img/a.png";
+    QTest::newRow("relative: show path") << "rel"
+                                         << "<show>img/a.png"
+                                         << "img/a.png";
+    QTest::newRow("relative: percent-encoded url") << "rel"
+                                                   << "<url>img/a%20b%231.png"
+                                                   << "img/a b#1.png";
+    QTest::newRow("relative: url as the conversion gives it") << "rel"
+                                                              << "<url>img/a b%231.png"
+                                                              << "img/a b#1.png";
+    QTest::newRow("relative: outside url") << "rel"
+                                           << "file:///opt/x.png"
+                                           << "/opt/x.png";
+    QTest::newRow("relative: drive letter") << "rel"
+                                            << "C:/x.png"
+                                            << "C:/x.png";
+    QTest::newRow("relative: drive letter url") << "rel"
+                                                << "file:///C:/x.png"
+                                                << "C:/x.png";
 }
 
 void TestApp::pathConversions()
