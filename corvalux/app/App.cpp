@@ -17,16 +17,81 @@
 #include "TimeLineForm.h"
 #include "TwoDViewForm.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QNetworkInterface>
+#include <QQmlEngine>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QtDebug>
 
-App::App(QApplication *application, QQmlEngine *engine)
-    : m_application(application), m_engine(engine)
+#include <cstdlib>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+const QString kPathRoot = QStringLiteral("../Corvalux/");
+const QString kLanguageFolder = QStringLiteral("../Corvalux/language/");
+const QHostAddress kAbletonLinkGroup(QStringLiteral("224.76.78.75"));
+
+// The maker's interface models, each row listing the names one model is known by.
+const char *const kInterfaceModels[] = {
+    "Cable;Quintar100",
+    "Box;Ozmund",
+    "Pimlo;QuintarPlus",
+    "Solvan;Quintar512",
+    "Remote;Quintar512Plus;Solvan+",
+    "Rack;QuintarRack;TalliskRack",
+    "Lirrow;QuintarLirrow;TalliskLirrow",
+    "Bramel;Quintar1024;TalliskBramel",
+    "SolvanS;Quintar512S;TalliskSolvanS",
+    "Rack1024;QuintarRack1024;TalliskRack1024",
+    "BramelW WIFI;Quintar1024W WIFI;TalliskBramel-W WIFI;BramelW USB;Quintar1024W USB;"
+    "TalliskBramel-W USB",
+};
+
+// The owned objects outlive App on purpose and are never deleted; keeping
+// them reachable says so to leak checkers.
+void keepAlive(std::initializer_list<const void *> objects)
 {
+    static auto *kept = new std::vector<const void *>;
+    kept->insert(kept->end(), objects);
+}
+
+QString defaultLanguage()
+{
+    QString language = QLocale::system().name();
+    if (language.size() > 2)
+        language = language.left(2);
+    return language;
+}
+} // namespace
+
+App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
+    : m_config(config)
+    , m_application(application)
+    , m_engine(engine)
+{
+    QSettings userSettings;
+    changeLanguage(userSettings.value("language", defaultLanguage()).toString());
+
+    // The interface discovery probe and the board creator draw from it.
+    std::srand(static_cast<unsigned>(QDateTime::currentSecsSinceEpoch()));
+
+    qDebug().noquote() << "currentPath() = " + QDir::currentPath();
+    qDebug().noquote() << "PATH_ROOT = " + kPathRoot;
+
     const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    m_userDataPath = home + "/Corvalux_II/";
+    m_userDataPath
+        = m_config.userDataPath.isEmpty() ? home + "/Corvalux_II/" : m_config.userDataPath;
+    if (!m_userDataPath.endsWith('/'))
+        m_userDataPath += '/';
+    qDebug().noquote() << "Path AppData = " + m_userDataPath;
     QDir dir;
     if (!dir.exists(home))
         dir.mkdir(home);
@@ -55,9 +120,200 @@ App::App(QApplication *application, QQmlEngine *engine)
     m_timeLine = new TimeLine(this);
     m_timeLineForm = new TimeLineForm(this, m_timeLine);
     m_twoDViewForm = new TwoDViewForm(this);
+    keepAlive({m_appForm, m_live, m_boards, m_boardsForm, m_fadersForm, m_fixtures, m_fixturesForm,
+        m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware, m_standAloneForm,
+        m_timeLine, m_timeLineForm, m_twoDViewForm});
+
+    bindHardware();
+    buildArtNetMap();
+    bindServers();
+    initMidi();
+
+    m_dmxThread.setObjectName("DMX");
+    QObject::connect(
+        &m_dmxThread, &QThread::started, &m_dmxThread, [this] { dmxTimerThread(); },
+        Qt::DirectConnection);
+    // finished is emitted on the DMX thread, where the timer lives by then.
+    QObject::connect(
+        &m_dmxThread, &QThread::finished, &m_dmxThread, [this] { m_dmxTimer.stop(); },
+        Qt::DirectConnection);
+    m_dmxThread.start(QThread::InheritPriority);
+
+    m_dmxTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(
+        &m_dmxTimer, &QTimer::timeout, &m_dmxTimer, [this] { dmxTimerTick(); },
+        Qt::DirectConnection);
+    m_dmxTimer.setInterval(50);
+    m_dmxTimer.moveToThread(&m_dmxThread);
+    // Started by the DMX thread itself, so the timer never has to migrate
+    // between threads while running.
+    QMetaObject::invokeMethod(&m_dmxTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
 }
 
-App::~App() = default;
+App::~App()
+{
+    // A hold the markup still has would keep a waiting tick, and with it the
+    // thread's exit, blocked for ever.
+    lockDmxStream(false);
+    m_dmxThread.quit();
+    m_dmxThread.wait();
+
+    // Pressed items send their release feedback while the MIDI outputs are open.
+    m_boardsForm->closeProject();
+
+    stagescopeSendOut("QUIT");
+
+    m_stagescopeSocket.close();
+    m_abletonLinkSocket.close();
+    m_artNetSocket.close();
+
+    m_extAppClients.clear();
+    m_extAppServer.close();
+    m_os2lServer.close();
+
+    if (m_hardwareLibrary.isLoaded()) {
+        if (m_hardwareLibrary.close)
+            m_hardwareLibrary.close();
+        m_hardwareLibrary.unload();
+    } else {
+        m_hardware->close();
+    }
+}
+
+void App::bindHardware()
+{
+    if (m_hardwareLibrary.load(QDir::currentPath() + "/orvane_hardware")) {
+        const int result = m_hardwareLibrary.open ? m_hardwareLibrary.open() : 0;
+        if (result == kOrvaneFileMissing) {
+            qDebug("App::App : A file was not found, please reinstall the software !");
+            m_errorCode = InstallationFileMissing;
+            m_hardwareLibrary.unload();
+        } else if (result == kOrvaneUsbLibraryMissing) {
+            qDebug("App::App : *** orvane_usb library not found ! ***");
+            m_errorCode = UsbLibraryMissing;
+            m_hardwareLibrary.unload();
+        } else {
+            // The library keeps its texts; copy them at once.
+            if (m_hardwareLibrary.getNameOfSoftware)
+                m_softwareName = QString::fromUtf16(m_hardwareLibrary.getNameOfSoftware());
+            if (m_hardwareLibrary.getNameOfInterfaces)
+                m_interfacesNames = QString::fromUtf16(m_hardwareLibrary.getNameOfInterfaces());
+        }
+        return;
+    }
+
+    qDebug("App::App : Unable to load hardware library, using internal one !");
+    const int result = m_hardware->loadLibrary();
+    if (result == -2) {
+        qDebug("App::App : *** orvane_usb library not found ! ***");
+        m_errorCode = UsbLibraryMissing;
+    } else if (result == -1) {
+        qDebug("App::App : A file was not found, please reinstall the software !");
+        m_errorCode = InstallationFileMissing;
+    } else {
+        m_hardware->init();
+        m_softwareName = m_hardware->getSoftwareName();
+        m_interfacesNames = m_hardware->getInterfacesNames();
+    }
+}
+
+void App::bindServers()
+{
+    if (!m_stagescopeSocket.bind(QHostAddress::Any, m_config.stagescopePort))
+        qDebug("App::App : Stagescope UDP server bind error. Port already in use !");
+    QObject::connect(
+        &m_stagescopeSocket, &QUdpSocket::readyRead, &m_stagescopeSocket,
+        [this] { stagescopeReadDatagrams(); }, Qt::DirectConnection);
+
+    if (!m_abletonLinkSocket.bind(QHostAddress::AnyIPv4, m_config.abletonLinkPort,
+            QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+        qDebug("App::App : Ableton Link UDP server bind error. Port already in use !");
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        const auto flags = interface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp)
+            || !flags.testFlag(QNetworkInterface::IsRunning))
+            continue;
+        // A join sends membership reports onto the interface's network.
+        if (m_config.multicastLoopbackOnly && !flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        m_abletonLinkSocket.joinMulticastGroup(kAbletonLinkGroup, interface);
+    }
+    QObject::connect(
+        &m_abletonLinkSocket, &QUdpSocket::readyRead, &m_abletonLinkSocket,
+        [this] { abletonLinkReadDatagrams(); }, Qt::DirectConnection);
+
+    if (!m_extAppServer.listen(QHostAddress::Any, m_config.extAppPort))
+        qDebug("App::App : Ext. App. TCP server listen error. Port already in use !");
+    QObject::connect(
+        &m_extAppServer, &QTcpServer::newConnection, &m_extAppServer,
+        [this] { extAppNewConnection(); }, Qt::DirectConnection);
+
+    if (!m_os2lServer.listen(QHostAddress::Any, m_config.os2lPort))
+        qDebug("App::App : OS2L TCP server listen error. Port already in use !");
+    QObject::connect(
+        &m_os2lServer, &QTcpServer::newConnection, &m_os2lServer, [this] { os2lNewConnection(); },
+        Qt::DirectConnection);
+}
+
+// The node map, the MIDI ports, the tick and the server handlers are filled
+// in by the code of their own features.
+void App::buildArtNetMap() { }
+void App::initMidi() { }
+void App::dmxTimerTick() { }
+void App::stagescopeReadDatagrams() { }
+void App::abletonLinkReadDatagrams() { }
+void App::extAppNewConnection() { }
+void App::os2lNewConnection() { }
+
+void App::dmxTimerThread()
+{
+    qDebug("App::dmxTimerThread()");
+}
+
+void App::lockDmxStream(bool value)
+{
+    if (value == m_dmxStreamHeld)
+        return;
+    if (value)
+        m_dmxMutex.lock();
+    else
+        m_dmxMutex.unlock();
+    m_dmxStreamHeld = value;
+}
+
+void App::stagescopeSendOut(const QString &text)
+{
+    if (!m_stagescopeGreeting.isValid())
+        return;
+    qDebug().noquote() << "App::stagescopeSendOut :" << text;
+    if (m_stagescopeSocket.writeDatagram(text.toUtf8(), m_stagescopeGreeting.senderAddress(),
+            quint16(m_stagescopeGreeting.senderPort()))
+        < 0)
+        qDebug().noquote() << "App::stagescopeSendOut : writeDatagram error -"
+                           << m_stagescopeSocket.errorString();
+}
+
+void App::changeLanguage(QString language)
+{
+    if (!m_translator.isEmpty())
+        QCoreApplication::removeTranslator(&m_translator);
+    if (!m_translator.load("Corvalux_" + language, kLanguageFolder)) {
+        qDebug("Failed to load translation file, falling back to English");
+        if (!m_translator.load("Corvalux_en", kLanguageFolder))
+            qDebug("Failed to load English translation file");
+    }
+    QCoreApplication::installTranslator(&m_translator);
+    if (m_engine)
+        m_engine->retranslate();
+}
+
+bool App::isValidLightShowName(const QString &name)
+{
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    return !name.contains('/') && !name.contains('\\') && !name.contains(':');
+}
 
 void App::initLightShow()
 {
@@ -65,6 +321,10 @@ void App::initLightShow()
     settings.beginGroup("Other");
     m_lightShowName = settings.value("PROJECT", "default").toString();
     settings.endGroup();
+    // The name becomes a folder: one that would lead outside the light
+    // shows folder is not followed.
+    if (!isValidLightShowName(m_lightShowName))
+        m_lightShowName = "default";
 
     QDir dir;
     m_lightShowPath = m_lightShowsPath + m_lightShowName + "/";
@@ -76,15 +336,17 @@ void App::initLightShow()
     if (!dir.exists(m_fixturesPath))
         dir.mkdir(m_fixturesPath);
 
+    // A merge may be running on the DMX thread; it reads under the patch lock.
     QWriteLocker locker(&m_patchLock);
     m_channelPatch.clear();
 }
 
 QString App::toLightShowRelativePath(QString path) const
 {
-    // A file URL becomes a local path (percent-decoded); stored paths that
-    // still carry the prefix literally lose it too.
-    if (path.startsWith("file:"))
+    // A file URL becomes a local path (percent-decoded); a stored URL of a
+    // drive-letter path keeps the path as written.
+    static const QRegularExpression driveUrl(QStringLiteral("^file:///[A-Za-z]:"));
+    if (path.startsWith("file:") && !driveUrl.match(path).hasMatch())
         path = QUrl(path).toLocalFile();
     path.remove("file:///");
     path.remove(m_lightShowPath);
@@ -101,4 +363,75 @@ QString App::toLightShowAbsolutePath(QString path, bool asUrl) const
     if (asUrl)
         return "file:///" + path;
     return path;
+}
+
+void App::copyFolder(QString source, QString destination)
+{
+    QDir sourceDir(source);
+    if (!sourceDir.exists())
+        return;
+    // Linked folders are not followed: a link back up the tree would never end.
+    const QStringList folders = sourceDir.entryList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QString &folder : folders) {
+        const QString target = destination + "/" + folder;
+        QDir().mkpath(target);
+        copyFolder(source + "/" + folder, target);
+    }
+    const QStringList files = sourceDir.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QString &file : files)
+        QFile::copy(source + "/" + file, destination + "/" + file);
+}
+
+bool App::checkFileSystemAccess()
+{
+    qDebug("App::checkFileSystemAccess()");
+    qDebug("True");
+    return true;
+}
+
+int App::interfaceModelIndex(QString name)
+{
+    int index = 1;
+    for (const char *row : kInterfaceModels) {
+        if (QString::fromLatin1(row).contains(name))
+            return index;
+        ++index;
+    }
+    return 0;
+}
+
+QString App::interfacesNames() const
+{
+    return m_interfacesNames.isEmpty() ? QString("Unable to load hardware library !")
+                                       : m_interfacesNames;
+}
+
+QString App::softwareName() const
+{
+    return m_softwareName.isEmpty() ? QString("Corvalux") : m_softwareName;
+}
+
+void App::eraseStandAloneData(quint8 interface)
+{
+    if (m_hardwareLibrary.isLoaded()) {
+        if (m_hardwareLibrary.eraseData)
+            m_hardwareLibrary.eraseData(interface);
+    } else {
+        m_hardware->eraseData(interface);
+    }
+}
+
+int App::uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
+    quint8 interface, QString lightShowFolder)
+{
+    if (m_hardwareLibrary.isLoaded()) {
+        if (!m_hardwareLibrary.uploadData)
+            return 1;
+        return m_hardwareLibrary.uploadData(
+            buttons, interface, reinterpret_cast<const char16_t *>(lightShowFolder.utf16()));
+    }
+    qDebug() << "App::uploadStandAloneData" << static_cast<void *>(buttons)
+             << static_cast<void *>(functions) << interface << lightShowFolder;
+    return m_hardware->orvane_upload_data(buttons, functions, interface, lightShowFolder);
 }

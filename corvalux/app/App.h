@@ -1,14 +1,24 @@
 #pragma once
 
 #include "DmxTypes.h"
+#include "HardwareLibrary.h"
 
+#include <QHash>
 #include <QMutex>
+#include <QNetworkDatagram>
 #include <QReadWriteLock>
 #include <QString>
+#include <QTcpServer>
+#include <QThread>
+#include <QTimer>
 #include <QTranslator>
+#include <QUdpSocket>
+
+#include <atomic>
 
 class QApplication;
 class QQmlEngine;
+class QTcpSocket;
 
 class AppForm;
 class Boards;
@@ -26,17 +36,40 @@ class StandAloneForm;
 class TimeLine;
 class TimeLineForm;
 class TwoDViewForm;
+struct StandAloneButton;
+struct StandAloneFunctions;
+
+// Where App keeps its data and which ports its servers take. The defaults
+// are the program's own; tests choose free ports, their own data folder and
+// keep the multicast joins on loopback so nothing reaches a real network.
+struct AppConfig
+{
+    quint16 stagescopePort = 7347;
+    quint16 abletonLinkPort = 20808;
+    quint16 extAppPort = 7348;
+    quint16 os2lPort = 7350;
+    // Empty: the home folder + "/Corvalux_II/".
+    QString userDataPath;
+    bool multicastLoopbackOnly = false;
+};
+
+// The TCP clients of the external-application and OS2L servers, by socket,
+// with the name each client gave.
+using ExtAppClients = QHash<QTcpSocket *, QString>;
 
 // The controller's application core: owns every model and handler, the data
 // folders and the current light show. One object, on the stack of main.
 class App
 {
 public:
-    App(QApplication *application, QQmlEngine *engine);
+    App(QApplication *application, QQmlEngine *engine, const AppConfig &config = AppConfig());
     ~App();
 
     App(const App &) = delete;
     App &operator=(const App &) = delete;
+
+    // Start-up error codes.
+    enum : quint16 { NoError = 0, UsbLibraryMissing = 1, InstallationFileMissing = 2 };
 
     AppForm *appForm() const { return m_appForm; }
     BoardsForm *boardsForm() const { return m_boardsForm; }
@@ -53,6 +86,7 @@ public:
     TimeLineForm *timeLineForm() const { return m_timeLineForm; }
     TwoDViewForm *twoDViewForm() const { return m_twoDViewForm; }
 
+    const AppConfig &config() const { return m_config; }
     quint16 errorCode() const { return m_errorCode; }
 
     QString lightShowsPath() const { return m_lightShowsPath; }
@@ -64,10 +98,23 @@ public:
     QString lightShowName() const { return m_lightShowName; }
 
     void initLightShow();
+    void changeLanguage(QString language);
+
+    // A light-show name becomes a folder: it must be one path component.
+    static bool isValidLightShowName(const QString &name);
 
     // Stored paths are relative to the light show; see the conversions below.
     QString toLightShowRelativePath(QString path) const;
     QString toLightShowAbsolutePath(QString path, bool asUrl) const;
+    void copyFolder(QString source, QString destination);
+    bool checkFileSystemAccess();
+
+    static int interfaceModelIndex(QString name);
+    QString interfacesNames() const;
+    QString softwareName() const;
+    void eraseStandAloneData(quint8 interface);
+    int uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
+        quint8 interface, QString lightShowFolder);
 
     quint8 *dmxOutput() { return m_dmxOutput; }
     quint8 nbUniverses() const { return m_nbUniverses; }
@@ -76,8 +123,39 @@ public:
     // Patch and fixture-model changes take the write side; every merge the
     // read side. Separate from the DMX mutex, so the two never deadlock.
     QReadWriteLock *patchLock() { return &m_patchLock; }
+    // Holds (true) or releases (false) the DMX mutex for the markup, on the
+    // GUI thread. A second hold or a release without a hold is ignored, and
+    // shutting down releases a hold the markup forgot.
+    void lockDmxStream(bool value);
+
+    bool *showBeamsFlags() { return m_showBeamsFlags; }
+    bool *stream3DFlags() { return m_stream3DFlags; }
+    bool *streamDMXFlags() { return m_streamDMXFlags; }
+    bool stagescopeUsesIds() const { return m_stagescopeUsesIds; }
+
+    void setAbletonLink(bool value) { m_abletonLinkOn = value; }
+    void setExtAppPassword(QString password) { m_extAppPassword = password; }
+    void updateStagescopeOutput() { m_stagescopeOutputDue = true; }
+    void updateDmxOutput() { m_dmxOutputDue = true; }
+    void showDmxOutput(bool value) { m_showDmxOutput = value; }
+
+    void stagescopeSendOut(const QString &text);
 
 private:
+    friend class TestApp;
+
+    void bindHardware();
+    void bindServers();
+    void buildArtNetMap();
+    void initMidi();
+    void dmxTimerThread();
+    void dmxTimerTick();
+    void stagescopeReadDatagrams();
+    void abletonLinkReadDatagrams();
+    void extAppNewConnection();
+    void os2lNewConnection();
+
+    AppConfig m_config;
     QApplication *m_application = nullptr;
     QQmlEngine *m_engine = nullptr;
     QTranslator m_translator;
@@ -90,6 +168,17 @@ private:
     QString m_fixturesXmlPath;
     QString m_groupsXmlPath;
     QString m_fixturesPath;
+    QString m_extAppPassword;
+
+    quint8 m_dmxOutput[kMaxChannels] = {};
+    quint8 m_nbUniverses = kMaxUniverses;
+    bool m_stagescopeUsesIds = false;
+    // Written on the GUI thread (the due flags also by workers), read by the
+    // DMX tick without a lock.
+    std::atomic<bool> m_abletonLinkOn {false};
+    std::atomic<bool> m_stagescopeOutputDue {false};
+    std::atomic<bool> m_dmxOutputDue {false};
+    std::atomic<bool> m_showDmxOutput {false};
 
     // The sixteen owned objects live as long as the process; never deleted.
     AppForm *m_appForm = nullptr;
@@ -109,11 +198,26 @@ private:
     TimeLineForm *m_timeLineForm = nullptr;
     TwoDViewForm *m_twoDViewForm = nullptr;
 
-    quint16 m_errorCode = 0;
-
-    quint8 m_dmxOutput[kMaxChannels] = {};
-    quint8 m_nbUniverses = kMaxUniverses;
     ChannelPatch m_channelPatch;
+    QThread m_dmxThread;
     QMutex m_dmxMutex;
+    bool m_dmxStreamHeld = false;
     QReadWriteLock m_patchLock;
+    QTimer m_dmxTimer;
+    bool m_showBeamsFlags[5] = {};
+    bool m_stream3DFlags[5] = {};
+    bool m_streamDMXFlags[5] = {};
+
+    QUdpSocket m_stagescopeSocket;
+    QNetworkDatagram m_stagescopeGreeting;
+    QUdpSocket m_abletonLinkSocket;
+    QUdpSocket m_artNetSocket;
+    QTcpServer m_extAppServer;
+    ExtAppClients m_extAppClients;
+    QTcpServer m_os2lServer;
+
+    QString m_softwareName;
+    QString m_interfacesNames;
+    quint16 m_errorCode = NoError;
+    HardwareLibrary m_hardwareLibrary;
 };

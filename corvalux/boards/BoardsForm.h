@@ -12,6 +12,8 @@ class BoardsForm : public QObject
 public:
     explicit BoardsForm(App *app, Boards *boards, QObject *parent = nullptr);
 
+    void closeProject();
+
 private:
     App *m_app;
     Boards *m_boards;

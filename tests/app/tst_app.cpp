@@ -1,0 +1,514 @@
+#include "App.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+QApplication *application()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+
+quint16 freeTcpPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket socket;
+    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
+}
+
+// Free ports of our own and a data folder of our own, so the tests neither
+// disturb each other nor a running program.
+AppConfig testConfig(const QString &userDataPath)
+{
+    AppConfig config;
+    config.stagescopePort = freeUdpPort();
+    config.abletonLinkPort = freeUdpPort();
+    config.extAppPort = freeTcpPort();
+    config.os2lPort = freeTcpPort();
+    config.userDataPath = userDataPath;
+    config.multicastLoopbackOnly = true;
+    return config;
+}
+
+bool tcpListening(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(5000);
+}
+
+// True when another socket could take the port for itself.
+bool udpPortFree(const QHostAddress &address, quint16 port)
+{
+    QUdpSocket socket;
+    return socket.bind(address, port, QUdpSocket::DontShareAddress);
+}
+
+bool tcpPortFree(quint16 port)
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::Any, port);
+}
+
+// Runs a test step from another current folder: the hardware libraries are
+// looked for there.
+class CurrentFolder
+{
+public:
+    explicit CurrentFolder(const QString &path)
+        : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
+    ~CurrentFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void firstRunCreatesDataFolders();
+    void projectSetting_data();
+    void projectSetting();
+
+    void serversListenWhileAppLives();
+    void takenPortIsLoggedAndAppRunsOn_data();
+    void takenPortIsLoggedAndAppRunsOn();
+    void shutdownReleasesHeldStreamAndWaitsForBusyThread();
+
+    void withoutLibrariesErrorCodeOne();
+    void hardwareLibraryDispatch();
+    void hardwareLibraryOpenFails_data();
+    void hardwareLibraryOpenFails();
+
+    void interfaceModelIndex_data();
+    void interfaceModelIndex();
+    void pathConversions_data();
+    void pathConversions();
+    void copyFolderReproducesTreeAndKeepsExistingFiles();
+
+private:
+    QTemporaryDir m_data;
+};
+
+void TestApp::initTestCase()
+{
+    QCoreApplication::setApplicationName("Corvalux");
+    QCoreApplication::setOrganizationName("ORVANE");
+    QVERIFY(m_data.isValid());
+}
+
+void TestApp::firstRunCreatesDataFolders()
+{
+    QTemporaryDir home;
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    {
+        AppConfig config = testConfig(QString());
+        App app(application(), nullptr, config);
+        const QString userData = home.path() + "/Corvalux_II/";
+        QVERIFY(QFileInfo(userData).isDir());
+        QVERIFY(QFileInfo(userData + "LightShows").isDir());
+        QVERIFY(QFileInfo(userData + "LightShows/default").isDir());
+        QVERIFY(QFileInfo(userData + "LightShows/default/fixtures").isDir());
+        QVERIFY(!QFileInfo::exists(userData + "param.ini"));
+        QCOMPARE(app.paramIniPath(), userData + "param.ini");
+        QCOMPARE(app.lightShowsPath(), userData + "LightShows/");
+        QCOMPARE(app.fixturesPath(), userData + "LightShows/default/fixtures/");
+        QCOMPARE(app.groupsXmlPath(), userData + "LightShows/default/groups.xml");
+    }
+    qputenv("HOME", previousHome);
+    QVERIFY(!QFileInfo::exists(home.path() + "/Corvalux_II/param.ini"));
+}
+
+void TestApp::projectSetting_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("name with a space") << "My Show"
+                                       << "My Show";
+    QTest::newRow("parent folder") << ".."
+                                   << "default";
+    QTest::newRow("climbs out") << "../elsewhere"
+                                << "default";
+    QTest::newRow("two components") << "a/b"
+                                    << "default";
+    QTest::newRow("backslash") << "a\\b"
+                               << "default";
+    QTest::newRow("drive") << "C:show"
+                           << "default";
+    QTest::newRow("empty") << ""
+                           << "default";
+}
+
+void TestApp::projectSetting()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, expected);
+    QTemporaryDir data;
+    {
+        QSettings settings(data.path() + "/param.ini", QSettings::IniFormat);
+        settings.setValue("Other/PROJECT", project);
+    }
+    App app(application(), nullptr, testConfig(data.path()));
+    const QString shows = data.path() + "/LightShows/";
+    QCOMPARE(app.lightShowName(), expected);
+    QCOMPARE(app.lightShowPath(), shows + expected + "/");
+    QCOMPARE(app.fixturesXmlPath(), shows + expected + "/fixtures.xml");
+    QVERIFY(QFileInfo(shows + expected + "/fixtures").isDir());
+    // Nothing was created outside the light shows folder.
+    QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList({"LightShows", "param.ini"}));
+
+    // The patch table always describes the current show: a new show starts empty.
+    app.channelPatch()->limited[42] = true;
+    app.channelPatch()->zoom[4000] = 7;
+    app.initLightShow();
+    QVERIFY(!app.channelPatch()->limited[42]);
+    QCOMPARE(app.channelPatch()->zoom[4000], qint16(0));
+}
+
+void TestApp::serversListenWhileAppLives()
+{
+    const AppConfig config = testConfig(m_data.path());
+    {
+        App app(application(), nullptr, config);
+        QVERIFY(tcpListening(config.extAppPort));
+        QVERIFY(tcpListening(config.os2lPort));
+        QVERIFY(!udpPortFree(QHostAddress::Any, config.stagescopePort));
+        QVERIFY(!udpPortFree(QHostAddress::AnyIPv4, config.abletonLinkPort));
+    }
+    QVERIFY(tcpPortFree(config.extAppPort));
+    QVERIFY(tcpPortFree(config.os2lPort));
+    QVERIFY(udpPortFree(QHostAddress::Any, config.stagescopePort));
+    QVERIFY(udpPortFree(QHostAddress::AnyIPv4, config.abletonLinkPort));
+}
+
+void TestApp::takenPortIsLoggedAndAppRunsOn_data()
+{
+    QTest::addColumn<int>("server");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("visualiser")
+        << 0 << "App::App : Stagescope UDP server bind error. Port already in use !";
+    QTest::newRow("tempo link")
+        << 1 << "App::App : Ableton Link UDP server bind error. Port already in use !";
+    QTest::newRow("external applications")
+        << 2 << "App::App : Ext. App. TCP server listen error. Port already in use !";
+    QTest::newRow("OS2L") << 3 << "App::App : OS2L TCP server listen error. Port already in use !";
+}
+
+void TestApp::takenPortIsLoggedAndAppRunsOn()
+{
+    QFETCH(int, server);
+    QFETCH(QString, message);
+    const AppConfig config = testConfig(m_data.path());
+
+    // Another program holds one of the ports.
+    QUdpSocket udpHolder;
+    QTcpServer tcpHolder;
+    if (server == 0)
+        QVERIFY(
+            udpHolder.bind(QHostAddress::Any, config.stagescopePort, QUdpSocket::DontShareAddress));
+    else if (server == 1)
+        QVERIFY(udpHolder.bind(
+            QHostAddress::AnyIPv4, config.abletonLinkPort, QUdpSocket::DontShareAddress));
+    else
+        QVERIFY(
+            tcpHolder.listen(QHostAddress::Any, server == 2 ? config.extAppPort : config.os2lPort));
+
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
+    // The joins are still tried on the unbound socket; Qt complains about them.
+    if (server == 1)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("joinMulticastGroup"));
+    App app(application(), nullptr, config);
+
+    // The other servers work.
+    if (server != 2)
+        QVERIFY(tcpListening(config.extAppPort));
+    if (server != 3)
+        QVERIFY(tcpListening(config.os2lPort));
+    if (server != 0)
+        QVERIFY(!udpPortFree(QHostAddress::Any, config.stagescopePort));
+    QCOMPARE(app.lightShowName(), QString("default"));
+}
+
+void TestApp::shutdownReleasesHeldStreamAndWaitsForBusyThread()
+{
+    QSemaphore waiting;
+    std::atomic<bool> tickRan {false};
+    {
+        auto app = std::make_unique<App>(application(), nullptr, testConfig(m_data.path()));
+        QCOMPARE(app->m_dmxTimer.thread(), &app->m_dmxThread);
+        QVERIFY(app->m_dmxThread.isRunning());
+        QTRY_VERIFY(app->m_dmxTimer.isActive());
+        QCOMPARE(app->m_dmxTimer.interval(), 50);
+        QCOMPARE(app->m_dmxTimer.timerType(), Qt::PreciseTimer);
+
+        // The markup holds the DMX stream and a tick on the DMX thread waits
+        // for it, as a tick does for its whole run.
+        app->lockDmxStream(true);
+        app->lockDmxStream(true); // a second hold must not deadlock the GUI thread
+        QMutex *mutex = app->dmxMutex();
+        QMetaObject::invokeMethod(
+            &app->m_dmxTimer,
+            [&waiting, &tickRan, mutex] {
+                waiting.release();
+                QMutexLocker locker(mutex);
+                QThread::msleep(200);
+                tickRan = true;
+            },
+            Qt::QueuedConnection);
+        QVERIFY(waiting.tryAcquire(1, 10000));
+        app.reset();
+    }
+    QVERIFY(tickRan);
+}
+
+void TestApp::withoutLibrariesErrorCodeOne()
+{
+    QTemporaryDir empty;
+    CurrentFolder folder(empty.path());
+    QTest::ignoreMessage(QtDebugMsg, "Failed to load translation file, falling back to English");
+    QTest::ignoreMessage(QtDebugMsg, "Failed to load English translation file");
+    QTest::ignoreMessage(
+        QtDebugMsg, "App::App : Unable to load hardware library, using internal one !");
+    QTest::ignoreMessage(QtDebugMsg, "App::App : *** orvane_usb library not found ! ***");
+    App app(application(), nullptr, testConfig(m_data.path()));
+    QCOMPARE(app.errorCode(), quint16(1));
+    QCOMPARE(app.softwareName(), QString("Corvalux"));
+    QCOMPARE(app.interfacesNames(), QString("Unable to load hardware library !"));
+}
+
+void TestApp::hardwareLibraryDispatch()
+{
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(FAKE_ORVANE_HARDWARE, folder.filePath("liborvane_hardware.so")));
+    const QString log = folder.filePath("calls.log");
+    qputenv("FAKE_ORVANE_LOG", log.toUtf8());
+    qputenv("FAKE_ORVANE_OPEN", "7");
+    qputenv("FAKE_ORVANE_UPLOAD", "3");
+    {
+        CurrentFolder current(folder.path());
+        App app(application(), nullptr, testConfig(m_data.path()));
+        QCOMPARE(app.errorCode(), quint16(0));
+        QCOMPARE(app.softwareName(), QString("Fake Brand"));
+        QCOMPARE(app.interfacesNames(), QString("Rack1024|Solvan+|"));
+
+        app.eraseStandAloneData(3);
+        unsigned char buttons[20 * 60] = {9};
+        QCOMPARE(app.uploadStandAloneData(
+                     reinterpret_cast<StandAloneButton *>(buttons), nullptr, 2, "/shows/My Show/"),
+            3);
+    }
+    QCOMPARE(readLines(log),
+        QStringList({"open", "get_name_of_software", "get_name_of_interfaces", "erase_data 3",
+            "upload_data 9 2 /shows/My Show/", "close"}));
+    qunsetenv("FAKE_ORVANE_LOG");
+    qunsetenv("FAKE_ORVANE_OPEN");
+    qunsetenv("FAKE_ORVANE_UPLOAD");
+}
+
+void TestApp::hardwareLibraryOpenFails_data()
+{
+    QTest::addColumn<QByteArray>("openResult");
+    QTest::addColumn<int>("errorCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("file missing") << QByteArray(
+        "-1") << 2 << "App::App : A file was not found, please reinstall the software !";
+    QTest::newRow("USB library missing")
+        << QByteArray("-2") << 1 << "App::App : *** orvane_usb library not found ! ***";
+}
+
+void TestApp::hardwareLibraryOpenFails()
+{
+    QFETCH(QByteArray, openResult);
+    QFETCH(int, errorCode);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(FAKE_ORVANE_HARDWARE, folder.filePath("liborvane_hardware.so")));
+    const QString log = folder.filePath("calls.log");
+    qputenv("FAKE_ORVANE_LOG", log.toUtf8());
+    qputenv("FAKE_ORVANE_OPEN", openResult);
+    {
+        CurrentFolder current(folder.path());
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
+        App app(application(), nullptr, testConfig(m_data.path()));
+        QCOMPARE(app.errorCode(), quint16(errorCode));
+        QCOMPARE(app.softwareName(), QString("Corvalux"));
+        QCOMPARE(app.interfacesNames(), QString("Unable to load hardware library !"));
+        // The library is gone: stand-alone work goes to the internal driver,
+        // which has no interface to address.
+        app.eraseStandAloneData(0);
+    }
+    QCOMPARE(readLines(log), QStringList({"open"}));
+    qunsetenv("FAKE_ORVANE_LOG");
+    qunsetenv("FAKE_ORVANE_OPEN");
+}
+
+void TestApp::interfaceModelIndex_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::newRow("Rack1024") << "Rack1024" << 10;
+    QTest::newRow("Rack") << "Rack" << 6;
+    QTest::newRow("Solvan+") << "Solvan+" << 5;
+    QTest::newRow("SolvanS") << "SolvanS" << 9;
+    QTest::newRow("TalliskRack1024") << "TalliskRack1024" << 10;
+    QTest::newRow("BramelW USB") << "BramelW USB" << 11;
+    QTest::newRow("Quintar512 in two rows") << "Quintar512" << 4;
+    QTest::newRow("Quintar512Plus") << "Quintar512Plus" << 5;
+    QTest::newRow("Cable") << "Cable" << 1;
+    QTest::newRow("case-sensitive") << "rack" << 0;
+    QTest::newRow("unknown") << "Nothing" << 0;
+    QTest::newRow("empty") << "" << 1;
+}
+
+void TestApp::interfaceModelIndex()
+{
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QCOMPARE(App::interfaceModelIndex(name), index);
+}
+
+void TestApp::pathConversions_data()
+{
+    // "<show>" stands for the light-show folder, "<url>" for its file URL.
+    QTest::addColumn<QString>("conversion");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("absolute: relative path") << "abs"
+                                             << "img/a.png"
+                                             << "<show>img/a.png";
+    QTest::newRow("absolute url: relative path") << "url"
+                                                 << "img/a.png"
+                                                 << "<url>img/a.png";
+    QTest::newRow("absolute url: name with # and space") << "url"
+                                                         << "img/a b#1.png"
+                                                         << "<url>img/a b%231.png";
+    QTest::newRow("absolute: drive letter") << "abs"
+                                            << "C:/x.png"
+                                            << "C:/x.png";
+    QTest::newRow("absolute url: drive letter") << "url"
+                                                << "C:/x.png"
+                                                << "file:///C:/x.png";
+    QTest::newRow("absolute: Linux path") << "abs"
+                                          << "/opt/pics/x.png"
+                                          << "/opt/pics/x.png";
+    QTest::newRow("absolute url: Linux path") << "url"
+                                              << "/opt/pics/x.png"
+                                              << "file:///opt/pics/x.png";
+    QTest::newRow("relative: show url") << "rel"
+                                        << "<url>img/a.png"
+                                        << "img/a.png";
+    QTest::newRow("relative: show path") << "rel"
+                                         << "<show>img/a.png"
+                                         << "img/a.png";
+    QTest::newRow("relative: percent-encoded url") << "rel"
+                                                   << "<url>img/a%20b%231.png"
+                                                   << "img/a b#1.png";
+    QTest::newRow("relative: url as the conversion gives it") << "rel"
+                                                              << "<url>img/a b%231.png"
+                                                              << "img/a b#1.png";
+    QTest::newRow("relative: outside url") << "rel"
+                                           << "file:///opt/x.png"
+                                           << "/opt/x.png";
+    QTest::newRow("relative: drive letter") << "rel"
+                                            << "C:/x.png"
+                                            << "C:/x.png";
+    QTest::newRow("relative: drive letter url") << "rel"
+                                                << "file:///C:/x.png"
+                                                << "C:/x.png";
+}
+
+void TestApp::pathConversions()
+{
+    QFETCH(QString, conversion);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QTemporaryDir data;
+    App app(application(), nullptr, testConfig(data.path()));
+    const QString show = app.lightShowPath();
+    const QString url = QUrl::fromLocalFile(show).toString();
+    QVERIFY(url.startsWith("file:///"));
+    path.replace("<show>", show).replace("<url>", url);
+    expected.replace("<show>", show).replace("<url>", url);
+
+    if (conversion == "rel")
+        QCOMPARE(app.toLightShowRelativePath(path), expected);
+    else
+        QCOMPARE(app.toLightShowAbsolutePath(path, conversion == "url"), expected);
+}
+
+void TestApp::copyFolderReproducesTreeAndKeepsExistingFiles()
+{
+    QTemporaryDir source;
+    QTemporaryDir destination;
+    QVERIFY(QDir(source.path()).mkpath("one/two"));
+    QVERIFY(QDir(source.path()).mkpath("empty"));
+    writeFile(source.filePath("top.txt"), "top");
+    writeFile(source.filePath("one/mid.txt"), "mid");
+    writeFile(source.filePath("one/two/deep.txt"), "deep");
+    writeFile(source.filePath("one/two/kept.txt"), "new");
+    QVERIFY(QDir(destination.path()).mkpath("one/two"));
+    writeFile(destination.filePath("one/two/kept.txt"), "old");
+
+    App app(application(), nullptr, testConfig(m_data.path()));
+    app.copyFolder(source.path(), destination.path());
+    QCOMPARE(readFile(destination.filePath("top.txt")), QByteArray("top"));
+    QCOMPARE(readFile(destination.filePath("one/mid.txt")), QByteArray("mid"));
+    QCOMPARE(readFile(destination.filePath("one/two/deep.txt")), QByteArray("deep"));
+    QCOMPARE(readFile(destination.filePath("one/two/kept.txt")), QByteArray("old"));
+    QVERIFY(QFileInfo(destination.filePath("empty")).isDir());
+
+    // A missing source copies nothing.
+    QTemporaryDir untouched;
+    app.copyFolder(source.filePath("missing"), untouched.path());
+    QVERIFY(QDir(untouched.path()).isEmpty());
+}
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"
