@@ -259,6 +259,8 @@ void App::bindServers()
 // The node map, the MIDI ports, the tick and the server handlers are filled
 // in by the code of their own features.
 void App::buildArtNetMap() { }
+
+void App::updateNbUniverses() { }
 void App::initMidi() { }
 void App::dmxTimerTick() { }
 void App::stagescopeReadDatagrams() { }

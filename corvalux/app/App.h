@@ -141,12 +141,15 @@ public:
 
     void stagescopeSendOut(const QString &text);
 
+    // Recomputed whenever the patch changes; the Art-Net map too.
+    void updateNbUniverses();
+    void buildArtNetMap();
+
 private:
     friend class TestApp;
 
     void bindHardware();
     void bindServers();
-    void buildArtNetMap();
     void initMidi();
     void dmxTimerThread();
     void dmxTimerTick();
