@@ -1,3 +1,430 @@
 #include "TimeLine.h"
 
-TimeLine::TimeLine(App *app) : m_app(app) { }
+#include "App.h"
+
+#include <QAudioBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QEventLoop>
+#include <QFile>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTimer>
+#include <QtDebug>
+#include <QtEndian>
+
+namespace {
+
+// A list this long could only come from a damaged file: a 16-bit track index
+// names at most 32768 tracks.
+constexpr int kMaxTracks = 32768;
+
+const char *typeName(int type)
+{
+    switch (type) {
+    case TimeLineItem::MEDIA:
+        return "MEDIA";
+    case TimeLineItem::BPM:
+        return "BPM";
+    default:
+        return "GENERATOR";
+    }
+}
+
+void appendValue(QDomDocument &doc, QDomElement &parent, const QString &tag, const QString &value)
+{
+    QDomElement element = doc.createElement(tag);
+    element.appendChild(doc.createTextNode(value));
+    parent.appendChild(element);
+}
+
+// The text of the element's first child; empty when it has none.
+QString valueOf(const QDomElement &element)
+{
+    const QDomNode first = element.firstChild();
+    return first.isText() ? first.nodeValue() : QString();
+}
+
+// Numbers that do not parse or do not fit their field read as 0.
+qint16 readShort(const QDomElement &element)
+{
+    return valueOf(element).toShort();
+}
+
+int readInt(const QDomElement &element)
+{
+    return valueOf(element).toInt();
+}
+
+} // namespace
+
+TimeLine::TimeLine(App *app)
+    : m_app(app)
+    , m_decoder(std::make_unique<QAudioDecoder>())
+{
+    QAudioDecoder *decoder = m_decoder.get();
+    QObject::connect(
+        decoder, &QAudioDecoder::bufferReady, decoder, [this] { readDecodedBuffer(); });
+    QObject::connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), decoder,
+        [this](QAudioDecoder::Error error) { audioDecodingError(error); });
+    QObject::connect(decoder, &QAudioDecoder::finished, decoder, [this] {
+        m_finished = true;
+        if (m_waitLoop)
+            m_waitLoop->quit();
+    });
+
+    m_decodeFormat.setSampleFormat(QAudioFormat::Int16);
+    m_decodeFormat.setChannelCount(2);
+    m_decodeFormat.setSampleRate(44100);
+    m_decoder->setAudioFormat(m_decodeFormat);
+}
+
+TimeLine::~TimeLine() = default;
+
+void TimeLine::init()
+{
+    if (m_app)
+        initAt(m_app->lightShowPath());
+}
+
+void TimeLine::initAt(const QString &lightShowPath)
+{
+    QDir dir;
+    m_timeLinePath = lightShowPath + "timeline/";
+    if (!dir.exists(m_timeLinePath))
+        dir.mkdir(m_timeLinePath);
+    m_projectsPath = m_timeLinePath + "projects/";
+    if (!dir.exists(m_projectsPath))
+        dir.mkdir(m_projectsPath);
+}
+
+bool TimeLine::saveProject(QString name, const TimeLineProject &project)
+{
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"UTF-8\""));
+    QDomElement root = doc.createElement("TimeLine");
+    doc.appendChild(root);
+
+    const int trackCount = project.tracks.size();
+    QDomElement params = doc.createElement("Params");
+    appendValue(doc, params, "Duration", QString::number(project.duration));
+    appendValue(doc, params, "Tracks", QString::number(trackCount));
+    appendValue(doc, params, "Zoom", QString::number(project.zoomSliderState));
+    root.appendChild(params);
+
+    QDomElement tracks = doc.createElement("Tracks");
+    for (const TimeLineTrack &track : project.tracks) {
+        QDomElement element = doc.createElement("Track");
+        if (track.height != 50)
+            appendValue(doc, element, "Height", QString::number(track.height));
+        if (!track.name.isEmpty())
+            appendValue(doc, element, "Name", track.name);
+        if (track.color.isValid())
+            appendValue(doc, element, "Color", track.color.name());
+        tracks.appendChild(element);
+    }
+    root.appendChild(tracks);
+
+    QDomElement items = doc.createElement("Items");
+    for (const TimeLineItem &item : project.items) {
+        // Items left on tracks that were removed go with them.
+        if (item.trackIndex >= trackCount)
+            continue;
+        QDomElement element = doc.createElement("Item");
+        appendValue(doc, element, "TrackIndex", QString::number(item.trackIndex));
+        appendValue(doc, element, "Type", typeName(item.type));
+        appendValue(doc, element, "StartTime", QString::number(item.startTime));
+        appendValue(doc, element, "Path", item.path);
+        if (item.color.isValid())
+            appendValue(doc, element, "Color", item.color.name());
+        appendValue(doc, element, "Length", QString::number(item.length));
+        if (item.mediaDuration != 0)
+            appendValue(doc, element, "MediaDuration", QString::number(item.mediaDuration));
+        if (item.htp)
+            appendValue(doc, element, "HTP", "TRUE");
+        if (item.fadeIn)
+            appendValue(doc, element, "FadeIn", "TRUE");
+        if (item.fadeOut)
+            appendValue(doc, element, "FadeOut", "TRUE");
+        if (item.bpm != 0)
+            appendValue(doc, element, "BPM", QString::number(item.bpm));
+        items.appendChild(element);
+    }
+    root.appendChild(items);
+
+    // Without folders the name would resolve against the current folder.
+    QSaveFile file(m_projectsPath + name + ".xml");
+    if (m_projectsPath.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+        qDebug("TimeLine::saveProject : Error while opening file");
+        return false;
+    }
+    file.write(doc.toByteArray(2));
+    if (!file.commit()) {
+        qDebug("TimeLine::saveProject : Error while writing file");
+        return false;
+    }
+    return true;
+}
+
+bool TimeLine::loadProject(QString name, TimeLineProject &project)
+{
+    if (m_decoding) {
+        qDebug("TimeLine::loadProject : a sound file is being decoded, load refused");
+        return false;
+    }
+
+    QFile file(m_projectsPath + name + ".xml");
+    if (m_projectsPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        qDebug("TimeLine::loadProject : Error while opening file");
+        return false;
+    }
+    QDomDocument doc;
+    const bool parsed = bool(doc.setContent(&file));
+    file.close();
+    if (!parsed) {
+        qDebug("TimeLine::loadProject : Error in XML file");
+        return false;
+    }
+
+    // Parse first, then replace: a damaged file leaves the open project alone.
+    TimeLineProject loaded;
+    loaded.tracks.clear();
+    loaded.duration = project.duration;
+    loaded.zoomSliderState = project.zoomSliderState;
+    if (!readProject(doc.documentElement(), loaded))
+        return false;
+    if (loaded.tracks.isEmpty())
+        loaded.tracks = TimeLineProject::newTracks();
+
+    project.tracks = loaded.tracks;
+    project.items.clear();
+    project.items.splice(project.items.end(), loaded.items);
+    project.duration = loaded.duration;
+    project.zoomSliderState = loaded.zoomSliderState;
+    // They pointed at items that are gone.
+    project.movingItem = nullptr;
+    project.resizingItem = nullptr;
+    return true;
+}
+
+bool TimeLine::readProject(const QDomElement &root, TimeLineProject &loaded)
+{
+    for (QDomElement section = root.firstChildElement(); !section.isNull();
+         section = section.nextSiblingElement()) {
+        const QString tag = section.tagName();
+        if (tag == "Params") {
+            for (QDomElement e = section.firstChildElement(); !e.isNull();
+                 e = e.nextSiblingElement()) {
+                if (e.tagName() == "Duration") {
+                    loaded.duration = readInt(e);
+                } else if (e.tagName() == "Tracks") {
+                    const int count = qMax(0, readInt(e));
+                    if (count > kMaxTracks) {
+                        qDebug("TimeLine::loadProject : Track count out of range");
+                        return false;
+                    }
+                    loaded.tracks.resize(count);
+                } else if (e.tagName() == "Zoom") {
+                    loaded.zoomSliderState = readShort(e);
+                }
+            }
+        } else if (tag == "Tracks") {
+            int k = 0;
+            for (QDomElement e = section.firstChildElement(); !e.isNull();
+                 e = e.nextSiblingElement(), ++k) {
+                // A track the count did not create is not read.
+                if (k >= loaded.tracks.size())
+                    break;
+                TimeLineTrack &track = loaded.tracks[k];
+                for (QDomElement f = e.firstChildElement(); !f.isNull();
+                     f = f.nextSiblingElement()) {
+                    if (f.tagName() == "Height")
+                        track.height = readShort(f);
+                    else if (f.tagName() == "Name")
+                        track.name = valueOf(f);
+                    else if (f.tagName() == "Color")
+                        track.color = QColor::fromString(valueOf(f));
+                }
+            }
+        } else if (tag == "Items") {
+            for (QDomElement e = section.firstChildElement(); !e.isNull();
+                 e = e.nextSiblingElement()) {
+                TimeLineItem &item = loaded.items.emplace_back();
+                for (QDomElement f = e.firstChildElement(); !f.isNull();
+                     f = f.nextSiblingElement()) {
+                    const QString field = f.tagName();
+                    if (field == "TrackIndex") {
+                        item.trackIndex = readShort(f);
+                        if (item.trackIndex >= loaded.tracks.size())
+                            loaded.tracks.resize(item.trackIndex + 1);
+                    } else if (field == "Type") {
+                        const QString type = valueOf(f);
+                        if (type == "MEDIA")
+                            item.type = TimeLineItem::MEDIA;
+                        else if (type == "BPM")
+                            item.type = TimeLineItem::BPM;
+                        else
+                            item.type = TimeLineItem::GENERATOR;
+                    } else if (field == "StartTime") {
+                        item.startTime = readInt(f);
+                    } else if (field == "Length") {
+                        item.length = readInt(f);
+                    } else if (field == "MediaDuration") {
+                        item.mediaDuration = readInt(f);
+                    } else if (field == "Path") {
+                        item.path = valueOf(f);
+                    } else if (field == "Color") {
+                        item.color = QColor::fromString(valueOf(f));
+                    } else if (field == "HTP") {
+                        item.htp = valueOf(f) == "TRUE";
+                    } else if (field == "FadeIn") {
+                        item.fadeIn = valueOf(f) == "TRUE";
+                    } else if (field == "FadeOut") {
+                        item.fadeOut = valueOf(f) == "TRUE";
+                    } else if (field == "BPM") {
+                        item.bpm = readShort(f);
+                    }
+                }
+                if (item.type == TimeLineItem::MEDIA)
+                    loadWaveForm(item);
+            }
+        }
+    }
+    return true;
+}
+
+QString TimeLine::soundFilePath(const QString &path) const
+{
+    return m_app ? m_app->toLightShowAbsolutePath(path, false) : path;
+}
+
+void TimeLine::loadWaveForm(TimeLineItem &item)
+{
+    if (m_decoding) {
+        qDebug("TimeLine::loadWaveForm : a sound file is being decoded, request refused");
+        return;
+    }
+
+    m_samples.clear();
+    m_finished = false;
+    m_error = false;
+
+    auto file = std::make_unique<QFile>(soundFilePath(item.path));
+    if (!file->open(QIODevice::ReadOnly)) {
+        qDebug("TimeLine::loadWaveForm : !file.open()");
+        item.fileMissing = true;
+        return;
+    }
+
+    m_decoding = true;
+    m_decoder->setSourceDevice(file.get());
+    // Changing the source stops the decoder, which reports itself finished.
+    m_finished = false;
+    m_error = false;
+    // Starting ends the previous decoding's threads: its file may go now.
+    m_decoder->start();
+    m_sourceFile = std::move(file);
+
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + m_decodingTimeoutMs;
+    {
+        // The decoder's signals and the deadline end the wait; meanwhile the
+        // GUI thread keeps serving its timers and the screen.
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        m_waitLoop = &loop;
+        while (!m_finished && !m_error) {
+            const qint64 remaining = deadline - QDateTime::currentMSecsSinceEpoch();
+            if (remaining <= 0)
+                break;
+            timer.start(int(remaining));
+            loop.exec();
+        }
+        m_waitLoop = nullptr;
+    }
+
+    m_decoder->stop();
+    m_decoding = false;
+
+    if (QDateTime::currentMSecsSinceEpoch() >= deadline)
+        qDebug("TimeLine::loadWaveForm : m_audioDecoding timeout");
+    if (m_error) {
+        qDebug("TimeLine::loadWaveForm : m_audioDecodingError");
+        return;
+    }
+    item.waveform = drawWaveform(m_samples, m_decodeFormat, (item.mediaDuration / 100) * 5, 100);
+}
+
+QImage TimeLine::drawWaveform(QByteArray samples, QAudioFormat format, int width, int height)
+{
+    QImage image(qMax(width, 0), qMax(height, 0), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    if (image.isNull())
+        return image;
+    if (format.sampleFormat() != QAudioFormat::Int16) {
+        qDebug("TimeLine::drawWaveform : Bad audio sample format !");
+        return image;
+    }
+
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+
+    const qint64 n = samples.size() / 2;
+    const qint64 perColumn = n / width >= 2 ? n / width : 1;
+    const int middle = height / 2;
+    const char *data = samples.constData();
+    for (int x = 0; x < width; ++x) {
+        const qint64 begin = x * perColumn;
+        const qint64 end = qMin(begin + perColumn, n);
+        // Fewer values than columns: the columns past the end stay empty.
+        if (begin >= end)
+            break;
+        int min = 32767;
+        int max = -32768;
+        for (qint64 i = begin; i < end; ++i) {
+            const int value = qFromUnaligned<qint16>(data + i * 2);
+            min = qMin(min, value);
+            max = qMax(max, value);
+        }
+        painter.drawLine(x, middle - (middle * max) / 32768, x, middle - (middle * min) / 32768);
+    }
+    return image;
+}
+
+void TimeLine::readDecodedBuffer()
+{
+    const QAudioBuffer buffer = m_decoder->read();
+    // A buffer still on its way when a decoding ended belongs to no decoding.
+    if (!m_decoding)
+        return;
+    if (buffer.isValid())
+        m_samples.append(buffer.constData<char>(), buffer.byteCount());
+}
+
+void TimeLine::audioDecodingError(QAudioDecoder::Error error)
+{
+    qDebug("TimeLine::audioDecodingError()");
+    switch (error) {
+    case QAudioDecoder::NoError:
+        // Not an error: the decoding goes on.
+        return;
+    case QAudioDecoder::ResourceError:
+        qDebug("Resource error");
+        break;
+    case QAudioDecoder::FormatError:
+        qDebug("Format error");
+        break;
+    case QAudioDecoder::AccessDeniedError:
+        qDebug("Access denied error");
+        break;
+    case QAudioDecoder::NotSupportedError:
+        qDebug("Not supported error");
+        break;
+    }
+    m_error = true;
+    if (m_waitLoop)
+        m_waitLoop->quit();
+}

@@ -1,0 +1,875 @@
+#include "TimeLine.h"
+#include "WavWriter.h"
+
+#include <QDomDocument>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Collects the debug log while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
+                                                const QString &message) { s_lines << message; });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    bool contains(const QString &line) const { return s_lines.contains(line); }
+    QString text() const { return s_lines.join('\n'); }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+// First and last drawn rows of a column; (-1, -1) when nothing is drawn.
+QPair<int, int> drawnRows(const QImage &image, int x)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb pixel = image.pixel(x, y);
+        if (qAlpha(pixel) == 0)
+            continue;
+        if (pixel != 0xffffffff || (bottom >= 0 && bottom != y - 1))
+            return {-2, -2}; // not one white line
+        if (top < 0)
+            top = y;
+        bottom = y;
+    }
+    return {top, bottom};
+}
+
+// Every column holds one white line from top to bottom.
+bool everyColumnDrawn(const QImage &image, int top, int bottom)
+{
+    for (int x = 0; x < image.width(); ++x) {
+        if (drawnRows(image, x) != qMakePair(top, bottom))
+            return false;
+    }
+    return true;
+}
+
+bool nothingDrawn(const QImage &image)
+{
+    for (int x = 0; x < image.width(); ++x) {
+        if (drawnRows(image, x).first != -1)
+            return false;
+    }
+    return true;
+}
+
+QAudioFormat int16Stereo()
+{
+    QAudioFormat format;
+    format.setSampleFormat(QAudioFormat::Int16);
+    format.setChannelCount(2);
+    format.setSampleRate(44100);
+    return format;
+}
+
+QByteArray samplesOf(const QList<qint16> &values)
+{
+    return QByteArray(
+        reinterpret_cast<const char *>(values.constData()), values.size() * int(sizeof(qint16)));
+}
+
+TimeLineItem mediaItem(const QString &path, int mediaDuration)
+{
+    TimeLineItem item;
+    item.type = TimeLineItem::MEDIA;
+    item.path = path;
+    item.mediaDuration = mediaDuration;
+    return item;
+}
+
+QImage marker()
+{
+    QImage image(7, 7, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    return image;
+}
+
+QVariant field(const TimeLineItem &item, const QString &name)
+{
+    if (name == "type")
+        return item.type;
+    if (name == "htp")
+        return item.htp;
+    if (name == "fadeIn")
+        return item.fadeIn;
+    if (name == "startTime")
+        return item.startTime;
+    if (name == "length")
+        return item.length;
+    if (name == "mediaDuration")
+        return item.mediaDuration;
+    if (name == "trackIndex")
+        return int(item.trackIndex);
+    if (name == "bpm")
+        return int(item.bpm);
+    if (name == "color")
+        return item.color;
+    if (name == "path")
+        return item.path;
+    return {};
+}
+
+} // namespace
+
+class TestTimeLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void newProjectFile();
+    void roundTrip_data();
+    void roundTrip();
+    void readValues_data();
+    void readValues();
+    void bpmWrittenUnlessZero();
+    void itemBeyondTracksAddsTracks();
+    void trackCounts_data();
+    void trackCounts();
+    void saveReplacesFileAndDropsItemsOfRemovedTracks();
+    void failedLoadKeepsProject_data();
+    void failedLoadKeepsProject();
+    void saveWithoutFolderFails();
+
+    void waveformWidth_data();
+    void waveformWidth();
+    void drawExtremes_data();
+    void drawExtremes();
+    void drawTenSecondsOverFiftyColumns();
+    void drawFewerValuesThanColumns();
+    void drawRefusesOtherSampleFormats();
+
+    void decodesThirtySecondFile();
+    void missingSoundFileIsFlagged();
+    void decoderReports_data();
+    void decoderReports();
+    void decodingRefusedWhileOneWaits();
+    void timeOutDrawsWhatWasDecoded_data();
+    void timeOutDrawsWhatWasDecoded();
+
+private:
+    QString projectFile(const QString &name) const
+    {
+        return m_timeLine->getPathProjects() + name + ".xml";
+    }
+    void writeProjectFile(const QString &name, const QByteArray &content) const
+    {
+        QFile file(projectFile(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QDomElement savedRoot(const QString &name)
+    {
+        QFile file(projectFile(name));
+        if (!file.open(QIODevice::ReadOnly) || !m_doc.setContent(&file))
+            return {};
+        return m_doc.documentElement();
+    }
+
+    QTemporaryDir m_sounds;
+    QString m_fullScale30s;
+    QString m_silence1s;
+    QString m_notSound;
+
+    std::unique_ptr<QTemporaryDir> m_show;
+    std::unique_ptr<TimeLine> m_timeLine;
+    QDomDocument m_doc;
+};
+
+void TestTimeLine::initTestCase()
+{
+    QVERIFY(m_sounds.isValid());
+    m_fullScale30s = m_sounds.filePath("full30.wav");
+    m_silence1s = m_sounds.filePath("silence1.wav");
+    m_notSound = m_sounds.filePath("notsound.wav");
+    QVERIFY(WavWriter::writeFullScale(m_fullScale30s, 30000));
+    QVERIFY(WavWriter::writeSilence(m_silence1s, 1000));
+    QFile text(m_notSound);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("These are words, not sound.\n");
+}
+
+void TestTimeLine::init()
+{
+    m_show = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_show->isValid());
+    m_timeLine = std::make_unique<TimeLine>(nullptr);
+    m_timeLine->initAt(m_show->path() + "/");
+    QVERIFY(QFileInfo(m_show->path() + "/timeline/projects").isDir());
+    QCOMPARE(m_timeLine->getPathProjects(), m_show->path() + "/timeline/projects/");
+}
+
+void TestTimeLine::newProjectFile()
+{
+    QVERIFY(m_timeLine->saveProject("new", TimeLineProject()));
+
+    QFile file(projectFile("new"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readLine().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+
+    const QDomElement root = savedRoot("new");
+    QCOMPARE(root.tagName(), QString("TimeLine"));
+    QStringList sections;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        sections << e.tagName();
+    QCOMPARE(sections, QStringList({"Params", "Tracks", "Items"}));
+
+    const QDomElement params = root.firstChildElement("Params");
+    QCOMPARE(params.childNodes().size(), 3);
+    QCOMPARE(params.firstChildElement("Duration").text(), QString("300"));
+    QCOMPARE(params.firstChildElement("Tracks").text(), QString("3"));
+    QCOMPARE(params.firstChildElement("Zoom").text(), QString("0"));
+
+    const QDomNodeList tracks = root.firstChildElement("Tracks").childNodes();
+    QCOMPARE(tracks.size(), 3);
+    QCOMPARE(tracks.at(0).childNodes().size(), 1);
+    QCOMPARE(tracks.at(0).firstChildElement("Height").text(), QString("100"));
+    QCOMPARE(tracks.at(1).childNodes().size(), 0);
+    QCOMPARE(tracks.at(2).childNodes().size(), 0);
+    QCOMPARE(root.firstChildElement("Items").childNodes().size(), 0);
+}
+
+void TestTimeLine::roundTrip_data()
+{
+    QTest::addColumn<bool>("optional");
+    QTest::newRow("every optional element present") << true;
+    QTest::newRow("every optional element absent") << false;
+}
+
+void TestTimeLine::roundTrip()
+{
+    QFETCH(bool, optional);
+
+    TimeLineProject project;
+    project.duration = optional ? 1234 : 300;
+    project.zoomSliderState = optional ? 5 : 0;
+    project.tracks = TimeLineProject::newTracks();
+    project.tracks.append(TimeLineTrack());
+    if (optional) {
+        project.tracks[0] = {0, QColor("#102030"), "Sound"}; // hidden sound track
+        project.tracks[1] = {80, QColor("#a0b0c0"), "Front wash"};
+        project.tracks[3].name = "Späte Szene & <Ende>";
+    } else {
+        project.tracks[0].height = 50;
+    }
+
+    TimeLineItem scene;
+    scene.trackIndex = 1;
+    scene.startTime = 20;
+    scene.length = 30;
+    scene.path = optional ? "chase/fast" : "";
+    // Edited through the handler, never kept in the file.
+    scene.speedMode = TimeLineItem::SpeedBpm;
+    scene.speedStep = 4.0f;
+    scene.speedTrigger = TimeLineItem::TriggerShift;
+    scene.mainChannel = 3;
+    scene.selected = true;
+    if (optional) {
+        scene.color = QColor("#abcdef");
+        scene.htp = scene.fadeIn = scene.fadeOut = true;
+    }
+    TimeLineItem media = mediaItem(m_silence1s, optional ? 1000 : 0);
+    media.trackIndex = 0;
+    media.startTime = optional ? -5 : 0;
+    TimeLineItem tempo;
+    tempo.type = TimeLineItem::BPM;
+    tempo.path = "BPM";
+    tempo.trackIndex = 2;
+    tempo.bpm = optional ? 140 : 0;
+    TimeLineItem stray; // a damaged index is kept as read
+    stray.trackIndex = -1;
+    project.items = {scene, media, tempo, stray};
+
+    QVERIFY(m_timeLine->saveProject("trip", project));
+    TimeLineProject loaded;
+    QVERIFY(m_timeLine->loadProject("trip", loaded));
+
+    QCOMPARE(loaded.duration, project.duration);
+    QCOMPARE(loaded.zoomSliderState, project.zoomSliderState);
+    QCOMPARE(loaded.tracks.size(), project.tracks.size());
+    for (int i = 0; i < project.tracks.size(); ++i) {
+        QCOMPARE(loaded.tracks[i].height, project.tracks[i].height);
+        QCOMPARE(loaded.tracks[i].name, project.tracks[i].name);
+        QCOMPARE(loaded.tracks[i].color, project.tracks[i].color);
+    }
+
+    QCOMPARE(loaded.items.size(), project.items.size());
+    auto got = loaded.items.cbegin();
+    for (const TimeLineItem &want : project.items) {
+        QCOMPARE(got->type, want.type);
+        QCOMPARE(got->trackIndex, want.trackIndex);
+        QCOMPARE(got->startTime, want.startTime);
+        QCOMPARE(got->length, want.length);
+        QCOMPARE(got->path, want.path);
+        QCOMPARE(got->color, want.color);
+        QCOMPARE(got->mediaDuration, want.mediaDuration);
+        QCOMPARE(got->htp, want.htp);
+        QCOMPARE(got->fadeIn, want.fadeIn);
+        QCOMPARE(got->fadeOut, want.fadeOut);
+        QCOMPARE(got->bpm, want.bpm == 0 ? qint16(130) : want.bpm);
+        QCOMPARE(got->speedMode, quint8(TimeLineItem::SpeedManual));
+        QCOMPARE(got->speedStep, 1.0f);
+        QCOMPARE(got->speedTrigger, quint8(TimeLineItem::TriggerNextPoint));
+        QCOMPARE(got->mainChannel, qint16(0));
+        QVERIFY(!got->selected);
+        QVERIFY(!got->fileMissing);
+        ++got;
+    }
+    // The sound file was decoded while loading.
+    QCOMPARE(std::next(loaded.items.cbegin())->waveform.width(), optional ? 50 : 0);
+}
+
+void TestTimeLine::readValues_data()
+{
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("HTP in lower case") << ""
+                                       << "<HTP>true</HTP>"
+                                       << "htp" << QVariant(false);
+    QTest::newRow("HTP in upper case") << ""
+                                       << "<HTP>TRUE</HTP>"
+                                       << "htp" << QVariant(true);
+    QTest::newRow("FadeIn padded") << ""
+                                   << "<FadeIn> TRUE</FadeIn>"
+                                   << "fadeIn" << QVariant(false);
+    QTest::newRow("unknown type") << ""
+                                  << "<Type>LASER</Type>"
+                                  << "type" << QVariant(0);
+    QTest::newRow("type BPM") << ""
+                              << "<Type>BPM</Type>"
+                              << "type" << QVariant(2);
+    QTest::newRow("type in lower case") << ""
+                                        << "<Type>media</Type>"
+                                        << "type" << QVariant(0);
+    QTest::newRow("defaults: length") << ""
+                                      << ""
+                                      << "length" << QVariant(10);
+    QTest::newRow("defaults: bpm") << ""
+                                   << ""
+                                   << "bpm" << QVariant(130);
+    QTest::newRow("BPM zero") << ""
+                              << "<BPM>0</BPM>"
+                              << "bpm" << QVariant(0);
+    QTest::newRow("negative start") << ""
+                                    << "<StartTime>-20</StartTime>"
+                                    << "startTime" << QVariant(-20);
+    QTest::newRow("start not a number") << ""
+                                        << "<StartTime>12a</StartTime>"
+                                        << "startTime" << QVariant(0);
+    QTest::newRow("start past 32 bits") << ""
+                                        << "<StartTime>2147483648</StartTime>"
+                                        << "startTime" << QVariant(0);
+    QTest::newRow("length without text") << ""
+                                         << "<Length/>"
+                                         << "length" << QVariant(0);
+    QTest::newRow("media duration fraction") << ""
+                                             << "<MediaDuration>1.5</MediaDuration>"
+                                             << "mediaDuration" << QVariant(0);
+    QTest::newRow("BPM past 16 bits") << ""
+                                      << "<BPM>32768</BPM>"
+                                      << "bpm" << QVariant(0);
+    QTest::newRow("track index past 16 bits") << ""
+                                              << "<TrackIndex>40000</TrackIndex>"
+                                              << "trackIndex" << QVariant(0);
+    QTest::newRow("colour") << ""
+                            << "<Color>#00ff00</Color>"
+                            << "color" << QVariant(QColor(0, 255, 0));
+    QTest::newRow("colour not a colour") << ""
+                                         << "<Color>greenish</Color>"
+                                         << "color" << QVariant(QColor());
+    QTest::newRow("path of an element") << ""
+                                        << "<Path><b>x</b></Path>"
+                                        << "path" << QVariant(QString());
+    QTest::newRow("duration not a number") << "<Duration>ten</Duration>"
+                                           << ""
+                                           << "duration" << QVariant(0);
+    QTest::newRow("zoom past 16 bits") << "<Zoom>70000</Zoom>"
+                                       << ""
+                                       << "zoom" << QVariant(0);
+    QTest::newRow("no duration keeps it") << "<Zoom>2</Zoom>"
+                                          << ""
+                                          << "duration" << QVariant(777);
+    QTest::newRow("no zoom keeps it") << "<Duration>50</Duration>"
+                                      << ""
+                                      << "zoom" << QVariant(4);
+}
+
+void TestTimeLine::readValues()
+{
+    QFETCH(QString, params);
+    QFETCH(QString, item);
+    QFETCH(QString, field);
+    QFETCH(QVariant, expected);
+
+    writeProjectFile("values",
+        QString("<TimeLine><Params><Tracks>3</Tracks>%1</Params>"
+                "<Items><Item><TrackIndex>1</TrackIndex>%2</Item></Items></TimeLine>")
+            .arg(params, item)
+            .toUtf8());
+    TimeLineProject project;
+    project.duration = 777;
+    project.zoomSliderState = 4;
+    QVERIFY(m_timeLine->loadProject("values", project));
+    QCOMPARE(project.items.size(), size_t(1));
+
+    QVariant actual;
+    if (field == "duration")
+        actual = project.duration;
+    else if (field == "zoom")
+        actual = int(project.zoomSliderState);
+    else
+        actual = ::field(project.items.front(), field);
+    QCOMPARE(actual, expected);
+}
+
+void TestTimeLine::bpmWrittenUnlessZero()
+{
+    TimeLineProject project;
+    TimeLineItem scene;
+    TimeLineItem media = mediaItem(m_sounds.filePath("gone.wav"), 0);
+    TimeLineItem tempo;
+    tempo.type = TimeLineItem::BPM;
+    tempo.bpm = 0;
+    project.items = {scene, media, tempo};
+    QVERIFY(m_timeLine->saveProject("bpm", project));
+
+    const QDomNodeList items = savedRoot("bpm").firstChildElement("Items").childNodes();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.at(0).firstChildElement("BPM").text(), QString("130"));
+    QCOMPARE(items.at(1).firstChildElement("BPM").text(), QString("130"));
+    QVERIFY(items.at(2).firstChildElement("BPM").isNull());
+
+    QVERIFY(m_timeLine->loadProject("bpm", project));
+    QCOMPARE(project.items.back().bpm, qint16(130));
+}
+
+void TestTimeLine::itemBeyondTracksAddsTracks()
+{
+    writeProjectFile("grow",
+        "<TimeLine><Params><Tracks>3</Tracks></Params>"
+        "<Tracks><Track><Height>100</Height></Track><Track/><Track/></Tracks>"
+        "<Items><Item><TrackIndex>5</TrackIndex></Item></Items></TimeLine>");
+    TimeLineProject project;
+    QVERIFY(m_timeLine->loadProject("grow", project));
+    QCOMPARE(project.tracks.size(), 6);
+    QCOMPARE(project.tracks[0].height, qint16(100));
+    for (int i = 3; i < 6; ++i) {
+        QCOMPARE(project.tracks[i].height, qint16(50));
+        QVERIFY(project.tracks[i].name.isEmpty());
+        QVERIFY(!project.tracks[i].color.isValid());
+    }
+    QCOMPARE(project.items.front().trackIndex, qint16(5));
+}
+
+void TestTimeLine::trackCounts_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("firstHeights");
+
+    QTest::newRow("empty root gets a new project's tracks")
+        << QByteArray("<TimeLine/>") << true << 3 << QList<int>({100, 50, 50});
+    QTest::newRow("zero tracks get a new project's tracks")
+        << QByteArray("<TimeLine><Params><Tracks>0</Tracks></Params></TimeLine>") << true << 3
+        << QList<int>({100, 50, 50});
+    QTest::newRow("negative count reads as 0")
+        << QByteArray("<TimeLine><Params><Tracks>-4</Tracks></Params>"
+                      "<Items><Item><TrackIndex>1</TrackIndex></Item></Items></TimeLine>")
+        << true << 2 << QList<int>({50, 50});
+    QTest::newRow("Track past the count is ignored")
+        << QByteArray("<TimeLine><Params><Tracks>2</Tracks></Params><Tracks>"
+                      "<Track><Height>70</Height></Track><Track><Height>71</Height></Track>"
+                      "<Track><Height>72</Height></Track></Tracks></TimeLine>")
+        << true << 2 << QList<int>({70, 71});
+    QTest::newRow("Tracks before Params fill nothing")
+        << QByteArray("<TimeLine><Tracks><Track><Height>70</Height></Track></Tracks>"
+                      "<Params><Tracks>2</Tracks></Params></TimeLine>")
+        << true << 2 << QList<int>({50, 50});
+    QTest::newRow("count at the limit")
+        << QByteArray("<TimeLine><Params><Tracks>32768</Tracks></Params></TimeLine>") << true
+        << 32768 << QList<int>({50, 50, 50});
+    QTest::newRow("count above the limit fails")
+        << QByteArray("<TimeLine><Params><Tracks>32769</Tracks></Params></TimeLine>") << false << 0
+        << QList<int>();
+}
+
+void TestTimeLine::trackCounts()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, loads);
+    QFETCH(int, count);
+    QFETCH(QList<int>, firstHeights);
+
+    writeProjectFile("counts", content);
+    TimeLineProject project;
+    project.tracks = {TimeLineTrack()};
+    QCOMPARE(m_timeLine->loadProject("counts", project), loads);
+    if (!loads) {
+        QCOMPARE(project.tracks.size(), 1);
+        return;
+    }
+    QCOMPARE(project.tracks.size(), count);
+    QList<int> heights;
+    for (int i = 0; i < firstHeights.size(); ++i)
+        heights << project.tracks[i].height;
+    QCOMPARE(heights, firstHeights);
+}
+
+void TestTimeLine::saveReplacesFileAndDropsItemsOfRemovedTracks()
+{
+    TimeLineProject project;
+    TimeLineItem first;
+    first.trackIndex = 1;
+    first.path = "kept";
+    TimeLineItem second;
+    second.trackIndex = 2;
+    second.path = "dropped";
+    project.items = {first, second};
+    QVERIFY(m_timeLine->saveProject("show", project));
+
+    // One light track fewer: the item on it is no longer written.
+    project.tracks.removeLast();
+    project.duration = 500;
+    QVERIFY(m_timeLine->saveProject("show", project));
+    QCOMPARE(savedRoot("show").firstChildElement("Items").childNodes().size(), 1);
+
+    TimeLineProject loaded;
+    QVERIFY(m_timeLine->loadProject("show", loaded));
+    QCOMPARE(loaded.duration, 500);
+    QCOMPARE(loaded.tracks.size(), 2);
+    QCOMPARE(loaded.items.size(), size_t(1));
+    QCOMPARE(loaded.items.front().path, QString("kept"));
+}
+
+void TestTimeLine::failedLoadKeepsProject_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("missing") << "missing"
+                             << "TimeLine::loadProject : Error while opening file";
+    QTest::newRow("truncated") << "truncated"
+                               << "TimeLine::loadProject : Error in XML file";
+    QTest::newRow("empty") << "empty"
+                           << "TimeLine::loadProject : Error in XML file";
+    QTest::newRow("not XML") << "text"
+                             << "TimeLine::loadProject : Error in XML file";
+}
+
+void TestTimeLine::failedLoadKeepsProject()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, logLine);
+
+    TimeLineProject good;
+    good.duration = 450;
+    good.zoomSliderState = 3;
+    good.tracks.append({60, QColor("#123456"), "Extra"});
+    TimeLineItem item;
+    item.trackIndex = 3;
+    item.path = "scene";
+    good.items = {item, item};
+    QVERIFY(m_timeLine->saveProject("good", good));
+
+    TimeLineProject project;
+    QVERIFY(m_timeLine->loadProject("good", project));
+    const TimeLineItem *firstItem = &project.items.front();
+
+    QFile file(projectFile("good"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    if (damage == "truncated")
+        writeProjectFile("bad", saved.left(saved.size() / 2));
+    else if (damage == "empty")
+        writeProjectFile("bad", "");
+    else if (damage == "text")
+        writeProjectFile("bad", "Duration=300\n");
+
+    LogCapture log;
+    QVERIFY(!m_timeLine->loadProject("bad", project));
+    QVERIFY2(log.contains(logLine), qPrintable(log.text()));
+
+    QCOMPARE(project.duration, 450);
+    QCOMPARE(project.zoomSliderState, qint16(3));
+    QCOMPARE(project.tracks.size(), 4);
+    QCOMPARE(project.tracks[3].name, QString("Extra"));
+    QCOMPARE(project.items.size(), size_t(2));
+    QCOMPARE(&project.items.front(), firstItem);
+}
+
+void TestTimeLine::saveWithoutFolderFails()
+{
+    TimeLineProject project;
+    QVERIFY(m_timeLine->saveProject("kept", project));
+    const QString projects = m_timeLine->getPathProjects();
+    QVERIFY(QDir(projects).removeRecursively());
+    {
+        LogCapture log;
+        QVERIFY(!m_timeLine->saveProject("lost", project));
+        QVERIFY(log.contains("TimeLine::saveProject : Error while opening file"));
+    }
+    QVERIFY(!QFileInfo::exists(projects));
+
+    // Before the folders are known nothing is written, least of all into
+    // the current folder.
+    TimeLine fresh(nullptr);
+    QCOMPARE(fresh.getPathProjects(), QString());
+    LogCapture log;
+    QVERIFY(!fresh.saveProject("stray", project));
+    QVERIFY(!QFileInfo::exists("stray.xml"));
+    QVERIFY(!fresh.loadProject("stray", project));
+}
+
+void TestTimeLine::waveformWidth_data()
+{
+    QTest::addColumn<int>("mediaDuration");
+    QTest::addColumn<int>("width");
+    QTest::newRow("30 s") << 30000 << 1500;
+    QTest::newRow("unknown duration, taken as 1000 ms") << 1000 << 50;
+    QTest::newRow("rounded down to tenths") << 1299 << 60;
+    QTest::newRow("under 100 ms") << 99 << 0;
+}
+
+void TestTimeLine::waveformWidth()
+{
+    QFETCH(int, mediaDuration);
+    QFETCH(int, width);
+
+    // The width follows the item's media duration, not the file's length.
+    TimeLineItem item = mediaItem(m_silence1s, mediaDuration);
+    m_timeLine->loadWaveForm(item);
+    QVERIFY(!item.fileMissing);
+    QCOMPARE(item.waveform.width(), width);
+    if (width == 0)
+        return;
+    QCOMPARE(item.waveform.height(), 100);
+    QCOMPARE(item.waveform.format(), QImage::Format_ARGB32);
+    // Silence: one pixel at the middle of every column.
+    QVERIFY(everyColumnDrawn(item.waveform, 50, 50));
+}
+
+void TestTimeLine::drawExtremes_data()
+{
+    QTest::addColumn<QList<qint16>>("values");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::newRow("silence") << QList<qint16>({0, 0}) << 50 << 50;
+    QTest::newRow("full scale both ways") << QList<qint16>({32767, -32768}) << 1 << 99;
+    QTest::newRow("highest alone") << QList<qint16>({32767, 32767}) << 1 << 1;
+    QTest::newRow("lowest reaches the edge") << QList<qint16>({-32768, 0}) << 50 << 99;
+    QTest::newRow("small values round toward zero") << QList<qint16>({655, -655}) << 50 << 50;
+    QTest::newRow("one row each way") << QList<qint16>({656, -656}) << 49 << 51;
+}
+
+void TestTimeLine::drawExtremes()
+{
+    QFETCH(QList<qint16>, values);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+
+    // Three columns of the same two values.
+    const QImage image
+        = TimeLine::drawWaveform(samplesOf(values + values + values), int16Stereo(), 3, 100);
+    QCOMPARE(image.size(), QSize(3, 100));
+    QVERIFY(everyColumnDrawn(image, top, bottom));
+}
+
+void TestTimeLine::drawTenSecondsOverFiftyColumns()
+{
+    // 10 s of stereo: 882000 values, 17640 a column. A peak on the last value
+    // of column 0 and a trough on the first of column 1 show the boundary.
+    QList<qint16> values(882000, 0);
+    values[17639] = 32767;
+    values[17640] = -32768;
+    const QImage image = TimeLine::drawWaveform(samplesOf(values), int16Stereo(), 50, 100);
+    QCOMPARE(drawnRows(image, 0), qMakePair(1, 50));
+    QCOMPARE(drawnRows(image, 1), qMakePair(50, 99));
+    for (int x = 2; x < 50; ++x)
+        QCOMPARE(drawnRows(image, x), qMakePair(50, 50));
+}
+
+void TestTimeLine::drawFewerValuesThanColumns()
+{
+    const QImage image
+        = TimeLine::drawWaveform(samplesOf({32767, 0, -16384}), int16Stereo(), 10, 100);
+    QCOMPARE(image.size(), QSize(10, 100));
+    QCOMPARE(drawnRows(image, 0), qMakePair(1, 1));
+    QCOMPARE(drawnRows(image, 1), qMakePair(50, 50));
+    QCOMPARE(drawnRows(image, 2), qMakePair(75, 75));
+    for (int x = 3; x < 10; ++x)
+        QCOMPARE(drawnRows(image, x), qMakePair(-1, -1));
+
+    QVERIFY(TimeLine::drawWaveform(QByteArray(), int16Stereo(), 0, 100).isNull());
+    QVERIFY(nothingDrawn(TimeLine::drawWaveform(QByteArray(), int16Stereo(), 4, 100)));
+}
+
+void TestTimeLine::drawRefusesOtherSampleFormats()
+{
+    QAudioFormat format = int16Stereo();
+    format.setSampleFormat(QAudioFormat::Float);
+    LogCapture log;
+    const QImage image = TimeLine::drawWaveform(QByteArray(400, '\x7f'), format, 10, 100);
+    QVERIFY(log.contains("TimeLine::drawWaveform : Bad audio sample format !"));
+    QCOMPARE(image.size(), QSize(10, 100));
+    QVERIFY(nothingDrawn(image));
+}
+
+void TestTimeLine::decodesThirtySecondFile()
+{
+    TimeLineItem item = mediaItem(m_fullScale30s, 30000);
+    m_timeLine->loadWaveForm(item);
+    QVERIFY(!item.fileMissing);
+    QVERIFY(!m_timeLine->isDecoding());
+    QCOMPARE(item.waveform.size(), QSize(1500, 100));
+    QVERIFY(everyColumnDrawn(item.waveform, 1, 99));
+}
+
+void TestTimeLine::missingSoundFileIsFlagged()
+{
+    TimeLineItem gone = mediaItem(m_sounds.filePath("gone.wav"), 30000);
+    TimeLineProject project;
+    project.items = {gone};
+    QVERIFY(m_timeLine->saveProject("gone", project));
+
+    LogCapture log;
+    TimeLineProject loaded;
+    QVERIFY(m_timeLine->loadProject("gone", loaded));
+    QVERIFY(log.contains("TimeLine::loadWaveForm : !file.open()"));
+    QCOMPARE(loaded.items.size(), size_t(1));
+    QVERIFY(loaded.items.front().fileMissing);
+    QVERIFY(loaded.items.front().waveform.isNull());
+}
+
+void TestTimeLine::decoderReports_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no error") << int(QAudioDecoder::NoError) << QString();
+    QTest::newRow("resource") << int(QAudioDecoder::ResourceError) << "Resource error";
+    QTest::newRow("format") << int(QAudioDecoder::FormatError) << "Format error";
+    QTest::newRow("access") << int(QAudioDecoder::AccessDeniedError) << "Access denied error";
+    QTest::newRow("not supported")
+        << int(QAudioDecoder::NotSupportedError) << "Not supported error";
+}
+
+void TestTimeLine::decoderReports()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+
+    // The decoder never finishes a file that is not sound, so only the report
+    // or the deadline ends the wait.
+    m_timeLine->setDecodingTimeout(text.isEmpty() ? 300 : 60000);
+    TimeLineItem item = mediaItem(m_notSound, 2000);
+    item.waveform = marker();
+    QTimer::singleShot(
+        0, [this, code] { m_timeLine->audioDecodingError(QAudioDecoder::Error(code)); });
+    LogCapture log;
+    m_timeLine->loadWaveForm(item);
+
+    QVERIFY(log.contains("TimeLine::audioDecodingError()"));
+    QVERIFY(!item.fileMissing);
+    if (text.isEmpty()) {
+        // Ran to the deadline and drew what it had: nothing, over the width.
+        QVERIFY(log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"));
+        QVERIFY(!log.contains("TimeLine::loadWaveForm : m_audioDecodingError"));
+        QCOMPARE(item.waveform.size(), QSize(100, 100));
+        QVERIFY(nothingDrawn(item.waveform));
+    } else {
+        QVERIFY2(log.contains(text), qPrintable(log.text()));
+        QVERIFY(log.contains("TimeLine::loadWaveForm : m_audioDecodingError"));
+        QVERIFY(!log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"));
+        QCOMPARE(item.waveform, marker());
+    }
+}
+
+void TestTimeLine::decodingRefusedWhileOneWaits()
+{
+    TimeLineProject other;
+    other.duration = 999;
+    QVERIFY(m_timeLine->saveProject("other", TimeLineProject()));
+
+    TimeLineItem second = mediaItem(m_silence1s, 1000);
+    second.waveform = marker();
+    bool sawDecoding = false;
+    bool loaded = true;
+    // Stands for a board button starting a project while a file decodes.
+    QTimer::singleShot(0, [&] {
+        sawDecoding = m_timeLine->isDecoding();
+        m_timeLine->loadWaveForm(second);
+        loaded = m_timeLine->loadProject("other", other);
+    });
+    TimeLineItem first = mediaItem(m_fullScale30s, 30000);
+    LogCapture log;
+    m_timeLine->loadWaveForm(first);
+
+    QVERIFY(sawDecoding);
+    QVERIFY(!m_timeLine->isDecoding());
+    QVERIFY(
+        log.contains("TimeLine::loadWaveForm : a sound file is being decoded, request refused"));
+    QVERIFY(log.contains("TimeLine::loadProject : a sound file is being decoded, load refused"));
+    QCOMPARE(second.waveform, marker());
+    QVERIFY(!second.fileMissing);
+    QVERIFY(!loaded);
+    QCOMPARE(other.duration, 999);
+    // The running decoding went on undisturbed.
+    QVERIFY(everyColumnDrawn(first.waveform, 1, 99));
+}
+
+void TestTimeLine::timeOutDrawsWhatWasDecoded_data()
+{
+    QTest::addColumn<bool>("sound");
+    QTest::newRow("nothing decoded") << false;
+    QTest::newRow("part decoded") << true;
+}
+
+void TestTimeLine::timeOutDrawsWhatWasDecoded()
+{
+    QFETCH(bool, sound);
+
+    m_timeLine->setDecodingTimeout(sound ? 5 : 200);
+    TimeLineItem item = mediaItem(sound ? m_fullScale30s : m_notSound, 30000);
+    {
+        LogCapture log;
+        m_timeLine->loadWaveForm(item);
+        QVERIFY(log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"));
+    }
+    QVERIFY(!item.fileMissing);
+    QCOMPARE(item.waveform.size(), QSize(1500, 100));
+    if (!sound) {
+        QVERIFY(nothingDrawn(item.waveform));
+        return;
+    }
+    // Whatever was decoded in time is stretched over the whole width: one
+    // decoded buffer holds more values than the image has columns.
+    QVERIFY(nothingDrawn(item.waveform) || everyColumnDrawn(item.waveform, 1, 99));
+
+    // A buffer still on its way belongs to no decoding and is dropped.
+    QTest::qWait(200);
+    m_timeLine->setDecodingTimeout(TimeLine::kDecodingTimeoutMs);
+    TimeLineItem silent = mediaItem(m_silence1s, 1000);
+    m_timeLine->loadWaveForm(silent);
+    QVERIFY(everyColumnDrawn(silent.waveform, 50, 50));
+}
+
+QTEST_MAIN(TestTimeLine)
+#include "tst_timeline.moc"
