@@ -330,7 +330,8 @@ bool FakeHandle::control(const uint8_t setup[8], void *buffer, int length, long 
         return false;
     }
     transferred = std::min<long>(length, long(reply->second.size()));
-    std::memcpy(buffer, reply->second.data(), size_t(transferred));
+    if (transferred > 0)
+        std::memcpy(buffer, reply->second.data(), size_t(transferred));
     m_backend->record(UsbTestFakeTransfer::Control, *m_device, setup, 0, buffer, transferred);
     return true;
 }
@@ -371,7 +372,8 @@ bool FakeHandle::readPipe(uint8_t pipeId, void *buffer, int length, long &transf
     const std::vector<uint8_t> chunk = std::move(queue.front());
     queue.pop_front();
     transferred = std::min<long>(length, long(chunk.size()));
-    std::memcpy(buffer, chunk.data(), size_t(transferred));
+    if (transferred > 0)
+        std::memcpy(buffer, chunk.data(), size_t(transferred));
     m_backend->record(UsbTestFakeTransfer::Read, *m_device, nullptr, pipeId, buffer, transferred);
     return true;
 }
