@@ -147,6 +147,7 @@ public:
 
 private:
     friend class TestApp;
+    friend class TestAppForm;
 
     void bindHardware();
     void bindServers();

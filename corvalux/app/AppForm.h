@@ -1,16 +1,90 @@
 #pragma once
 
+#include <QNetworkAccessManager>
 #include <QObject>
+#include <QString>
 
 class App;
+class Launcher;
+class QNetworkReply;
 
-// Application handler of the markup: light shows, switches, interfaces and preferences.
+// Application handler of the markup: which source layers reach the DMX
+// outputs and the visualiser, the show-beams switches, the interfaces found,
+// build information and the version check, holding the DMX engine still and
+// powering the computer off.
 class AppForm : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool dmxConnected READ dmxConnected NOTIFY dmxConnectedChanged)
+    Q_PROPERTY(QString softwareName READ softwareName NOTIFY softwareNameChanged)
+    Q_PROPERTY(bool stream3DLive READ stream3DLive WRITE setStream3DLive NOTIFY stream3DLiveChanged)
+    Q_PROPERTY(
+        bool streamDMXLive READ streamDMXLive WRITE setStreamDMXLive NOTIFY streamDMXLiveChanged)
+
 public:
     explicit AppForm(App *app, QObject *parent = nullptr);
 
+    // Program constants.
+    static const QString kSoftwareVersion;
+    // Per-user setting: the whole URL of the version file on the update
+    // server; empty (the default) means the version is never checked.
+    static const QString kUpdateServerKey;
+
+    // Every command that would act on the machine goes through the launcher;
+    // null restores the one that really runs programs. Not owned.
+    void setLauncher(Launcher *launcher);
+
+    // The interface names are held as one text, each name followed by "|".
+    static short interfacesCount(const QString &names);
+    static QString interfacesList(const QString &names);
+
+signals:
+    void stagescopeConnectedChanged();
+    void dmxChannelChanged(short universe, short channel, short value);
+    void dmxConnectedChanged();
+    void interfaceDetected(QString ip);
+    void interfaceResponded(QString ip, QString strData);
+    void newSoftwareVersionAvailable(bool warn);
+    void softwareNameChanged();
+    void stream3DLiveChanged();
+    void streamDMXLiveChanged();
+
+public:
+    Q_INVOKABLE int maxUniverses();
+    Q_INVOKABLE bool specialGeneratorOnly();
+    Q_INVOKABLE void checkNewVersion();
+    Q_INVOKABLE QString getArchitectureName();
+    Q_INVOKABLE bool getCompilationDebug();
+    Q_INVOKABLE QString getCompilationDate();
+    Q_INVOKABLE QString getCompilationYear();
+    Q_INVOKABLE short getErrorCodeFromApp();
+    Q_INVOKABLE short getInterfacesCount();
+    Q_INVOKABLE QString getInterfacesList();
+    Q_INVOKABLE QString getSoftwareVersion();
+    Q_INVOKABLE void setExtAppPassword(QString password);
+    Q_INVOKABLE void lockDmxStream(bool value);
+    Q_INVOKABLE void changeLanguage(QString language);
+    Q_INVOKABLE bool checkFileSystemAccess();
+    Q_INVOKABLE void processEvents();
+    Q_INVOKABLE void shutDown();
+    Q_INVOKABLE bool showBeams(QString module);
+    Q_INVOKABLE bool stream3D(QString module);
+    Q_INVOKABLE bool streamDMX(QString module);
+    Q_INVOKABLE void setShowBeams(QString module, bool value);
+    Q_INVOKABLE void setStream3D(QString module, bool value);
+    Q_INVOKABLE void setStreamDMX(QString module, bool value);
+
+    bool dmxConnected();
+    QString softwareName();
+    bool stream3DLive();
+    void setStream3DLive(bool value);
+    bool streamDMXLive();
+    void setStreamDMXLive(bool value);
+
 private:
+    void versionReplyFinished(QNetworkReply *reply);
+
     App *m_app;
+    QNetworkAccessManager m_versionManager;
+    Launcher *m_launcher;
 };

@@ -1,16 +1,42 @@
 #pragma once
 
+#include "DmxTypes.h"
+
+#include <QList>
 #include <QObject>
+
+#include <atomic>
 
 class App;
 
-// Manual faders handler: one fader per DMX channel, played as the first source layer.
+// Manual faders handler: one fader per DMX channel, played as the first and
+// strongest source layer of the merge. A touched channel is output with its
+// fader value, patched or not, unscaled.
 class FadersForm : public QObject
 {
     Q_OBJECT
 public:
     explicit FadersForm(App *app, QObject *parent = nullptr);
 
+    Q_INVOKABLE void init();
+    Q_INVOKABLE QList<int> getDMXChannelsValue(short universe);
+    Q_INVOKABLE short getNbUniverses();
+    Q_INVOKABLE QList<int> getUniverseChannelsValue(short universe);
+    Q_INVOKABLE void play();
+    Q_INVOKABLE void setChannelValue(short universe, short channel, short value);
+    Q_INVOKABLE void showDmxOutput(bool value);
+    Q_INVOKABLE void stop();
+
+    // Read by the merges on the DMX and visualiser threads without a lock.
+    bool isPlaying() const { return m_playing; }
+    PageBuffer *pageBuffer() { return &m_layer; }
+    const PageBuffer *pageBuffer() const { return &m_layer; }
+
 private:
+    void clearLayer();
+    void markOutputsDue();
+
+    std::atomic<bool> m_playing {false};
+    PageBuffer m_layer;
     App *m_app;
 };
