@@ -9,6 +9,11 @@ export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QT_FORCE_STDERR_LOGGI
 export QT_MEDIA_BACKEND=ffmpeg
 # No sound server may start by accident.
 export PULSE_SERVER="unix:$tmp/no-sound-server"
+# Sanitizer builds: undefined behaviour fails the test. Leak reports are off:
+# Qt's unloaded plugins and the FFmpeg backend leave allocations that cannot
+# be attributed, and the program's long-lived objects are never freed on purpose.
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 "$@"
 rc=$?
 rm -rf "$tmp"
