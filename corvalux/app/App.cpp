@@ -160,6 +160,7 @@ App::~App()
 
     // Pressed items send their release feedback while the MIDI outputs are open.
     m_boardsForm->closeProject();
+    closeMidi();
 
     stagescopeSendOut("QUIT");
 
@@ -256,12 +257,11 @@ void App::bindServers()
         Qt::DirectConnection);
 }
 
-// The node map, the MIDI ports, the tick and the server handlers are filled
+// The node map, the tick and the server handlers are filled
 // in by the code of their own features.
 void App::buildArtNetMap() { }
 
 void App::updateNbUniverses() { }
-void App::initMidi() { }
 void App::dmxTimerTick() { }
 void App::stagescopeReadDatagrams() { }
 void App::abletonLinkReadDatagrams() { }
