@@ -169,6 +169,7 @@ App::~App()
     m_artNetSocket.close();
 
     m_extAppClients.clear();
+    m_os2lBuffers.clear();
     m_extAppServer.close();
     m_os2lServer.close();
 
@@ -264,9 +265,7 @@ void App::buildArtNetMap() { }
 void App::updateNbUniverses() { }
 void App::dmxTimerTick() { }
 void App::stagescopeReadDatagrams() { }
-void App::abletonLinkReadDatagrams() { }
 void App::extAppNewConnection() { }
-void App::os2lNewConnection() { }
 
 void App::dmxTimerThread()
 {

@@ -174,6 +174,12 @@ public:
 
     void setAbletonLink(bool value) { m_abletonLinkOn = value; }
 
+    // ---- OS2L server and tempo link (GUI thread) ----
+    void os2lSendFeedback(const QString &notice, const QString &itemId);
+    void os2lSendButtonFeedback(QTcpSocket *socket, const QString &name, const QString &state);
+    void os2lSendFaderFeedback(QTcpSocket *socket, const QString &id, const QString &param);
+    // ---- end OS2L ----
+
     // ---- MIDI (GUI thread; input from RtMidi's thread is posted here) ----
     void initMidi();
     void midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2);
@@ -220,6 +226,17 @@ private:
     void abletonLinkReadDatagrams();
     void extAppNewConnection();
     void os2lNewConnection();
+
+    // ---- OS2L server and tempo link ----
+    friend class TestOs2l;
+    void os2lReadData(QTcpSocket *socket);
+    // Bytes of each OS2L client not yet cut into objects.
+    QHash<QTcpSocket *, QByteArray> m_os2lBuffers;
+    // The last tempo handed on: tempo, beat-origin and time-origin words.
+    quint32 m_abletonLinkTempo = 0;
+    quint32 m_abletonLinkBeatOrigin = 0;
+    quint32 m_abletonLinkTimeOrigin = 0;
+    // ---- end OS2L ----
 
     // ---- MIDI ----
     friend class TestMidi;

@@ -25,6 +25,14 @@ public:
     Q_INVOKABLE void tapBeat(QString from);
     void midiTriggerItem(MidiTrigger trigger, quint8 data2);
 
+    // Buttons and faders as the network servers play them; empty when none.
+    QString findButtonIdByName(QString name);
+    QString findFaderId(QString id);
+    void pressButton(QString buttonId, bool forcePress);
+    void releaseButton(QString buttonId, bool forceRelease);
+    void setFaderValue(QString faderId, qint16 value);
+    Q_INVOKABLE void setAbletonLink(bool value);
+
     // The items of the open project by id; a node container, so items never move.
     std::map<QString, BoardItem> &items() { return m_items; }
 
