@@ -160,6 +160,7 @@ App::~App()
 
     // Pressed items send their release feedback while the MIDI outputs are open.
     m_boardsForm->closeProject();
+    closeMidi();
 
     stagescopeSendOut("QUIT");
 
@@ -168,6 +169,7 @@ App::~App()
     m_artNetSocket.close();
 
     m_extAppClients.clear();
+    m_os2lBuffers.clear();
     m_extAppServer.close();
     m_os2lServer.close();
 
@@ -256,17 +258,14 @@ void App::bindServers()
         Qt::DirectConnection);
 }
 
-// The node map, the MIDI ports, the tick and the server handlers are filled
+// The node map, the tick and the server handlers are filled
 // in by the code of their own features.
 void App::buildArtNetMap() { }
 
 void App::updateNbUniverses() { }
-void App::initMidi() { }
 void App::dmxTimerTick() { }
 void App::stagescopeReadDatagrams() { }
-void App::abletonLinkReadDatagrams() { }
 void App::extAppNewConnection() { }
-void App::os2lNewConnection() { }
 
 void App::dmxTimerThread()
 {

@@ -2,12 +2,16 @@
 
 #include "DmxTypes.h"
 #include "HardwareLibrary.h"
+#include "MidiTrigger.h"
 
 #include <QHash>
+#include <QMap>
+#include <QMultiHash>
 #include <QMutex>
 #include <QNetworkDatagram>
 #include <QReadWriteLock>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
@@ -15,10 +19,15 @@
 #include <QUdpSocket>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 class QApplication;
 class QQmlEngine;
 class QTcpSocket;
+class RtMidi;
+
+class App;
 
 class AppForm;
 class Boards;
@@ -52,6 +61,36 @@ struct AppConfig
     QString userDataPath;
     bool multicastLoopbackOnly = false;
 };
+
+// ---- MIDI ----
+// Key of a MIDI message in the trigger and learnt tables:
+// device << 16 | data1 << 8 | command << 4 | channel. data2 is never part of it.
+using MidiKey = quint32;
+inline MidiKey midiKey(quint8 device, quint8 channel, quint8 command, quint8 data1)
+{
+    return MidiKey(device) << 16 | MidiKey(data1) << 8 | MidiKey(command & 0x0F) << 4
+        | MidiKey(channel & 0x0F);
+}
+
+// One configured MIDI port ("MIDIINDEVICE_" n or "MIDIOUTDEVICE_" n). The
+// record stays at position n of its list and never moves while its port is
+// open: the input callback holds a pointer to it.
+struct MidiDevice
+{
+    MidiDevice() = default;
+    MidiDevice(const MidiDevice &) = delete;
+    MidiDevice &operator=(const MidiDevice &) = delete;
+    ~MidiDevice(); // closes and deletes the port
+
+    quint8 number = 0;
+    QString name;
+    quint8 type = 0;
+    // The RtMidiIn or RtMidiOut, owned; null when no system port had the name.
+    RtMidi *port = nullptr;
+    App *app = nullptr; // inputs only
+};
+using MidiDevices = std::vector<std::unique_ptr<MidiDevice>>;
+// ---- end MIDI ----
 
 // The TCP clients of the external-application and OS2L servers, by socket,
 // with the name each client gave.
@@ -134,6 +173,37 @@ public:
     bool stagescopeUsesIds() const { return m_stagescopeUsesIds; }
 
     void setAbletonLink(bool value) { m_abletonLinkOn = value; }
+
+    // ---- OS2L server and tempo link (GUI thread) ----
+    void os2lSendFeedback(const QString &notice, const QString &itemId);
+    void os2lSendButtonFeedback(QTcpSocket *socket, const QString &name, const QString &state);
+    void os2lSendFaderFeedback(QTcpSocket *socket, const QString &id, const QString &param);
+    // ---- end OS2L ----
+
+    // ---- MIDI (GUI thread; input from RtMidi's thread is posted here) ----
+    void initMidi();
+    void midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2);
+    void midiSendItemMessage(MidiOut message, quint8 state);
+    void midiSendMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2);
+    void midiStartLearning();
+    void midiStopLearning();
+    void setMidiClock(bool value) { m_midiClockOn = value; }
+    void setMidiClockDevice(quint8 device) { m_midiClockDevice = device; }
+    void setMidiClockDivisor(quint8 divisor) { m_midiClockDivisor = divisor; }
+    bool midiClockOn() const { return m_midiClockOn; }
+    quint8 midiClockDevice() const { return m_midiClockDevice; }
+    quint8 midiClockDivisor() const { return m_midiClockDivisor; }
+    bool midiLearning() const { return m_midiLearning; }
+    const QHash<quint8, QString> &midiCommandNames() const { return m_midiCommandNames; }
+    MidiDevices *midiInDevices() { return &m_midiInDevices; }
+    MidiDevices *midiOutDevices() { return &m_midiOutDevices; }
+    QMap<MidiKey, MidiTrigger> *midiLearntMessages() { return &m_midiLearntMessages; }
+    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() { return &m_midiTriggers; }
+    // "*** None ***" first, then the system's port names without our own.
+    static QStringList midiAvailablePorts(bool input);
+    // The RtMidi API every MIDI object uses ("alsa", "jack", "" for none).
+    static QString midiApiName();
+    // ---- end MIDI ----
     void setExtAppPassword(QString password) { m_extAppPassword = password; }
     void updateStagescopeOutput() { m_stagescopeOutputDue = true; }
     void updateDmxOutput() { m_dmxOutputDue = true; }
@@ -151,13 +221,46 @@ private:
 
     void bindHardware();
     void bindServers();
-    void initMidi();
     void dmxTimerThread();
     void dmxTimerTick();
     void stagescopeReadDatagrams();
     void abletonLinkReadDatagrams();
     void extAppNewConnection();
     void os2lNewConnection();
+
+    // ---- OS2L server and tempo link ----
+    friend class TestOs2l;
+    void os2lReadData(QTcpSocket *socket);
+    // Bytes of each OS2L client not yet cut into objects.
+    QHash<QTcpSocket *, QByteArray> m_os2lBuffers;
+    // The last tempo handed on: tempo, beat-origin and time-origin words.
+    quint32 m_abletonLinkTempo = 0;
+    quint32 m_abletonLinkBeatOrigin = 0;
+    quint32 m_abletonLinkTimeOrigin = 0;
+    // ---- end OS2L ----
+
+    // ---- MIDI ----
+    friend class TestMidi;
+    static void midiInCallback(
+        double timeStamp, std::vector<unsigned char> *message, void *userData);
+    void closeMidi();
+    static QHash<quint8, QString> midiCommandNameTable();
+    QHash<quint8, QString> m_midiCommandNames = midiCommandNameTable();
+    MidiDevices m_midiInDevices;
+    MidiDevices m_midiOutDevices;
+    quint32 m_midiLastOut = 0;
+    qint64 m_midiLastOutTime = 0;
+    QMultiHash<MidiKey, MidiTrigger> m_midiTriggers;
+    bool m_midiLearning = false;
+    QMap<MidiKey, MidiTrigger> m_midiLearntMessages;
+    bool m_midiClockOn = false;
+    quint8 m_midiClockDevice = 0;
+    quint8 m_midiClockDivisor = 24;
+    static qint16 midiClockCount;
+    // Input arrives on RtMidi's thread and is handled through this object's
+    // (the GUI thread's) event queue; pending messages die with it.
+    QObject m_midiContext;
+    // ---- end MIDI ----
 
     AppConfig m_config;
     QApplication *m_application = nullptr;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "BoardTypes.h"
+#include "MidiTrigger.h"
+
 #include <QObject>
+#include <QString>
+
+#include <map>
 
 class App;
 class Boards;
@@ -14,7 +20,28 @@ public:
 
     void closeProject();
 
+    // Tempo and the inputs from MIDI; all on the GUI thread.
+    Q_INVOKABLE void setBPM(qint16 bpm);
+    Q_INVOKABLE void tapBeat(QString from);
+    void midiTriggerItem(MidiTrigger trigger, quint8 data2);
+
+    // Buttons and faders as the network servers play them; empty when none.
+    QString findButtonIdByName(QString name);
+    QString findFaderId(QString id);
+    void pressButton(QString buttonId, bool forcePress);
+    void releaseButton(QString buttonId, bool forceRelease);
+    void setFaderValue(QString faderId, qint16 value);
+    Q_INVOKABLE void setAbletonLink(bool value);
+
+    // The items of the open project by id; a node container, so items never move.
+    std::map<QString, BoardItem> &items() { return m_items; }
+
+signals:
+    void bpmChanged(qint16 value);
+    void beatTic(QString from);
+
 private:
     App *m_app;
     Boards *m_boards;
+    std::map<QString, BoardItem> m_items;
 };
