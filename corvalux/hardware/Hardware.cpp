@@ -30,10 +30,14 @@ bool sameHost(const QHostAddress &sender, const QHostAddress &asked)
 quint8 brandFromProbeField(int field)
 {
     switch (field) {
-    case 0: return 10;
-    case 1: return 12;
-    case 2: return 15;
-    default: return 0;
+    case 0:
+        return 10;
+    case 1:
+        return 12;
+    case 2:
+        return 15;
+    default:
+        return 0;
     }
 }
 
@@ -72,10 +76,9 @@ bool Hardware::resolveLibrary()
     m_usbLibrary.setFileName(QDir::currentPath() + "/orvane_usb");
     if (!m_usbLibrary.load())
         return false;
-    // A missing entry stays empty; every call checks its entry first, so a
-    // library without it behaves as one whose call failed.
-#define HARDWARE_RESOLVE(name)                                                                    \
-    name = reinterpret_cast<name##Fn>(m_usbLibrary.resolve(#name))
+        // A missing entry stays empty; every call checks its entry first, so a
+        // library without it behaves as one whose call failed.
+#define HARDWARE_RESOLVE(name) name = reinterpret_cast<name##Fn>(m_usbLibrary.resolve(#name))
     HARDWARE_RESOLVE(UsbInit);
     HARDWARE_RESOLVE(UsbClose);
     HARDWARE_RESOLVE(UsbSetMatchingVID);
@@ -179,8 +182,8 @@ void Hardware::init()
         HardwareInterface &slot = m_interfaces[s];
         quint8 answer = 0;
         const bool done = InterfaceType::isUsb(slot.type) && UsbInterfaceControl
-            && UsbInterfaceControl(slot.deviceNumber, slot.interfaceNumber, 0, 1, 2, 0, 17, 1, 0,
-                   &answer, 1)
+            && UsbInterfaceControl(
+                   slot.deviceNumber, slot.interfaceNumber, 0, 1, 2, 0, 17, 1, 0, &answer, 1)
                 == 0;
         slot.modeAnswer = done && answer == 1;
     }
@@ -249,8 +252,8 @@ bool Hardware::probeInterface(const QString &address)
             const int s = m_nbInterfaces;
             HardwareInterface &slot = m_interfaces[s];
             slot.type = InterfaceType::BramelWifi;
-            slot.brandCode
-                = brandFromProbeField(fields.size() > 2 ? QString::fromUtf8(fields[2]).toInt() : -1);
+            slot.brandCode = brandFromProbeField(
+                fields.size() > 2 ? QString::fromUtf8(fields[2]).toInt() : -1);
             m_brandCode = slot.brandCode;
             slot.interfaceNumber = s;
             slot.address = address;
@@ -369,10 +372,18 @@ void Hardware::openDevice(const UsbDeviceInfo *info)
 QString Hardware::getSoftwareName()
 {
     switch (m_brandCode) {
-    case 10: m_softwareName = "Brellica"; break;
-    case 15: m_softwareName = "Tallisk"; break;
-    case 12: m_softwareName = "Marvendo"; break;
-    default: m_softwareName = "CVX"; break;
+    case 10:
+        m_softwareName = "Brellica";
+        break;
+    case 15:
+        m_softwareName = "Tallisk";
+        break;
+    case 12:
+        m_softwareName = "Marvendo";
+        break;
+    default:
+        m_softwareName = "CVX";
+        break;
     }
     return m_softwareName;
 }
@@ -383,13 +394,16 @@ QString Hardware::getInterfacesNames() const
         return "err_" + QString::number(m_nbInterfaces);
 
     // Words for brand 10, 12, 15 and any other brand.
-    const auto word = [this](const char *b10, const char *b12, const char *b15,
-                          const char *other) {
+    const auto word = [this](const char *b10, const char *b12, const char *b15, const char *other) {
         switch (m_brandCode) {
-        case 10: return QString(b10);
-        case 12: return QString(b12);
-        case 15: return QString(b15);
-        default: return QString(other);
+        case 10:
+            return QString(b10);
+        case 12:
+            return QString(b12);
+        case 15:
+            return QString(b15);
+        default:
+            return QString(other);
         }
     };
     QString names;
@@ -414,12 +428,12 @@ QString Hardware::getInterfacesNames() const
             names += word("Rack1024|", "QuintarRack1024|", "TalliskRack1024|", "rack1024|");
             break;
         case InterfaceType::BramelW:
-            names += word("BramelW USB|", "Quintar1024W USB|", "TalliskBramel-W USB|",
-                "bramelw USB|");
+            names += word(
+                "BramelW USB|", "Quintar1024W USB|", "TalliskBramel-W USB|", "bramelw USB|");
             break;
         case InterfaceType::BramelWifi:
-            names += word("BramelW WIFI|", "Quintar1024W WIFI|", "TalliskBramel-W WIFI|",
-                "bramelw wifi|");
+            names += word(
+                "BramelW WIFI|", "Quintar1024W WIFI|", "TalliskBramel-W WIFI|", "bramelw wifi|");
             break;
         default:
             break;
@@ -444,8 +458,8 @@ int Hardware::usbSend(const HardwareInterface &slot, int u)
 {
     if (!UsbInterfaceSend)
         return -1;
-    return UsbInterfaceSend(slot.deviceNumber, slot.interfaceNumber, slot.outPipe, universe(u),
-        kChannels);
+    return UsbInterfaceSend(
+        slot.deviceNumber, slot.interfaceNumber, slot.outPipe, universe(u), kChannels);
 }
 
 QUdpSocket *Hardware::senderSocket()
@@ -457,7 +471,7 @@ QUdpSocket *Hardware::senderSocket()
 
 void Hardware::sendDmx(const quint8 *frame)
 {
-    static std::atomic<bool> busy{false};
+    static std::atomic<bool> busy {false};
 
     if (m_pause || !frame)
         return;
@@ -501,8 +515,8 @@ void Hardware::sendDmx(const quint8 *frame)
         case InterfaceType::Bramel:
             if (slot.type == InterfaceType::Rack1024 && UsbInterfaceControl) {
                 quint8 status[2] = {0, 0};
-                UsbInterfaceControl(slot.deviceNumber, slot.interfaceNumber, 0, 1, 2, 0, 13, 1,
-                    0, status, 2);
+                UsbInterfaceControl(
+                    slot.deviceNumber, slot.interfaceNumber, 0, 1, 2, 0, 13, 1, 0, status, 2);
             }
             scrambleFrame(u1);
             usbSend(slot, u1);
@@ -540,8 +554,8 @@ void Hardware::sendDmx(const quint8 *frame)
         if (m_universeMap[s].first < 0 || slot.removed || !InterfaceType::isUsb(slot.type)
             || !UsbInterfaceReceive)
             continue;
-        UsbInterfaceReceive(slot.deviceNumber, slot.interfaceNumber, slot.inPipe, m_input,
-            kChannels);
+        UsbInterfaceReceive(
+            slot.deviceNumber, slot.interfaceNumber, slot.inPipe, m_input, kChannels);
     }
 
     busy = false;

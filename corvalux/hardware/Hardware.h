@@ -122,7 +122,7 @@ private:
     QString m_softwareName;
     qint64 m_lastSendTime = 0;
     qint8 m_nbUniverses = 0;
-    std::atomic<bool> m_pause{false};
+    std::atomic<bool> m_pause {false};
     int m_interfacePort = 0;
     quint8 m_nbInterfaces = 0;
     // The GUI thread's socket: probes, and later erase, firmware and upload.

@@ -10,13 +10,13 @@ namespace InterfaceType {
 
 enum Code : qint32 {
     Free = 0,
-    Solvan = 17,     // USB, one universe
-    Remote = 18,     // USB, one universe
-    Rack = 20,       // USB, one universe
-    Bramel = 21,     // USB, two universes
-    SolvanS = 22,    // USB, one universe sent twice
-    Rack1024 = 23,   // USB, two universes, status request before each frame
-    BramelW = 24,    // USB, two universes
+    Solvan = 17, // USB, one universe
+    Remote = 18, // USB, one universe
+    Rack = 20, // USB, one universe
+    Bramel = 21, // USB, two universes
+    SolvanS = 22, // USB, one universe sent twice
+    Rack1024 = 23, // USB, two universes, status request before each frame
+    BramelW = 24, // USB, two universes
     BramelWifi = 51, // network, two universes in one datagram
 };
 
@@ -28,22 +28,30 @@ inline constexpr int kVendorId = 0x7A31;
 inline qint32 fromProductId(int productId)
 {
     switch (productId) {
-    case 0x1040: return Solvan;
-    case 0x1041: return Remote;
-    case 0x1042: return Rack;
-    case 0x1043: return Bramel;
-    case 0x1044: return SolvanS;
-    case 0x1045: return Rack1024;
+    case 0x1040:
+        return Solvan;
+    case 0x1041:
+        return Remote;
+    case 0x1042:
+        return Rack;
+    case 0x1043:
+        return Bramel;
+    case 0x1044:
+        return SolvanS;
+    case 0x1045:
+        return Rack1024;
     case 0x1046:
-    case 0x1047: return BramelW;
-    default: return Free;
+    case 0x1047:
+        return BramelW;
+    default:
+        return Free;
     }
 }
 
 inline bool isUsb(qint32 type)
 {
-    return type == Solvan || type == Remote || type == Rack || type == Bramel
-        || type == SolvanS || type == Rack1024 || type == BramelW;
+    return type == Solvan || type == Remote || type == Rack || type == Bramel || type == SolvanS
+        || type == Rack1024 || type == BramelW;
 }
 
 // Whether a slot of this type drives two consecutive universes.

@@ -9,7 +9,7 @@
 
 SimulatedNetworkInterface::SimulatedNetworkInterface()
 {
-    m_probeReplies = {Reply{"0|4|0|", false}};
+    m_probeReplies = {Reply {"0|4|0|", false}};
     m_thread.setObjectName("SimulatedNetworkInterface");
     m_thread.start();
     // The sockets are made on the interface's own thread, which owns them.
@@ -24,7 +24,8 @@ SimulatedNetworkInterface::SimulatedNetworkInterface()
             QObject::connect(m_socket, &QUdpSocket::readyRead, m_socket, [this] {
                 while (m_socket->hasPendingDatagrams()) {
                     const QNetworkDatagram datagram = m_socket->receiveDatagram();
-                    handle(datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort()));
+                    handle(
+                        datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort()));
                 }
             });
             m_other = new QUdpSocket;
@@ -72,11 +73,11 @@ void SimulatedNetworkInterface::handle(
         frame.rawUniverse2 = data.mid(2 + kChannels, kChannels);
         frame.universe2 = frame.rawUniverse2;
         if (frame.universe1.size() == kChannels)
-            DmxScrambler::descramble(reinterpret_cast<quint8 *>(frame.universe1.data()),
-                DmxScrambler::Second);
+            DmxScrambler::descramble(
+                reinterpret_cast<quint8 *>(frame.universe1.data()), DmxScrambler::Second);
         if (frame.universe2.size() == kChannels)
-            DmxScrambler::descramble(reinterpret_cast<quint8 *>(frame.universe2.data()),
-                DmxScrambler::Second);
+            DmxScrambler::descramble(
+                reinterpret_cast<quint8 *>(frame.universe2.data()), DmxScrambler::Second);
         m_frames << frame;
     } else if (data == "8|ERASEDATA|") {
         ++m_erases;
@@ -95,7 +96,7 @@ void SimulatedNetworkInterface::handle(
             m_unknown << data;
             return;
         }
-        m_chunks << Chunk{data.left(2).toInt(), number, data.mid(end + 1)};
+        m_chunks << Chunk {data.left(2).toInt(), number, data.mid(end + 1)};
         if (m_acknowledge)
             reply(m_socket, data.left(end + 1));
     } else {

@@ -27,10 +27,10 @@ public:
     // A DMX frame as the interface understood it.
     struct DmxFrame
     {
-        int size = 0;            // bytes of the datagram
-        QByteArray header;       // its first two bytes
-        QByteArray universe1;    // descrambled, 512 bytes
-        QByteArray universe2;    // descrambled, 512 bytes
+        int size = 0; // bytes of the datagram
+        QByteArray header; // its first two bytes
+        QByteArray universe1; // descrambled, 512 bytes
+        QByteArray universe2; // descrambled, 512 bytes
         QByteArray rawUniverse2; // as received
     };
 
@@ -73,7 +73,7 @@ private:
 
     QThread m_thread;
     QUdpSocket *m_socket = nullptr; // lives on m_thread
-    QUdpSocket *m_other = nullptr;  // bound to 127.0.0.2, lives on m_thread
+    QUdpSocket *m_other = nullptr; // bound to 127.0.0.2, lives on m_thread
     quint16 m_port = 0;
 
     mutable QMutex m_mutex;

@@ -38,8 +38,8 @@ UsbTestFakeControl *SimulatedUsbInterfaces::reset()
     return m_fake;
 }
 
-UsbTestFakeDevice SimulatedUsbInterfaces::device(int productId, const QString &serial,
-                                                 quint8 manufacturerIndex, int vendorId)
+UsbTestFakeDevice SimulatedUsbInterfaces::device(
+    int productId, const QString &serial, quint8 manufacturerIndex, int vendorId)
 {
     UsbTestFakeDevice d;
     d.path = QString("\\\\?\\usb#vid_%1&pid_%2#%3#{a5dcbf10-6530-11d2-901f-00c04fb951ed}")
@@ -83,8 +83,8 @@ QList<QByteArray> SimulatedUsbInterfaces::writes(const UsbTestFakeDevice &device
     for (const UsbTestFakeTransfer &t : m_fake->transfers()) {
         if (t.kind == UsbTestFakeTransfer::Write && t.path == device.path
             && t.pipeId == kOutEndpoint)
-            result << QByteArray(reinterpret_cast<const char *>(t.data.data()),
-                                 qsizetype(t.data.size()));
+            result << QByteArray(
+                reinterpret_cast<const char *>(t.data.data()), qsizetype(t.data.size()));
     }
     return result;
 }
@@ -95,8 +95,12 @@ QStringList SimulatedUsbInterfaces::transferLog() const
     for (const UsbTestFakeTransfer &t : m_fake->transfers()) {
         const QString serial = serialOf(t.path);
         switch (t.kind) {
-        case UsbTestFakeTransfer::Write: log << serial + ":W"; break;
-        case UsbTestFakeTransfer::Read: log << serial + ":R"; break;
+        case UsbTestFakeTransfer::Write:
+            log << serial + ":W";
+            break;
+        case UsbTestFakeTransfer::Read:
+            log << serial + ":R";
+            break;
         case UsbTestFakeTransfer::Control:
             log << serial + ":C" + QString::number(t.setup[1]);
             break;

@@ -30,7 +30,7 @@ public:
     // A device of the maker with that product id, serial and manufacturer
     // string index (the brand code the driver reads).
     static UsbTestFakeDevice device(int productId, const QString &serial,
-                                    quint8 manufacturerIndex = 10, int vendorId = kVendorId);
+        quint8 manufacturerIndex = 10, int vendorId = kVendorId);
 
     // A device present from the start that answers the mode request with
     // modeAnswer (no answer at all when negative) and the status request.

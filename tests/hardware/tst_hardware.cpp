@@ -102,7 +102,7 @@ private:
     // would block it: such reads are released after a while, failing the test.
     bool send(const QByteArray &frame)
     {
-        std::atomic<bool> done{false};
+        std::atomic<bool> done {false};
         Hardware *hardware = m_hardware.get();
         QMetaObject::invokeMethod(
             m_senderContext,
@@ -159,30 +159,36 @@ private slots:
     void names_data()
     {
         QTest::addColumn<QList<int>>("products"); // USB interfaces present at start
-        QTest::addColumn<int>("manufacturer");    // their manufacturer index
-        QTest::addColumn<int>("networkBrand");    // third field of the probe reply; -1 none
+        QTest::addColumn<int>("manufacturer"); // their manufacturer index
+        QTest::addColumn<int>("networkBrand"); // third field of the probe reply; -1 none
         QTest::addColumn<QString>("names");
         QTest::addColumn<QString>("software");
 
-        QTest::newRow("nothing") << QList<int>{} << 10 << -1 << "err_0" << "CVX";
+        QTest::newRow("nothing") << QList<int> {} << 10 << -1 << "err_0"
+                                 << "CVX";
         // The network interface found last sets the brand for every word.
         QTest::newRow("usb 17 of brand 12, network of brand 0")
-            << QList<int>{0x1040} << 12 << 0 << "Solvan|BramelW WIFI|" << "Brellica";
+            << QList<int> {0x1040} << 12 << 0 << "Solvan|BramelW WIFI|"
+            << "Brellica";
         QTest::newRow("quintar line")
-            << QList<int>{0x1040, 0x1043} << 12 << -1 << "Quintar512|Quintar1024|" << "Marvendo";
+            << QList<int> {0x1040, 0x1043} << 12 << -1 << "Quintar512|Quintar1024|"
+            << "Marvendo";
         QTest::newRow("tallisk line, both type 24 products")
-            << QList<int>{0x1041, 0x1042, 0x1044, 0x1045, 0x1046, 0x1047} << 15 << -1
+            << QList<int> {0x1041, 0x1042, 0x1044, 0x1045, 0x1046, 0x1047} << 15 << -1
             << "Solvan+|TalliskRack|TalliskSolvanS|TalliskRack1024|TalliskBramel-W USB|"
                "TalliskBramel-W USB|"
             << "Tallisk";
         QTest::newRow("unknown brand field")
-            << QList<int>{0x1043, 0x1046} << 10 << 7 << "bramel|bramelw USB|bramelw wifi|"
+            << QList<int> {0x1043, 0x1046} << 10 << 7 << "bramel|bramelw USB|bramelw wifi|"
             << "CVX";
         QTest::newRow("network only, tallisk")
-            << QList<int>{} << 10 << 2 << "TalliskBramel-W WIFI|" << "Tallisk";
+            << QList<int> {} << 10 << 2 << "TalliskBramel-W WIFI|"
+            << "Tallisk";
         QTest::newRow("product 0x1048 ignored")
-            << QList<int>{0x1048, 0x1040} << 10 << -1 << "Solvan|" << "Brellica";
-        QTest::newRow("seven") << QList<int>(7, 0x1040) << 10 << -1 << "err_7" << "Brellica";
+            << QList<int> {0x1048, 0x1040} << 10 << -1 << "Solvan|"
+            << "Brellica";
+        QTest::newRow("seven") << QList<int>(7, 0x1040) << 10 << -1 << "err_7"
+                               << "Brellica";
     }
 
     void names()
@@ -206,17 +212,15 @@ private slots:
     {
         QTest::addColumn<QList<int>>("products");
         QTest::addColumn<QString>("map");
-        QTest::newRow("21 then 17") << QList<int>{0x1043, 0x1040}
+        QTest::newRow("21 then 17") << QList<int> {0x1043, 0x1040}
                                     << "0,1 2,-1 -1,-1 -1,-1 -1,-1 -1,-1 -1,-1 -1,-1 -1,-1 -1,-1";
-        QTest::newRow("every two-universe type")
-            << QList<int>{0x1045, 0x1046, 0x1044, 0x1047}
-            << "0,1 2,3 4,-1 5,6 -1,-1 -1,-1 -1,-1 -1,-1 -1,-1 -1,-1";
+        QTest::newRow("every two-universe type") << QList<int> {0x1045, 0x1046, 0x1044,
+            0x1047} << "0,1 2,3 4,-1 5,6 -1,-1 -1,-1 -1,-1 -1,-1 -1,-1 -1,-1";
         // Universes past the tenth map to none.
-        QTest::newRow("past ten")
-            << QList<int>{0x1043, 0x1043, 0x1043, 0x1043, 0x1040, 0x1043, 0x1040}
-            << "0,1 2,3 4,5 6,7 8,-1 9,-1 -1,-1 -1,-1 -1,-1 -1,-1";
-        QTest::newRow("ten singles") << QList<int>(10, 0x1042)
-                                     << "0,-1 1,-1 2,-1 3,-1 4,-1 5,-1 6,-1 7,-1 8,-1 9,-1";
+        QTest::newRow("past ten") << QList<int> {0x1043, 0x1043, 0x1043, 0x1043, 0x1040, 0x1043,
+            0x1040} << "0,1 2,3 4,5 6,7 8,-1 9,-1 -1,-1 -1,-1 -1,-1 -1,-1";
+        QTest::newRow("ten singles")
+            << QList<int>(10, 0x1042) << "0,-1 1,-1 2,-1 3,-1 4,-1 5,-1 6,-1 7,-1 8,-1 9,-1";
     }
 
     void universeMap()
@@ -224,7 +228,8 @@ private slots:
         QFETCH(QList<int>, products);
         QFETCH(QString, map);
         for (int i = 0; i < products.size(); ++i)
-            m_usb.addInterface(SimulatedUsbInterfaces::device(products[i], "m" + QString::number(i)));
+            m_usb.addInterface(
+                SimulatedUsbInterfaces::device(products[i], "m" + QString::number(i)));
         Hardware &hardware = startHardware();
         QCOMPARE(hardware.slotCount(), int(products.size()));
         QCOMPARE(mapText(hardware), map);
@@ -258,7 +263,7 @@ private slots:
         QCOMPARE(m_usb.transferLog(), QStringList({"mode1:C17", "mode0:C17", "silent:C17"}));
         const auto transfers = m_fake->transfers();
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(transfers.front().setup), 8).toHex(),
-                 QByteArray("c011010000000100"));
+            QByteArray("c011010000000100"));
         // The USB slots with their pipes and numbers.
         QCOMPARE(hardware.interfaceSlot(1).type, 22);
         QCOMPARE(int(hardware.interfaceSlot(1).deviceNumber), 1);
@@ -292,15 +297,11 @@ private slots:
     void probeReplies()
     {
         m_net = std::make_unique<SimulatedNetworkInterface>();
-        m_net->setProbeReplies({{"0|5|0|", false},
-                                {"0|4|1|", true},
-                                {"0|4|2|", false},
-                                {"0|4|0|", false}});
-        writeIni({{"INTERFACEPORT", m_net->port()},
-                  {"IPINTERFACE1", "interface.local"},
-                  {"IPINTERFACE2", "127.0.0.1"},
-                  {"IPINTERFACE3", "127.0.0.1"},
-                  {"IPINTERFACE4", "::ffff:127.0.0.1"}});
+        m_net->setProbeReplies(
+            {{"0|5|0|", false}, {"0|4|1|", true}, {"0|4|2|", false}, {"0|4|0|", false}});
+        writeIni({{"INTERFACEPORT", m_net->port()}, {"IPINTERFACE1", "interface.local"},
+            {"IPINTERFACE2", "127.0.0.1"}, {"IPINTERFACE3", "127.0.0.1"},
+            {"IPINTERFACE4", "::ffff:127.0.0.1"}});
         Hardware &hardware = startHardware();
         QCOMPARE(hardware.slotCount(), 1);
         QCOMPARE(hardware.getInterfacesNames(), QString("TalliskBramel-W WIFI|"));
@@ -310,7 +311,7 @@ private slots:
         const QList<QByteArray> probes = m_net->probes();
         QCOMPARE(probes.size(), 1);
         QVERIFY2(QRegularExpression("^0\\|CORVALUX\\|[0-9]{8}\\|$").match(probes[0]).hasMatch(),
-                 probes[0].constData());
+            probes[0].constData());
     }
 
     // A stranger answering for the interface gives no slot (after the 3 s wait).
@@ -331,8 +332,8 @@ private slots:
         Hardware &hardware = startHardware();
         QCOMPARE(hardware.slotCount(), 1);
 
-        const QList<QByteArray> frames{makeFrame(1), makeFrame(2), makeFrame(3), makeFrame(4),
-                                       makeFrame(5), makeFrame(6)};
+        const QList<QByteArray> frames {
+            makeFrame(1), makeFrame(2), makeFrame(3), makeFrame(4), makeFrame(5), makeFrame(6)};
         const QByteArray untouched = frames[0];
         QVERIFY(send(frames[0])); // sent
         QCOMPARE(frames[0], untouched); // the caller's buffer stays as it was
@@ -352,7 +353,7 @@ private slots:
 
         QTRY_COMPARE(m_net->dmxFrames().size(), 4);
         const QList<SimulatedNetworkInterface::DmxFrame> received = m_net->dmxFrames();
-        const QList<int> expected{0, 2, 4, 5};
+        const QList<int> expected {0, 2, 4, 5};
         for (int i = 0; i < expected.size(); ++i) {
             const auto &frame = received[i];
             QCOMPARE(frame.size, 1026);
@@ -389,13 +390,12 @@ private slots:
         QCOMPARE(received.universe1, universeOf(frame, 9));
         QCOMPARE(received.rawUniverse2, QByteArray(kChannels, '\0'));
         QCOMPARE(m_usb.writes(devices[4]),
-                 QList<QByteArray>{scrambled(universeOf(frame, 8), DmxScrambler::First)});
+            QList<QByteArray> {scrambled(universeOf(frame, 8), DmxScrambler::First)});
     }
 
     void usbDmx()
     {
-        const QList<UsbTestFakeDevice> devices{
-            SimulatedUsbInterfaces::device(0x1040, "t17"),
+        const QList<UsbTestFakeDevice> devices {SimulatedUsbInterfaces::device(0x1040, "t17"),
             SimulatedUsbInterfaces::device(0x1041, "t18"),
             SimulatedUsbInterfaces::device(0x1042, "t20"),
             SimulatedUsbInterfaces::device(0x1043, "t21"),
@@ -413,12 +413,14 @@ private slots:
 
         const QByteArray frame = makeFrame(3);
         QVERIFY(send(frame));
-        const auto first = [&](int u) { return scrambled(universeOf(frame, u), DmxScrambler::First); };
-        const auto second = [&](int u) { return scrambled(universeOf(frame, u), DmxScrambler::Second); };
+        const auto first
+            = [&](int u) { return scrambled(universeOf(frame, u), DmxScrambler::First); };
+        const auto second
+            = [&](int u) { return scrambled(universeOf(frame, u), DmxScrambler::Second); };
         const auto raw = [&](int u) { return universeOf(frame, u); };
-        QCOMPARE(m_usb.writes(devices[0]), QList<QByteArray>{first(0)});
-        QCOMPARE(m_usb.writes(devices[1]), QList<QByteArray>{first(1)});
-        QCOMPARE(m_usb.writes(devices[2]), QList<QByteArray>{first(2)});
+        QCOMPARE(m_usb.writes(devices[0]), QList<QByteArray> {first(0)});
+        QCOMPARE(m_usb.writes(devices[1]), QList<QByteArray> {first(1)});
+        QCOMPARE(m_usb.writes(devices[2]), QList<QByteArray> {first(2)});
         QCOMPARE(m_usb.writes(devices[3]), QList<QByteArray>({first(3), raw(4)}));
         QCOMPARE(m_usb.writes(devices[4]), QList<QByteArray>({first(5), first(5)}));
         QCOMPARE(m_usb.writes(devices[5]), QList<QByteArray>({first(6), raw(7)}));
@@ -426,12 +428,12 @@ private slots:
         // Writes in slot order, the status request of type 23 first, then
         // one read per interface from the last slot down.
         QCOMPARE(m_usb.transferLog(),
-                 QStringList({"t17:W", "t18:W", "t20:W", "t21:W", "t21:W", "t22:W", "t22:W",
-                              "t23:C13", "t23:W", "t23:W", "t24:W", "t24:W", "t24:R", "t23:R",
-                              "t22:R", "t21:R", "t20:R", "t18:R", "t17:R"}));
+            QStringList({"t17:W", "t18:W", "t20:W", "t21:W", "t21:W", "t22:W", "t22:W", "t23:C13",
+                "t23:W", "t23:W", "t24:W", "t24:W", "t24:R", "t23:R", "t22:R", "t21:R", "t20:R",
+                "t18:R", "t17:R"}));
         const auto transfers = m_fake->transfers();
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(transfers[7].setup), 8).toHex(),
-                 QByteArray("c00d010000000200"));
+            QByteArray("c00d010000000200"));
 
         // Unplugged interfaces are neither sent to nor read; the count stays.
         m_fake->unplug(devices[1].path);
@@ -445,8 +447,8 @@ private slots:
         m_now += 10;
         QVERIFY(send(frame));
         QCOMPARE(m_usb.transferLog(),
-                 QStringList({"t17:W", "t20:W", "t22:W", "t22:W", "t23:C13", "t23:W", "t23:W",
-                              "t24:W", "t24:W", "t24:R", "t23:R", "t22:R", "t20:R", "t17:R"}));
+            QStringList({"t17:W", "t20:W", "t22:W", "t22:W", "t23:C13", "t23:W", "t23:W", "t24:W",
+                "t24:W", "t24:R", "t23:R", "t22:R", "t20:R", "t17:R"}));
 
         // Plugged in again, it takes its old slot back (the highest removed
         // one) and sends its old universes; a newcomer takes the other.
@@ -466,8 +468,8 @@ private slots:
         m_now += 10;
         QVERIFY(send(next));
         QCOMPARE(m_usb.writes(devices[3]),
-                 QList<QByteArray>({scrambled(universeOf(next, 3), DmxScrambler::First),
-                                    universeOf(next, 4)}));
+            QList<QByteArray>(
+                {scrambled(universeOf(next, 3), DmxScrambler::First), universeOf(next, 4)}));
         const QByteArray one = scrambled(universeOf(next, 1), DmxScrambler::First);
         QCOMPARE(m_usb.writes(newcomer), QList<QByteArray>({one, one}));
     }
