@@ -1,0 +1,170 @@
+#include "SimulatedNetworkInterface.h"
+
+#include "DmxScrambler.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+SimulatedNetworkInterface::SimulatedNetworkInterface()
+{
+    m_probeReplies = {Reply {"0|4|0|", false}};
+    m_thread.setObjectName("SimulatedNetworkInterface");
+    m_thread.start();
+    // The sockets are made on the interface's own thread, which owns them.
+    auto *context = new QObject;
+    context->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(
+        context,
+        [this, context] {
+            m_socket = new QUdpSocket;
+            m_socket->bind(address(), 0);
+            m_port = m_socket->localPort();
+            QObject::connect(m_socket, &QUdpSocket::readyRead, m_socket, [this] {
+                while (m_socket->hasPendingDatagrams()) {
+                    const QNetworkDatagram datagram = m_socket->receiveDatagram();
+                    handle(
+                        datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort()));
+                }
+            });
+            m_other = new QUdpSocket;
+            m_other->bind(QHostAddress("127.0.0.2"), 0);
+            delete context;
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+SimulatedNetworkInterface::~SimulatedNetworkInterface()
+{
+    auto *context = new QObject;
+    context->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(
+        context,
+        [this, context] {
+            delete m_socket;
+            delete m_other;
+            m_socket = nullptr;
+            m_other = nullptr;
+            delete context;
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void SimulatedNetworkInterface::handle(
+    const QByteArray &data, const QHostAddress &sender, quint16 senderPort)
+{
+    const auto reply = [&](QUdpSocket *from, const QByteArray &bytes) {
+        from->writeDatagram(bytes, sender, senderPort);
+    };
+    QMutexLocker lock(&m_mutex);
+    if (data.startsWith("0|CORVALUX|")) {
+        m_probes << data;
+        for (const Reply &r : std::as_const(m_probeReplies))
+            reply(r.fromOtherHost ? m_other : m_socket, r.data);
+    } else if (data.startsWith("1|")) {
+        constexpr int kChannels = DmxScrambler::kChannels;
+        DmxFrame frame;
+        frame.size = int(data.size());
+        frame.header = data.left(2);
+        frame.universe1 = data.mid(2, kChannels);
+        frame.rawUniverse2 = data.mid(2 + kChannels, kChannels);
+        frame.universe2 = frame.rawUniverse2;
+        if (frame.universe1.size() == kChannels)
+            DmxScrambler::descramble(
+                reinterpret_cast<quint8 *>(frame.universe1.data()), DmxScrambler::Second);
+        if (frame.universe2.size() == kChannels)
+            DmxScrambler::descramble(
+                reinterpret_cast<quint8 *>(frame.universe2.data()), DmxScrambler::Second);
+        m_frames << frame;
+    } else if (data == "8|ERASEDATA|") {
+        ++m_erases;
+    } else if (data == "9|") {
+        ++m_firmwareRequests;
+        QByteArray answer("9|");
+        answer += char(m_firmware & 0xFF);
+        answer += char(m_firmware >> 8);
+        reply(m_socket, answer);
+    } else if (data.startsWith("11|") || data.startsWith("12|")) {
+        // "11|n|" or "12|n|" followed by the chunk's bytes.
+        const int end = int(data.indexOf('|', 3));
+        bool ok = false;
+        const int number = end > 3 ? data.mid(3, end - 3).toInt(&ok) : -1;
+        if (!ok) {
+            m_unknown << data;
+            return;
+        }
+        m_chunks << Chunk {data.left(2).toInt(), number, data.mid(end + 1)};
+        if (m_acknowledge)
+            reply(m_socket, data.left(end + 1));
+    } else {
+        m_unknown << data;
+    }
+}
+
+void SimulatedNetworkInterface::setProbeReplies(const QList<Reply> &replies)
+{
+    QMutexLocker lock(&m_mutex);
+    m_probeReplies = replies;
+}
+
+void SimulatedNetworkInterface::setFirmwareVersion(quint16 version)
+{
+    QMutexLocker lock(&m_mutex);
+    m_firmware = version;
+}
+
+void SimulatedNetworkInterface::setAcknowledgeUploads(bool acknowledge)
+{
+    QMutexLocker lock(&m_mutex);
+    m_acknowledge = acknowledge;
+}
+
+QList<QByteArray> SimulatedNetworkInterface::probes() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_probes;
+}
+
+QList<SimulatedNetworkInterface::DmxFrame> SimulatedNetworkInterface::dmxFrames() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_frames;
+}
+
+int SimulatedNetworkInterface::eraseCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_erases;
+}
+
+int SimulatedNetworkInterface::firmwareRequests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_firmwareRequests;
+}
+
+QList<SimulatedNetworkInterface::Chunk> SimulatedNetworkInterface::chunks() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_chunks;
+}
+
+QList<QByteArray> SimulatedNetworkInterface::unknown() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_unknown;
+}
+
+void SimulatedNetworkInterface::clearRecords()
+{
+    QMutexLocker lock(&m_mutex);
+    m_probes.clear();
+    m_frames.clear();
+    m_erases = 0;
+    m_firmwareRequests = 0;
+    m_chunks.clear();
+    m_unknown.clear();
+}
