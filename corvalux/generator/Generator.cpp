@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 const QString kVirtualDimmer = QStringLiteral("Virtual Dimmer");
@@ -214,7 +215,19 @@ QColor computeWheelColor(int px, int py)
 
 QColor wheelColor(qint16 px, qint16 py)
 {
-    return computeWheelColor(px, py);
+    // Every frame asks for two colours per fixture and colour channel; the
+    // 256 x 256 positions of the wheel are computed once, on first use.
+    static const std::vector<QRgb> table = [] {
+        std::vector<QRgb> colours(256 * 256);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x)
+                colours[std::size_t(y * 256 + x)] = computeWheelColor(x, y).rgb();
+        }
+        return colours;
+    }();
+    if (px < 0 || px > 255 || py < 0 || py > 255)
+        return computeWheelColor(px, py);
+    return QColor(table[std::size_t(py * 256 + px)]);
 }
 
 Generator::Generator(App *app, Fixtures *fixtures)
@@ -239,6 +252,7 @@ void Generator::init()
 bool Generator::initFixture(GeneratorFixture &fixture, const QString &id) const
 {
     fixture.fixture = m_fixturesModel ? m_fixturesModel->fixtureById(id) : nullptr;
+    fixture.patchPosition = -1;
     if (!fixture.fixture)
         return false;
     fixture.Id = id;
@@ -259,11 +273,28 @@ void Generator::rebuildModelChannels(const GeneratorProject &project, GeneratorF
     fixture.mappedChannelCount = mode ? mode->channels.size() : 0;
 }
 
+Fixture *Generator::lookUp(GeneratorFixture &fixture) const
+{
+    if (!m_fixturesModel)
+        return nullptr;
+    // Hashing the Id of every fixture on every frame costs more than the
+    // rest of the frame: a record still at its remembered place in the patch
+    // list is known to be alive without touching the old pointer, and its Id
+    // tells whether it is still ours.
+    const Fixtures::FixtureList &list = m_fixturesModel->fixturesList();
+    Fixture *remembered = list.value(fixture.patchPosition);
+    if (remembered && remembered == fixture.fixture && remembered->id == fixture.Id)
+        return remembered;
+    Fixture *found = m_fixturesModel->fixtureById(fixture.Id);
+    fixture.patchPosition = found ? list.indexOf(found) : -1;
+    return found;
+}
+
 void Generator::refreshFixtures(GeneratorProject &project) const
 {
     const int channelCount = project.channels.size();
     for (GeneratorFixture &fixture : project.fixtures) {
-        fixture.fixture = m_fixturesModel ? m_fixturesModel->fixtureById(fixture.Id) : nullptr;
+        fixture.fixture = lookUp(fixture);
         const FixtureMode *mode = fixture.fixture ? fixture.fixture->mode : nullptr;
         bool stale = mode != fixture.mappedMode || fixture.modelChannels.size() != channelCount
             || (mode && mode->channels.size() != fixture.mappedChannelCount);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class App;
+class Fixture;
 class Fixtures;
 class QImage;
 
@@ -59,6 +60,7 @@ public:
 
 private:
     QImage *channelIcon(const QString &key) const;
+    Fixture *lookUp(GeneratorFixture &fixture) const;
     bool computeFrameLocked(GeneratorProject &project, GeneratorFrame &frame,
         const GeneratorChannel *currentChannel) const;
 

@@ -35,4 +35,5 @@ public:
     // fixture was given another model or mode) rebuilds the mapping.
     const FixtureMode *mappedMode = nullptr;
     int mappedChannelCount = 0; // that mode's channel count then
+    int patchPosition = -1; // where `fixture` was found in the patch list
 };

@@ -115,6 +115,7 @@ private slots:
     void createChannels();
     void createChannelsTwiceAddsNothing();
     void newFixturesMoveTheVirtualDimmerLastWithItsStates();
+    void statesFollowADimmerMovedLast();
     void levelsAreCopiedWhenIconsAreAsked();
     void stringLists();
     void fanPoint();
@@ -286,6 +287,32 @@ void TestGenerator::newFixturesMoveTheVirtualDimmerLastWithItsStates()
     // The new fixture received the current curves.
     QCOMPARE(project.fixtures[1].channels[3].points[0].value, 12345);
     QCOMPARE(project.fixtures[1].channels.size(), 4);
+}
+
+// A project whose dimmer is not last (as a file may hold it) gets fixtures
+// that bring new channels: every fixture's states stay in channel order.
+void TestGenerator::statesFollowADimmerMovedLast()
+{
+    addFixture("1", 1, 1, "dimmer,strobe");
+    addFixture("2", 1, 10, "pan,tilt,strobe");
+    GeneratorProject project = makeProject({"1"});
+    project.channels.move(1, 0);
+    project.fixtures[0].channels.move(1, 0);
+    for (int i = 0; i < project.channels.size(); ++i) {
+        GeneratorChannel &c = project.channels[i];
+        c.index = qint16(i);
+        c.points[0].name = c.name;
+        project.fixtures[0].channels[i].points[0].name = c.name;
+    }
+    QCOMPARE(describeChannels(project), QString("dimmer:0:-1|strobe:0:-1"));
+
+    addToProject(project, {"2"});
+    QCOMPARE(describeChannels(project), QString("strobe:0:-1|Pan/Tilt:2:0|dimmer:0:-1"));
+    for (const GeneratorFixture &f : project.fixtures) {
+        QCOMPARE(f.channels.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.channels[i].points[0].name, project.channels[i].points[0].name);
+    }
 }
 
 void TestGenerator::levelsAreCopiedWhenIconsAreAsked()
@@ -772,6 +799,13 @@ void TestGenerator::patchChangesAreFollowed()
     QCOMPARE(frame.keys(), QList<int>({0, 1, 2, 20, 21, 22}));
     QVERIFY(!project.fixtures[1].fixture);
     QCOMPARE(project.fixtures[2].current.time, qint32(2000 * 65535 / 4000));
+
+    // Fixtures that change places in the patch list are still found.
+    addFixture("0", 1, 6, "strobe");
+    m_store->sortFixtures();
+    QCOMPARE(m_store->fixturesList().indexOf(m_store->fixtureById("3")), 2);
+    m_generator->computeFrame(project, frame, &panTilt);
+    QCOMPARE(frame.keys(), QList<int>({0, 1, 2, 20, 21, 22}));
 
     // A fixture given another mode gets its channels mapped again.
     Fixture *third = m_store->fixtureById("3");
