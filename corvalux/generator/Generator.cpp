@@ -313,10 +313,7 @@ void Generator::refreshFixtures(GeneratorProject &project) const
 
 QImage *Generator::channelIcon(const QString &key) const
 {
-    // The icon cache of Fixtures has no lookup to offer yet: channels carry
-    // no icon until it has.
-    Q_UNUSED(key);
-    return nullptr;
+    return m_fixturesModel ? m_fixturesModel->channelIcon(key) : nullptr;
 }
 
 void Generator::createChannels(GeneratorProject &project, bool loadIcons) const
