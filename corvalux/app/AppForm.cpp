@@ -83,11 +83,13 @@ bool isNewerVersion(QString program, const QString &webText)
 AppForm::AppForm(App *app, QObject *parent)
     : QObject(parent)
     , m_app(app)
+    , m_interfaceSocket(this)
     , m_versionManager(this)
     , m_launcher(Launcher::system())
 {
     connect(
         &m_versionManager, &QNetworkAccessManager::finished, this, &AppForm::versionReplyFinished);
+    connect(&m_interfaceSocket, &QUdpSocket::readyRead, this, &AppForm::hardwareReadDatagrams);
 }
 
 void AppForm::setLauncher(Launcher *launcher)

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUdpSocket>
 #include <QVariantList>
 
 class App;
@@ -40,6 +46,23 @@ public:
     static short interfacesCount(const QString &names);
     static QString interfacesList(const QString &names);
 
+    // ---- Network interfaces ----
+    // The discovery challenge and the answer the interfaces give for it are
+    // per-user settings whose defaults are the values the interface line
+    // ships with.
+    static const QString kDiscoveryChallengeKey;
+    static const QString kDiscoveryAnswerKey;
+    static const QString kDefaultDiscoveryChallenge;
+    static const QString kDefaultDiscoveryAnswer;
+    static QString discoveryChallenge();
+    static QString discoveryAnswer();
+    // The Wi-Fi password fields of a configuration message (outgoing) or of
+    // a reply (incoming) replaced by "***", for the log.
+    static QString maskInterfacePasswords(const QString &text, bool outgoing);
+    // Reads every pending reply of the interface socket; run by its readyRead.
+    void hardwareReadDatagrams();
+    // ---- end network interfaces ----
+
 signals:
     void stagescopeConnectedChanged();
     void dmxChannelChanged(short universe, short channel, short value);
@@ -75,6 +98,33 @@ public:
     Q_INVOKABLE void setShowBeams(QString module, bool value);
     Q_INVOKABLE void setStream3D(QString module, bool value);
     Q_INVOKABLE void setStreamDMX(QString module, bool value);
+
+    // ---- Light shows and file manager ----
+    Q_INVOKABLE void addFolder(QString path);
+    Q_INVOKABLE void delFile(QString path);
+    Q_INVOKABLE bool delFolder(QString path);
+    Q_INVOKABLE QVariantList getFilesList(QString path);
+    Q_INVOKABLE void renFile(QString oldPath, QString newPath);
+    Q_INVOKABLE void renFolder(QString oldPath, QString newPath);
+    Q_INVOKABLE void delLightShow(QString name);
+    Q_INVOKABLE bool exportExternalLightShow(QString lightShow, QString path);
+    Q_INVOKABLE QString getCurrentDir();
+    Q_INVOKABLE QStringList getLightShowsList();
+    Q_INVOKABLE QString getLightShowName(QString path = QString());
+    Q_INVOKABLE bool importExternalLightShow(QString path);
+    Q_INVOKABLE bool newLightShow(QString name);
+    Q_INVOKABLE void openLighShowFolder(QString name);
+    Q_INVOKABLE void renLightShow(QString oldName, QString newName);
+    Q_INVOKABLE void setLightShow(QString name);
+    // ---- end light shows ----
+
+    // ---- Network interfaces ----
+    Q_INVOKABLE void autoDetectInterfaces(int port);
+    Q_INVOKABLE QStringList getInterfacesIp();
+    Q_INVOKABLE QString getInterfacePort();
+    Q_INVOKABLE bool sendInterfaceData(QString ip, int port, QString strData);
+    Q_INVOKABLE void setInterfacesSettings(QStringList ips, QString port);
+    // ---- end network interfaces ----
 
     bool dmxConnected();
     QString softwareName();
@@ -115,7 +165,21 @@ private:
     // ---- end MIDI ----
     void versionReplyFinished(QNetworkReply *reply);
 
+    // ---- Light shows ----
+    // A path or file URL from the markup as a local path; a path stored
+    // relative to the light show is resolved against its folder.
+    QString localPath(const QString &path) const;
+    // ---- end light shows ----
+
     App *m_app;
+    // ---- Network interfaces ----
+    // Bound by its first datagram; the interfaces answer to that port.
+    QUdpSocket m_interfaceSocket;
+    // Addresses (IPv4 text) asked for each kind of configuration request.
+    QHash<QString, QSet<QString>> m_askedInterfaces;
+    // The networks the last discovery was broadcast to; empty until then.
+    QList<QPair<QHostAddress, int>> m_discoveryNetworks;
+    // ---- end network interfaces ----
     QNetworkAccessManager m_versionManager;
     Launcher *m_launcher;
 };
