@@ -476,6 +476,7 @@ void TestPatch::cloneOfAModeThatCannotBeLoaded()
 {
     QVERIFY(writeFile(models() + "Spot.xml", modelFile({"M"})));
     QVERIFY(!m_store->cloneModelMode("Spot", "Missing", "N"));
+    QVERIFY(!m_store->cloneModelMode("Spot", "Missing", "Missing"));
     QCOMPARE(modeNames(models() + "Spot.xml"), QStringList {"M"});
     QVERIFY(!m_store->cachedMode("Spot", "N"));
 }
