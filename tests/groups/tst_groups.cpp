@@ -227,8 +227,7 @@ void TestGroups::fileRoundTripKeepsOrderAndUnpatchedIds()
     m_form->saveGroup("apron", {"5", "1001", "3"});
     m_form->saveGroup("", {"7"});
     m_form->saveGroup("Zed", {"1001"});
-    const QStringList expected
-        = {":7", "Back:", "Zed:1001", "apron:5,1001,3", "stage:1001,999"};
+    const QStringList expected = {":7", "Back:", "Zed:1001", "apron:5,1001,3", "stage:1001,999"};
     QCOMPARE(describe(m_app->groups()->groups()), expected);
     QCOMPARE(m_form->getGroupsList(), (QStringList {"", "Back", "Zed", "apron", "stage"}));
 
@@ -279,15 +278,13 @@ void TestGroups::loadGroups_data()
     QTest::newRow("comment after the first group ends the reading")
         << QByteArray("<Group><Name>A</Name></Group><!-- c --><Group><Name>B</Name></Group>")
         << QStringList {"A:"};
-    QTest::newRow("any tag names; missing id; several Fixtures add up; last Name")
-        << QByteArray("<G><Name>x</Name><Name>y</Name><Other>z</Other>"
-                      "<Fixtures><F id=\"1\"/><Fixture/></Fixtures>"
-                      "<Fixtures><Fixture id=\"3\"/></Fixtures></G>")
-        << QStringList {"y:1,,3"};
-    QTest::newRow("a comment ends a group's children")
-        << QByteArray("<Group><Name>A</Name><!-- c --><Fixtures><Fixture id=\"1\"/></Fixtures>"
-                      "</Group>")
-        << QStringList {"A:"};
+    QTest::newRow("any tag names; missing id; several Fixtures add up; last Name") << QByteArray(
+        "<G><Name>x</Name><Name>y</Name><Other>z</Other>"
+        "<Fixtures><F id=\"1\"/><Fixture/></Fixtures>"
+        "<Fixtures><Fixture id=\"3\"/></Fixtures></G>") << QStringList {"y:1,,3"};
+    QTest::newRow("a comment ends a group's children") << QByteArray(
+        "<Group><Name>A</Name><!-- c --><Fixtures><Fixture id=\"1\"/></Fixtures>"
+        "</Group>") << QStringList {"A:"};
 }
 
 void TestGroups::loadGroups()
@@ -310,9 +307,10 @@ void TestGroups::missingFileGivesNoGroups()
 
 void TestGroups::brokenFileIsKeptBeforeItIsWrittenOver()
 {
-    const QByteArray broken = "<?xml version=\"1.0\"?><Groups>"
-                              "<Group><Name>A</Name><Fixtures><Fixture id=\"1\"/></Fixtures></Group>"
-                              "<Group><Name>B</Name><Fixtures><Fixture id=\"2\"/>";
+    const QByteArray broken
+        = "<?xml version=\"1.0\"?><Groups>"
+          "<Group><Name>A</Name><Fixtures><Fixture id=\"1\"/></Fixtures></Group>"
+          "<Group><Name>B</Name><Fixtures><Fixture id=\"2\"/>";
     QVERIFY(writeFile(m_app->groupsXmlPath(), broken));
     QTest::ignoreMessage(QtDebugMsg, "Groups::loadGroups : Error in XML file");
     m_form->init();
@@ -551,8 +549,7 @@ void TestGroups::groupFixtureIdsAsKeys()
 {
     m_form->saveGroup("G", {"1001", "gone"});
     m_form->saveGroup("Empty", {});
-    QCOMPARE(m_plan->getGroupFixturesIds("G"),
-        (QVariantMap {{"1001", true}, {"gone", true}}));
+    QCOMPARE(m_plan->getGroupFixturesIds("G"), (QVariantMap {{"1001", true}, {"gone", true}}));
     QVERIFY(m_plan->getGroupFixturesIds("Empty").isEmpty());
     QVERIFY(m_plan->getGroupFixturesIds("nothing").isEmpty());
 }
@@ -608,9 +605,12 @@ void TestGroups::choosingTheCurrentBackgroundKeepsIt_data()
     QTest::addColumn<bool>("asUrl");
     QTest::addColumn<bool>("relative");
 
-    QTest::newRow("jpg as URL") << "jpg" << "png" << true << false;
-    QTest::newRow("png as path") << "png" << "jpg" << false << false;
-    QTest::newRow("png as stored relative path") << "png" << "jpg" << false << true;
+    QTest::newRow("jpg as URL") << "jpg"
+                                << "png" << true << false;
+    QTest::newRow("png as path") << "png"
+                                 << "jpg" << false << false;
+    QTest::newRow("png as stored relative path") << "png"
+                                                 << "jpg" << false << true;
 }
 
 void TestGroups::choosingTheCurrentBackgroundKeepsIt()
