@@ -227,9 +227,11 @@ void TestGroups::fileRoundTripKeepsOrderAndUnpatchedIds()
     m_form->saveGroup("apron", {"5", "1001", "3"});
     m_form->saveGroup("", {"7"});
     m_form->saveGroup("Zed", {"1001"});
-    const QStringList expected = {":7", "Back:", "Zed:1001", "apron:5,1001,3", "stage:1001,999"};
+    m_form->saveGroup("Bühne", {"1001"});
+    const QStringList expected
+        = {":7", "Back:", "Bühne:1001", "Zed:1001", "apron:5,1001,3", "stage:1001,999"};
     QCOMPARE(describe(m_app->groups()->groups()), expected);
-    QCOMPARE(m_form->getGroupsList(), (QStringList {"", "Back", "Zed", "apron", "stage"}));
+    QCOMPARE(m_form->getGroupsList(), (QStringList {"", "Back", "Bühne", "Zed", "apron", "stage"}));
 
     m_app->groups()->reload();
     QCOMPARE(describe(m_app->groups()->groups()), expected);
@@ -648,9 +650,12 @@ void TestGroups::backgroundWithUnsearchedSuffixIsNotFound()
 void TestGroups::failedBackgroundCopyKeepsTheFormerOne()
 {
     QVERIFY(writeFile(backgroundPath("jpg"), "former"));
-    m_plan->setBackgroundImage(m_outsideDir.filePath("missing.png"));
-    QCOMPARE(readFile(backgroundPath("jpg")), QByteArray("former"));
-    QVERIFY(!QFile::exists(backgroundPath("png")));
+    for (const QString &path : {m_outsideDir.filePath("missing.png"), QString()}) {
+        m_plan->setBackgroundImage(path);
+        QCOMPARE(readFile(backgroundPath("jpg")), QByteArray("former"));
+        QCOMPARE(QDir(showPath()).entryList({"2dview_background*"}, QDir::Files),
+            QStringList {"2dview_background.jpg"});
+    }
 }
 
 // ---- The image item ----
