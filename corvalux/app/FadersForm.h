@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DmxTypes.h"
+
 #include <QObject>
 
 class App;
@@ -11,6 +13,11 @@ class FadersForm : public QObject
 public:
     explicit FadersForm(App *app, QObject *parent = nullptr);
 
+    PageBuffer *pageBuffer() { return &m_pageBuffer; }
+    bool isPlaying() const { return m_isPlaying; }
+
 private:
     App *m_app;
+    PageBuffer m_pageBuffer {};
+    bool m_isPlaying = false;
 };
