@@ -6,9 +6,9 @@
 
 #include <QHash>
 #include <QList>
-#include <QPair>
 #include <QMutex>
 #include <QNetworkDatagram>
+#include <QPair>
 #include <QReadWriteLock>
 #include <QString>
 #include <QTcpServer>

@@ -55,8 +55,8 @@ void App::buildArtNetMap()
 {
     if (!m_fixtures)
         return;
-    auto routes = std::make_shared<const ArtNet::Routes>(
-        ArtNet::buildMap(m_fixtures->fixturesList()));
+    auto routes
+        = std::make_shared<const ArtNet::Routes>(ArtNet::buildMap(m_fixtures->fixturesList()));
     QMutexLocker locker(&m_dmx->artNetLock);
     m_dmx->artNetRoutes = std::move(routes);
 }
@@ -75,9 +75,9 @@ void App::artNetReadDatagrams()
 
 void App::mergeDmxSources(quint8 *out, const bool flags[5])
 {
-    const PageBuffer *layers[DmxMerge::kLayers] = {m_fadersForm->pageBuffer(),
-        m_fixturesForm->pageBuffer(), m_groupsForm->pageBuffer(),
-        m_generatorForm->getOutputBuffer(), m_live->pageBuffer()};
+    const PageBuffer *layers[DmxMerge::kLayers]
+        = {m_fadersForm->pageBuffer(), m_fixturesForm->pageBuffer(), m_groupsForm->pageBuffer(),
+            m_generatorForm->getOutputBuffer(), m_live->pageBuffer()};
     // The GUI thread may flip a switch meanwhile; one merge sees one set.
     bool switches[DmxMerge::kLayers];
     std::memcpy(switches, flags, sizeof(switches));
@@ -136,8 +136,8 @@ void App::dmxTimerTick()
 
     // Continuous layers keep their outputs due while they play; the
     // generator and the live engine mark theirs when they compute.
-    const bool playing[3] = {
-        m_fadersForm->isPlaying(), m_fixturesForm->isPlaying(), m_groupsForm->isPlaying()};
+    const bool playing[3]
+        = {m_fadersForm->isPlaying(), m_fixturesForm->isPlaying(), m_groupsForm->isPlaying()};
     for (int layer = 0; layer < 3; ++layer) {
         if (!playing[layer])
             continue;
@@ -150,7 +150,8 @@ void App::dmxTimerTick()
     QList<QPair<QString, QThread *>> workers;
     if (m_generatorForm->isPlaying() || m_showBeamsFlags[DmxMerge::Generator]) {
         GeneratorForm *generatorForm = m_generatorForm;
-        startDmxWorker("Generator",
+        startDmxWorker(
+            "Generator",
             state.generatorJob ? state.generatorJob : [generatorForm] { generatorForm->tick(); },
             workers);
     }

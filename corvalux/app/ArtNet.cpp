@@ -77,8 +77,8 @@ void ArtNetOutput::send(const quint8 *output, const ArtNet::Routes &routes)
             m_packet[14] = quint8(universe - 1);
             std::memcpy(m_packet + ArtNet::kHeaderSize, output + (universe - 1) * kUniverseSize,
                 kUniverseSize);
-            m_socket->writeDatagram(reinterpret_cast<const char *>(m_packet),
-                ArtNet::kPacketSize, node.address, m_port);
+            m_socket->writeDatagram(reinterpret_cast<const char *>(m_packet), ArtNet::kPacketSize,
+                node.address, m_port);
         }
     }
 }
@@ -87,6 +87,6 @@ void ArtNetOutput::readDatagrams()
 {
     while (m_socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        qDebug() << "App::artNetReadDatagrams :" << datagram.data();
+        qDebug().noquote() << "App::artNetReadDatagrams :" << datagram.data().toHex(' ');
     }
 }

@@ -115,18 +115,27 @@ void TestDmxMerge::merge_data()
 
     const QString spot = "dimmer,pan,pan_fine,tilt,tilt_fine";
     const QString all = "f:0=1 e:0=2 g:0=3 n:0=4 l:0=5";
-    QTest::newRow("faders win over all") << spot << 0 << all << "" << "11111" << 1 << "0=1";
-    QTest::newRow("editor next") << spot << 0 << all << "" << "01111" << 1 << "0=2";
-    QTest::newRow("generator next") << spot << 0 << all << "" << "00111" << 1 << "0=4";
-    QTest::newRow("live next") << spot << 0 << all << "" << "00101" << 1 << "0=5";
-    QTest::newRow("groups last") << spot << 0 << all << "" << "00100" << 1 << "0=3";
-    QTest::newRow("all off") << spot << 0 << all << "" << "00000" << 1 << "0=0 1=0";
+    QTest::newRow("faders win over all") << spot << 0 << all << ""
+                                         << "11111" << 1 << "0=1";
+    QTest::newRow("editor next") << spot << 0 << all << ""
+                                 << "01111" << 1 << "0=2";
+    QTest::newRow("generator next") << spot << 0 << all << ""
+                                    << "00111" << 1 << "0=4";
+    QTest::newRow("live next") << spot << 0 << all << ""
+                               << "00101" << 1 << "0=5";
+    QTest::newRow("groups last") << spot << 0 << all << ""
+                                 << "00100" << 1 << "0=3";
+    QTest::newRow("all off") << spot << 0 << all << ""
+                             << "00000" << 1 << "0=0 1=0";
     QTest::newRow("live over groups when generator leaves the channel")
-        << spot << 0 << "g:0=3 n:1=4 l:0=5" << "" << "11111" << 1 << "0=5 1=4";
+        << spot << 0 << "g:0=3 n:1=4 l:0=5"
+        << ""
+        << "11111" << 1 << "0=5 1=4";
 
     QTest::newRow("unpatched channel only from faders")
-        << spot << 0 << "f:100=9 n:101=8 g:102=7 e:103=6 l:104=5" << "" << "11111" << 1
-        << "100=9 101=0 102=0 103=0 104=0";
+        << spot << 0 << "f:100=9 n:101=8 g:102=7 e:103=6 l:104=5"
+        << ""
+        << "11111" << 1 << "100=9 101=0 102=0 103=0 104=0";
 
     const QString panLimits = "2:0:60000:0:0";
     QTest::newRow("limits 0..60000, 255/255 gives 234/96")
@@ -139,35 +148,43 @@ void TestDmxMerge::merge_data()
         << spot << 0 << "f:1=200 n:2=100" << panLimits << "11111" << 1 << "1=200 2=119";
     QTest::newRow("coarse set, fine not set: raw coarse, fine 0")
         << spot << 0 << "n:1=255" << panLimits << "11111" << 1 << "1=255 2=0";
-    QTest::newRow("limits 0..65535 pass raw")
-        << spot << 0 << "n:1=12 n:2=34" << "2:0:65535:0:0" << "11111" << 1 << "1=12 2=34";
-    QTest::newRow("zoom -100 gives the middle of the limits")
-        << spot << 0 << "n:1=255 n:2=3" << "2:1000:3000:-100:0" << "11111" << 1
-        << "1=7 2=208";
-    QTest::newRow("zoom 50 past the range clamps")
-        << spot << 0 << "n:1=255 n:2=255" << "2:0:65535:50:0" << "11111" << 1
-        << "1=255 2=255";
-    QTest::newRow("offset past the top clamps to 255/255")
-        << spot << 0 << "n:3=255 n:4=250" << "4:0:65535:0:32000" << "11111" << 1
-        << "3=255 4=255";
-    QTest::newRow("offset below 0 clamps to 0/0")
-        << spot << 0 << "n:3=10 n:4=0" << "4:0:65535:0:-30000" << "11111" << 1 << "3=0 4=0";
-    QTest::newRow("limited 8-bit channel scaled as high byte")
-        << spot << 0 << "n:0=255" << "0:0:32768:0:0" << "11111" << 1 << "0=127";
-    QTest::newRow("count 0 leaves the output as it was")
-        << spot << 0 << "f:0=1 n:1=2" << "" << "11111" << 0 << "0=170 1=170";
-    QTest::newRow("channels above the count are not merged")
-        << spot << 0 << "f:0=1 f:512=2" << "" << "11111" << 1 << "0=1 512=170 511=0";
+    QTest::newRow("limits 0..65535 pass raw") << spot << 0 << "n:1=12 n:2=34"
+                                              << "2:0:65535:0:0"
+                                              << "11111" << 1 << "1=12 2=34";
+    QTest::newRow("zoom -100 gives the middle of the limits") << spot << 0 << "n:1=255 n:2=3"
+                                                              << "2:1000:3000:-100:0"
+                                                              << "11111" << 1 << "1=7 2=208";
+    QTest::newRow("zoom 50 past the range clamps") << spot << 0 << "n:1=255 n:2=255"
+                                                   << "2:0:65535:50:0"
+                                                   << "11111" << 1 << "1=255 2=255";
+    QTest::newRow("offset past the top clamps to 255/255") << spot << 0 << "n:3=255 n:4=250"
+                                                           << "4:0:65535:0:32000"
+                                                           << "11111" << 1 << "3=255 4=255";
+    QTest::newRow("offset below 0 clamps to 0/0") << spot << 0 << "n:3=10 n:4=0"
+                                                  << "4:0:65535:0:-30000"
+                                                  << "11111" << 1 << "3=0 4=0";
+    QTest::newRow("limited 8-bit channel scaled as high byte") << spot << 0 << "n:0=255"
+                                                               << "0:0:32768:0:0"
+                                                               << "11111" << 1 << "0=127";
+    QTest::newRow("count 0 leaves the output as it was") << spot << 0 << "f:0=1 n:1=2"
+                                                         << ""
+                                                         << "11111" << 0 << "0=170 1=170";
+    QTest::newRow("channels above the count are not merged") << spot << 0 << "f:0=1 f:512=2"
+                                                             << ""
+                                                             << "11111" << 1 << "0=1 512=170 511=0";
 
     QTest::newRow("orphan fine channel is raw and leaves the first channel")
-        << "dimmer,pan_fine" << 0 << "n:0=50 n:1=200" << "1:0:60000:0:0" << "11111" << 1
-        << "0=50 1=200";
+        << "dimmer,pan_fine" << 0 << "n:0=50 n:1=200"
+        << "1:0:60000:0:0"
+        << "11111" << 1 << "0=50 1=200";
     QTest::newRow("pair whose coarse lies before channel 0: fine stays raw")
-        << "pan,pan_fine,dimmer" << -1 << "n:0=200 n:1=77" << "0:0:60000:0:0" << "11111"
-        << 1 << "0=200 1=77";
+        << "pan,pan_fine,dimmer" << -1 << "n:0=200 n:1=77"
+        << "0:0:60000:0:0"
+        << "11111" << 1 << "0=200 1=77";
     QTest::newRow("fine before its coarse is an orphan: both raw")
-        << "pan_fine,dimmer,pan" << 0 << "n:0=255 n:2=255" << "0:0:60000:0:0" << "11111"
-        << 1 << "0=255 2=255";
+        << "pan_fine,dimmer,pan" << 0 << "n:0=255 n:2=255"
+        << "0:0:60000:0:0"
+        << "11111" << 1 << "0=255 2=255";
 }
 
 void TestDmxMerge::merge()

@@ -224,8 +224,8 @@ void TestDmxTick::artNetOnLoopback()
         QCOMPARE(int(packet.at(14)), universe - 1);
         QCOMPARE(packet.mid(15, 3), QByteArray("\x00\x02\x00", 3));
         QCOMPARE(packet.mid(18),
-            QByteArray(reinterpret_cast<const char *>(app.dmxOutput()) + (universe - 1) * 512,
-                512));
+            QByteArray(
+                reinterpret_cast<const char *>(app.dmxOutput()) + (universe - 1) * 512, 512));
     }
     QCOMPARE(int(quint8(packets.at(0).at(18))), 11);
     QCOMPARE(int(quint8(packets.at(0).at(18 + 511))), 12);
