@@ -4,6 +4,7 @@
 // universe 1, received on loopback.
 //
 // Usage: dmx_tick_steadiness [seconds]   (default 60, or DMX_TICK_SECONDS)
+// DMX_TICK_NO_WORKER=1 leaves the generator worker out, to tell its share.
 // Run it inside a private network namespace, like every program here.
 
 #include "App.h"
@@ -119,7 +120,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < 5; ++i)
             app.streamDMXFlags()[i] = true;
         // The generator worker runs on every tick, as while a show plays.
-        app.showBeamsFlags()[3] = true;
+        app.showBeamsFlags()[3] = !qEnvironmentVariableIsSet("DMX_TICK_NO_WORKER");
         app.lockDmxStream(false);
 
         // The sources mark the output due more often than the tick runs.
