@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+
+// A menu as wide as its widest visible item; hidden items do not count.
+Menu {
+    id: menu
+
+    width: {
+        let widest = 0;
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i);
+            if (!item || !item.visible)
+                continue;
+            widest = Math.max(widest, item.implicitWidth);
+            const children = item.children;
+            if (children.length > 0)
+                widest = Math.max(widest, children[0].implicitWidth);
+        }
+        return widest;
+    }
+}
