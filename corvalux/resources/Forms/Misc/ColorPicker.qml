@@ -47,10 +47,10 @@ Item {
         const fraction = t * segments - at;
         const from = Qt.color(picker.hueStops[at]);
         const to = Qt.color(picker.hueStops[at + 1]);
-        const byte = (a, b) => Math.round((a + (b - a) * fraction) * 255);
-        picker.main_red = byte(from.r, to.r) / 255;
-        picker.main_green = byte(from.g, to.g) / 255;
-        picker.main_blue = byte(from.b, to.b) / 255;
+        const channel = (a, b) => Math.round((a + (b - a) * fraction) * 255);
+        picker.main_red = channel(from.r, to.r) / 255;
+        picker.main_green = channel(from.g, to.g) / 255;
+        picker.main_blue = channel(from.b, to.b) / 255;
         updateSelectedColor();
     }
 

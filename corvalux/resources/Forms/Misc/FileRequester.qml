@@ -228,6 +228,8 @@ Dialog {
     AutoSizingMenu {
         id: contextMenu
 
+        objectName: "contextMenu"
+
         readonly property bool forFolder: {
             const entry = requester.currentEntry();
             return entry ? entry.isDir : false;
@@ -285,6 +287,8 @@ Dialog {
     InputRequester {
         id: newFolderRequester
 
+        objectName: "newFolderRequester"
+
         parent: requester.contentItem
         title: qsTr("Create folder")
         text: qsTr("Please enter the new folder name")
@@ -297,6 +301,8 @@ Dialog {
 
     InputRequester {
         id: renameRequester
+
+        objectName: "renameRequester"
 
         property bool folder: false
         // The entry being renamed, taken when the question opens.
@@ -325,6 +331,8 @@ Dialog {
     MessageRequester {
         id: deleteFileRequester
 
+        objectName: "deleteFileRequester"
+
         parent: requester.contentItem
         title: qsTr("Warning")
         text: qsTr("Are you sure you want to delete this file ?")
@@ -337,6 +345,8 @@ Dialog {
 
     MessageRequester {
         id: notEmptyMessage
+
+        objectName: "notEmptyMessage"
 
         parent: requester.contentItem
         title: qsTr("Warning")
