@@ -14,7 +14,7 @@ chmod 700 "$tmp/runtime"
 run="env HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
 XDG_CACHE_HOME=$tmp/cache XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=xcb \
 QT_QUICK_BACKEND=software QT_MEDIA_BACKEND=ffmpeg PULSE_SERVER=unix:$tmp/no-sound-server \
-CORVALUX_SCREENSHOTS=$output \
+CORVALUX_SCREENSHOTS=$output CORVALUX_QML_FILE_HANDLER=${CORVALUX_QML_FILE_HANDLER:-auto} \
 xvfb-run -a -s '-screen 0 1280x800x24' $program -input $input"
 if [ "$(id -u)" -eq 0 ]; then
     unshare -n sh -c "ip link set lo up; $run"

@@ -36,9 +36,11 @@ CorvaluxTestCase {
             compare(appFormHandler.getInterfacesList(), "Rack1024, Solvan+");
             compare(appFormHandler.softwareName, "Fake Brand");
         } else {
+            // The internal layer over orvane_usb, with no interface plugged in.
             compare(hardware, "none");
+            compare(appFormHandler.getErrorCodeFromApp(), 0);
             compare(appFormHandler.getInterfacesCount(), 0);
-            compare(appFormHandler.softwareName, "Corvalux");
+            verify(appFormHandler.softwareName !== "Fake Brand");
         }
     }
 

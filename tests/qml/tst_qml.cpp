@@ -89,7 +89,12 @@ public slots:
         connect(engine, &QQmlEngine::exit, &m_support, &TestSupport::recordExit);
         engine->rootContext()->setContextProperty("testSupport", &m_support);
         engine->rootContext()->setContextProperty("fileHandlerStandIn", &m_fileStandIn);
-        if (qEnvironmentVariable("CORVALUX_QML_FILE_HANDLER") == "standin")
+        // "auto" (the screenshots): the stand-in only while the application
+        // handler lacks the file-browser methods.
+        const QString fileHandler = qEnvironmentVariable("CORVALUX_QML_FILE_HANDLER");
+        const bool realHasFiles
+            = m_app->appForm()->metaObject()->indexOfMethod("getFilesList(QString)") >= 0;
+        if (fileHandler == "standin" || (fileHandler == "auto" && !realHasFiles))
             engine->rootContext()->setContextProperty("appFormHandler", &m_fileStandIn);
     }
 

@@ -27,6 +27,9 @@ Dialog {
     readonly property string forbiddenCharacters: "\\\\/:*?\"<>|\\x00"
     readonly property var plainNamePattern: new RegExp("^[^" + forbiddenCharacters + "]+$")
 
+    // The software renderer cannot draw the style's shadow, and the
+    // background is drawn through it: no shadow there.
+    Material.elevation: requester.contentItem.GraphicsInfo.api === GraphicsInfo.Software ? 0 : 24
     title: qsTr("File requester")
     parent: mainWindow.contentItem.parent
     anchors.centerIn: parent

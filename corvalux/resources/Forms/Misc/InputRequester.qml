@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // A modal text entry. The field is emptied on every opening, before the
 // caller's own open handler runs, so a caller may prefill `string` there.
@@ -10,6 +11,9 @@ Dialog {
     property alias string: field.text
     property alias textField: field
 
+    // The software renderer cannot draw the style's shadow, and the
+    // background is drawn through it: no shadow there.
+    Material.elevation: requester.contentItem.GraphicsInfo.api === GraphicsInfo.Software ? 0 : 24
     width: 400
     height: 250
     anchors.centerIn: parent

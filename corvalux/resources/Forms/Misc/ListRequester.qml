@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // A modal choice from a list; the caller fills comboBox.model when opening
 // and reads comboBox.currentIndex or currentText when accepted.
@@ -9,6 +10,9 @@ Dialog {
     property alias text: label.text
     property alias comboBox: combo
 
+    // The software renderer cannot draw the style's shadow, and the
+    // background is drawn through it: no shadow there.
+    Material.elevation: requester.contentItem.GraphicsInfo.api === GraphicsInfo.Software ? 0 : 24
     width: 400
     height: 250
     anchors.centerIn: parent

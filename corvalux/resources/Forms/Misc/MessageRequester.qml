@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // A modal question: one word-wrapped label, Ok by default.
 Dialog {
@@ -7,6 +8,9 @@ Dialog {
 
     property alias text: label.text
 
+    // The software renderer cannot draw the style's shadow, and the
+    // background is drawn through it: no shadow there.
+    Material.elevation: requester.contentItem.GraphicsInfo.api === GraphicsInfo.Software ? 0 : 24
     width: 400
     height: 250
     anchors.centerIn: parent
