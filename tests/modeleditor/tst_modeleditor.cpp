@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -127,6 +129,7 @@ private slots:
     void setModelImageKeepsTheOldPictureOnFailure();
     void matrixChannels();
     void matrixOutsideTheChannelList();
+    void matrixFromTheMarkup();
     void matrixChannelsPerPixel_data();
     void matrixChannelsPerPixel();
 
@@ -433,12 +436,22 @@ void TestModelEditor::setModelImage()
         QDir(models()).entryList({"Spot.*"}, QDir::Files), (QStringList {"Spot.svg", "Spot.xml"}));
 
     // Back to the bank: its PNG and SVG pictures; a JPEG is never restored.
-    QVERIFY(writeFile(bank() + "Testbrand/Pars/Spot.png", "bank png"));
+    QVERIFY(writeFile(bank() + "Testbrand/Pars/Spot.PNG", "bank png"));
+    QVERIFY(writeFile(bank() + "Testbrand/Pars/Spot.svg", "bank svg"));
     QVERIFY(writeFile(bank() + "Testbrand/Pars/Spot.jpg", "bank jpg"));
     QVERIFY(form()->setModelImage(""));
-    QCOMPARE(
-        QDir(models()).entryList({"Spot.*"}, QDir::Files), (QStringList {"Spot.png", "Spot.xml"}));
+    QCOMPARE(QDir(models()).entryList({"Spot.*"}, QDir::Files),
+        (QStringList {"Spot.png", "Spot.svg", "Spot.xml"}));
     QCOMPARE(readFile(models() + "Spot.png"), QByteArray("bank png"));
+    QCOMPARE(readFile(models() + "Spot.svg"), QByteArray("bank svg"));
+
+    // A model whose only picture was a JPEG, with no bank pictures, ends
+    // with none.
+    QVERIFY(QFile::remove(bank() + "Testbrand/Pars/Spot.PNG"));
+    QVERIFY(QFile::remove(bank() + "Testbrand/Pars/Spot.svg"));
+    QVERIFY(form()->setModelImage(QUrl::fromLocalFile(pictures + "small #2.JPG").toString()));
+    QVERIFY(form()->setModelImage(""));
+    QCOMPARE(QDir(models()).entryList({"Spot.*"}, QDir::Files), QStringList {"Spot.xml"});
 }
 
 void TestModelEditor::setModelImageKeepsTheOldPictureOnFailure()
@@ -529,6 +542,20 @@ void TestModelEditor::matrixOutsideTheChannelList()
     // Right after the last channel is inside.
     form()->setMatrixData(3, 1, 1, 4, 0, 0, 0, {1});
     QCOMPARE(channelTypes(), (QStringList {"dimmer", "zoom", "MATRIX:white"}));
+}
+
+void TestModelEditor::matrixFromTheMarkup()
+{
+    addCurrentFixture("Bar", {"dimmer:dimmer/"});
+    QQmlContext context(m_engine->rootContext());
+    context.setContextProperty("fixturesFormHandler", form());
+    QQmlExpression expression(&context, nullptr,
+        "fixturesFormHandler.setMatrixData(2, 1, 2, 4, 0, 0, 0, [4, -1, 5]);"
+        "fixturesFormHandler.getMatrixData().matrixDmx");
+    const QVariant result = expression.evaluate();
+    QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
+    QCOMPARE(channelTypes(), (QStringList {"dimmer", "MATRIX:white", "MATRIX:white"}));
+    QCOMPARE(result.toList(), (QVariantList {4, -1, 5}));
 }
 
 void TestModelEditor::matrixChannelsPerPixel_data()
