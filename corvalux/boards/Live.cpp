@@ -1,3 +1,6 @@
 #include "Live.h"
 
-Live::Live(App *app) : m_app(app) { }
+Live::Live(App *app)
+    : m_app(app)
+{
+}
