@@ -294,13 +294,13 @@ void App::midiSendItemMessage(MidiOut message, quint8 state)
 {
     quint8 data2 = 0;
     if (state == 1) {
-        if (message.data2On == 254)
+        if (message.data2On == -2)
             return;
-        data2 = message.data2On == 255 ? 127 : message.data2On;
+        data2 = message.data2On == -1 ? 127 : quint8(message.data2On);
     } else if (state == 0) {
-        if (message.data2Off == 254)
+        if (message.data2Off == -2)
             return;
-        data2 = message.data2Off == 255 ? 0 : message.data2Off;
+        data2 = message.data2Off == -1 ? 0 : quint8(message.data2Off);
     }
     if (message.command != 9 && message.command != 11 && message.command != 12)
         return;

@@ -1,6 +1,7 @@
 #include "BoardsForm.h"
 
 #include "App.h"
+#include "Boards.h"
 
 #include <QtDebug>
 
@@ -9,6 +10,7 @@ BoardsForm::BoardsForm(App *app, Boards *boards, QObject *parent)
     , m_app(app)
     , m_boards(boards)
 {
+    m_boards->init();
 }
 
 void BoardsForm::closeProject() { }
@@ -33,7 +35,7 @@ void BoardsForm::midiTriggerItem(MidiTrigger trigger, quint8 data2)
 
 QString BoardsForm::findButtonIdByName(QString name)
 {
-    for (const auto &[id, item] : m_items) {
+    for (const auto &[id, item] : m_project.items) {
         if (item.name == name)
             return id;
     }
@@ -42,14 +44,14 @@ QString BoardsForm::findButtonIdByName(QString name)
 
 QString BoardsForm::findFaderId(QString id)
 {
-    return m_items.count(id) ? id : QString();
+    return m_project.items.contains(id) ? id : QString();
 }
 
 void BoardsForm::pressButton(QString buttonId, bool forcePress)
 {
     Q_UNUSED(forcePress)
-    const auto found = m_items.find(buttonId);
-    if (found == m_items.end())
+    const auto found = m_project.items.find(buttonId);
+    if (found == m_project.items.end())
         return;
     // The feedback reads the state before the change.
     m_app->os2lSendFeedback("BUTTON_CHANGE", buttonId);
@@ -59,8 +61,8 @@ void BoardsForm::pressButton(QString buttonId, bool forcePress)
 void BoardsForm::releaseButton(QString buttonId, bool forceRelease)
 {
     Q_UNUSED(forceRelease)
-    const auto found = m_items.find(buttonId);
-    if (found == m_items.end())
+    const auto found = m_project.items.find(buttonId);
+    if (found == m_project.items.end())
         return;
     m_app->os2lSendFeedback("BUTTON_CHANGE", buttonId);
     found->second.pressed = false;
@@ -68,8 +70,8 @@ void BoardsForm::releaseButton(QString buttonId, bool forceRelease)
 
 void BoardsForm::setFaderValue(QString faderId, qint16 value)
 {
-    const auto found = m_items.find(faderId);
-    if (found == m_items.end())
+    const auto found = m_project.items.find(faderId);
+    if (found == m_project.items.end())
         return;
     BoardItem &fader = found->second;
     fader.value = value;

@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <map>
-
 class App;
 class Boards;
 
@@ -33,8 +31,9 @@ public:
     void setFaderValue(QString faderId, qint16 value);
     Q_INVOKABLE void setAbletonLink(bool value);
 
-    // The items of the open project by id; a node container, so items never move.
-    std::map<QString, BoardItem> &items() { return m_items; }
+    // The open project; items never move while they are stored.
+    BoardsProject &getBoardsProject() { return m_project; }
+    BoardItems &items() { return m_project.items; }
 
 signals:
     void bpmChanged(qint16 value);
@@ -43,5 +42,5 @@ signals:
 private:
     App *m_app;
     Boards *m_boards;
-    std::map<QString, BoardItem> m_items;
+    BoardsProject m_project;
 };

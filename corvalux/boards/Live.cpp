@@ -1,5 +1,8 @@
 #include "Live.h"
 
-Live::Live(App *app) : m_app(app) { }
+Live::Live(App *app)
+    : m_app(app)
+{
+}
 
 void Live::computeDmx() { }

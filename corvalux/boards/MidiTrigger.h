@@ -4,19 +4,22 @@
 #include <QString>
 
 // An incoming MIDI message that fires a board item (trigger), or a feedback
-// message sent for an item (MidiOut); both share one layout. In a MidiOut,
-// data2On and data2Off hold 0..127 for a fixed value, 254 for "send nothing"
-// and 255 for the automatic value (127 on, 0 off).
+// message sent for an item (MidiOut); both share one layout.
+//   control: -1 ignore, 0 default, 1 monostable, 2 bistable, 3 fader,
+//            4 knob, 5 wheel up, 6 wheel down (triggers only).
+//   data2On, data2Off: the second data byte a MidiOut sends when its item
+//            turns on or off: 0..127, -1 automatic (127 on, 0 off), -2 nothing.
+// A MidiOut belongs to the item whose list holds it, so its itemId stays empty.
 struct MidiTrigger
 {
     QString itemId;
     quint8 device = 0;
     quint8 channel = 0;
-    quint8 command = 0;
+    quint8 command = 0; // high nibble of the status byte, 8..15
     quint8 data1 = 0;
-    quint8 control = 0;
-    quint8 data2On = 255;
-    quint8 data2Off = 255;
+    qint8 control = 0;
+    qint8 data2On = -1;
+    qint8 data2Off = -1;
 };
 
 using MidiOut = MidiTrigger;

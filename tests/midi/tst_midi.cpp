@@ -333,9 +333,9 @@ void TestMidi::learningKeepsOneEntryPerKey()
     QCOMPARE(fader.device, quint8(1));
     QCOMPARE(fader.command, quint8(11));
     QCOMPARE(fader.data1, quint8(7));
-    QCOMPARE(fader.control, quint8(0));
-    QCOMPARE(fader.data2On, quint8(255));
-    QCOMPARE(fader.data2Off, quint8(255));
+    QCOMPARE(fader.control, qint8(0));
+    QCOMPARE(fader.data2On, qint8(-1));
+    QCOMPARE(fader.data2Off, qint8(-1));
 
     // The learnt messages stay until the next start; triggers fire again.
     app->midiInMessage(1, 0, 11, 7, 40);
@@ -564,22 +564,24 @@ void TestMidi::feedbackBytes()
 
     struct Case
     {
-        quint8 command, data2On, data2Off, state;
+        quint8 command;
+        qint8 data2On, data2Off;
+        quint8 state;
         Bytes expected; // empty: nothing is sent
     };
     const std::vector<Case> cases {
-        {9, 255, 255, 1, {0x93, 61, 127}},
-        {9, 255, 255, 0, {0x93, 61, 0}},
+        {9, -1, -1, 1, {0x93, 61, 127}},
+        {9, -1, -1, 0, {0x93, 61, 0}},
         {9, 100, 20, 1, {0x93, 61, 100}},
         {9, 100, 20, 0, {0x93, 61, 20}},
-        {9, 254, 254, 1, {}},
-        {9, 254, 254, 0, {}},
-        {9, 254, 254, 255, {0x93, 61, 0}},
-        {11, 255, 255, 1, {0xB3, 61, 127}},
-        {12, 5, 255, 1, {0xC3, 61, 5}},
-        {8, 255, 255, 1, {}},
-        {10, 255, 255, 1, {}},
-        {14, 255, 255, 0, {}},
+        {9, -2, -2, 1, {}},
+        {9, -2, -2, 0, {}},
+        {9, -2, -2, 255, {0x93, 61, 0}},
+        {11, -1, -1, 1, {0xB3, 61, 127}},
+        {12, 5, -1, 1, {0xC3, 61, 5}},
+        {8, -1, -1, 1, {}},
+        {10, -1, -1, 1, {}},
+        {14, -1, -1, 0, {}},
     };
     std::vector<Bytes> expected;
     for (const Case &c : cases) {

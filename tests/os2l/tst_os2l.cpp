@@ -196,13 +196,13 @@ void TestOs2l::init()
     for (const BoardItem &item :
         {makeItem("10", "Strobe", true), makeItem("11", "Smoke"), makeItem("12", "Smoke"),
             makeItem("13", R"(Say "hi" \ now)"), makeItem("14", "Pyro ä")})
-        items[item.id] = item;
+        items.insert(item);
     BoardItem fader = makeItem("3", "Master");
     fader.from = 0;
     fader.to = 100;
-    items["3"] = fader;
+    items.insert(fader);
     BoardItem zero = makeItem("0", "Zero");
-    items["0"] = zero;
+    items.insert(zero);
 }
 
 void TestOs2l::cleanup()
@@ -221,21 +221,21 @@ void TestOs2l::buttonsPressAndReleaseWithFeedback()
     first.send(R"({"evt":"btn","name":"Smoke","state":"on"})");
     QVERIFY(first.receives(buttonFeedback("Smoke", "on")));
     QVERIFY(second.receives(buttonFeedback("Smoke", "on")));
-    QVERIFY(items["11"].pressed);
-    QVERIFY(!items["12"].pressed); // the first of that name only
+    QVERIFY(items.value("11")->pressed);
+    QVERIFY(!items.value("12")->pressed); // the first of that name only
     first.send(R"({"evt":"btn","name":"Smoke","state":"on"})");
     QVERIFY(second.receives(buttonFeedback("Smoke", "off")));
-    QVERIFY(!items["11"].pressed);
+    QVERIFY(!items.value("11")->pressed);
     first.send(R"({"evt":"btn","name":"Smoke","state":"off"})");
     QVERIFY(second.receives(buttonFeedback("Smoke", "on")));
-    QVERIFY(items["11"].pressed);
+    QVERIFY(items.value("11")->pressed);
 
     // A flash item follows the state and gets no feedback.
     first.send(R"({"evt":"btn","name":"Strobe","state":"on"})");
-    QTRY_VERIFY(items["10"].pressed);
+    QTRY_VERIFY(items.value("10")->pressed);
     first.send(R"({"evt":"btn","name":"Strobe","state":"on"})");
     first.send(R"({"evt":"btn","name":"Strobe","state":"off"})");
-    QTRY_VERIFY(!items["10"].pressed);
+    QTRY_VERIFY(!items.value("10")->pressed);
     QVERIFY(second.receives(""));
 
     // Unknown names do nothing; a name with quotes and backslashes stays valid JSON.
@@ -244,7 +244,7 @@ void TestOs2l::buttonsPressAndReleaseWithFeedback()
     const QByteArray quoted = buttonFeedback(R"(Say \"hi\" \\ now)", "on");
     QVERIFY(second.receives(quoted));
     QCOMPARE(QJsonDocument::fromJson(quoted)["name"].toString(), QString(R"(Say "hi" \ now)"));
-    QVERIFY(items["13"].pressed);
+    QVERIFY(items.value("13")->pressed);
 
     // A name split inside a character across two writes.
     const QByteArray pyro = R"({"evt":"btn","name":"Pyro ä","state":"on"})";
@@ -293,7 +293,7 @@ void TestOs2l::fadersFollowCommands()
     Client client(m_config.os2lPort);
     client.send(command);
     QVERIFY(client.receives(feedback));
-    QCOMPARE(int(m_app->boardsForm()->items()[fader].value), value);
+    QCOMPARE(int(m_app->boardsForm()->items().value(fader)->value), value);
 }
 
 void TestOs2l::beatTapsAndFraming()
