@@ -3,6 +3,7 @@
 #include "AppForm.h"
 #include "Boards.h"
 #include "BoardsForm.h"
+#include "DmxThreadState.h"
 #include "FadersForm.h"
 #include "Fixtures.h"
 #include "FixturesForm.h"
@@ -76,6 +77,7 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     : m_config(config)
     , m_application(application)
     , m_engine(engine)
+    , m_dmx(std::make_unique<DmxThreadState>())
 {
     QSettings userSettings;
     changeLanguage(userSettings.value("language", defaultLanguage()).toString());
@@ -133,9 +135,14 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     QObject::connect(
         &m_dmxThread, &QThread::started, &m_dmxThread, [this] { dmxTimerThread(); },
         Qt::DirectConnection);
-    // finished is emitted on the DMX thread, where the timer lives by then.
+    // finished is emitted on the DMX thread, where the timer and the Art-Net
+    // socket live by then.
     QObject::connect(
-        &m_dmxThread, &QThread::finished, &m_dmxThread, [this] { m_dmxTimer.stop(); },
+        &m_dmxThread, &QThread::finished, &m_dmxThread,
+        [this] {
+            m_dmxTimer.stop();
+            dmxTimerThreadFinished();
+        },
         Qt::DirectConnection);
     m_dmxThread.start(QThread::InheritPriority);
 
@@ -166,7 +173,6 @@ App::~App()
 
     m_stagescopeSocket.close();
     m_abletonLinkSocket.close();
-    m_artNetSocket.close();
 
     m_extAppClients.clear();
     m_os2lBuffers.clear();
@@ -258,19 +264,9 @@ void App::bindServers()
         Qt::DirectConnection);
 }
 
-// The node map, the tick and the server handlers are filled
-// in by the code of their own features.
-void App::buildArtNetMap() { }
-
-void App::updateNbUniverses() { }
-void App::dmxTimerTick() { }
+// The server handlers are filled in by the code of their own features.
 void App::stagescopeReadDatagrams() { }
 void App::extAppNewConnection() { }
-
-void App::dmxTimerThread()
-{
-    qDebug("App::dmxTimerThread()");
-}
 
 void App::lockDmxStream(bool value)
 {

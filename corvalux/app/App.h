@@ -1,14 +1,17 @@
 #pragma once
 
+#include "ArtNet.h"
 #include "DmxTypes.h"
 #include "HardwareLibrary.h"
 #include "MidiTrigger.h"
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QMultiHash>
 #include <QMutex>
 #include <QNetworkDatagram>
+#include <QPair>
 #include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
@@ -19,6 +22,7 @@
 #include <QUdpSocket>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +34,7 @@ class RtMidi;
 class App;
 
 class AppForm;
+class Fixture;
 class Boards;
 class BoardsForm;
 class FadersForm;
@@ -57,6 +62,8 @@ struct AppConfig
     quint16 abletonLinkPort = 20808;
     quint16 extAppPort = 7348;
     quint16 os2lPort = 7350;
+    // Where Art-Net nodes listen; tests give their own receiver's port.
+    quint16 artNetPort = 6454;
     // Empty: the home folder + "/Corvalux_II/".
     QString userDataPath;
     bool multicastLoopbackOnly = false;
@@ -156,7 +163,7 @@ public:
         quint8 interface, QString lightShowFolder);
 
     quint8 *dmxOutput() { return m_dmxOutput; }
-    quint8 nbUniverses() const { return m_nbUniverses; }
+    quint8 nbUniverses() const { return m_nbUniverses.load(); }
     ChannelPatch *channelPatch() { return &m_channelPatch; }
     QMutex *dmxMutex() { return &m_dmxMutex; }
     // Patch and fixture-model changes take the write side; every merge the
@@ -211,18 +218,45 @@ public:
 
     void stagescopeSendOut(const QString &text);
 
-    // Recomputed whenever the patch changes; the Art-Net map too.
+    // Recomputed whenever the patch changes; the Art-Net map too. Both run
+    // on the GUI thread and may be called with the patch lock held (they
+    // take neither it nor the DMX mutex).
     void updateNbUniverses();
     void buildArtNetMap();
+
+    // ---- DMX engine: tick, source merge, hand-over and Art-Net output ----
+    // Merges the five source layers into out under one set of routing
+    // switches; any thread, takes the read side of the patch lock.
+    void mergeDmxSources(quint8 *out, const bool flags[5]);
+    // Writes the levels that light a fixture up into a layer.
+    void highliteFixture(const Fixture *fixture, PageBuffer *layer);
+    // The interface hand-over job, run on the interface sender thread.
+    void dmxSendInterfaces(quint8 *frame);
+    // Logs pending Art-Net datagrams; DMX thread only, connected to nothing.
+    void artNetReadDatagrams();
+    // A copy of the node map the tick sends to.
+    ArtNetMap artNetMap() const;
+    // Whether a visualiser has greeted; the tick sends to it only then.
+    bool stagescopeConnected() const;
 
 private:
     friend class TestApp;
     friend class TestAppForm;
+    friend class TestDmxTick;
 
     void bindHardware();
     void bindServers();
     void dmxTimerThread();
     void dmxTimerTick();
+    // DMX engine, on the DMX thread only.
+    struct DmxThreadState;
+    void dmxTimerThreadFinished();
+    void startDmxWorker(const QString &name, const std::function<void()> &job,
+        QList<QPair<QString, QThread *>> &workers);
+    void startInterfaceSender();
+    void startStagescopeSender();
+    // The visualiser sender job (the visualiser link fills it).
+    void dmxSendStagescopeThread();
     void stagescopeReadDatagrams();
     void abletonLinkReadDatagrams();
     void extAppNewConnection();
@@ -278,7 +312,7 @@ private:
     QString m_extAppPassword;
 
     quint8 m_dmxOutput[kMaxChannels] = {};
-    quint8 m_nbUniverses = kMaxUniverses;
+    std::atomic<quint8> m_nbUniverses {kMaxUniverses};
     bool m_stagescopeUsesIds = false;
     // Written on the GUI thread (the due flags also by workers), read by the
     // DMX tick without a lock.
@@ -306,6 +340,8 @@ private:
     TwoDViewForm *m_twoDViewForm = nullptr;
 
     ChannelPatch m_channelPatch;
+    // What the DMX thread keeps between ticks, and the Art-Net map.
+    std::unique_ptr<DmxThreadState> m_dmx;
     QThread m_dmxThread;
     QMutex m_dmxMutex;
     bool m_dmxStreamHeld = false;
@@ -318,7 +354,6 @@ private:
     QUdpSocket m_stagescopeSocket;
     QNetworkDatagram m_stagescopeGreeting;
     QUdpSocket m_abletonLinkSocket;
-    QUdpSocket m_artNetSocket;
     QTcpServer m_extAppServer;
     ExtAppClients m_extAppClients;
     QTcpServer m_os2lServer;

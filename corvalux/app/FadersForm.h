@@ -39,4 +39,6 @@ private:
     std::atomic<bool> m_playing {false};
     PageBuffer m_layer;
     App *m_app;
+    PageBuffer m_pageBuffer {};
+    bool m_isPlaying = false;
 };

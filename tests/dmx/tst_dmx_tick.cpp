@@ -1,0 +1,342 @@
+#include "App.h"
+#include "AppForm.h"
+#include "DmxScrambler.h"
+#include "DmxThreadState.h"
+#include "FadersForm.h"
+#include "Fixtures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+QApplication *application()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+
+quint16 freeTcpPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket socket;
+    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
+}
+
+// Free ports and a data folder of our own; Art-Net goes to its real port.
+AppConfig testConfig(const QString &userDataPath)
+{
+    AppConfig config;
+    config.stagescopePort = freeUdpPort();
+    config.abletonLinkPort = freeUdpPort();
+    config.extAppPort = freeTcpPort();
+    config.os2lPort = freeTcpPort();
+    config.userDataPath = userDataPath;
+    config.multicastLoopbackOnly = true;
+    return config;
+}
+
+// The debug lines of the program, from every thread.
+QMutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker locker(&logMutex);
+        logLines << message;
+    }
+    previousHandler(type, context, message);
+}
+
+int logCount(const QString &line)
+{
+    QMutexLocker locker(&logMutex);
+    return int(logLines.count(line));
+}
+
+FixtureMode makeMode(const QString &channels)
+{
+    FixtureMode mode;
+    mode.model = "Wash";
+    mode.mode = channels;
+    for (const QString &name : channels.split(',')) {
+        FixtureChannel channel;
+        channel.name = name;
+        mode.channels.append(channel);
+    }
+    Fixtures::analyseModeChannels(&mode);
+    return mode;
+}
+
+Fixture makeFixture(int universe, int address, FixtureMode *mode, const QString &artNetIp)
+{
+    Fixture fixture;
+    fixture.universe = qint16(universe);
+    fixture.address = qint16(address);
+    fixture.start = qint16(universe * 512 + address - 513);
+    fixture.mode = mode;
+    fixture.artNetIp = artNetIp;
+    return fixture;
+}
+
+// Sets faders channels and marks the DMX output due in one step, with the
+// tick held off meanwhile.
+// Writes the faders' layer as a screen would, with the faders not playing:
+// a playing layer keeps every tick's output due, and these tests count
+// what a single change sends.
+void setFaders(App &app, const QList<QPair<int, int>> &channels)
+{
+    if (app.fadersForm()->isPlaying())
+        app.fadersForm()->stop();
+    app.lockDmxStream(true);
+    PageBuffer *faders = app.fadersForm()->pageBuffer();
+    for (const auto &[channel, value] : channels) {
+        faders->set[channel] = 1;
+        faders->value[channel] = quint8(value);
+    }
+    app.streamDMXFlags()[0] = true;
+    app.updateDmxOutput();
+    app.lockDmxStream(false);
+}
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+} // namespace
+
+class TestDmxTick : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void universeCountFollowsThePatch();
+    void artNetOnLoopback();
+    void monitorReportsChangedChannelsInOrder();
+    void overrunningWorkerIsNotStartedAgain();
+    void handOverScramblesForTheHardwareLibrary();
+
+private:
+    QTemporaryDir m_data;
+};
+
+void TestDmxTick::initTestCase()
+{
+    QCoreApplication::setApplicationName("Corvalux");
+    QCoreApplication::setOrganizationName("ORVANE");
+    QVERIFY(m_data.isValid());
+    previousHandler = qInstallMessageHandler(recordMessage);
+}
+
+void TestDmxTick::cleanupTestCase()
+{
+    qInstallMessageHandler(previousHandler);
+}
+
+void TestDmxTick::universeCountFollowsThePatch()
+{
+    App app(application(), nullptr, testConfig(m_data.path()));
+    // Everything is merged until the patch is first counted.
+    QCOMPARE(int(app.nbUniverses()), 10);
+    app.updateNbUniverses();
+    QCOMPARE(int(app.nbUniverses()), 0);
+    QCOMPARE(logCount("nbUniverses = 0"), 1);
+
+    FixtureMode *mode = app.fixtures()->cacheMode(makeMode("dimmer,pan,pan_fine"));
+    app.fixtures()->addFixture(makeFixture(4, 511, mode, {}));
+    app.updateNbUniverses();
+    QCOMPARE(int(app.nbUniverses()), 5);
+    QCOMPARE(logCount("nbUniverses = 5"), 1);
+
+    // With no universe counted the faders have no effect and the output
+    // keeps what it held.
+    app.fixtures()->reload();
+    app.updateNbUniverses();
+    app.dmxOutput()[7] = 99;
+    setFaders(app, {{7, 1}});
+    QTRY_VERIFY_WITH_TIMEOUT(!app.m_dmxOutputDue, 10000);
+    QCOMPARE(int(app.dmxOutput()[7]), 99);
+}
+
+void TestDmxTick::artNetOnLoopback()
+{
+    QUdpSocket node;
+    QVERIFY(node.bind(QHostAddress::LocalHost, 6454, QUdpSocket::DontShareAddress));
+
+    App app(application(), nullptr, testConfig(m_data.path()));
+    Fixtures *fixtures = app.fixtures();
+    FixtureMode *mode = fixtures->cacheMode(makeMode("dimmer,pan,pan_fine"));
+    fixtures->addFixture(makeFixture(1, 1, mode, "127.0.0.1"));
+    fixtures->addFixture(makeFixture(1, 100, mode, "127.0.0.1"));
+    fixtures->addFixture(makeFixture(3, 1, mode, "127.0.0.1"));
+    // Behind the end of universe 10.
+    fixtures->addFixture(makeFixture(11, 1, mode, "127.0.0.1"));
+    fixtures->addFixture(makeFixture(2, 1, mode, ""));
+    app.updateNbUniverses();
+    app.buildArtNetMap();
+    ArtNetMap expected;
+    expected.insert("127.0.0.1", {1, 3});
+    QCOMPARE(app.artNetMap(), expected);
+
+    // Nothing is due yet: ticks and interface repeats send no Art-Net.
+    QTest::qWait(700);
+    QVERIFY(!node.hasPendingDatagrams());
+
+    setFaders(app, {{0, 11}, {511, 12}, {512, 13}, {1024, 14}, {1535, 15}});
+    QList<QByteArray> packets;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            while (node.hasPendingDatagrams())
+                packets << node.receiveDatagram().data();
+            return packets.size() >= 2;
+        }(),
+        10000);
+    // Several ticks pass, with the interface repeat among them: nothing more.
+    QTest::qWait(700);
+    while (node.hasPendingDatagrams())
+        packets << node.receiveDatagram().data();
+    QCOMPARE(packets.size(), 2);
+
+    std::sort(packets.begin(), packets.end(),
+        [](const QByteArray &a, const QByteArray &b) { return a.at(14) < b.at(14); });
+    const QByteArray header("Art-Net\0\x00\x50\x00\x0e\x00\x00", 14);
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray &packet = packets.at(i);
+        const int universe = i == 0 ? 1 : 3;
+        QCOMPARE(packet.size(), 530);
+        QCOMPARE(packet.left(14), header);
+        QCOMPARE(int(packet.at(14)), universe - 1);
+        QCOMPARE(packet.mid(15, 3), QByteArray("\x00\x02\x00", 3));
+        QCOMPARE(packet.mid(18),
+            QByteArray(
+                reinterpret_cast<const char *>(app.dmxOutput()) + (universe - 1) * 512, 512));
+    }
+    QCOMPARE(int(quint8(packets.at(0).at(18))), 11);
+    QCOMPARE(int(quint8(packets.at(0).at(18 + 511))), 12);
+    QCOMPARE(int(quint8(packets.at(1).at(18))), 14);
+    QCOMPARE(int(quint8(packets.at(1).at(18 + 511))), 15);
+}
+
+void TestDmxTick::monitorReportsChangedChannelsInOrder()
+{
+    App app(application(), nullptr, testConfig(m_data.path()));
+    QList<QList<int>> reported;
+    connect(app.appForm(), &AppForm::dmxChannelChanged, this,
+        [&reported](short universe, short channel, short value) {
+            reported.append({universe, channel, value});
+        });
+    app.showDmxOutput(true);
+
+    setFaders(app, {{4000, 3}, {600, 2}, {5, 1}});
+    const QList<QList<int>> first = {{0, 5, 1}, {1, 88, 2}, {7, 416, 3}};
+    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 3, 10000);
+    QCOMPARE(reported, first);
+
+    // Only what changed in the next due merge.
+    reported.clear();
+    setFaders(app, {{5, 1}, {600, 20}, {5119, 4}});
+    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.m_dmxOutputDue, 10000);
+    QTest::qWait(200);
+    const QList<QList<int>> second = {{1, 88, 20}, {9, 511, 4}};
+    QCOMPARE(reported, second);
+
+    // Off: nothing is reported.
+    reported.clear();
+    app.showDmxOutput(false);
+    setFaders(app, {{6, 1}});
+    QTRY_VERIFY_WITH_TIMEOUT(!app.m_dmxOutputDue, 10000);
+    QTest::qWait(200);
+    QVERIFY(reported.isEmpty());
+    QCOMPARE(int(app.dmxOutput()[6]), 1);
+}
+
+void TestDmxTick::overrunningWorkerIsNotStartedAgain()
+{
+    std::atomic<int> starts {0};
+    std::atomic<bool> release {false};
+    const QString line = "DMX 'Generator' thread not responding !";
+    const int linesBefore = logCount(line);
+    {
+        App app(application(), nullptr, testConfig(m_data.path()));
+        app.lockDmxStream(true);
+        // Stops only when asked to, and then only once the test lets it.
+        app.m_dmx->generatorJob = [&starts, &release] {
+            ++starts;
+            while (!QThread::currentThread()->isInterruptionRequested())
+                QThread::msleep(2);
+            while (!release)
+                QThread::msleep(2);
+        };
+        app.showBeamsFlags()[3] = true;
+        app.lockDmxStream(false);
+
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(line), linesBefore + 1, 15000);
+        // The ticks go on while the worker still runs, without it.
+        for (int i = 0; i < 5; ++i) {
+            app.updateDmxOutput();
+            QTRY_VERIFY_WITH_TIMEOUT(!app.m_dmxOutputDue, 10000);
+        }
+        QCOMPARE(starts.load(), 1);
+        QCOMPARE(logCount(line), linesBefore + 1);
+
+        // Once it has ended, a later tick starts it again.
+        release = true;
+        QTRY_COMPARE_WITH_TIMEOUT(starts.load(), 2, 10000);
+        // Shutting down while it runs stops it and waits for it.
+    }
+    QVERIFY(starts >= 2);
+}
+
+void TestDmxTick::handOverScramblesForTheHardwareLibrary()
+{
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(FAKE_ORVANE_HARDWARE, folder.filePath("liborvane_hardware.so")));
+    const QString log = folder.filePath("calls.log");
+    qputenv("FAKE_ORVANE_LOG", log.toUtf8());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    // The fake library logs the first byte of what it receives: the byte
+    // that the first scramble of universe 1 moves there.
+    int channel = 0;
+    while (DmxScrambler::target(DmxScrambler::First, channel) != 0)
+        ++channel;
+    {
+        App app(application(), nullptr, testConfig(m_data.path()));
+        // Unchanged output is handed over again at the repeat.
+        QTRY_VERIFY_WITH_TIMEOUT(readLines(log).count("send_dmx 0") >= 2, 10000);
+        setFaders(app, {{channel, 77}, {0, 5}});
+        QTRY_VERIFY_WITH_TIMEOUT(readLines(log).contains("send_dmx 77"), 10000);
+        // The output itself stays in channel order.
+        QCOMPARE(int(app.dmxOutput()[channel]), 77);
+        QCOMPARE(int(app.dmxOutput()[0]), 5);
+    }
+    QDir::setCurrent(previous);
+    qunsetenv("FAKE_ORVANE_LOG");
+    QCOMPARE(readLines(log).last(), QString("close"));
+}
+
+QTEST_MAIN(TestDmxTick)
+#include "tst_dmx_tick.moc"
