@@ -48,8 +48,6 @@ QVariantMap levelEntry(const FixtureLevel &level)
     return {{QStringLiteral("name"), slash >= 0 ? level.name.mid(slash + 1) : level.name},
         {QStringLiteral("icon"), iconImage(level.icon)}};
 }
-// PENDING-E04: stands in for App::highliteFixture until the DMX engine lands.
-void highliteFixture(const Fixture *) { }
 } // namespace
 
 GeneratorForm::GeneratorForm(App *app, Generator *generator, QObject *parent)
@@ -505,7 +503,7 @@ void GeneratorForm::tickLocked()
         m_generator->refreshFixtures(m_project);
         for (const GeneratorFixture &fixture : std::as_const(m_project.fixtures)) {
             if (fixture.fixture)
-                highliteFixture(fixture.fixture); // PENDING-E04
+                m_app->highliteFixture(fixture.fixture, &m_outputBuffer);
         }
     }
 

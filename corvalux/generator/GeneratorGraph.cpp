@@ -1,6 +1,9 @@
 #include "GeneratorGraph.h"
 
-GeneratorGraph::GeneratorGraph(QQuickItem *parent) : QQuickPaintedItem(parent) { }
+GeneratorGraph::GeneratorGraph(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+}
 
 void GeneratorGraph::paint(QPainter *painter)
 {

@@ -1,15 +1,19 @@
+#include "App.h"
 #include "DmxTypes.h"
 #include "Fixtures.h"
 #include "Generator.h"
 #include "GeneratorForm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QReadWriteLock>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <atomic>
@@ -122,6 +126,19 @@ void setPoints(
         f.channels[c->index].points = points;
 }
 
+quint16 freeTcpPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket socket;
+    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
+        ? socket.localPort()
+        : 0;
+}
 } // namespace
 
 class TestGeneratorForm : public QObject
@@ -150,6 +167,7 @@ private slots:
     void indexesOutOfRange();
     void loadAndSaveThroughTheForm();
     void invokablesWhileTheWorkerTicks();
+    void mergedOutputCarriesTheFrame();
 
 private:
     Fixture *addFixture(const QString &id, int address, const QString &channels);
@@ -844,7 +862,12 @@ void TestGeneratorForm::invokablesWhileTheWorkerTicks()
     merger->start();
 
     const QStringList ids[] = {{"A", "B", "C"}, {"C", "A"}, {"B"}, {"A", "B", "C"}};
-    for (int round = 0; round < 200; ++round) {
+    // At least 200 rounds, and on until both helpers have run alongside.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int round = 0; round < 200 || ticks < 200 || merges < 200; ++round) {
+        if (elapsed.elapsed() > 60000)
+            break; // reported below, once the helpers are stopped
         form.createSelectedFixtures(ids[round % 4]);
         form.selectChannel(0, true);
         form.selectChannel(1, true);
@@ -869,14 +892,92 @@ void TestGeneratorForm::invokablesWhileTheWorkerTicks()
         if (round % 20 == 0)
             QThread::msleep(1); // let the others in
     }
-    // Both helpers got their turns.
-    QTRY_VERIFY_WITH_TIMEOUT(ticks > 10 && merges > 10, 20000);
     done = true;
     QVERIFY(worker->wait(30000));
     QVERIFY(merger->wait(30000));
     delete worker;
     delete merger;
+    QVERIFY(ticks >= 200 && merges >= 200);
     QCOMPARE(torn.load(), 0);
+}
+
+// In the application: the play step writes the highlight and the frame into
+// the generator layer, the merge carries them into the output, and the DMX
+// tick's worker plays while the GUI thread edits.
+void TestGeneratorForm::mergedOutputCarriesTheFrame()
+{
+    QTemporaryDir data;
+    AppConfig config;
+    config.stagescopePort = freeUdpPort();
+    config.abletonLinkPort = freeUdpPort();
+    config.extAppPort = freeTcpPort();
+    config.os2lPort = freeTcpPort();
+    config.artNetPort = freeUdpPort();
+    config.userDataPath = data.path() + "/";
+    config.multicastLoopbackOnly = true;
+    App app(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, config);
+    GeneratorForm *form = app.generatorForm();
+    QVERIFY(form->getPathProjects().startsWith(app.lightShowPath()));
+
+    auto add = [&app](const QString &id, int address, const QString &channels) {
+        Fixture fixture;
+        fixture.id = id;
+        fixture.name = id;
+        fixture.universe = 1;
+        fixture.address = qint16(address);
+        fixture.start = qint16(address - 1);
+        fixture.mode = app.fixtures()->cacheMode(makeMode(channels));
+        QVERIFY(app.fixtures()->addFixture(fixture));
+    };
+    add("A", 1, "dimmer,iris,pan@1,tilt@1");
+    add("B", 11, "dimmer");
+    app.updateNbUniverses();
+
+    // The tick waits while the test drives the handler and merges.
+    app.lockDmxStream(true);
+    form->createSelectedFixtures({"A", "B"});
+    {
+        QMutexLocker locker(form->mutex());
+        setPoints(*form->project(), "dimmer", {point(0, 0, 0x3000), point(65535, 65535, 0x3000)});
+    }
+    app.showBeamsFlags()[3] = true;
+    app.streamDMXFlags()[3] = true;
+    form->tick();
+
+    const bool generatorOnly[5] = {false, false, false, true, false};
+    std::vector<quint8> out(kMaxChannels, 0xEE);
+    app.mergeDmxSources(out.data(), generatorOnly);
+    // The frame's dimmers over A's highlight; iris, pan and tilt highlighted.
+    QCOMPARE(QList<int>(out.begin(), out.begin() + 12),
+        QList<int>({0x30, 255, 128, 128, 0, 0, 0, 0, 0, 0, 0x30, 0}));
+
+    form->stop();
+    app.mergeDmxSources(out.data(), generatorOnly);
+    QCOMPARE(QList<int>(out.begin(), out.begin() + 12), QList<int>(12, 0));
+    app.showBeamsFlags()[3] = false;
+    app.lockDmxStream(false);
+
+    // The DMX tick's worker plays and the output follows; the GUI thread
+    // goes on editing meanwhile.
+    form->play();
+    auto playTime = [form] {
+        QMutexLocker locker(form->mutex());
+        return form->project()->time;
+    };
+    QElapsedTimer editing;
+    editing.start();
+    for (int round = 0; editing.elapsed() < 300 || playTime() < 100; ++round) {
+        QVERIFY2(editing.elapsed() < 20000, "the DMX tick does not play the generator");
+        form->setCurrentChannel(short(round % 3));
+        form->setChannelShift(float(round % 10));
+        form->getFixturesList();
+        form->getLevelIconsList();
+        QThread::msleep(2);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(app.dmxOutput()[10] == 0x30, 10000);
+    form->pause();
+    QCOMPARE(playTime() % 50, qint64(0));
+    form->stop();
 }
 
 QTEST_MAIN(TestGeneratorForm)
