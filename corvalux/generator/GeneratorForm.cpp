@@ -449,50 +449,68 @@ void GeneratorForm::pause()
     m_playing = false;
 }
 
+// The steps report whether the screens should repaint; the signal goes out
+// once the mutex is released, since a screen answering it on the same thread
+// reads the handler again.
+
 void GeneratorForm::stop()
 {
-    QMutexLocker locker(&m_mutex);
-    m_playing = false;
-    m_project.time = 0;
-    instantPlayLocked(-1);
-    clearOutputBuffer();
-    markOutput();
+    bool draw;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_playing = false;
+        m_project.time = 0;
+        draw = instantPlayLocked(-1);
+        clearOutputBuffer();
+        markOutput();
+    }
+    if (draw)
+        emit drawPlayTime();
 }
 
 void GeneratorForm::instantPlay(short pointToPlay)
 {
-    QMutexLocker locker(&m_mutex);
-    instantPlayLocked(pointToPlay);
+    bool draw;
+    {
+        QMutexLocker locker(&m_mutex);
+        draw = instantPlayLocked(pointToPlay);
+    }
+    if (draw)
+        emit drawPlayTime();
 }
 
-void GeneratorForm::instantPlayLocked(short pointToPlay)
+bool GeneratorForm::instantPlayLocked(short pointToPlay)
 {
     if (m_playing || !m_currentChannel)
-        return;
-    if (pointToPlay == -1) {
-        tickLocked();
-        return;
-    }
+        return false;
+    if (pointToPlay == -1)
+        return tickLocked();
     GeneratorChannel &channel = *m_currentChannel;
     if (pointToPlay < 0 || pointToPlay >= channel.points.size())
-        return;
+        return false;
     const qint64 time = m_project.time;
     const float shift = channel.Shift;
     // Just inside the point's segment, with every fixture on the point.
     m_project.time = qint64(channel.points.at(pointToPlay).time) * m_project.Duration / 65535 + 1;
     channel.Shift = 0;
-    tickLocked();
+    const bool draw = tickLocked();
     m_project.time = time;
     channel.Shift = shift;
+    return draw;
 }
 
 void GeneratorForm::tick()
 {
-    QMutexLocker locker(&m_mutex);
-    tickLocked();
+    bool draw;
+    {
+        QMutexLocker locker(&m_mutex);
+        draw = tickLocked();
+    }
+    if (draw)
+        emit drawPlayTime();
 }
 
-void GeneratorForm::tickLocked()
+bool GeneratorForm::tickLocked()
 {
     clearOutputBuffer();
 
@@ -519,10 +537,8 @@ void GeneratorForm::tickLocked()
         m_outputBuffer.value[channel] = entry.level;
     });
 
-    if (m_currentChannel && m_currentChannel->Selected)
-        emit drawPlayTime();
-
     markOutput();
+    return m_currentChannel && m_currentChannel->Selected;
 }
 
 void GeneratorForm::clearOutputBuffer()

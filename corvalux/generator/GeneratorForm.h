@@ -94,8 +94,9 @@ signals:
     void drawPlayTime();
 
 private:
-    void tickLocked();
-    void instantPlayLocked(short pointToPlay);
+    // Both return whether drawPlayTime is due.
+    bool tickLocked();
+    bool instantPlayLocked(short pointToPlay);
     void clearOutputBuffer();
     void markOutput();
     void clearProjectLocked();

@@ -533,6 +533,10 @@ void TestGeneratorForm::stopClearsTheLayer()
     auto form = makeForm({"A"}, "dimmer");
     setPoints(*form->project(), "dimmer", {point(0, 0, 65535), point(65535, 65535, 65535)});
     QSignalSpy drawn(form.get(), &GeneratorForm::drawPlayTime);
+    // A screen answering the signal on the same thread reads the handler.
+    QStringList repainted;
+    connect(form.get(), &GeneratorForm::drawPlayTime, this,
+        [&] { repainted << form->getChannelData().value("shift").toString(); });
     form->play();
     form->tick();
     QCOMPARE(form->getOutputBuffer()->set[0], quint8(1));
@@ -540,6 +544,7 @@ void TestGeneratorForm::stopClearsTheLayer()
     QVERIFY(!form->isPlaying());
     QCOMPARE(form->project()->time, qint64(0));
     QCOMPARE(drawn.count(), 2); // the tick and the step at time 0
+    QCOMPARE(repainted.size(), 2);
     const PageBuffer empty {};
     QVERIFY(std::memcmp(form->getOutputBuffer(), &empty, sizeof(empty)) == 0);
 
