@@ -1,9 +1,6 @@
 #include "GeneratorGraph.h"
 
-GeneratorGraph::GeneratorGraph(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
-{
-}
+GeneratorGraph::GeneratorGraph(QQuickItem *parent) : QQuickPaintedItem(parent) { }
 
 void GeneratorGraph::paint(QPainter *painter)
 {

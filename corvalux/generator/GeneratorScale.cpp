@@ -1,9 +1,6 @@
 #include "GeneratorScale.h"
 
-GeneratorScale::GeneratorScale(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
-{
-}
+GeneratorScale::GeneratorScale(QQuickItem *parent) : QQuickPaintedItem(parent) { }
 
 void GeneratorScale::paint(QPainter *painter)
 {
