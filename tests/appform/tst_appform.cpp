@@ -349,7 +349,6 @@ void TestAppForm::fadersReadOutputAndSwitchMonitor()
 
 void TestAppForm::fadersReachMergedOutput()
 {
-    QSKIP("The DMX tick does not merge the layers yet.");
     m_form->lockDmxStream(true);
     m_app->m_nbUniverses = 2;
     m_form->setStreamDMX("Faders", true);
@@ -372,7 +371,6 @@ void TestAppForm::fadersReachMergedOutput()
 
 void TestAppForm::monitorReportsChangedChannels()
 {
-    QSKIP("The DMX tick does not report changed channels yet.");
     m_form->lockDmxStream(true);
     m_app->m_nbUniverses = 2;
     m_form->setStreamDMX("Faders", true);

@@ -1,0 +1,298 @@
+#include "TestSupport.h"
+
+#include "App.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QSettings>
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace {
+TestSupport *g_support = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+bool g_capturing = false;
+} // namespace
+
+bool RecordingLauncher::startDetached(const QString &program, const QStringList &arguments)
+{
+    commands.append(QStringList {program} + arguments);
+    return true;
+}
+
+// ---- FileHandlerStandIn ----
+
+void FileHandlerStandIn::record(const QString &call)
+{
+    m_calls.append(call);
+    emit callsChanged();
+}
+
+void FileHandlerStandIn::clearCalls()
+{
+    m_calls.clear();
+    emit callsChanged();
+}
+
+QVariantList FileHandlerStandIn::getFilesList(QString path)
+{
+    record("getFilesList " + path);
+    QList<QVariantMap> entries;
+    const QFileInfoList infos
+        = QDir(path).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &info : infos) {
+        if (info.isDir())
+            entries.append({{"name", info.fileName()}, {"isDir", true}});
+        else if (info.fileName().endsWith(".xml", Qt::CaseInsensitive))
+            entries.append({{"name", info.fileName().chopped(4)}, {"isDir", false}});
+    }
+    std::sort(entries.begin(), entries.end(), [](const QVariantMap &a, const QVariantMap &b) {
+        return a.value("name").toString() < b.value("name").toString();
+    });
+    QVariantList result;
+    for (const QVariantMap &entry : entries)
+        result.append(entry);
+    return result;
+}
+
+void FileHandlerStandIn::addFolder(QString path)
+{
+    record("addFolder " + path);
+    QDir().mkdir(path);
+}
+
+bool FileHandlerStandIn::delFolder(QString path)
+{
+    record("delFolder " + path);
+    return QDir().rmdir(path);
+}
+
+void FileHandlerStandIn::renFolder(QString oldPath, QString newPath)
+{
+    record("renFolder " + oldPath + " " + newPath);
+    if (!QFileInfo::exists(newPath))
+        QDir().rename(oldPath, newPath);
+}
+
+void FileHandlerStandIn::delFile(QString path)
+{
+    record("delFile " + path);
+    QFile::remove(path + ".xml");
+}
+
+void FileHandlerStandIn::renFile(QString oldPath, QString newPath)
+{
+    record("renFile " + oldPath + " " + newPath);
+    QFile::rename(oldPath + ".xml", newPath + ".xml");
+}
+
+// ---- TestSupport ----
+
+TestSupport::TestSupport(QObject *parent)
+    : QObject(parent)
+{
+    g_support = this;
+}
+
+TestSupport::~TestSupport()
+{
+    if (g_capturing)
+        qInstallMessageHandler(g_previousHandler);
+    g_capturing = false;
+    g_support = nullptr;
+}
+
+void TestSupport::startCapture()
+{
+    if (g_capturing)
+        return;
+    g_capturing = true;
+    g_previousHandler = qInstallMessageHandler(messageHandler);
+}
+
+void TestSupport::messageHandler(QtMsgType type, const QMessageLogContext &context,
+                                 const QString &message)
+{
+    if (TestSupport *support = g_support) {
+        QMutexLocker locker(&support->m_logMutex);
+        support->m_log.append(message);
+        if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+            support->m_problems.append(message);
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+QVariantList TestSupport::launched() const
+{
+    QVariantList result;
+    for (const QStringList &command : m_launcher.commands)
+        result.append(command);
+    return result;
+}
+
+void TestSupport::clearRecordings()
+{
+    m_launcher.commands.clear();
+    m_openedUrls.clear();
+    m_quitRequests = 0;
+    m_exitRequests.clear();
+}
+
+void TestSupport::openUrl(const QUrl &url)
+{
+    m_openedUrls.append(url.toString());
+}
+
+void TestSupport::recordQuit()
+{
+    ++m_quitRequests;
+}
+
+void TestSupport::recordExit(int code)
+{
+    m_exitRequests.append(code);
+}
+
+QString TestSupport::showPath() const
+{
+    return m_app ? m_app->lightShowPath() : QString();
+}
+
+QString TestSupport::userDataPath() const
+{
+    return m_app ? m_app->config().userDataPath : QString();
+}
+
+QString TestSupport::makeScratchFolder()
+{
+    const QString path = showPath() + QString("scratch%1/").arg(++m_scratchCount);
+    QDir(path).removeRecursively();
+    return QDir().mkpath(path) ? path : QString();
+}
+
+bool TestSupport::makeFolder(const QString &path)
+{
+    return QDir().mkpath(path);
+}
+
+bool TestSupport::makeFile(const QString &path, const QString &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content.toUtf8());
+    return file.commit();
+}
+
+bool TestSupport::exists(const QString &path) const
+{
+    return QFileInfo::exists(path);
+}
+
+QString TestSupport::readFile(const QString &path) const
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool TestSupport::removeAll(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+QStringList TestSupport::entriesOf(const QString &path) const
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+QVariant TestSupport::readSetting(const QString &key) const
+{
+    return QSettings().value(key);
+}
+
+void TestSupport::writeSetting(const QString &key, const QVariant &value)
+{
+    QSettings().setValue(key, value);
+}
+
+void TestSupport::clearSettings()
+{
+    QSettings().clear();
+}
+
+QVariant TestSupport::readParam(const QString &group, const QString &key) const
+{
+    if (!m_app)
+        return QVariant();
+    QSettings param(m_app->paramIniPath(), QSettings::IniFormat);
+    param.beginGroup(group);
+    return param.value(key);
+}
+
+void TestSupport::writeParam(const QString &group, const QString &key, const QVariant &value)
+{
+    if (!m_app)
+        return;
+    QSettings param(m_app->paramIniPath(), QSettings::IniFormat);
+    param.beginGroup(group);
+    param.setValue(key, value);
+}
+
+QStringList TestSupport::logLines() const
+{
+    QMutexLocker locker(&m_logMutex);
+    return m_log;
+}
+
+bool TestSupport::logContains(const QString &text) const
+{
+    QMutexLocker locker(&m_logMutex);
+    return std::any_of(m_log.cbegin(), m_log.cend(),
+                       [&text](const QString &line) { return line.contains(text); });
+}
+
+void TestSupport::clearLog()
+{
+    QMutexLocker locker(&m_logMutex);
+    m_log.clear();
+}
+
+QStringList TestSupport::problems() const
+{
+    QMutexLocker locker(&m_logMutex);
+    return m_problems;
+}
+
+void TestSupport::clearProblems()
+{
+    QMutexLocker locker(&m_logMutex);
+    m_problems.clear();
+}
+
+int TestSupport::dmxValue(int channel) const
+{
+    if (!m_app || channel < 0 || channel >= kMaxUniverses * kUniverseSize)
+        return -1;
+    // The markup may hold the engine itself (lockDmxStream); then no tick
+    // writes and the value can be read as it is.
+    const bool locked = m_app->dmxMutex()->tryLock(2000);
+    const int value = m_app->dmxOutput()[channel];
+    if (locked)
+        m_app->dmxMutex()->unlock();
+    return value;
+}
+
+QString TestSupport::screenshotFolder() const
+{
+    return qEnvironmentVariable("CORVALUX_SCREENSHOTS");
+}

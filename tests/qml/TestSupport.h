@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Launcher.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+class App;
+
+// Records what Corvalux would start instead of starting it.
+class RecordingLauncher : public Launcher
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+    QList<QStringList> commands;
+};
+
+// The file-browser methods of the application handler, on the real file
+// system, recording each call. Stands in for appFormHandler in the
+// configuration that tests the file requester without the real handler.
+class FileHandlerStandIn : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
+
+public:
+    using QObject::QObject;
+
+    QStringList calls() const { return m_calls; }
+    Q_INVOKABLE void clearCalls();
+
+    Q_INVOKABLE QVariantList getFilesList(QString path);
+    Q_INVOKABLE void addFolder(QString path);
+    Q_INVOKABLE bool delFolder(QString path);
+    Q_INVOKABLE void renFolder(QString oldPath, QString newPath);
+    Q_INVOKABLE void delFile(QString path);
+    Q_INVOKABLE void renFile(QString oldPath, QString newPath);
+
+signals:
+    void callsChanged();
+
+private:
+    void record(const QString &call);
+    QStringList m_calls;
+};
+
+// The test functions the markup tests call as `testSupport`: recordings of
+// the fakes, files and folders, the stores, the debug log and the DMX output.
+class TestSupport : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestSupport(QObject *parent = nullptr);
+    ~TestSupport() override;
+
+    void setApp(App *app) { m_app = app; }
+    RecordingLauncher *launcher() { return &m_launcher; }
+
+    // From here on every message is recorded (and passed on to the test log).
+    Q_INVOKABLE void startCapture();
+
+    // ---- recordings ----
+    Q_INVOKABLE QVariantList launched() const;
+    Q_INVOKABLE QStringList openedUrls() const { return m_openedUrls; }
+    Q_INVOKABLE int quitRequests() const { return m_quitRequests; }
+    Q_INVOKABLE QVariantList exitRequests() const { return m_exitRequests; }
+    Q_INVOKABLE void clearRecordings();
+
+    // ---- files (absolute paths) ----
+    Q_INVOKABLE QString showPath() const;
+    Q_INVOKABLE QString userDataPath() const;
+    // A new empty folder below the light show, ending in "/".
+    Q_INVOKABLE QString makeScratchFolder();
+    Q_INVOKABLE bool makeFolder(const QString &path);
+    Q_INVOKABLE bool makeFile(const QString &path, const QString &content = QString());
+    Q_INVOKABLE bool exists(const QString &path) const;
+    Q_INVOKABLE QString readFile(const QString &path) const;
+    Q_INVOKABLE bool removeAll(const QString &path);
+    // The names in a folder, hidden ones included, sorted.
+    Q_INVOKABLE QStringList entriesOf(const QString &path) const;
+
+    // ---- stores ----
+    Q_INVOKABLE QVariant readSetting(const QString &key) const;
+    Q_INVOKABLE void writeSetting(const QString &key, const QVariant &value);
+    Q_INVOKABLE void clearSettings();
+    Q_INVOKABLE QVariant readParam(const QString &group, const QString &key) const;
+    Q_INVOKABLE void writeParam(const QString &group, const QString &key, const QVariant &value);
+
+    // ---- log ----
+    Q_INVOKABLE QStringList logLines() const;
+    Q_INVOKABLE bool logContains(const QString &text) const;
+    Q_INVOKABLE void clearLog();
+    // Warnings and errors since the last clearProblems().
+    Q_INVOKABLE QStringList problems() const;
+    Q_INVOKABLE void clearProblems();
+
+    Q_INVOKABLE QString environment(const QString &name) const
+    {
+        return qEnvironmentVariable(name.toUtf8().constData());
+    }
+    // Where the screenshot files write their pictures (empty outside them).
+    Q_INVOKABLE QString screenshotFolder() const;
+
+    // ---- DMX ----
+    // The value last output on an absolute channel (universe * 512 + channel).
+    Q_INVOKABLE int dmxValue(int channel) const;
+
+public slots:
+    // The URL handler of QDesktopServices for http, https and file.
+    void openUrl(const QUrl &url);
+    void recordQuit();
+    void recordExit(int code);
+
+private:
+    static void messageHandler(QtMsgType type, const QMessageLogContext &context,
+                               const QString &message);
+
+    App *m_app = nullptr;
+    RecordingLauncher m_launcher;
+    QStringList m_openedUrls;
+    int m_quitRequests = 0;
+    QVariantList m_exitRequests;
+    int m_scratchCount = 0;
+
+    mutable QMutex m_logMutex;
+    QStringList m_log;
+    QStringList m_problems;
+};

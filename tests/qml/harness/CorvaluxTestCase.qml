@@ -1,0 +1,42 @@
+import QtQuick
+import QtTest
+
+// The base of every screen test: a window of the program's size, and any
+// warning while a test function runs fails it (markup must load cleanly).
+// Tests put their per-function set-up and clean-up in setUp() and tearDown().
+TestCase {
+    id: testCase
+
+    width: 1024
+    height: 600
+    // A TestCase draws nothing of its own; the harness inside it must show.
+    visible: true
+    when: windowShown
+
+    function setUp() {
+    }
+
+    function tearDown() {
+    }
+
+    function init() {
+        testSupport.startCapture();
+        failOnWarning(/.?/);
+        testSupport.clearProblems();
+        setUp();
+    }
+
+    function cleanup() {
+        tearDown();
+        compare(testSupport.problems(), [], "no warning or error while the test ran");
+    }
+
+    // Waits until a popup has finished opening or closing.
+    function waitOpened(popup) {
+        tryCompare(popup, "opened", true);
+    }
+
+    function waitClosed(popup) {
+        tryCompare(popup, "visible", false);
+    }
+}

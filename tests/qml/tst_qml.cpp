@@ -1,0 +1,120 @@
+// The screens' test program: every markup test file runs in it, one file per
+// run, against one App in its test configuration over a temporary show, set
+// up as main sets up the program.
+#include "App.h"
+#include "AppForm.h"
+#include "Startup.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtQuickTest>
+
+#include <memory>
+
+namespace {
+quint16 freeTcpPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket socket;
+    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
+        ? socket.localPort()
+        : 0;
+}
+
+const char *const kUrlSchemes[] = {"http", "https", "file"};
+} // namespace
+
+class QmlTestSetup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        QCoreApplication::setApplicationName("Corvalux");
+        QCoreApplication::setOrganizationName("ORVANE");
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        AppConfig config;
+        config.stagescopePort = freeUdpPort();
+        config.abletonLinkPort = freeUdpPort();
+        config.extAppPort = freeTcpPort();
+        config.os2lPort = freeTcpPort();
+        config.userDataPath = m_data.path();
+        config.multicastLoopbackOnly = true;
+
+        // The hardware case comes from the test's registration: the internal
+        // layer ("none"), or the stand-in maker's library ("fake"; its open
+        // result comes from FAKE_ORVANE_OPEN).
+        const QString hardware = qEnvironmentVariable("CORVALUX_QML_HARDWARE", "none");
+        if (hardware == "fake") {
+            const QString library = m_hardwareFolder.filePath("liborvane_hardware.so");
+            if (!QFile::copy(FAKE_ORVANE_HARDWARE, library))
+                qFatal("Cannot copy the stand-in hardware library");
+            const QString previous = QDir::currentPath();
+            QDir::setCurrent(m_hardwareFolder.path());
+            m_app = std::make_unique<App>(qobject_cast<QApplication *>(qApp), engine, config);
+            QDir::setCurrent(previous);
+        } else {
+            m_app = std::make_unique<App>(qobject_cast<QApplication *>(qApp), engine, config);
+        }
+        m_support.setApp(m_app.get());
+
+        registerDrawingItems();
+        publishHandlers(engine->rootContext(), *m_app);
+
+        m_app->appForm()->setLauncher(m_support.launcher());
+        for (const char *scheme : kUrlSchemes)
+            QDesktopServices::setUrlHandler(scheme, &m_support, "openUrl");
+        // Qt.quit() and Qt.exit() in a test neither end the run nor close a
+        // window: they are only recorded.
+        connect(engine, &QQmlEngine::quit, &m_support, &TestSupport::recordQuit);
+        connect(engine, &QQmlEngine::exit, &m_support, &TestSupport::recordExit);
+        engine->rootContext()->setContextProperty("testSupport", &m_support);
+        engine->rootContext()->setContextProperty("fileHandlerStandIn", &m_fileStandIn);
+        // "auto" (the screenshots): the stand-in only while the application
+        // handler lacks the file-browser methods.
+        const QString fileHandler = qEnvironmentVariable("CORVALUX_QML_FILE_HANDLER");
+        const bool realHasFiles
+            = m_app->appForm()->metaObject()->indexOfMethod("getFilesList(QString)") >= 0;
+        if (fileHandler == "standin" || (fileHandler == "auto" && !realHasFiles))
+            engine->rootContext()->setContextProperty("appFormHandler", &m_fileStandIn);
+    }
+
+    void cleanupTestCase()
+    {
+        for (const char *scheme : kUrlSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+        m_app->appForm()->setLauncher(nullptr);
+        m_support.setApp(nullptr);
+        m_app.reset();
+    }
+
+private:
+    QTemporaryDir m_data;
+    QTemporaryDir m_hardwareFolder;
+    TestSupport m_support;
+    FileHandlerStandIn m_fileStandIn;
+    std::unique_ptr<App> m_app;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(corvalux_qml, QmlTestSetup)
+
+#include "tst_qml.moc"
