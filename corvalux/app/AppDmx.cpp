@@ -81,6 +81,10 @@ void App::mergeDmxSources(quint8 *out, const bool flags[5])
     // The GUI thread may flip a switch meanwhile; one merge sees one set.
     bool switches[DmxMerge::kLayers];
     std::memcpy(switches, flags, sizeof(switches));
+    // The generator writes its layer under its handler's mutex, on its
+    // worker and on the GUI thread. Lock order: the DMX mutex, the handler's
+    // mutex, the patch lock.
+    QMutexLocker generatorLocker(m_generatorForm->mutex());
     QReadLocker locker(&m_patchLock);
     DmxMerge::merge(out, nbUniverses(), layers, switches, m_channelPatch);
 }

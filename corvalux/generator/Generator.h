@@ -56,6 +56,21 @@ public:
     bool computeFrame(GeneratorProject &project, GeneratorFrame &frame,
         const GeneratorChannel *currentChannel) const;
 
+    // ---- Project files: projectsPath + name + ".xml" ----
+    // Writes the project through a temporary file that replaces the old one
+    // only when complete; false (and a log line) when it could not be
+    // written.
+    bool saveProject(const QString &name, const GeneratorProject &project) const;
+    // Reads the file into the project, replacing its fixtures and channels
+    // (time is kept, and Duration when the file gives none). A file that
+    // cannot be opened or parsed gives false and leaves the project as it
+    // was. Reads the patch like createChannels.
+    bool loadProject(const QString &name, GeneratorProject &project, bool loadIcons) const;
+    QString projectFilePath(const QString &name) const;
+    // Where the project files go when there is no App to ask (tools, tests).
+    void setProjectsPath(const QString &path) { m_projectsPath = path; }
+    // ---- end project files ----
+
     static void rebuildModelChannels(const GeneratorProject &project, GeneratorFixture &fixture);
 
 private:
