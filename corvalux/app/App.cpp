@@ -128,6 +128,7 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
 
     bindHardware();
     buildArtNetMap();
+    loadExtAppPassword();
     bindServers();
     initMidi();
 
@@ -176,6 +177,7 @@ App::~App()
 
     m_extAppClients.clear();
     m_os2lBuffers.clear();
+    m_extAppBuffers.clear();
     m_extAppServer.close();
     m_os2lServer.close();
 
@@ -264,10 +266,6 @@ void App::bindServers()
         Qt::DirectConnection);
 }
 
-// The server handlers are filled in by the code of their own features.
-void App::stagescopeReadDatagrams() { }
-void App::extAppNewConnection() { }
-
 void App::lockDmxStream(bool value)
 {
     if (value == m_dmxStreamHeld)
@@ -277,18 +275,6 @@ void App::lockDmxStream(bool value)
     else
         m_dmxMutex.unlock();
     m_dmxStreamHeld = value;
-}
-
-void App::stagescopeSendOut(const QString &text)
-{
-    if (!m_stagescopeGreeting.isValid())
-        return;
-    qDebug().noquote() << "App::stagescopeSendOut :" << text;
-    if (m_stagescopeSocket.writeDatagram(text.toUtf8(), m_stagescopeGreeting.senderAddress(),
-            quint16(m_stagescopeGreeting.senderPort()))
-        < 0)
-        qDebug().noquote() << "App::stagescopeSendOut : writeDatagram error -"
-                           << m_stagescopeSocket.errorString();
 }
 
 void App::changeLanguage(QString language)

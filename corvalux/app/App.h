@@ -13,10 +13,12 @@
 #include <QNetworkDatagram>
 #include <QPair>
 #include <QReadWriteLock>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
 #include <QThread>
+#include <QThreadStorage>
 #include <QTimer>
 #include <QTranslator>
 #include <QUdpSocket>
@@ -211,12 +213,26 @@ public:
     // The RtMidi API every MIDI object uses ("alsa", "jack", "" for none).
     static QString midiApiName();
     // ---- end MIDI ----
-    void setExtAppPassword(QString password) { m_extAppPassword = password; }
     void updateStagescopeOutput() { m_stagescopeOutputDue = true; }
     void updateDmxOutput() { m_dmxOutputDue = true; }
     void showDmxOutput(bool value) { m_showDmxOutput = value; }
 
+    // ---- Visualiser link (GUI thread unless marked) ----
+    // Sends one text datagram to the remembered peer; nothing without one.
     void stagescopeSendOut(const QString &text);
+    // ---- end visualiser link ----
+
+    // ---- External-application server (GUI thread) ----
+    // The setting that holds the password's hash; see PasswordHash.
+    static const QString kExtAppPasswordKey;
+    // Takes the password in clear, keeps and stores only its hash (an empty
+    // password stays empty). The stored hash handed back is no change.
+    void setExtAppPassword(QString password);
+    QString extAppPasswordHash() const { return m_extAppPassword; }
+    void extAppReadData(QTcpSocket *socket);
+    void extAppSendLightShow(QTcpSocket *socket);
+    void extAppSendData(QTcpSocket *socket, const QString &text);
+    // ---- end external-application server ----
 
     // Recomputed whenever the patch changes; the Art-Net map too. Both run
     // on the GUI thread and may be called with the patch lock held (they
@@ -236,7 +252,7 @@ public:
     void artNetReadDatagrams();
     // A copy of the node map the tick sends to.
     ArtNetMap artNetMap() const;
-    // Whether a visualiser has greeted; the tick sends to it only then.
+    // Whether a visualiser has greeted; the tick sends to it only then. Any thread.
     bool stagescopeConnected() const;
 
 private:
@@ -255,12 +271,45 @@ private:
         QList<QPair<QString, QThread *>> &workers);
     void startInterfaceSender();
     void startStagescopeSender();
-    // The visualiser sender job (the visualiser link fills it).
+    // The visualiser frame job, run on the visualiser sender thread.
     void dmxSendStagescopeThread();
     void stagescopeReadDatagrams();
     void abletonLinkReadDatagrams();
     void extAppNewConnection();
     void os2lNewConnection();
+
+    // ---- Visualiser link ----
+    friend class TestStagescopeLink;
+    // The sender thread's loop: one frame set per request, until asked to stop.
+    void stagescopeSenderLoop();
+    // Remembers a greeting (null datagram: forgets the peer).
+    void setStagescopePeer(const QNetworkDatagram &greeting, bool usesIds);
+    // The datagram comes from the remembered peer's address and port.
+    bool fromStagescopePeer(const QNetworkDatagram &datagram) const;
+    // The last greeting: written on the GUI thread under the peer lock, read
+    // by the sender thread under it.
+    mutable QMutex m_stagescopePeerLock;
+    // Requests from the tick to the sender thread; at most one waits.
+    QSemaphore m_stagescopeFrameRequests;
+    std::atomic<bool> m_stagescopeSending {false};
+    // Each sender thread writes frames from a socket of its own, kept until
+    // the thread ends (the GUI thread's link socket stays on the GUI thread).
+    QThreadStorage<QUdpSocket *> m_stagescopeSenderSockets;
+    // ---- end visualiser link ----
+
+    // ---- External-application server ----
+    friend class TestExtApp;
+    // Reads the stored hash; a clear value found there is hashed and stored back.
+    void loadExtAppPassword();
+    // Bytes of each client not yet cut into lines; a line grown past the
+    // limit without its end is dropped up to the next line feed.
+    struct ExtAppLineBuffer
+    {
+        QByteArray bytes;
+        bool discarding = false;
+    };
+    QHash<QTcpSocket *, ExtAppLineBuffer> m_extAppBuffers;
+    // ---- end external-application server ----
 
     // ---- OS2L server and tempo link ----
     friend class TestOs2l;
@@ -309,11 +358,12 @@ private:
     QString m_fixturesXmlPath;
     QString m_groupsXmlPath;
     QString m_fixturesPath;
+    // The hash of the external-application password; empty for none.
     QString m_extAppPassword;
 
     quint8 m_dmxOutput[kMaxChannels] = {};
     std::atomic<quint8> m_nbUniverses {kMaxUniverses};
-    bool m_stagescopeUsesIds = false;
+    std::atomic<bool> m_stagescopeUsesIds {false};
     // Written on the GUI thread (the due flags also by workers), read by the
     // DMX tick without a lock.
     std::atomic<bool> m_abletonLinkOn {false};

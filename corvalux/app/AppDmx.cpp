@@ -252,29 +252,86 @@ void App::dmxSendInterfaces(quint8 *frame)
     state.interfacesBusy = false;
 }
 
-// ---- Visualiser link hand-off -------------------------------------------
-// The tick starts the visualiser sender only through startStagescopeSender;
-// the visualiser link fills in stagescopeConnected and the sender's job.
+// ---- Visualiser frames ------------------------------------------------
+// One long-lived sender thread with its own socket takes the tick's requests;
+// a request made while a frame set is still being sent (or already waits) is
+// dropped, so a slow network never piles frames up.
+
+namespace {
+// How often the idle sender thread looks whether it is asked to stop.
+constexpr int kSenderPollMs = 100;
+} // namespace
 
 void App::startStagescopeSender()
 {
     DmxThreadState &state = *m_dmx;
-    if (state.stagescopeSender) {
-        // One sender at a time: this frame is dropped.
-        if (!state.stagescopeSender->isFinished())
-            return;
+    if (state.stagescopeSender && state.stagescopeSender->isFinished()) {
         state.stagescopeSender->wait();
         delete state.stagescopeSender;
         state.stagescopeSender = nullptr;
     }
-    state.stagescopeSender = QThread::create([this] { dmxSendStagescopeThread(); });
-    state.stagescopeSender->setObjectName("Stagescope");
-    state.stagescopeSender->start(QThread::InheritPriority);
+    if (!state.stagescopeSender) {
+        state.stagescopeSender = QThread::create([this] { stagescopeSenderLoop(); });
+        state.stagescopeSender->setObjectName("Stagescope");
+        state.stagescopeSender->start(QThread::InheritPriority);
+    }
+    if (m_stagescopeSending || m_stagescopeFrameRequests.available() > 0)
+        return;
+    m_stagescopeFrameRequests.release();
 }
 
-bool App::stagescopeConnected() const
+void App::stagescopeSenderLoop()
 {
-    return false;
+    QThread *self = QThread::currentThread();
+    while (!self->isInterruptionRequested()) {
+        if (m_stagescopeFrameRequests.tryAcquire(1, kSenderPollMs))
+            dmxSendStagescopeThread();
+    }
 }
 
-void App::dmxSendStagescopeThread() { }
+void App::dmxSendStagescopeThread()
+{
+    if (m_stagescopeSending.exchange(true)) {
+        qDebug("App::dmxSendStagescopeThread skip !");
+        return;
+    }
+
+    QHostAddress address;
+    quint16 port = 0;
+    bool usesIds = false;
+    {
+        QMutexLocker locker(&m_stagescopePeerLock);
+        if (m_stagescopeGreeting.isValid()) {
+            address = m_stagescopeGreeting.senderAddress();
+            port = quint16(m_stagescopeGreeting.senderPort());
+            usesIds = m_stagescopeUsesIds;
+        }
+    }
+    if (address.isNull()) {
+        // The peer quit since the tick looked.
+        m_stagescopeSending = false;
+        return;
+    }
+
+    quint8 merged[kMaxChannels];
+    mergeDmxSources(merged, m_stream3DFlags);
+
+    if (!m_stagescopeSenderSockets.hasLocalData())
+        m_stagescopeSenderSockets.setLocalData(new QUdpSocket);
+    QUdpSocket *socket = m_stagescopeSenderSockets.localData();
+
+    const DmxScrambler::Variant variant = usesIds ? DmxScrambler::First : DmxScrambler::Second;
+    constexpr int kHeader = 5;
+    QByteArray frame(kHeader + kUniverseSize, '\0');
+    std::memcpy(frame.data(), "DMX|", 4);
+    auto *channels = reinterpret_cast<quint8 *>(frame.data() + kHeader);
+    for (int universe = 0; universe < nbUniverses() && universe < kMaxUniverses; ++universe) {
+        frame[4] = char(universe);
+        std::memcpy(channels, merged + universe * kUniverseSize, kUniverseSize);
+        DmxScrambler::scramble(channels, variant);
+        if (socket->writeDatagram(frame, address, port) < 0)
+            qDebug().noquote() << "App::dmxSendStagescopeThread ! writeDatagram error -"
+                               << socket->errorString();
+    }
+    m_stagescopeSending = false;
+}

@@ -25,6 +25,7 @@ class AppForm : public QObject
     Q_OBJECT
     Q_PROPERTY(bool dmxConnected READ dmxConnected NOTIFY dmxConnectedChanged)
     Q_PROPERTY(QString softwareName READ softwareName NOTIFY softwareNameChanged)
+    Q_PROPERTY(bool stagescopeConnected READ stagescopeConnected NOTIFY stagescopeConnectedChanged)
     Q_PROPERTY(bool stream3DLive READ stream3DLive WRITE setStream3DLive NOTIFY stream3DLiveChanged)
     Q_PROPERTY(
         bool streamDMXLive READ streamDMXLive WRITE setStreamDMXLive NOTIFY streamDMXLiveChanged)
@@ -98,6 +99,14 @@ public:
     Q_INVOKABLE void setShowBeams(QString module, bool value);
     Q_INVOKABLE void setStream3D(QString module, bool value);
     Q_INVOKABLE void setStreamDMX(QString module, bool value);
+
+    // ---- Visualiser link: texts to the remembered peer ----
+    Q_INVOKABLE void stagescopeChangeLightShow();
+    Q_INVOKABLE void stagescopeDeSelectFixtures();
+    Q_INVOKABLE void stagescopeSelectFixture(QString fixtureId, bool value);
+    Q_INVOKABLE void stagescopeReloadFixtures();
+    bool stagescopeConnected();
+    // ---- end visualiser link ----
 
     // ---- Light shows and file manager ----
     Q_INVOKABLE void addFolder(QString path);

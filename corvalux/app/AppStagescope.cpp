@@ -1,0 +1,113 @@
+// The visualiser link of App, controller side: the greetings and commands
+// that arrive on the link socket and the texts sent back to the peer. The DMX
+// frames go out from the visualiser sender thread (AppDmx.cpp).
+
+#include "App.h"
+#include "AppForm.h"
+#include "Fixtures.h"
+#include "TwoDViewForm.h"
+
+#include <QMutexLocker>
+#include <QtDebug>
+
+namespace {
+// A v4-mapped sender becomes its IPv4 address, so a peer is one address
+// whichever way the dual-stack socket reports it.
+QHostAddress plainAddress(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4) : address;
+}
+} // namespace
+
+void App::setStagescopePeer(const QNetworkDatagram &greeting, bool usesIds)
+{
+    QMutexLocker locker(&m_stagescopePeerLock);
+    if (greeting.isNull()) {
+        m_stagescopeGreeting = QNetworkDatagram();
+        return;
+    }
+    m_stagescopeGreeting = greeting;
+    m_stagescopeGreeting.setSender(
+        plainAddress(greeting.senderAddress()), quint16(greeting.senderPort()));
+    m_stagescopeUsesIds = usesIds;
+}
+
+bool App::stagescopeConnected() const
+{
+    QMutexLocker locker(&m_stagescopePeerLock);
+    return m_stagescopeGreeting.isValid();
+}
+
+bool App::fromStagescopePeer(const QNetworkDatagram &datagram) const
+{
+    // Only the GUI thread changes the peer, and this runs there.
+    return m_stagescopeGreeting.isValid()
+        && plainAddress(datagram.senderAddress()) == m_stagescopeGreeting.senderAddress()
+        && datagram.senderPort() == m_stagescopeGreeting.senderPort();
+}
+
+void App::stagescopeReadDatagrams()
+{
+    while (m_stagescopeSocket.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_stagescopeSocket.receiveDatagram();
+        const QByteArray data = datagram.data();
+        qDebug().noquote() << "App::stagescopeReadDatagrams :" << data;
+
+        const QStringList fields = QString::fromUtf8(data).split(QLatin1Char('|'));
+        const QString source = fields.value(0);
+        const QString command = fields.value(1);
+
+        if (source != QLatin1String("STAGESCOPE") && source != QLatin1String("STAGESCOPE_EDITOR")) {
+            // Anyone could forge a quit: only the peer itself may end the link.
+            if (source == QLatin1String("STAGESCOPE_QUIT") && fromStagescopePeer(datagram)) {
+                setStagescopePeer(QNetworkDatagram(), false);
+                emit m_appForm->stagescopeConnectedChanged();
+            }
+            continue;
+        }
+
+        if (command.isEmpty() || command == QLatin1String("HELLO")) {
+            setStagescopePeer(datagram, !command.isEmpty());
+            updateStagescopeOutput();
+            emit m_appForm->stagescopeConnectedChanged();
+            continue;
+        }
+        // Every other command counts only from the peer that greeted.
+        if (!fromStagescopePeer(datagram))
+            continue;
+
+        if (command == QLatin1String("DESELECT_FIXTURE")
+            || command == QLatin1String("SELECT_FIXTURE")) {
+            const QString fixture = fields.value(2);
+            const QString id = m_stagescopeUsesIds ? fixture : m_fixtures->fixtureIdByName(fixture);
+            if (command == QLatin1String("DESELECT_FIXTURE")) {
+                emit m_twoDViewForm->stagescopeFixtureDeSelected(id);
+            } else {
+                bool ok = false;
+                const int toggle = fields.value(3).toInt(&ok, 10);
+                emit m_twoDViewForm->stagescopeFixtureSelected(id, ok && toggle != 0);
+            }
+        } else if (command == QLatin1String("DESELECT_FIXTURES")) {
+            emit m_twoDViewForm->stagescopeFixturesDeSelected();
+        } else if (command == QLatin1String("QUIT")) {
+            setStagescopePeer(QNetworkDatagram(), false);
+            emit m_appForm->stagescopeConnectedChanged();
+        }
+        // "RELOAD_2DVIEW_BACKGROUND" and unknown commands: nothing.
+    }
+}
+
+void App::stagescopeSendOut(const QString &text)
+{
+    // Only the GUI thread changes the peer, and this runs there.
+    if (!m_stagescopeGreeting.isValid())
+        return;
+    qDebug().noquote() << "App::stagescopeSendOut :" << text;
+    if (m_stagescopeSocket.writeDatagram(text.toUtf8(), m_stagescopeGreeting.senderAddress(),
+            quint16(m_stagescopeGreeting.senderPort()))
+        < 0)
+        qDebug().noquote() << "App::stagescopeSendOut : writeDatagram error -"
+                           << m_stagescopeSocket.errorString();
+}

@@ -1,0 +1,480 @@
+#include "App.h"
+#include "AppForm.h"
+#include "DmxScrambler.h"
+#include "FadersForm.h"
+#include "Fixtures.h"
+#include "TwoDViewForm.h"
+
+#include <QApplication>
+#include <QMutex>
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+QApplication *application()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+
+quint16 freeTcpPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket socket;
+    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
+}
+
+AppConfig testConfig(const QString &userDataPath)
+{
+    AppConfig config;
+    config.stagescopePort = freeUdpPort();
+    config.abletonLinkPort = freeUdpPort();
+    config.extAppPort = freeTcpPort();
+    config.os2lPort = freeTcpPort();
+    config.artNetPort = freeUdpPort();
+    config.userDataPath = userDataPath;
+    config.multicastLoopbackOnly = true;
+    return config;
+}
+
+QMutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker locker(&logMutex);
+        logLines << message;
+    }
+    previousHandler(type, context, message);
+}
+
+int logCount(const QString &prefix)
+{
+    QMutexLocker locker(&logMutex);
+    int count = 0;
+    for (const QString &line : std::as_const(logLines))
+        count += line.startsWith(prefix) ? 1 : 0;
+    return count;
+}
+
+constexpr int kFrameSize = 517;
+
+// A visualiser of the test on loopback: it keeps the texts and the DMX
+// frames that reach it apart.
+struct Peer
+{
+    explicit Peer(quint16 controllerPort)
+        : controllerPort(controllerPort)
+    {
+        socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress);
+    }
+    void send(const QByteArray &text)
+    {
+        socket.writeDatagram(text, QHostAddress::LocalHost, controllerPort);
+    }
+    void pump()
+    {
+        while (socket.hasPendingDatagrams()) {
+            const QByteArray data = socket.receiveDatagram().data();
+            if (data.startsWith("DMX|"))
+                frames << data;
+            else
+                texts << data;
+        }
+    }
+    bool waitFrames(int count, int ms = 5000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (frames.size() < count && !deadline.hasExpired()) {
+            QTest::qWait(10);
+            pump();
+        }
+        return frames.size() >= count;
+    }
+    bool waitTexts(int count, int ms = 5000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (texts.size() < count && !deadline.hasExpired()) {
+            QTest::qWait(10);
+            pump();
+        }
+        return texts.size() >= count;
+    }
+    // Lets the application run a while and then takes what arrived.
+    void settle(int ms = 300)
+    {
+        QTest::qWait(ms);
+        pump();
+    }
+    QUdpSocket socket;
+    quint16 controllerPort;
+    QList<QByteArray> frames;
+    QList<QByteArray> texts;
+};
+
+FixtureMode makeMode()
+{
+    FixtureMode mode;
+    mode.model = "Wash";
+    mode.mode = "3ch";
+    for (const char *name : {"dimmer", "pan", "tilt"}) {
+        FixtureChannel channel;
+        channel.name = name;
+        mode.channels.append(channel);
+    }
+    Fixtures::analyseModeChannels(&mode);
+    return mode;
+}
+
+Fixture makeFixture(
+    const QString &id, const QString &name, int universe, int address, FixtureMode *mode)
+{
+    Fixture fixture;
+    fixture.id = id;
+    fixture.name = name;
+    fixture.universe = qint16(universe);
+    fixture.address = qint16(address);
+    fixture.start = qint16(universe * 512 + address - 513);
+    fixture.mode = mode;
+    return fixture;
+}
+} // namespace
+
+class TestStagescopeLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void greetingSendsScrambledFramesOfEveryUniverse_data();
+    void greetingSendsScrambledFramesOfEveryUniverse();
+    void outgoingTexts_data();
+    void outgoingTexts();
+    void selectionsReachThePlan_data();
+    void selectionsReachThePlan();
+    void onlyThePeerEndsTheLink();
+    void nothingWithoutPeerOrUniverses();
+
+private:
+    // Sets some faders levels, routed to the visualiser only.
+    void setVisualiserLevels();
+
+    QTemporaryDir m_data;
+    AppConfig m_config;
+    std::unique_ptr<App> m_app;
+};
+
+void TestStagescopeLink::initTestCase()
+{
+    QCoreApplication::setApplicationName("Corvalux");
+    QCoreApplication::setOrganizationName("ORVANE");
+    QVERIFY(m_data.isValid());
+    previousHandler = qInstallMessageHandler(recordMessage);
+}
+
+void TestStagescopeLink::cleanupTestCase()
+{
+    qInstallMessageHandler(previousHandler);
+}
+
+void TestStagescopeLink::init()
+{
+    {
+        QMutexLocker locker(&logMutex);
+        logLines.clear();
+    }
+    m_config = testConfig(m_data.path());
+    m_app = std::make_unique<App>(application(), nullptr, m_config);
+    Fixtures *fixtures = m_app->fixtures();
+    FixtureMode *mode = fixtures->cacheMode(makeMode());
+    fixtures->addFixture(makeFixture("101", "Front left", 1, 1, mode));
+    fixtures->addFixture(makeFixture("102", "Back ä", 2, 510, mode));
+    m_app->updateNbUniverses();
+    QCOMPARE(int(m_app->nbUniverses()), 2);
+}
+
+void TestStagescopeLink::cleanup()
+{
+    m_app.reset();
+}
+
+void TestStagescopeLink::setVisualiserLevels()
+{
+    if (m_app->fadersForm()->isPlaying())
+        m_app->fadersForm()->stop();
+    m_app->lockDmxStream(true);
+    PageBuffer *faders = m_app->fadersForm()->pageBuffer();
+    for (const auto &[channel, value] : {std::pair {0, 10}, {5, 200}, {511, 7}, {1023, 77}}) {
+        faders->set[channel] = 1;
+        faders->value[channel] = quint8(value);
+    }
+    m_app->stream3DFlags()[0] = true;
+    m_app->streamDMXFlags()[0] = false;
+    m_app->lockDmxStream(false);
+}
+
+void TestStagescopeLink::greetingSendsScrambledFramesOfEveryUniverse_data()
+{
+    QTest::addColumn<QByteArray>("greeting");
+    QTest::addColumn<bool>("usesIds");
+    QTest::newRow("HELLO") << QByteArray("STAGESCOPE|HELLO|") << true;
+    QTest::newRow("HELLO, more fields") << QByteArray("STAGESCOPE_EDITOR|HELLO|x|y") << true;
+    QTest::newRow("empty command") << QByteArray("STAGESCOPE|") << false;
+    QTest::newRow("no field separator") << QByteArray("STAGESCOPE_EDITOR") << false;
+}
+
+void TestStagescopeLink::greetingSendsScrambledFramesOfEveryUniverse()
+{
+    QFETCH(QByteArray, greeting);
+    QFETCH(bool, usesIds);
+    setVisualiserLevels();
+    QSignalSpy connectedChanged(m_app->appForm(), &AppForm::stagescopeConnectedChanged);
+
+    // No peer yet: the output stays due and nothing is sent.
+    m_app->updateStagescopeOutput();
+    QTest::qWait(200);
+    QVERIFY(m_app->m_stagescopeOutputDue);
+
+    Peer peer(m_config.stagescopePort);
+    peer.send(greeting);
+    QVERIFY(peer.waitFrames(2));
+    QCOMPARE(connectedChanged.size(), 1);
+    QVERIFY(m_app->appForm()->property("stagescopeConnected").toBool());
+    QCOMPARE(m_app->stagescopeUsesIds(), usesIds);
+
+    quint8 expected[kMaxChannels];
+    m_app->mergeDmxSources(expected, m_app->stream3DFlags());
+    QCOMPARE(int(expected[5]), 200);
+    QCOMPARE(int(expected[1023]), 77);
+    const auto variant = usesIds ? DmxScrambler::First : DmxScrambler::Second;
+    for (int universe = 0; universe < 2; ++universe) {
+        QByteArray frame = peer.frames.at(universe);
+        QCOMPARE(frame.size(), kFrameSize);
+        QCOMPARE(frame.left(4), QByteArray("DMX|"));
+        QCOMPARE(int(frame.at(4)), universe);
+        auto *channels = reinterpret_cast<quint8 *>(frame.data() + 5);
+        QVERIFY(std::memcmp(channels, expected + universe * 512, 512) != 0); // really scrambled
+        DmxScrambler::descramble(channels, variant);
+        QVERIFY(std::memcmp(channels, expected + universe * 512, 512) == 0);
+    }
+
+    // One frame set per due output; the next change sends the next set.
+    peer.settle();
+    QCOMPARE(peer.frames.size(), 2);
+    m_app->updateStagescopeOutput();
+    QVERIFY(peer.waitFrames(4));
+    peer.settle();
+    QCOMPARE(peer.frames.size(), 4);
+    QCOMPARE(logCount("App::dmxSendStagescopeThread"), 0);
+}
+
+void TestStagescopeLink::outgoingTexts_data()
+{
+    QTest::addColumn<QByteArray>("greeting");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("by Id") << QByteArray("STAGESCOPE|HELLO")
+                           << QStringList {"SELECT_FIXTURE|102|0", "DESELECT_FIXTURE|101",
+                                  "SELECT_FIXTURE|999|0", "DESELECT_FIXTURES", "CHANGE_LIGHTSHOW",
+                                  "RELOAD_FIXTURES"};
+    QTest::newRow("by Name") << QByteArray("STAGESCOPE|")
+                             << QStringList {"SELECT_FIXTURE|Back ä|0",
+                                    "DESELECT_FIXTURE|Front left", "SELECT_FIXTURE||0",
+                                    "DESELECT_FIXTURES", "CHANGE_LIGHTSHOW", "RELOAD_FIXTURES"};
+}
+
+void TestStagescopeLink::outgoingTexts()
+{
+    QFETCH(QByteArray, greeting);
+    QFETCH(QStringList, expected);
+    Peer peer(m_config.stagescopePort);
+    peer.send(greeting);
+    QTRY_VERIFY(m_app->stagescopeConnected());
+
+    AppForm *form = m_app->appForm();
+    form->stagescopeSelectFixture("102", true);
+    form->stagescopeSelectFixture("101", false);
+    form->stagescopeSelectFixture("999", true);
+    form->stagescopeDeSelectFixtures();
+    QVERIFY(peer.waitTexts(4));
+
+    // After a reload request the peer gets fresh frames, and so do the interfaces.
+    peer.settle();
+    peer.frames.clear();
+    m_app->lockDmxStream(true);
+    form->stagescopeChangeLightShow();
+    QVERIFY(m_app->m_stagescopeOutputDue && m_app->m_dmxOutputDue);
+    form->stagescopeReloadFixtures();
+    m_app->lockDmxStream(false);
+    QVERIFY(peer.waitTexts(6));
+    QVERIFY(peer.waitFrames(2));
+
+    QStringList texts;
+    for (const QByteArray &text : std::as_const(peer.texts))
+        texts << QString::fromUtf8(text);
+    QCOMPARE(texts, expected);
+}
+
+void TestStagescopeLink::selectionsReachThePlan_data()
+{
+    QTest::addColumn<QByteArray>("greeting");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("signal"); // "select", "deselect", "all" or "" for none
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("toggle");
+    const QByteArray ids = "STAGESCOPE|HELLO|";
+    const QByteArray names = "STAGESCOPE|";
+    QTest::newRow("select, no toggle")
+        << ids << QByteArray("STAGESCOPE|SELECT_FIXTURE|101") << "select"
+        << "101" << false;
+    QTest::newRow("select, toggle 1")
+        << ids << QByteArray("STAGESCOPE|SELECT_FIXTURE|101|1") << "select"
+        << "101" << true;
+    QTest::newRow("select, toggle 0")
+        << ids << QByteArray("STAGESCOPE|SELECT_FIXTURE|101|0") << "select"
+        << "101" << false;
+    QTest::newRow("select, toggle x")
+        << ids << QByteArray("STAGESCOPE|SELECT_FIXTURE|101|x") << "select"
+        << "101" << false;
+    QTest::newRow("select, toggle huge")
+        << ids << QByteArray("STAGESCOPE|SELECT_FIXTURE|101|99999999999") << "select"
+        << "101" << false;
+    QTest::newRow("select by name")
+        << names << QByteArray("STAGESCOPE_EDITOR|SELECT_FIXTURE|Back ä|2") << "select"
+        << "102" << true;
+    QTest::newRow("unknown name") << names << QByteArray("STAGESCOPE|SELECT_FIXTURE|Nobody")
+                                  << "select"
+                                  << "" << false;
+    QTest::newRow("deselect") << ids << QByteArray("STAGESCOPE|DESELECT_FIXTURE|102") << "deselect"
+                              << "102" << false;
+    QTest::newRow("deselect by name")
+        << names << QByteArray("STAGESCOPE|DESELECT_FIXTURE|Front left") << "deselect"
+        << "101" << false;
+    QTest::newRow("deselect all") << ids << QByteArray("STAGESCOPE|DESELECT_FIXTURES") << "all"
+                                  << "" << false;
+    QTest::newRow("lower case") << ids << QByteArray("STAGESCOPE|select_fixture|101") << ""
+                                << "" << false;
+    QTest::newRow("other source") << ids << QByteArray("VISUAL|SELECT_FIXTURE|101") << ""
+                                  << "" << false;
+    QTest::newRow("background") << ids << QByteArray("STAGESCOPE|RELOAD_2DVIEW_BACKGROUND") << ""
+                                << "" << false;
+}
+
+void TestStagescopeLink::selectionsReachThePlan()
+{
+    QFETCH(QByteArray, greeting);
+    QFETCH(QByteArray, command);
+    QFETCH(QString, signal);
+    QFETCH(QString, id);
+    QFETCH(bool, toggle);
+    TwoDViewForm *plan = m_app->twoDViewForm();
+    QSignalSpy selected(plan, &TwoDViewForm::stagescopeFixtureSelected);
+    QSignalSpy deselected(plan, &TwoDViewForm::stagescopeFixtureDeSelected);
+    QSignalSpy all(plan, &TwoDViewForm::stagescopeFixturesDeSelected);
+
+    Peer peer(m_config.stagescopePort);
+    Peer stranger(m_config.stagescopePort);
+    peer.send(greeting);
+    QTRY_VERIFY(m_app->stagescopeConnected());
+
+    // The same command from another port of the same address counts for nothing.
+    stranger.send(command);
+    peer.send(command);
+    // A marker the peer is sure to have had handled after the command.
+    peer.send("STAGESCOPE|DESELECT_FIXTURES|marker");
+    QTRY_COMPARE(logCount("App::stagescopeReadDatagrams :"), 4);
+    QTRY_COMPARE(all.size(), signal == "all" ? 2 : 1);
+
+    QCOMPARE(selected.size(), signal == "select" ? 1 : 0);
+    QCOMPARE(deselected.size(), signal == "deselect" ? 1 : 0);
+    if (signal == "select")
+        QCOMPARE(selected.first(), (QVariantList {id, toggle}));
+    if (signal == "deselect")
+        QCOMPARE(deselected.first(), QVariantList {id});
+    QVERIFY(m_app->stagescopeConnected());
+}
+
+void TestStagescopeLink::onlyThePeerEndsTheLink()
+{
+    setVisualiserLevels();
+    Peer peer(m_config.stagescopePort);
+    Peer stranger(m_config.stagescopePort);
+    QSignalSpy connectedChanged(m_app->appForm(), &AppForm::stagescopeConnectedChanged);
+    peer.send("STAGESCOPE|HELLO|");
+    QVERIFY(peer.waitFrames(2));
+
+    // Anyone else's quit is ignored, and a "HELLO" under another source
+    // greets nobody.
+    stranger.send("STAGESCOPE|QUIT");
+    stranger.send("STAGESCOPE_QUIT");
+    stranger.send("VISUAL|HELLO|");
+    QTRY_COMPARE(logCount("App::stagescopeReadDatagrams :"), 4);
+    QVERIFY(m_app->stagescopeConnected());
+    QCOMPARE(connectedChanged.size(), 1);
+    m_app->updateStagescopeOutput();
+    QVERIFY(peer.waitFrames(4));
+    stranger.settle(100);
+    QVERIFY(stranger.frames.isEmpty());
+
+    // From the peer, "QUIT" ends the frames.
+    peer.send("STAGESCOPE|QUIT");
+    QTRY_VERIFY(!m_app->stagescopeConnected());
+    QCOMPARE(connectedChanged.size(), 2);
+    peer.settle();
+    peer.frames.clear();
+    m_app->updateStagescopeOutput();
+    m_app->appForm()->stagescopeSelectFixture("101", true);
+    peer.settle();
+    QVERIFY(peer.frames.isEmpty());
+    QVERIFY(peer.texts.isEmpty());
+
+    // A greeting from another port takes the peer's place; "STAGESCOPE_QUIT"
+    // from it ends the link too.
+    stranger.send("STAGESCOPE|HELLO");
+    QVERIFY(stranger.waitFrames(2));
+    stranger.send("STAGESCOPE_QUIT|anything");
+    QTRY_VERIFY(!m_app->stagescopeConnected());
+    QCOMPARE(connectedChanged.size(), 4);
+}
+
+void TestStagescopeLink::nothingWithoutPeerOrUniverses()
+{
+    // Before any greeting a selection sends nothing and logs nothing.
+    m_app->appForm()->stagescopeSelectFixture("101", true);
+    m_app->appForm()->stagescopeReloadFixtures();
+    QCOMPARE(logCount("App::stagescopeSendOut"), 0);
+
+    // With no universe, a known peer still gets no frame.
+    m_app->fixtures()->reload();
+    m_app->updateNbUniverses();
+    QCOMPARE(int(m_app->nbUniverses()), 0);
+    Peer peer(m_config.stagescopePort);
+    peer.send("STAGESCOPE|HELLO|");
+    QTRY_VERIFY(m_app->stagescopeConnected());
+    QTRY_VERIFY(!m_app->m_stagescopeOutputDue);
+    peer.settle();
+    QVERIFY(peer.frames.isEmpty());
+    m_app->appForm()->stagescopeDeSelectFixtures();
+    QVERIFY(peer.waitTexts(1));
+    QCOMPARE(peer.texts, QList<QByteArray> {"DESELECT_FIXTURES"});
+    QCOMPARE(logCount("App::stagescopeSendOut : DESELECT_FIXTURES"), 1);
+}
+
+QTEST_MAIN(TestStagescopeLink)
+#include "tst_stagescope_link.moc"
