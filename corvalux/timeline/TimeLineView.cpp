@@ -117,7 +117,8 @@ void TimeLineForm::setZoom(short zoom, bool fromGUI)
     emit scrollBarPageLengthChanged();
 
     // Keep the play time in the middle when the project allows it.
-    const int centred = int(m_project.playTime - float((m_project.viewEnd - m_project.viewStart) / 2));
+    const int centred
+        = int(m_project.playTime - float((m_project.viewEnd - m_project.viewStart) / 2));
     if (centred >= 0 && centred <= m_project.duration) {
         m_project.viewStart = centred;
         m_project.viewEnd = centred + span;

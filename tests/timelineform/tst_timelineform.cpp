@@ -331,7 +331,8 @@ void TestTimeLineForm::soundFileUrlIsStoredRelative()
     QCOMPARE(item.path, QString("sounds/intro #1.wav"));
     QCOMPARE(item.trackIndex, qint16(0));
     QCOMPARE(item.startTime, 200);
-    QVERIFY2(qAbs(item.mediaDuration - 3000) <= 50, qPrintable(QString::number(item.mediaDuration)));
+    QVERIFY2(
+        qAbs(item.mediaDuration - 3000) <= 50, qPrintable(QString::number(item.mediaDuration)));
     QCOMPARE(item.length, item.mediaDuration / 100);
     QVERIFY(!item.fileMissing);
     QCOMPARE(item.waveform.size(), QSize(item.length * 5, 100));
@@ -742,7 +743,8 @@ void TestTimeLineForm::failedSaveStillNamesTheProject()
 void TestTimeLineForm::callsDuringALoadAreRefusedOrHeld()
 {
     // A project whose sound file makes the load wait for the decoder.
-    QVERIFY(m_form->addMediaFile(QUrl::fromLocalFile(soundFile("long.wav", 2000)).toString(), 0, 0));
+    QVERIFY(
+        m_form->addMediaFile(QUrl::fromLocalFile(soundFile("long.wav", 2000)).toString(), 0, 0));
     QVERIFY(m_form->addBpmTool(100, 1));
     QVERIFY(m_form->saveProject("with sound"));
     m_form->newProject();
@@ -776,6 +778,21 @@ void TestTimeLineForm::callsDuringALoadAreRefusedOrHeld()
     QCOMPARE(m_form->getProjectPath(), QString("after"));
     QCOMPARE(m_form->getNbLightTracks(), QString("2"));
     QCOMPARE(describe(m_form->project()), QStringList({"2@200+10"}));
+
+    // Adding a sound file waits too: the held new project comes after the
+    // item was placed, and a paste meanwhile is refused.
+    bool pasted = true;
+    QTimer::singleShot(0, m_form, [&] {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("refused while"));
+        pasted = m_form->clipBoardPaste(0, 1);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("held until"));
+        m_form->newProject();
+        QCOMPARE(m_form->getProjectPath(), QString("after"));
+    });
+    QVERIFY(m_form->addMediaFile(QUrl::fromLocalFile(soundFile("more.wav", 500)).toString(), 0, 0));
+    QVERIFY(!pasted);
+    QCOMPARE(m_form->getProjectPath(), QString());
+    QVERIFY(m_form->project().items.empty());
 }
 
 QTEST_MAIN(TestTimeLineForm)
