@@ -1,0 +1,799 @@
+#include "App.h"
+#include "Generator.h"
+#include "TimeLine.h"
+#include "TimeLineForm.h"
+#include "WavWriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+quint16 freeTcpPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket socket;
+    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
+}
+
+// "track@start+length", in list order; selected items end in "*".
+QStringList describe(const TimeLineProject &project)
+{
+    QStringList list;
+    for (const TimeLineItem &item : project.items) {
+        list << QString("%1@%2+%3%4")
+                    .arg(item.trackIndex)
+                    .arg(item.startTime)
+                    .arg(item.length)
+                    .arg(item.selected ? "*" : "");
+    }
+    return list;
+}
+
+} // namespace
+
+// The timeline handler inside the application: editing, the view window and
+// the guard around loads that wait for the audio decoder.
+class TestTimeLineForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    // Editing
+    void bpmToolIsHeldInsideTheView();
+    void spansMayTouchButNeverShareAStart_data();
+    void spansMayTouchButNeverShareAStart();
+    void selectionMovesInTimeOnlyWhenATrackIsMissing();
+    void pasteKeepsOffsetsFromTheEarliestItem();
+    void generatorSceneLengthFromItsProject();
+    void soundFileTypes_data();
+    void soundFileTypes();
+    void soundFileWithoutDurationIsOneSecond();
+    void soundFileUrlIsStoredRelative();
+    void droppedSoundFileLandsOnTheSoundTrack();
+    void hiddenTracksKeepTheirItemsUntilSaved();
+    void trackMovesAndDeletion();
+    void outOfRangeTrackCallsDoNothing();
+    void sceneSettingsThroughHandles();
+    void clipboardSurvivesACopyWithoutSelection();
+
+    // View
+    void spanAndPageLength_data();
+    void spanAndPageLength();
+    void timeAndPixels();
+    void startMustLieInsideTheProject();
+    void zoomCentresOnThePlayTime_data();
+    void zoomCentresOnThePlayTime();
+    void zoomStepFromAFileIsHeld_data();
+    void zoomStepFromAFileIsHeld();
+    void trackRows();
+    void hiddenSoundTrackKeepsAOnePixelRow();
+    void verticalStateFollowsRemovedTracks();
+    void timeToText_data();
+    void timeToText();
+    void textToTime_data();
+    void textToTime();
+
+    // Projects, handles and the busy guard
+    void handlesGoWithTheirItemsAndProject();
+    void failedLoadKeepsTheProject();
+    void failedSaveStillNamesTheProject();
+    void callsDuringALoadAreRefusedOrHeld();
+
+private:
+    QString soundFile(const QString &name, int milliseconds);
+    void select(std::initializer_list<int> positions);
+    TimeLineItem &at(int position);
+
+    QTemporaryDir m_data;
+    std::unique_ptr<App> m_app;
+    TimeLineForm *m_form = nullptr;
+};
+
+void TestTimeLineForm::initTestCase()
+{
+    QVERIFY(m_data.isValid());
+    AppConfig config;
+    config.stagescopePort = freeUdpPort();
+    config.abletonLinkPort = freeUdpPort();
+    config.extAppPort = freeTcpPort();
+    config.os2lPort = freeTcpPort();
+    config.artNetPort = freeUdpPort();
+    config.userDataPath = m_data.path() + "/";
+    config.multicastLoopbackOnly = true;
+    m_app = std::make_unique<App>(
+        qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, config);
+    m_form = m_app->timeLineForm();
+    QVERIFY(m_form);
+}
+
+void TestTimeLineForm::cleanupTestCase()
+{
+    m_app.reset();
+}
+
+// A fresh project ten minutes long, seen 1000 tenths wide.
+void TestTimeLineForm::init()
+{
+    m_form->newProject();
+    m_form->setProjectDuration("0:10:00");
+    m_form->updateScrollBar(5000);
+    m_form->updateVScrollBar(600);
+    QCOMPARE(m_form->project().viewEnd, 1000);
+}
+
+QString TestTimeLineForm::soundFile(const QString &name, int milliseconds)
+{
+    const QString path = m_app->lightShowPath() + "sounds/" + name;
+    if (!QDir().mkpath(m_app->lightShowPath() + "sounds")
+        || !WavWriter::writeSilence(path, milliseconds))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+TimeLineItem &TestTimeLineForm::at(int position)
+{
+    auto it = m_form->project().items.begin();
+    std::advance(it, position);
+    return *it;
+}
+
+// Selects the items at those list positions, as the tracks item does.
+void TestTimeLineForm::select(std::initializer_list<int> positions)
+{
+    TimeLineProject &project = m_form->project();
+    for (TimeLineItem &item : project.items)
+        item.selected = false;
+    project.selectedCount = 0;
+    for (int p : positions) {
+        at(p).selected = true;
+        ++project.selectedCount;
+    }
+}
+
+// ---- Editing ----
+
+void TestTimeLineForm::bpmToolIsHeldInsideTheView()
+{
+    QVERIFY(m_form->addBpmTool(5000, 1));
+    QCOMPARE(describe(m_form->project()), QStringList({"1@1000+10*"}));
+    QCOMPARE(at(0).path, QString("BPM"));
+    QCOMPARE(at(0).bpm, qint16(130));
+
+    // Onto the same place: refused, the list as before and nothing selected.
+    QVERIFY(!m_form->addBpmTool(1000, 1));
+    QCOMPARE(describe(m_form->project()), QStringList({"1@1000+10"}));
+    QCOMPARE(m_form->project().selectedCount, qint16(0));
+}
+
+void TestTimeLineForm::spansMayTouchButNeverShareAStart_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("right after") << 110 << true;
+    QTest::newRow("right before") << 90 << true;
+    QTest::newRow("same start") << 100 << false;
+    QTest::newRow("inside") << 105 << false;
+    QTest::newRow("over the start") << 95 << false;
+}
+
+void TestTimeLineForm::spansMayTouchButNeverShareAStart()
+{
+    QFETCH(int, start);
+    QFETCH(bool, placed);
+    QVERIFY(m_form->addBpmTool(100, 1));
+    QCOMPARE(m_form->addBpmTool(start, 1), placed);
+    QCOMPARE(int(m_form->project().items.size()), placed ? 2 : 1);
+    // Another track is free at any time.
+    QVERIFY(m_form->addBpmTool(start, 2));
+}
+
+void TestTimeLineForm::selectionMovesInTimeOnlyWhenATrackIsMissing()
+{
+    m_form->setNbLightTracks(3);
+    QVERIFY(m_form->addBpmTool(100, 1));
+    QVERIFY(m_form->addBpmTool(101, 3));
+    QVERIFY(m_form->addBpmTool(200, 2));
+    QCOMPARE(describe(m_form->project()), QStringList({"1@100+10", "3@101+10", "2@200+10*"}));
+
+    // One track down: 3 would become 4, which does not exist, so the group
+    // moves in time only and the item on track 2 is no obstacle.
+    select({0, 1});
+    QVERIFY(m_form->moveItem(&at(0), 200, 2));
+    // Re-sorted stably: the moved item goes before the one already at 200.
+    QCOMPARE(describe(m_form->project()), QStringList({"1@200+10*", "2@200+10", "3@201+10*"}));
+
+    // An obstacle on track 3 stops the whole group.
+    QVERIFY(m_form->addBpmTool(300, 3));
+    select({0, 2});
+    QVERIFY(!m_form->moveItem(&at(0), 300, 2));
+    QCOMPARE(describe(m_form->project()),
+        QStringList({"1@200+10*", "2@200+10", "3@201+10*", "3@300+10"}));
+
+    // A group member may not leave the project either.
+    QVERIFY(!m_form->moveItem(&at(2), 0, 3));
+}
+
+void TestTimeLineForm::pasteKeepsOffsetsFromTheEarliestItem()
+{
+    m_form->setNbLightTracks(3);
+    QVERIFY(m_form->addBpmTool(100, 2));
+    QVERIFY(m_form->addBpmTool(150, 3));
+    QVERIFY(m_form->addBpmTool(200, 2));
+    select({0, 1, 2});
+    m_form->clipBoardCopy();
+
+    QVERIFY(m_form->clipBoardPaste(400, 1));
+    QCOMPARE(describe(m_form->project()),
+        QStringList({"2@100+10", "3@150+10", "2@200+10", "1@400+10*", "2@450+10*", "1@500+10*"}));
+    QCOMPARE(m_form->project().selectedCount, qint16(3));
+
+    // No space: nothing pasted.
+    const QStringList before = describe(m_form->project());
+    QVERIFY(!m_form->clipBoardPaste(100, 2));
+    QStringList unselected = before;
+    unselected.replaceInStrings("*", "");
+    QCOMPARE(describe(m_form->project()), unselected);
+    QCOMPARE(m_form->project().selectedCount, qint16(0));
+}
+
+void TestTimeLineForm::generatorSceneLengthFromItsProject()
+{
+    GeneratorProject scene;
+    scene.Duration = 4550;
+    QVERIFY(m_app->generator()->saveProject("scene", scene));
+
+    QVERIFY(m_form->addGeneratorScene("scene", 100, 1));
+    QCOMPARE(describe(m_form->project()), QStringList({"1@100+45*"}));
+    QCOMPARE(at(0).type, int(TimeLineItem::GENERATOR));
+    QCOMPARE(at(0).path, QString("scene"));
+
+    // A project that cannot be loaded: false, only the selection cleared.
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Generator::loadProject"));
+    QVERIFY(!m_form->addGeneratorScene("missing", 300, 1));
+    QCOMPARE(describe(m_form->project()), QStringList({"1@100+45"}));
+}
+
+void TestTimeLineForm::soundFileTypes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("upper-case FLAC") << "gone.FLAC" << true;
+    QTest::newRow("aif") << "gone.aif" << false;
+    QTest::newRow("fla, by its last four characters") << "gone.fla" << true;
+    QTest::newRow("mp3") << "gone.mp3" << true;
+}
+
+void TestTimeLineForm::soundFileTypes()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, added);
+    QVERIFY(m_form->addBpmTool(100, 1));
+    QCOMPARE(m_form->addMediaFile(m_app->lightShowPath() + name, 50, 1), added);
+    if (!added) {
+        // Refused before anything changed, the selection included.
+        QCOMPARE(describe(m_form->project()), QStringList({"1@100+10*"}));
+        return;
+    }
+    // The file does not exist: added all the same, flagged missing.
+    QCOMPARE(describe(m_form->project()), QStringList({"0@50+10*", "1@100+10"}));
+    QCOMPARE(at(0).path, name);
+    QVERIFY(at(0).fileMissing);
+    QCOMPARE(at(0).mediaDuration, 1000);
+}
+
+void TestTimeLineForm::soundFileWithoutDurationIsOneSecond()
+{
+    QVERIFY(QDir().mkpath(m_app->lightShowPath() + "sounds"));
+    QFile noise(m_app->lightShowPath() + "sounds/noise.wav");
+    QVERIFY(noise.open(QIODevice::WriteOnly));
+    noise.write(QByteArray(4000, 'x'));
+    noise.close();
+
+    // The decoder may not give up on it either: no need to wait long.
+    m_app->timeLine()->setDecodingTimeout(300);
+    const bool added = m_form->addMediaFile(noise.fileName(), 0, 0);
+    m_app->timeLine()->setDecodingTimeout(TimeLine::kDecodingTimeoutMs);
+    QVERIFY(added);
+    QCOMPARE(describe(m_form->project()), QStringList({"0@0+10*"}));
+    QCOMPARE(at(0).mediaDuration, 1000);
+    QVERIFY(!at(0).fileMissing);
+}
+
+void TestTimeLineForm::soundFileUrlIsStoredRelative()
+{
+    // A dialog hands its URL over encoded: the "#" arrives as "%23".
+    const QString url = QUrl::fromLocalFile(soundFile("intro #1.wav", 3000)).toString();
+    QVERIFY(url.contains("%23"));
+    QVERIFY(m_form->addMediaFile(url, 200, 2));
+
+    const TimeLineItem &item = at(0);
+    QCOMPARE(item.type, int(TimeLineItem::MEDIA));
+    QCOMPARE(item.path, QString("sounds/intro #1.wav"));
+    QCOMPARE(item.trackIndex, qint16(0));
+    QCOMPARE(item.startTime, 200);
+    QVERIFY2(
+        qAbs(item.mediaDuration - 3000) <= 50, qPrintable(QString::number(item.mediaDuration)));
+    QCOMPARE(item.length, item.mediaDuration / 100);
+    QVERIFY(!item.fileMissing);
+    QCOMPARE(item.waveform.size(), QSize(item.length * 5, 100));
+
+    // A second one at the same start on the sound track cannot go there.
+    QVERIFY(!m_form->addMediaFile(url, 200, 0));
+    QCOMPARE(int(m_form->project().items.size()), 1);
+}
+
+void TestTimeLineForm::droppedSoundFileLandsOnTheSoundTrack()
+{
+    const QString url = QUrl::fromLocalFile(soundFile("drop.wav", 500)).toString();
+    m_form->setStart(100);
+    const qint16 y = qint16(m_form->getTrackY(2) + 10);
+    QCOMPARE(m_form->getTrackAtY(y), qint16(2));
+
+    QVERIFY(m_form->addMediaFileFromDragDrop(url, 52, y));
+    QCOMPARE(at(0).trackIndex, qint16(0));
+    QCOMPARE(at(0).startTime, 110);
+}
+
+void TestTimeLineForm::hiddenTracksKeepTheirItemsUntilSaved()
+{
+    m_form->setNbLightTracks(4);
+    QVERIFY(m_form->addBpmTool(100, 4));
+    QVERIFY(m_form->addBpmTool(100, 1));
+
+    m_form->setNbLightTracks(1);
+    QCOMPARE(m_form->getNbLightTracks(), QString("1"));
+    QCOMPARE(m_form->getTrackY(4), qint16(-1));
+    m_form->setNbLightTracks(4);
+    QCOMPARE(describe(m_form->project()), QStringList({"4@100+10", "1@100+10*"}));
+
+    m_form->setNbLightTracks(1);
+    QVERIFY(m_form->saveProject("hidden"));
+    QVERIFY(m_form->loadProject("hidden"));
+    QCOMPARE(describe(m_form->project()), QStringList({"1@100+10"}));
+    QCOMPARE(m_form->getProjectPath(), QString("hidden"));
+}
+
+void TestTimeLineForm::trackMovesAndDeletion()
+{
+    m_form->setNbLightTracks(3);
+    for (short t = 1; t <= 3; ++t) {
+        m_form->setTrackName(t, QString("track %1").arg(t));
+        QVERIFY(m_form->addBpmTool(100 * t, t));
+    }
+    const QStringList items = describe(m_form->project());
+
+    // The first light track never goes above the sound track, the last
+    // never below the end, and the sound track never moves.
+    m_form->moveTrackUp(1);
+    m_form->moveTrackDown(3);
+    m_form->moveTrackDown(0);
+    QCOMPARE(describe(m_form->project()), items);
+    QCOMPARE(m_form->getTrackName(1), QString("track 1"));
+
+    m_form->moveTrackUp(3);
+    QCOMPARE(m_form->getTrackName(2), QString("track 3"));
+    QCOMPARE(m_form->getTrackName(3), QString("track 2"));
+    QCOMPARE(describe(m_form->project()), QStringList({"1@100+10", "3@200+10", "2@300+10*"}));
+
+    // The selected item goes with its track, the one above moves down.
+    m_form->deleteTrack(2);
+    QCOMPARE(describe(m_form->project()), QStringList({"1@100+10", "2@200+10"}));
+    QCOMPARE(m_form->project().selectedCount, qint16(0));
+    QCOMPARE(m_form->getNbLightTracks(), QString("2"));
+    QCOMPARE(m_form->getTrackName(2), QString("track 2"));
+}
+
+void TestTimeLineForm::outOfRangeTrackCallsDoNothing()
+{
+    QVERIFY(m_form->addBpmTool(100, 2));
+    const QStringList items = describe(m_form->project());
+    m_form->setTrackName(3, "nowhere");
+    m_form->setTrackColor(-1, Qt::red);
+    QCOMPARE(m_form->getTrackName(3), QString());
+    QVERIFY(!m_form->getTrackColor(-1).isValid());
+    m_form->deleteTrack(0);
+    m_form->deleteTrack(3);
+    m_form->setNbLightTracks(-1);
+    m_form->moveTrackUp(7);
+    QCOMPARE(m_form->getNbLightTracks(), QString("2"));
+    QVERIFY(m_form->getMediaTrackVisibility());
+    QCOMPARE(describe(m_form->project()), items);
+    // Nor is an item added to a track that does not exist.
+    QVERIFY(!m_form->addBpmTool(300, 3));
+}
+
+void TestTimeLineForm::sceneSettingsThroughHandles()
+{
+    QVERIFY(m_form->addBpmTool(100, 1));
+    const QString bpm = m_form->itemHandle(&at(0));
+    QVERIFY(m_form->addMediaFile(QUrl::fromLocalFile(soundFile("s.wav", 200)).toString(), 0, 0));
+    const QString media = m_form->itemHandle(&at(0));
+    QCOMPARE(m_form->getSceneChannelsList(bpm), QStringList());
+    QCOMPARE(m_form->getSceneChannelsList(media), QStringList());
+
+    m_form->setItemBPM(bpm, 96);
+    m_form->setSceneColor(bpm, QColor("#102030"));
+    m_form->setSceneHTP(bpm, true);
+    m_form->setSceneMainChannel(bpm, 3);
+    m_form->setSceneSpeedMode(bpm, 0x102);
+    m_form->setSceneSpeedStep(bpm, 0.5f);
+    m_form->setSceneSpeedTrigger(bpm, 1);
+    QCOMPARE(m_form->getItemBPM(bpm), short(96));
+    const QVariantMap data = m_form->getSceneData(bpm);
+    QCOMPARE(data.value("item").toString(), bpm);
+    QCOMPARE(data.value("color").value<QColor>(), QColor("#102030"));
+    QCOMPARE(data.value("path").toString(), QString("BPM"));
+    QCOMPARE(data.value("htp").toBool(), true);
+    QCOMPARE(data.value("fadeIn").toBool(), false);
+    QCOMPARE(data.value("mainChannel").toInt(), 3);
+    QCOMPARE(data.value("speedMode").toInt(), 2);
+    QCOMPARE(data.value("speedStep").toFloat(), 0.5f);
+    QCOMPARE(data.value("speedTrigger").toInt(), 1);
+
+    // "Reset items color": an invalid colour for every selected item.
+    select({0, 1});
+    m_form->setItemsColor(QColor(QString()));
+    QVERIFY(!at(1).color.isValid());
+}
+
+void TestTimeLineForm::clipboardSurvivesACopyWithoutSelection()
+{
+    QVERIFY(m_form->addBpmTool(100, 1));
+    m_form->clipBoardCopy();
+    QCOMPARE(m_form->clipboard().size(), 1);
+    m_form->project().movingItem = &at(0);
+    m_form->deleteItems();
+    QVERIFY(m_form->project().items.empty());
+    QCOMPARE(m_form->project().selectedCount, qint16(0));
+    QVERIFY(!m_form->project().movingItem);
+
+    m_form->clipBoardCopy();
+    QCOMPARE(m_form->clipboard().size(), 1);
+    // The clipboard outlives its project.
+    m_form->newProject();
+    m_form->updateScrollBar(5000);
+    QVERIFY(m_form->clipBoardPaste(150, 2));
+    QCOMPARE(describe(m_form->project()), QStringList({"2@150+10*"}));
+}
+
+// ---- View ----
+
+void TestTimeLineForm::spanAndPageLength_data()
+{
+    QTest::addColumn<short>("step");
+    QTest::addColumn<int>("span");
+    QTest::addColumn<short>("page");
+    QTest::newRow("step 0") << short(0) << 120 << short(12);
+    QTest::newRow("step 3") << short(3) << 960 << short(96);
+}
+
+void TestTimeLineForm::spanAndPageLength()
+{
+    QFETCH(short, step);
+    QFETCH(int, span);
+    QFETCH(short, page);
+    QSignalSpy pageChanged(m_form, &TimeLineForm::scrollBarPageLengthChanged);
+    m_form->updateScrollBar(600);
+    m_form->setZoom(step, true);
+    const TimeLineProject &project = m_form->project();
+    QCOMPARE(project.viewEnd - project.viewStart, span);
+    QCOMPARE(m_form->scrollBarPageLength(), page);
+    QCOMPARE(pageChanged.count(), 2);
+    // The slider already shows the step it asked for.
+    QCOMPARE(m_form->zoomSliderState(), short(0));
+}
+
+void TestTimeLineForm::timeAndPixels()
+{
+    m_form->updateScrollBar(600);
+    m_form->setZoom(3);
+    m_form->setStart(100);
+    QCOMPARE(m_form->project().zoomFactor, qint16(8));
+    QCOMPARE(m_form->timeToX(120), 10);
+    QCOMPARE(m_form->xToTime(12), 116);
+}
+
+void TestTimeLineForm::startMustLieInsideTheProject()
+{
+    const int duration = m_form->project().duration;
+    QSignalSpy stateChanged(m_form, &TimeLineForm::scrollBarStateChanged);
+    m_form->setStart(duration + 1);
+    QCOMPARE(m_form->project().viewStart, 0);
+    QCOMPARE(stateChanged.count(), 0);
+    m_form->setStart(-1);
+    QCOMPARE(m_form->project().viewStart, 0);
+
+    m_form->setStart(duration);
+    QCOMPARE(m_form->project().viewStart, duration);
+    QCOMPARE(m_form->scrollBarState(), short(duration / 10));
+    QCOMPARE(stateChanged.count(), 1);
+
+    // From the scroll bar: the bar already knows its state.
+    m_form->setStart(250, true);
+    QCOMPARE(m_form->project().viewStart, 250);
+    QCOMPARE(m_form->scrollBarState(), short(duration / 10));
+}
+
+void TestTimeLineForm::zoomCentresOnThePlayTime_data()
+{
+    QTest::addColumn<float>("playTime");
+    QTest::addColumn<int>("viewStart");
+    QTest::newRow("centre before the start") << 50.0f << 30;
+    QTest::newRow("centred") << 500.0f << 440;
+}
+
+void TestTimeLineForm::zoomCentresOnThePlayTime()
+{
+    QFETCH(float, playTime);
+    QFETCH(int, viewStart);
+    m_form->updateScrollBar(600);
+    m_form->setStart(30);
+    m_form->project().playTime = playTime;
+    m_form->setZoom(0);
+    QCOMPARE(m_form->project().viewStart, viewStart);
+    QCOMPARE(m_form->project().viewEnd, viewStart + 120);
+    QCOMPARE(m_form->scrollBarState(), short(viewStart / 10));
+}
+
+void TestTimeLineForm::zoomStepFromAFileIsHeld_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<short>("step");
+    QTest::addColumn<qint16>("factor");
+    QTest::newRow("4") << 4 << short(4) << qint16(16);
+    QTest::newRow("15") << 15 << short(7) << qint16(128);
+    QTest::newRow("-3") << -3 << short(0) << qint16(1);
+}
+
+void TestTimeLineForm::zoomStepFromAFileIsHeld()
+{
+    QFETCH(int, zoom);
+    QFETCH(short, step);
+    QFETCH(qint16, factor);
+    QFile file(m_form->getPathProjects() + "zoomed.xml");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString("<TimeLine><Params><Duration>600</Duration><Tracks>3</Tracks>"
+                       "<Zoom>%1</Zoom></Params></TimeLine>")
+                   .arg(zoom)
+                   .toUtf8());
+    file.close();
+
+    QSignalSpy zoomChanged(m_form, &TimeLineForm::zoomSliderStateChanged);
+    QVERIFY(m_form->loadProject("zoomed"));
+    QCOMPARE(m_form->zoomSliderState(), step);
+    QCOMPARE(m_form->project().zoomFactor, factor);
+    QCOMPARE(zoomChanged.count(), 1);
+    QCOMPARE(m_form->project().viewEnd, 1000 * factor);
+    QCOMPARE(m_form->scrollBarMaxValue(), short(60));
+}
+
+void TestTimeLineForm::trackRows()
+{
+    m_form->setNbLightTracks(9);
+    QSignalSpy maxChanged(m_form, &TimeLineForm::vScrollBarMaxValueChanged);
+    m_form->updateVScrollBar(300);
+    QCOMPARE(m_form->vScrollBarMaxValue(), short(16));
+    QCOMPARE(maxChanged.count(), 1);
+
+    m_form->setVScrollBarState(6);
+    QCOMPARE(m_form->getTrackY(0), qint16(0));
+    QCOMPARE(m_form->getTrackY(6), qint16(-1));
+    QCOMPARE(m_form->getTrackY(7), qint16(101));
+    QCOMPARE(m_form->getTrackY(8), qint16(152));
+    QCOMPARE(m_form->getTrackY(9), qint16(203));
+    QCOMPARE(m_form->getTrackY(10), qint16(-1));
+    QCOMPARE(m_form->getTrackAtY(100), qint16(0));
+    QCOMPARE(m_form->getTrackAtY(101), qint16(7));
+    QCOMPARE(m_form->getTrackAtY(253), qint16(9));
+    QCOMPARE(m_form->getTrackAtY(254), qint16(-1));
+
+    // All tracks fit: nothing to scroll.
+    m_form->setVScrollBarState(0);
+    m_form->updateVScrollBar(600);
+    QCOMPARE(m_form->vScrollBarMaxValue(), short(10));
+}
+
+void TestTimeLineForm::hiddenSoundTrackKeepsAOnePixelRow()
+{
+    m_form->setMediaTrackVisibility(false);
+    QVERIFY(!m_form->getMediaTrackVisibility());
+    QCOMPARE(m_form->getTrackAtY(0), qint16(0));
+    QCOMPARE(m_form->getTrackAtY(1), qint16(1));
+    QCOMPARE(m_form->getTrackY(1), qint16(1));
+    QCOMPARE(m_form->getTrackY(2), qint16(52));
+    m_form->setMediaTrackVisibility(true);
+    QCOMPARE(m_form->getTrackY(1), qint16(101));
+}
+
+void TestTimeLineForm::verticalStateFollowsRemovedTracks()
+{
+    m_form->setNbLightTracks(9);
+    m_form->updateVScrollBar(300);
+    m_form->setVScrollBarState(6);
+
+    QSignalSpy stateChanged(m_form, &TimeLineForm::vScrollBarStateChanged);
+    m_form->deleteTrack(9);
+    QCOMPARE(m_form->vScrollBarState(), short(5));
+    QCOMPARE(stateChanged.count(), 1);
+
+    m_form->setNbLightTracks(3);
+    QCOMPARE(m_form->vScrollBarMaxValue(), short(10));
+    QCOMPARE(m_form->vScrollBarState(), short(0));
+    QCOMPARE(stateChanged.count(), 2);
+    QCOMPARE(m_form->getTrackY(1), qint16(101));
+}
+
+void TestTimeLineForm::timeToText_data()
+{
+    QTest::addColumn<int>("time");
+    QTest::addColumn<bool>("withTenths");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("30 s") << 300 << false << "0:00:30";
+    QTest::newRow("with tenths") << 615 << true << "0:01:01.5";
+    QTest::newRow("negative") << -15 << true << "-0:00:01.5";
+    QTest::newRow("hours unpadded") << 36000 * 12 + 5 << false << "12:00:00";
+}
+
+void TestTimeLineForm::timeToText()
+{
+    QFETCH(int, time);
+    QFETCH(bool, withTenths);
+    QFETCH(QString, text);
+    QCOMPARE(TimeLineForm::timeToText(time, withTenths), text);
+}
+
+void TestTimeLineForm::textToTime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("time");
+    QTest::newRow("with a tenth") << "0:01:30.5" << 905;
+    QTest::newRow("hours and minutes") << "1:30" << 54000;
+    QTest::newRow("first character of the tenths") << "0:0:5.25" << 52;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("hours only") << "2" << 72000;
+    QTest::newRow("bad minutes count 0") << "0:x:10" << 100;
+}
+
+void TestTimeLineForm::textToTime()
+{
+    QFETCH(QString, text);
+    QFETCH(int, time);
+    QCOMPARE(TimeLineForm::textToTime(text), time);
+}
+
+// ---- Projects, handles and the busy guard ----
+
+void TestTimeLineForm::handlesGoWithTheirItemsAndProject()
+{
+    QVERIFY(m_form->addBpmTool(100, 1));
+    const QString first = m_form->itemHandle(&at(0));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(m_form->itemFromHandle(first), &at(0));
+
+    m_form->deleteItems();
+    QVERIFY(!m_form->itemFromHandle(first));
+    QVERIFY(m_form->getSceneData(first).isEmpty());
+    QCOMPARE(m_form->getItemBPM(first), short(0));
+    m_form->setItemBPM(first, 99);
+    m_form->setSceneColor(first, Qt::red);
+
+    // Never reused, even where the new item takes the old one's memory.
+    QVERIFY(m_form->addBpmTool(100, 1));
+    const QString second = m_form->itemHandle(&at(0));
+    QVERIFY(second != first);
+    QCOMPARE(m_form->getItemBPM(second), short(130));
+
+    QVERIFY(m_form->saveProject("handles"));
+    m_form->project().markerDrag = true;
+    QVERIFY(m_form->loadProject("handles"));
+    QVERIFY(!m_form->itemFromHandle(second));
+    const QString loaded = m_form->itemHandle(&at(0));
+    QVERIFY(!loaded.isEmpty() && loaded != second);
+    QVERIFY(!m_form->project().markerDrag);
+
+    m_form->newProject();
+    QVERIFY(!m_form->itemFromHandle(loaded));
+    QVERIFY(!m_form->itemFromHandle("not a number"));
+    QVERIFY(m_form->getTimeLineFormObject().toULongLong() != 0);
+}
+
+void TestTimeLineForm::failedLoadKeepsTheProject()
+{
+    QVERIFY(m_form->addBpmTool(100, 1));
+    QVERIFY(m_form->saveProject("kept"));
+    m_form->setStart(300);
+    m_form->project().playTime = 42;
+
+    QTest::ignoreMessage(QtDebugMsg, "TimeLine::loadProject : Error while opening file");
+    QVERIFY(!m_form->loadProject("absent"));
+    QCOMPARE(m_form->getProjectPath(), QString("kept"));
+    QCOMPARE(describe(m_form->project()), QStringList({"1@100+10*"}));
+    QCOMPARE(m_form->project().playTime, 42.0f);
+    QCOMPARE(m_form->project().viewStart, 300);
+    QCOMPARE(m_form->getProjectDuration(), QString("0:10:00"));
+}
+
+void TestTimeLineForm::failedSaveStillNamesTheProject()
+{
+    QTest::ignoreMessage(QtDebugMsg, "TimeLine::saveProject : Error while opening file");
+    QVERIFY(!m_form->saveProject("no such folder/show"));
+    QCOMPARE(m_form->getProjectPath(), QString("no such folder/show"));
+}
+
+void TestTimeLineForm::callsDuringALoadAreRefusedOrHeld()
+{
+    // A project whose sound file makes the load wait for the decoder.
+    QVERIFY(
+        m_form->addMediaFile(QUrl::fromLocalFile(soundFile("long.wav", 2000)).toString(), 0, 0));
+    QVERIFY(m_form->addBpmTool(100, 1));
+    QVERIFY(m_form->saveProject("with sound"));
+    m_form->newProject();
+    QVERIFY(m_form->addBpmTool(200, 2));
+    QVERIFY(m_form->saveProject("after"));
+    m_form->newProject();
+
+    QStringList order;
+    bool sawBusy = false;
+    QTimer::singleShot(0, m_form, [&] {
+        sawBusy = m_form->isBusy();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("refused while"));
+        QVERIFY(!m_form->addBpmTool(300, 1));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("refused while"));
+        QVERIFY(!m_form->loadProject("after"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("refused while"));
+        m_form->setNbLightTracks(5);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("held until"));
+        m_form->newProject();
+        m_form->whenIdle([&] {
+            order << "new done: " + m_form->getProjectPath();
+            order << QString("load %1").arg(m_form->loadProject("after"));
+        });
+        order << "queued";
+    });
+    QVERIFY(m_form->loadProject("with sound"));
+
+    QVERIFY(sawBusy);
+    QCOMPARE(order, QStringList({"queued", "new done: ", "load 1"}));
+    QVERIFY(!m_form->isBusy());
+    QCOMPARE(m_form->getProjectPath(), QString("after"));
+    QCOMPARE(m_form->getNbLightTracks(), QString("2"));
+    QCOMPARE(describe(m_form->project()), QStringList({"2@200+10"}));
+
+    // Adding a sound file waits too: the held new project comes after the
+    // item was placed, and a paste meanwhile is refused.
+    bool pasted = true;
+    QTimer::singleShot(0, m_form, [&] {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("refused while"));
+        pasted = m_form->clipBoardPaste(0, 1);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("held until"));
+        m_form->newProject();
+        QCOMPARE(m_form->getProjectPath(), QString("after"));
+    });
+    QVERIFY(m_form->addMediaFile(QUrl::fromLocalFile(soundFile("more.wav", 500)).toString(), 0, 0));
+    QVERIFY(!pasted);
+    QCOMPARE(m_form->getProjectPath(), QString());
+    QVERIFY(m_form->project().items.empty());
+}
+
+QTEST_MAIN(TestTimeLineForm)
+#include "tst_timelineform.moc"
