@@ -239,9 +239,6 @@ QImage TestGeneratorItems::renderGraph(bool redraw)
     image.fill(Qt::black);
     QPainter painter(&image);
     m_graph->paint(&painter);
-    painter.end();
-    if (qEnvironmentVariableIsSet("GRAPH_DUMP"))
-        image.save(QString("/tmp/graph_%1.png").arg(QTest::currentTestFunction()));
     return image;
 }
 
