@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QReadLocker>
+#include <QSet>
 
 #include <cstring>
 
@@ -42,6 +43,19 @@ QImage fullLevelIcon()
     return image;
 }
 
+// The handlers alive now, for the drawing items' binding by address text.
+QSet<GeneratorForm *> &liveForms()
+{
+    static QSet<GeneratorForm *> forms;
+    return forms;
+}
+
+QMutex &liveFormsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
 QVariantMap levelEntry(const FixtureLevel &level)
 {
     const int slash = level.name.indexOf(QLatin1Char('/'));
@@ -56,6 +70,49 @@ GeneratorForm::GeneratorForm(App *app, Generator *generator, QObject *parent)
     , m_generator(generator)
 {
     init();
+    QMutexLocker locker(&liveFormsMutex());
+    liveForms().insert(this);
+}
+
+GeneratorForm::~GeneratorForm()
+{
+    QMutexLocker locker(&liveFormsMutex());
+    liveForms().remove(this);
+}
+
+GeneratorForm *GeneratorForm::fromObjectText(const QString &text)
+{
+    bool ok = false;
+    const qint64 address = text.toLongLong(&ok, 10);
+    if (!ok)
+        return nullptr;
+    QMutexLocker locker(&liveFormsMutex());
+    for (GeneratorForm *form : std::as_const(liveForms())) {
+        if (qint64(reinterpret_cast<quintptr>(form)) == address)
+            return form;
+    }
+    return nullptr;
+}
+
+QList<FixtureLevel> GeneratorForm::currentLevelsLocked() const
+{
+    const GeneratorChannel *c = m_currentChannel;
+    if (!c)
+        return {};
+    if (m_currentFixture) {
+        const qint16 offset = m_currentFixture->modelChannels.value(c->index, -1);
+        const Fixture *record
+            = offset != -1 ? patchRecord(m_generator, *m_currentFixture) : nullptr;
+        const FixtureChannel *modelChannel
+            = record && record->mode ? record->mode->channelAt(offset) : nullptr;
+        if (modelChannel) {
+            QList<FixtureLevel> levels;
+            for (const FixtureLevel &level : modelChannel->levels)
+                levels.append(level);
+            return levels;
+        }
+    }
+    return c->levels;
 }
 
 // ---- Project life ----

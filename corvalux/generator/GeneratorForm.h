@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DmxTypes.h"
+#include "FixtureTypes.h"
 #include "GeneratorFrame.h"
 #include "GeneratorProject.h"
 
@@ -31,6 +32,7 @@ class GeneratorForm : public QObject
     Q_OBJECT
 public:
     explicit GeneratorForm(App *app, Generator *generator, QObject *parent = nullptr);
+    ~GeneratorForm() override;
 
     // ---- Project life ----
     Q_INVOKABLE void init();
@@ -89,6 +91,16 @@ public:
     GeneratorProject *project() { return &m_project; }
     GeneratorChannel *currentChannel() const { return m_currentChannel; }
     GeneratorFixture *currentFixture() const { return m_currentFixture; }
+
+    // ---- For the drawing items ----
+    // The live handler whose getGeneratorFormObject() text names it; null for
+    // any other text, so a markup binding can never hand the items a pointer
+    // to something else.
+    static GeneratorForm *fromObjectText(const QString &text);
+    // The levels of the current channel as the screens offer them: the
+    // current fixture's model channel's when it has one, else the channel's
+    // own. Under mutex().
+    QList<FixtureLevel> currentLevelsLocked() const;
 
 signals:
     void drawPlayTime();
