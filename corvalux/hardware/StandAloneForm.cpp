@@ -70,7 +70,9 @@ bool keepChannel(const QString &function, const FixtureChannel &channel)
 }
 } // namespace
 
-StandAloneForm::StandAloneForm(App *app, QObject *parent) : QObject(parent), m_app(app)
+StandAloneForm::StandAloneForm(App *app, QObject *parent)
+    : QObject(parent)
+    , m_app(app)
 {
     init();
 }
@@ -253,7 +255,8 @@ void StandAloneForm::removeSceneFile(short interface, short button)
 bool StandAloneForm::getFunctionEnabled(short interface, QString function, short index) const
 {
     QSettings settings(m_iniPath, QSettings::IniFormat);
-    return settings.value(functionGroup(interface, function, index) + QLatin1String("/Enabled"), false)
+    return settings
+        .value(functionGroup(interface, function, index) + QLatin1String("/Enabled"), false)
         .toBool();
 }
 
@@ -289,9 +292,9 @@ QVariantList StandAloneForm::getFunctionFixturesList(
     QSettings settings(m_iniPath, QSettings::IniFormat);
     settings.beginGroup(functionGroup(interface, function, index));
     for (const Fixture &fixture : m_app->fixtures()->fixturesList()) {
-        list.append(QVariantMap {{QStringLiteral("name"), fixture.name},
-            {QStringLiteral("id"), fixture.id},
-            {QStringLiteral("checked"), !settings.value(fixture.id).toString().isEmpty()}});
+        list.append(
+            QVariantMap {{QStringLiteral("name"), fixture.name}, {QStringLiteral("id"), fixture.id},
+                {QStringLiteral("checked"), !settings.value(fixture.id).toString().isEmpty()}});
     }
     return list;
 }
@@ -312,8 +315,8 @@ QVariantList StandAloneForm::getFunctionChannelsList(
         if (!keepChannel(function, channel))
             continue;
         list.append(QVariantMap {{QStringLiteral("icon"), iconImage(channel.icon)},
-            {QStringLiteral("index"), int(channel.offset)},
-            {QStringLiteral("type"), channel.name}, {QStringLiteral("name"), channel.uniqueName},
+            {QStringLiteral("index"), int(channel.offset)}, {QStringLiteral("type"), channel.name},
+            {QStringLiteral("name"), channel.uniqueName},
             {QStringLiteral("checked"), entries.contains(channel.uniqueName)}});
     }
     return list;

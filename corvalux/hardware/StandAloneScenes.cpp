@@ -186,9 +186,8 @@ QByteArray encode(const QString &fileName, const QList<SceneStep> &steps, qint32
                 ++records;
         }
     }
-    QByteArray file(kHeaderSize + qsizetype(universes) * kUniverseBlockSize
-            + records * kStepRecordSize,
-        '\0');
+    QByteArray file(
+        kHeaderSize + qsizetype(universes) * kUniverseBlockSize + records * kStepRecordSize, '\0');
     quint8 *out = reinterpret_cast<quint8 *>(file.data());
 
     // Header.
