@@ -71,7 +71,7 @@ QList<SceneStep> render(const Generator &generator, GeneratorProject &project)
         const bool newSegment = entered && t != 0;
         if (newSegment && lcStandAloneFrames().isDebugEnabled()) {
             frame.forEach([](int channel, const GeneratorFrame::Entry &entry) {
-                qCDebug(lcStandAloneFrames) << channel << entry.level;
+                qCDebug(lcStandAloneFrames) << channel << int(entry.level);
             });
         }
         if (newSegment || t - start > 2000) {

@@ -14,7 +14,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
-#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
@@ -161,9 +160,13 @@ struct ParsedScene
     }
 };
 
+// Low byte first.
 qint32 int32At(const QByteArray &bytes, int offset)
 {
-    return qFromLittleEndian<qint32>(bytes.constData() + offset);
+    quint32 value = 0;
+    for (int k = 3; k >= 0; --k)
+        value = value << 8 | quint8(bytes.at(offset + k));
+    return qint32(value);
 }
 
 ParsedScene parseScene(const QByteArray &bytes)
