@@ -395,14 +395,13 @@ QString App::softwareName() const
     return m_softwareName.isEmpty() ? QString("Corvalux") : m_softwareName;
 }
 
-void App::eraseStandAloneData(quint8 interface)
+bool App::eraseStandAloneData(quint8 interface)
 {
     if (m_hardwareLibrary.isLoaded()) {
-        if (m_hardwareLibrary.eraseData)
-            m_hardwareLibrary.eraseData(interface);
-    } else {
-        m_hardware->eraseData(interface);
+        // The library answers 0 for done, as its other entries do.
+        return m_hardwareLibrary.eraseData && m_hardwareLibrary.eraseData(interface) == 0;
     }
+    return m_hardware->eraseData(interface);
 }
 
 int App::uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,

@@ -160,7 +160,9 @@ public:
     static int interfaceModelIndex(QString name);
     QString interfacesNames() const;
     QString softwareName() const;
-    void eraseStandAloneData(quint8 interface);
+    // True when an erase ran: false without an erase entry, on a refusal
+    // (another upload or erase under way) or a failure of the library.
+    bool eraseStandAloneData(quint8 interface);
     int uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
         quint8 interface, QString lightShowFolder);
 

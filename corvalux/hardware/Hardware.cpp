@@ -594,10 +594,11 @@ void Hardware::close()
     }
 }
 
-void Hardware::eraseData(int interface)
+bool Hardware::eraseData(int interface)
 {
     // No slot can be addressed yet; such a slot is skipped silently.
     Q_UNUSED(interface);
+    return false;
 }
 
 int Hardware::orvane_upload_data(StandAloneButton *buttons, StandAloneFunctions *functions,

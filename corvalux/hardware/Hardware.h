@@ -49,7 +49,9 @@ public:
     // Hands the 10 × 512 output channels to every slot. Sender thread.
     void sendDmx(const quint8 *frame);
     void close();
-    void eraseData(int interface);
+    // True when the erase ran; false for a slot or type that has none and
+    // for one refused while another upload or erase is under way.
+    bool eraseData(int interface);
     int orvane_upload_data(StandAloneButton *buttons, StandAloneFunctions *functions,
         quint8 interface, QString lightShowFolder);
 

@@ -1,16 +1,89 @@
 #pragma once
 
+#include "StandAloneSceneFile.h"
+
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 
 class App;
+class QSettings;
 
-// Stand-alone memory handler: scenes, buttons and upload to an interface.
+// Handler of the stand-alone memory screens: per interface, the buttons
+// with their zones and scenes and the wireless model's functions, kept in
+// the light show's "standalone/standalone.ini"; renders a button's generator
+// project into its scene file, uploads and erases. The INI file is the only
+// store: every call opens it anew. GUI thread only.
 class StandAloneForm : public QObject
 {
     Q_OBJECT
 public:
     explicit StandAloneForm(App *app, QObject *parent = nullptr);
 
+    // What the handler derives from an interface's model index (0..11).
+    struct Model
+    {
+        const char *firstName; // the first name of the model's list, "" for index 0
+        int buttons;
+        bool autoStartFixed; // shown as on and not editable
+        int zones;
+        const char *icon;
+        bool canErase;
+    };
+    static constexpr int kModelCount = 12;
+    // The model of an index; index 0 for one outside 0..11.
+    static const Model &model(int index);
+
+    Q_INVOKABLE void init();
+    Q_INVOKABLE QVariantList getInterfacesList() const;
+    Q_INVOKABLE QVariantList getButtonsList(short interface) const;
+    Q_INVOKABLE QStringList getZonesList(short interface) const;
+    Q_INVOKABLE void setButtonName(short interface, short button, QString name);
+    Q_INVOKABLE void setButtonAutoStart(short interface, short button, bool autoStart);
+    Q_INVOKABLE void setButtonZone(short interface, short button, short zone);
+    Q_INVOKABLE void setButtonScene(short interface, short button, QString path);
+    Q_INVOKABLE bool getFunctionEnabled(short interface, QString function, short index) const;
+    Q_INVOKABLE void setFunctionEnabled(short interface, QString function, short index, bool value);
+    Q_INVOKABLE QString getFunctionName(short interface, QString function, short index) const;
+    Q_INVOKABLE void setFunctionName(short interface, QString function, short index, QString name);
+    Q_INVOKABLE QVariantList getFunctionFixturesList(
+        short interface, QString function, short index) const;
+    Q_INVOKABLE QVariantList getFunctionChannelsList(
+        short interface, QString function, short index, QString fixtureId) const;
+    Q_INVOKABLE void setFunctionFixtureChannel(short interface, QString function, short index,
+        QString fixtureId, QString channelName, bool value);
+    // True only when the interface's model can erase and the erase ran.
+    Q_INVOKABLE bool eraseData(short interface);
+
+    // Renders the project into the button's scene file; false when the
+    // project could not be loaded or the file not written.
+    bool convertScene(short interface, short button, const QString &projectName);
+    // Re-renders the scenes of the interface's zoned buttons.
+    void convertButtonsScenes(short interface);
+    // Writes a scene file into the scenes folder; false when nothing was
+    // written (the previous file then stays whole).
+    bool saveBinayScene(const QString &fileName, const QList<SceneStep> &steps, qint32 value);
+
+    QString standAlonePath() const { return m_standAlonePath; }
+    QString iniPath() const { return m_iniPath; }
+    QString scenesPath() const { return m_scenesPath; }
+    // The scene file of a button, from the 0-based indexes.
+    static QString sceneFileName(int interface, int button);
+
 private:
+    QString interfaceName(short interface) const;
+    const Model &interfaceModel(short interface) const;
+    // Whether the button is one of the interface's model.
+    bool isButton(short interface, short button) const;
+    static QString buttonGroup(int interface, int button);
+    static QString functionGroup(int interface, const QString &function, int index);
+    void removeSceneFile(short interface, short button);
+
     App *m_app;
+    QString m_standAlonePath;
+    QString m_iniPath;
+    QString m_scenesPath;
 };

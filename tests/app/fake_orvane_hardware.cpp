@@ -1,12 +1,16 @@
 // A scriptable orvane_hardware: ORVANE_open returns the value of
 // FAKE_ORVANE_OPEN (default 0), ORVANE_upload_data that of FAKE_ORVANE_UPLOAD
-// (default 0), and every call is appended as one line to the file named by
+// (default 0), ORVANE_erase_data that of FAKE_ORVANE_ERASE (default 0),
+// ORVANE_get_name_of_interfaces the text of FAKE_ORVANE_NAMES (default
+// "Rack1024|Solvan+|"), and every call is appended as one line to the file named by
 // FAKE_ORVANE_LOG, so a test can check what reached the library.
 #include "OrvaneHardwareApi.h"
 
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
+
+#include <string>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -37,7 +41,11 @@ FAKE_EXPORT const char16_t *ORVANE_get_name_of_software()
 FAKE_EXPORT const char16_t *ORVANE_get_name_of_interfaces()
 {
     record("get_name_of_interfaces");
-    return u"Rack1024|Solvan+|";
+    // The caller copies the text at once.
+    static std::u16string names;
+    const QString scripted = qEnvironmentVariable("FAKE_ORVANE_NAMES");
+    names = scripted.isEmpty() ? std::u16string(u"Rack1024|Solvan+|") : scripted.toStdU16String();
+    return names.c_str();
 }
 
 FAKE_EXPORT int ORVANE_send_dmx(const unsigned char *frame)
@@ -49,7 +57,7 @@ FAKE_EXPORT int ORVANE_send_dmx(const unsigned char *frame)
 FAKE_EXPORT int ORVANE_erase_data(int interface)
 {
     record(QString("erase_data %1").arg(interface));
-    return 0;
+    return qEnvironmentVariableIntValue("FAKE_ORVANE_ERASE");
 }
 
 FAKE_EXPORT int ORVANE_upload_data(
