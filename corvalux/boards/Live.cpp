@@ -230,15 +230,20 @@ void Live::computeDmx()
 
     for (LiveScene &scene : m_scenes) {
         // A scene whose fade-out has begun plays it to its end.
+        bool ended = false;
         if (scene.duration != 0 && !scene.frozen && !scene.fadingOut
             && now >= scene.startTime + scene.duration) {
             m_removeList.push_back(&scene);
-            continue;
+            // One whose release begins a fade-out keeps its output in this
+            // cycle, so the fade starts from what it showed.
+            if (scene.kind != 0 || !scene.fadeOut || scene.fadeOutTime <= 0)
+                continue;
+            ended = true;
         }
         if (scene.kind != 0)
             continue;
         s.generator->computeFrame(scene.project, m_frame, nullptr);
-        if (scene.nbLoops != 0 && !scene.fadingOut) {
+        if (scene.nbLoops != 0 && !scene.fadingOut && !ended) {
             countRuns(scene);
             if (scene.loopCount >= scene.nbLoops)
                 m_removeList.push_back(&scene);
@@ -246,7 +251,7 @@ void Live::computeDmx()
         mergeScene(scene, s);
         if ((scene.fadingIn && scene.fadeElapsed < scene.fadeInTime) || scene.fadingOut)
             fadeScene(scene, s);
-        else
+        else if (!ended)
             stepScene(scene, s.project);
     }
 
@@ -543,8 +548,7 @@ void Live::removeScene(LiveScene *scene)
                 QMetaObject::invokeMethod(
                     this, [stop = m_handlers.stopPlayerIfIdle] { stop(); }, Qt::QueuedConnection);
         }
-    } else if (scene->kind == 0 && scene->fadeOut && !scene->fadingOut
-        && scene->fadeOutTime > 0) {
+    } else if (scene->kind == 0 && scene->fadeOut && !scene->fadingOut && scene->fadeOutTime > 0) {
         const int n = std::clamp(services().nbUniverses, 0, kMaxUniverses) * kUniverseSize;
         scene->snapshot.fill(0);
         std::memcpy(scene->snapshot.data(), m_pageBuffer.value, std::size_t(n));
