@@ -113,6 +113,15 @@ void Live::setServices(const Services &services)
     m_hasServices = true;
 }
 
+void Live::detachApp()
+{
+    QMutexLocker locker(&m_mutex);
+    m_beatTimer.stop();
+    m_bpmTimer.stop();
+    m_clearTimer.stop();
+    m_app = nullptr;
+}
+
 Live::Services Live::services() const
 {
     if (m_hasServices || !m_app)
@@ -649,8 +658,10 @@ void Live::timeLineProjectEnded()
 {
     enum { Restart, Chase } action = Restart;
     QString id;
+    Handlers handlers;
     {
         QMutexLocker locker(&m_mutex);
+        handlers = m_handlers;
         id = m_timeLineButtonId;
         const BoardItem *item = findItem(services().project, id);
         LiveScene *scene = item ? item->scene : nullptr;
@@ -663,14 +674,14 @@ void Live::timeLineProjectEnded()
     }
     // The handlers take the lock themselves; none is held while they run.
     if (action == Chase) {
-        if (m_handlers.chaseNext && m_handlers.chaseNext(id))
+        if (handlers.chaseNext && handlers.chaseNext(id))
             return;
-        if (m_handlers.stopTimeLine)
-            m_handlers.stopTimeLine();
+        if (handlers.stopTimeLine)
+            handlers.stopTimeLine();
         return;
     }
-    if (m_handlers.restartTimeLine)
-        m_handlers.restartTimeLine();
+    if (handlers.restartTimeLine)
+        handlers.restartTimeLine();
 }
 
 void Live::pauseTimeLineScenes()

@@ -50,6 +50,8 @@ public:
         int nbUniverses = kMaxUniverses;
     };
     void setServices(const Services &services);
+    // App is going: the timers stop and nothing reaches App any more.
+    void detachApp();
 
     // The calls the engine makes into the boards and timeline handlers.
     // Those handlers install them; until they do, a chase never moves on, a

@@ -889,39 +889,39 @@ void TestLive::runsOnTheDmxTick()
     config.artNetPort = freeUdpPort();
     config.userDataPath = data.path();
     config.multicastLoopbackOnly = true;
-    App app(application(), nullptr, config);
-    Live *live = app.live();
+    auto app = std::make_unique<App>(application(), nullptr, config);
+    Live *live = app->live();
     live->bpmTimer().stop();
 
     // The BPM counter tells the boards handler at each beat.
-    QSignalSpy bpmTics(app.boardsForm(), &BoardsForm::bpmTic);
+    QSignalSpy bpmTics(app->boardsForm(), &BoardsForm::bpmTic);
     for (int i = 0; i < 8; ++i)
         live->bpmTick();
     QCOMPARE(bpmTics.count(), 2);
     QCOMPARE(bpmTics.first().first().toString(), QString());
-    QSignalSpy beatTics(app.boardsForm(), &BoardsForm::beatTic);
+    QSignalSpy beatTics(app->boardsForm(), &BoardsForm::beatTic);
     live->syncBeat("tap");
     QCOMPARE(beatTics.count(), 1);
     QCOMPARE(beatTics.first().first().toString(), QString("tap"));
 
-    Fixtures *fixtures = app.fixtures();
+    Fixtures *fixtures = app->fixtures();
     Fixture fixture;
     fixture.universe = 1;
     fixture.address = 5;
     fixture.start = 4;
     fixture.mode = fixtures->cacheMode(makeMode("dimmer,gobo"));
     const QString id = fixtures->addFixture(fixture)->id;
-    app.updateNbUniverses();
-    app.streamDMXFlags()[4] = true;
+    app->updateNbUniverses();
+    app->streamDMXFlags()[4] = true;
 
     LiveScene scene;
     scene.startTime = live->now();
     GeneratorFixture member;
-    app.generator()->initFixture(member, id);
+    app->generator()->initFixture(member, id);
     scene.project.Duration = 1000;
     scene.project.fixtures.append(member);
     scene.project.renumberFixtures();
-    app.generator()->createChannels(scene.project, false);
+    app->generator()->createChannels(scene.project, false);
     scene.project.initFixturesPoints();
     for (GeneratorChannel &c : scene.project.channels) {
         if (c.name != "gobo")
@@ -936,14 +936,19 @@ void TestLive::runsOnTheDmxTick()
         live->getScenes().push_back(std::move(scene));
     }
     // The tick's worker computes the layer and the merge carries it out.
-    QTRY_COMPARE(int(app.dmxOutput()[5]), 123);
+    QTRY_COMPARE(int(app->dmxOutput()[5]), 123);
     {
         QMutexLocker locker(&live->mutex());
         live->removeScene(&live->getScenes().front());
     }
     // 200 ms later the layer is cleared and the output follows.
-    QTRY_COMPARE(int(app.dmxOutput()[5]), 0);
+    QTRY_COMPARE(int(app->dmxOutput()[5]), 0);
     QCOMPARE(int(live->pageBuffer()->set[5]), 0);
+
+    // The engine outlives App: its clocks stop with it.
+    live->bpmTimer().start();
+    app.reset();
+    QVERIFY(!live->bpmTimer().isActive());
 }
 
 QTEST_MAIN(TestLive)
