@@ -188,6 +188,9 @@ App::~App()
     } else {
         m_hardware->close();
     }
+
+    // The engine outlives App; its timers must not reach it any more.
+    m_live->detachApp();
 }
 
 void App::bindHardware()

@@ -159,8 +159,7 @@ void App::dmxTimerTick()
             state.generatorJob ? state.generatorJob : [generatorForm] { generatorForm->tick(); },
             workers);
     }
-    if (!m_live->getScenes().isEmpty() || !m_live->getColors().isEmpty()
-        || !m_live->getSpots().isEmpty() || !m_live->getActiveChannelFaders().isEmpty()) {
+    if (m_live->hasWork()) {
         Live *live = m_live;
         startDmxWorker(
             "Live", state.liveJob ? state.liveJob : [live] { live->computeDmx(); }, workers);

@@ -37,7 +37,13 @@ public:
 
 signals:
     void bpmChanged(qint16 value);
+
+    // ---- emitted by the live engine's tempo counters ----
+    // The beat counter was snapped by a tap (from: the tempo source).
     void beatTic(QString from);
+    // The BPM counter reached a beat (empty from) or was snapped.
+    void bpmTic(QString from);
+    // ---- end live engine ----
 
 private:
     App *m_app;

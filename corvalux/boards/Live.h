@@ -1,47 +1,192 @@
 #pragma once
 
 #include "DmxTypes.h"
+#include "GeneratorFrame.h"
 #include "LiveTypes.h"
 
+#include <QObject>
 #include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
-#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
 
 class App;
+class BoardsForm;
+class Fixtures;
+class Generator;
+class QReadWriteLock;
+struct BoardItem;
+struct BoardsProject;
 
-// Live playback engine: mixes the running scenes into its output layer.
-class Live
+// Live playback engine: mixes what the operator has running on the boards
+// (and the scenes the timeline starts) into one DMX source layer.
+//
+// Threads: computeDmx runs on the DMX tick's short-lived "Live" worker and
+// holds mutex() for the whole cycle, including its calls back into the
+// boards handler; everything else runs on the GUI thread and takes mutex()
+// around every change of the lists, their entries or the layer. The lock is
+// recursive because those calls back come round to removeScene.
+class Live : public QObject
 {
+    Q_OBJECT
 public:
-    explicit Live(App *app);
+    explicit Live(App *app, QObject *parent = nullptr);
 
-    PageBuffer *pageBuffer() { return &m_pageBuffer; }
-    // One computation, on the DMX tick's "Live" worker.
-    void computeDmx();
-    // The DMX tick starts the "Live" worker while any of these has work.
-    QStringList getScenes() const { return {}; }
-    QStringList getColors() const { return {}; }
-    QStringList getSpots() const { return {}; }
+    // What a cycle reads of the rest of the program. With an App they are
+    // App's (looked up on every use, since App creates the engine before the
+    // boards and the patch); a Live without App (the benchmark) is given them.
+    struct Services
+    {
+        Fixtures *fixtures = nullptr;
+        Generator *generator = nullptr;
+        ChannelPatch *channelPatch = nullptr;
+        QReadWriteLock *patchLock = nullptr;
+        BoardsProject *project = nullptr; // the open boards project
+        int nbUniverses = kMaxUniverses;
+    };
+    void setServices(const Services &services);
+    // App is going: the timers stop and nothing reaches App any more.
+    void detachApp();
 
-    // ---- fader entries of the boards project ----
-    // Callers that change the lists hold mutex() while they do; it is
-    // recursive because the engine's cycle calls back into the boards handler.
+    // The calls the engine makes into the boards and timeline handlers.
+    // Those handlers install them; until they do, a chase never moves on, a
+    // release goes to BoardsForm::releaseButton and the timeline calls do
+    // nothing. The cycle makes the boards calls on the worker thread with
+    // the lock held.
+    struct Handlers
+    {
+        // BoardsForm::chaseNext: true when a chase board pressed its next
+        // button.
+        std::function<bool(const QString &itemId)> chaseNext;
+        // BoardsForm::releaseButton.
+        std::function<void(const QString &itemId, bool force)> releaseButton;
+        // TimeLineForm::restartProject.
+        std::function<void()> restartTimeLine;
+        // Emits TimeLineForm::stopProject.
+        std::function<void()> stopTimeLine;
+        // TimeLineForm::stopPlayerIfIdle; always called on the GUI thread
+        // (the media player lives there), posted when a worker asks for it.
+        std::function<void()> stopPlayerIfIdle;
+    };
+    void setHandlers(const Handlers &handlers);
+
+    // The clock of the cycle and of the scenes' start times, in ms since the
+    // epoch; tests drive it by hand.
+    void setClock(std::function<qint64()> clock);
+    qint64 now() const;
+
+    // ---- the layer and the lists ----
+    // Callers that change a list, an entry or the layer hold mutex() while
+    // they do.
     QRecursiveMutex &mutex() { return m_mutex; }
+    PageBuffer *pageBuffer() { return &m_pageBuffer; }
+    // Running scenes in mixing order: later ones override earlier ones.
+    LiveScenes &getScenes() { return m_scenes; }
+    LiveColors &getColors() { return m_colors; }
+    LiveSpots &getSpots() { return m_spots; }
     LiveFaders &getDimmerFaders() { return m_dimmerFaders; }
     LiveFaders &getChannelFaders() { return m_channelFaders; }
     // Ids of the CHANNEL faders whose value is not 0.
     QSet<QString> &getActiveChannelFaders() { return m_activeChannelFaders; }
-    // ---- end fader entries ----
+    QString getTimeLineButtonId();
+    void setTimeLineButtonId(const QString &id);
+    QTimer &beatTimer() { return m_beatTimer; }
+    QTimer &bpmTimer() { return m_bpmTimer; }
+    quint8 beatStep() const { return m_beatStep.load(std::memory_order_relaxed); }
+    quint8 bpmStep() const { return m_bpmStep.load(std::memory_order_relaxed); }
+    // ---- end the layer and the lists ----
+
+    // Whether the DMX tick starts a cycle: a scene, a colour or spot entry
+    // or an active channel fader is listed. Never blocks: while the lists
+    // are busy it answers yes and the cycle waits for them. When the work
+    // has run out since the last cycle, the layer is cleared as after the
+    // last scene (emptyDmx), so channel faders back at 0 leave no levels.
+    bool hasWork();
+
+    // One cycle, on the "Live" worker.
+    void computeDmx();
+
+    // A scene leaves: it begins its fade-out when it has one, else it is
+    // unlinked and freed. An entry that is not listed is ignored.
+    void removeScene(LiveScene *scene);
+    void removeColor(LiveColor *color);
+    void removeSpot(LiveSpot *spot);
+    // Zeroes the layer and marks the outputs due (project closed).
+    void clear();
+
+    // Snap a tempo counter to the first quarter of the next beat and tell
+    // the boards handler (BoardsForm::beatTic, BoardsForm::bpmTic).
+    void syncBeat(const QString &from);
+    void syncBpm(const QString &from);
+
+    // The timeline of the TIMELINE button timeLineButtonId reached its end.
+    void timeLineProjectEnded();
+    void pauseTimeLineScenes();
+    void stopTimeLineScenes();
+
+    // The snap table of the tempo counters.
+    static quint8 nextBeatStart(quint8 step);
+
+signals:
+    // Nothing of the scenes, colours and spots is left.
+    void emptyDmx();
+
+public slots:
+    void onEmptyDmx();
+    // The timers' ends; public so tests step the counters by hand.
+    void beatTick();
+    void bpmTick();
+    void clearTimeout();
 
 private:
-    App *m_app;
-    PageBuffer m_pageBuffer {};
+    Services services() const;
+    BoardsForm *boardsForm() const;
+    BoardItem *findItem(BoardsProject *project, const QString &id) const;
+    bool isListed(const LiveScene *scene) const;
+    void markOutputsDue();
+    void emitEmptyWhenIdle();
+    // Steps of the cycle.
+    void mergeScene(LiveScene &scene, const Services &s);
+    void fadeScene(LiveScene &scene, const Services &s);
+    void stepScene(LiveScene &scene, BoardsProject *project);
+    void countRuns(LiveScene &scene);
+    void writeEntries(const Services &s);
+    void endScenes(BoardsProject *project);
 
-    // ---- fader entries of the boards project ----
+    App *m_app;
+    Services m_services;
+    bool m_hasServices = false;
+    Handlers m_handlers;
+    std::function<qint64()> m_clock;
+
+    QTimer m_beatTimer;
+    QTimer m_bpmTimer;
+    QTimer m_clearTimer;
+    // Written by the timers and taps on the GUI thread, read by the cycle
+    // without the lock; a cycle sees the value before or after a tick.
+    std::atomic<quint8> m_beatStep {0};
+    std::atomic<quint8> m_bpmStep {0};
+
     QRecursiveMutex m_mutex;
+    PageBuffer m_pageBuffer {};
+    LiveColors m_colors;
+    LiveSpots m_spots;
     LiveFaders m_dimmerFaders;
     LiveFaders m_channelFaders;
+    LiveScenes m_scenes;
     QSet<QString> m_activeChannelFaders;
-    // ---- end fader entries ----
+    QString m_timeLineButtonId;
+    // A cycle has written the layer since the lists last ran empty.
+    bool m_layerWritten = false;
+
+    // Scratch state of the cycle, kept from cycle to cycle so that a cycle
+    // allocates nothing of its own.
+    GeneratorFrame m_frame;
+    std::vector<LiveScene *> m_removeList;
+    std::array<quint8, kMaxChannels> m_values {};
 };

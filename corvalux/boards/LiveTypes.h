@@ -37,6 +37,10 @@ struct LiveScene
     bool relative = false;
     qint16 nbLoops = 0; // 0: endless
     qint16 loopCount = 0;
+    // Loop counting: the run (play time / the project's Duration, rounded
+    // down) the play time was in when runs were last counted.
+    qint64 run = 0;
+    bool runKnown = false;
     qint32 duration = 0; // 0: no limit
     qint64 startTime = 0; // ms since the epoch
     bool fadeIn = false;
