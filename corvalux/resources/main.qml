@@ -31,7 +31,7 @@ ApplicationWindow {
     readonly property bool mobileDevice: Qt.platform.os === "android" || Qt.platform.os === "ios"
     readonly property bool specialGeneratorOnly: appFormHandler.specialGeneratorOnly()
     property alias titleLabel: titleLabel
-    // The name of the page shown.
+    // The name of the page shown (see moduleName()).
     readonly property string currentModuleName: {
         const page = stackLayout.children[stackLayout.currentIndex];
         return page ? page.name : "";
@@ -73,6 +73,13 @@ ApplicationWindow {
                 || timeLineMain.askForSave(from);
     }
 
+    // The name of the page shown, read from the stack itself: handlers that
+    // run as the page changes may come before the property follows.
+    function moduleName() {
+        const page = stackLayout.children[stackLayout.currentIndex];
+        return page ? page.name : "";
+    }
+
     function setTitleLabel() {
         let title = appFormHandler.getLightShowName();
         let project = "";
@@ -81,7 +88,7 @@ ApplicationWindow {
             "Boards": boardsFormHandler,
             "TimeLine": timeLineFormHandler
         };
-        const handler = handlers[currentModuleName];
+        const handler = handlers[moduleName()];
         if (handler) {
             if (typeof handler.getProjectPath === "function")
                 project = handler.getProjectPath();
@@ -97,6 +104,15 @@ ApplicationWindow {
         const page = stackLayout.children[stackLayout.currentIndex];
         if (page)
             page.forceActiveFocus();
+    }
+
+    // After a popup of the window closes, the keys go back to the 2D plan
+    // while it is open, else to the module shown.
+    function restoreFocus() {
+        if (_2dview.shown)
+            _2dview.forceActiveFocus();
+        else
+            setFocusToCurrentModule();
     }
 
     // Drawer entry first: the pages read the tool-bar switches it sets while
@@ -319,9 +335,9 @@ ApplicationWindow {
                 focusPolicy: Qt.NoFocus
                 text: qsTr("Stagescope")
                 onToggled: {
-                    appFormHandler.setStream3D(mainWindow.currentModuleName, checked);
+                    appFormHandler.setStream3D(mainWindow.moduleName(), checked);
                     const row = drawerMenu.listView.currentItem;
-                    if (!drawerMenu.isLiveModule(mainWindow.currentModuleName) && row && row.threeD)
+                    if (!drawerMenu.isLiveModule(mainWindow.moduleName()) && row && row.threeD)
                         row.switch3D.checked = checked;
                 }
             }
@@ -341,9 +357,9 @@ ApplicationWindow {
                 onToggled: {
                     if (checked && appFormHandler.getInterfacesCount() === 0)
                         messageNoDMXInterface.open();
-                    appFormHandler.setStreamDMX(mainWindow.currentModuleName, checked);
+                    appFormHandler.setStreamDMX(mainWindow.moduleName(), checked);
                     const row = drawerMenu.listView.currentItem;
-                    if (!drawerMenu.isLiveModule(mainWindow.currentModuleName) && row && row.dmx)
+                    if (!drawerMenu.isLiveModule(mainWindow.moduleName()) && row && row.dmx)
                         row.switchDMX.checked = checked;
                 }
             }
@@ -392,7 +408,10 @@ ApplicationWindow {
         onCurrentIndexChanged: {
             settings.tab = currentIndex;
             mainWindow.setTitleLabel();
-            mainWindow.setFocusToCurrentModule();
+            // A screen that opened the 2D plan as it was shown leaves the
+            // keys to the plan.
+            if (!_2dview.shown)
+                mainWindow.setFocusToCurrentModule();
         }
 
         Background {
@@ -427,10 +446,7 @@ ApplicationWindow {
         width: 300
         height: mainWindow.height
 
-        onClosed: {
-            if (!_2dview.visible)
-                mainWindow.setFocusToCurrentModule();
-        }
+        onClosed: mainWindow.restoreFocus()
 
         DrawerMenu {
             id: drawerMenu
@@ -449,6 +465,10 @@ ApplicationWindow {
 
     Popup {
         id: _2dview
+
+        // Open or opening: set as soon as it is asked to open, cleared as
+        // soon as it is asked to close (the slide takes a while).
+        property bool shown: false
 
         x: parent.width - width
         y: 0
@@ -483,6 +503,8 @@ ApplicationWindow {
             opacity: 0.9
         }
 
+        onAboutToShow: shown = true
+        onAboutToHide: shown = false
         onClosed: twoDView.requestItem = null
 
         TwoDView {
@@ -496,6 +518,15 @@ ApplicationWindow {
         id: dialogFormLoader
 
         parent: mainWindow.contentItem.parent
+    }
+
+    Connections {
+        target: dialogFormLoader.item
+        ignoreUnknownSignals: true
+
+        function onClosed() {
+            mainWindow.restoreFocus();
+        }
     }
 
     Popup {
@@ -518,6 +549,7 @@ ApplicationWindow {
         text: qsTr("No DMX interface was detected.\nWould you like to learn more about our DMX interfaces?")
         standardButtons: Dialog.Yes | Dialog.No
         onAccepted: Qt.openUrlExternally(mainWindow.makerWebSite + "/dmx-interfaces")
+        onClosed: mainWindow.restoreFocus()
     }
 
     MessageRequester {
@@ -534,6 +566,7 @@ ApplicationWindow {
             Qt.quit();
         }
         onRejected: ok = false
+        onClosed: mainWindow.restoreFocus()
     }
 
     InputRequester {
@@ -546,6 +579,10 @@ ApplicationWindow {
         onAccepted: {
             if (Digest.md5(string) === settings.adminPassword)
                 mainWindow.openPreferences(true);
+        }
+        onClosed: {
+            if (!dialogFormLoader.item || !dialogFormLoader.item.visible)
+                mainWindow.restoreFocus();
         }
     }
 

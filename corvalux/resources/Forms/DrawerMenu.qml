@@ -35,6 +35,12 @@ Item {
         return !settings.showOnlyLive || entries.get(index).onlyLiveOk;
     }
 
+    // The name of the module page shown.
+    function shownModule() {
+        const page = stackLayout.children[stackLayout.currentIndex];
+        return page ? page.name : "";
+    }
+
     function isLiveModule(name) {
         return name === "Boards" || name === "TimeLine";
     }
@@ -98,7 +104,7 @@ Item {
     }
 
     function updateFadersScreen() {
-        if (mainWindow.currentModuleName === "Faders")
+        if (shownModule() === "Faders")
             fadersMain.updateFaders();
     }
 
@@ -118,7 +124,7 @@ Item {
 
     function live3DToggled(state) {
         appFormHandler.stream3DLive = state;
-        if (isLiveModule(mainWindow.currentModuleName))
+        if (isLiveModule(shownModule()))
             stagescopeSwitch.checked = state;
     }
 
@@ -126,7 +132,7 @@ Item {
         warnWithoutInterface(state);
         appFormHandler.streamDMXLive = state;
         updateFadersScreen();
-        if (isLiveModule(mainWindow.currentModuleName))
+        if (isLiveModule(shownModule()))
             dmxSwitch.checked = state;
     }
 

@@ -14,6 +14,7 @@ Item {
     property bool toBeSaved: false
     // The action the "not saved" question interrupted.
     property var resumeAction: null
+    property alias messageNotSaved: messageNotSaved
 
     function init() {
         if (typeof boardsFormHandler.init === "function")

@@ -13,6 +13,7 @@ Item {
     property bool beamsState: false
     // The action the "not saved" question interrupted.
     property var resumeAction: null
+    property alias messageNotSaved: messageNotSaved
 
     function init() {
         if (typeof generatorFormHandler.init === "function")

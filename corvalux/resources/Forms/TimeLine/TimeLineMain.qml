@@ -11,6 +11,7 @@ Item {
     property bool toBeSaved: false
     // The action the "not saved" question interrupted.
     property var resumeAction: null
+    property alias messageNotSaved: messageNotSaved
 
     function init() {
         if (typeof timeLineFormHandler.init === "function")
