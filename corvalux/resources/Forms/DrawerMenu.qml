@@ -356,7 +356,7 @@ Item {
                     Layout.fillHeight: true
 
                     Switch {
-                        objectName: "live3DSwitch"
+                        objectName: band.section === "Live" ? "live3DSwitch" : ""
                         anchors.centerIn: parent
                         visible: band.section === "Live"
                         focusPolicy: Qt.NoFocus
@@ -372,7 +372,7 @@ Item {
                     Layout.fillHeight: true
 
                     Switch {
-                        objectName: "liveDMXSwitch"
+                        objectName: band.section === "Live" ? "liveDMXSwitch" : ""
                         anchors.centerIn: parent
                         visible: band.section === "Live"
                         focusPolicy: Qt.NoFocus

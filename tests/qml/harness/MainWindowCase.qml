@@ -103,6 +103,7 @@ CorvaluxTestCase {
         const item = row(index);
         waitForRendering(item);
         mouseClick(item, 100, item.height / 2);
+        tryCompare(win.drawer, "position", 0);
     }
 
     // A click on a switch, where a user would click it.
