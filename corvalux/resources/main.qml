@@ -319,7 +319,7 @@ ApplicationWindow {
                 elide: Text.ElideRight
                 font.bold: true
             }
-            Switch {
+            StreamSwitch {
                 id: beamsSwitch
 
                 focusPolicy: Qt.NoFocus
@@ -329,7 +329,7 @@ ApplicationWindow {
                 ToolTip.text: qsTr("Only when") + " " + mainWindow.currentModuleName + " " + qsTr("is open")
                 onToggled: stackLayout.children[stackLayout.currentIndex].showBeams()
             }
-            Switch {
+            StreamSwitch {
                 id: stagescopeSwitch
 
                 focusPolicy: Qt.NoFocus
@@ -349,7 +349,7 @@ ApplicationWindow {
                 sourceSize.width: 16
                 sourceSize.height: 16
             }
-            Switch {
+            StreamSwitch {
                 id: dmxSwitch
 
                 focusPolicy: Qt.NoFocus
@@ -447,6 +447,19 @@ ApplicationWindow {
         height: mainWindow.height
 
         onClosed: mainWindow.restoreFocus()
+
+        // The style draws the drawer through its shadow, which the software
+        // renderer cannot draw: a plain panel with its edge line.
+        background: Rectangle {
+            color: drawer.Material.dialogColor
+
+            Rectangle {
+                anchors.right: parent.right
+                width: 1
+                height: parent.height
+                color: drawer.Material.dividerColor
+            }
+        }
 
         DrawerMenu {
             id: drawerMenu

@@ -355,7 +355,7 @@ Item {
                     Layout.preferredWidth: drawerMenu.switchColumnWidth
                     Layout.fillHeight: true
 
-                    Switch {
+                    StreamSwitch {
                         objectName: band.section === "Live" ? "live3DSwitch" : ""
                         anchors.centerIn: parent
                         visible: band.section === "Live"
@@ -371,7 +371,7 @@ Item {
                     Layout.preferredWidth: drawerMenu.switchColumnWidth
                     Layout.fillHeight: true
 
-                    Switch {
+                    StreamSwitch {
                         objectName: band.section === "Live" ? "liveDMXSwitch" : ""
                         anchors.centerIn: parent
                         visible: band.section === "Live"
@@ -412,7 +412,7 @@ Item {
             onClicked: drawerMenu.activate(index)
 
             contentItem: RowLayout {
-                spacing: 10
+                spacing: 0
 
                 Image {
                     Layout.preferredWidth: 30
@@ -424,6 +424,7 @@ Item {
                 }
                 Label {
                     Layout.fillWidth: true
+                    Layout.leftMargin: 10
                     text: qsTr(row.model.title)
                     font.bold: true
                     elide: Text.ElideRight
@@ -433,7 +434,7 @@ Item {
                     Layout.preferredWidth: drawerMenu.switchColumnWidth
                     Layout.preferredHeight: switch3D.implicitHeight
 
-                    Switch {
+                    StreamSwitch {
                         id: switch3D
 
                         anchors.centerIn: parent
@@ -447,7 +448,7 @@ Item {
                     Layout.preferredWidth: drawerMenu.switchColumnWidth
                     Layout.preferredHeight: switchDMX.implicitHeight
 
-                    Switch {
+                    StreamSwitch {
                         id: switchDMX
 
                         anchors.centerIn: parent
