@@ -39,11 +39,19 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void rootMarkupLoadsWithAllHandlers();
     void brokenRootEndsEventLoopWithMinusOne();
     void firstRunCreatesDataFolders();
     void secondInstanceExitsWithZero();
 };
+
+// Named as main names the program: the window's settings live in its store.
+void TestStartup::initTestCase()
+{
+    QCoreApplication::setApplicationName("Corvalux");
+    QCoreApplication::setOrganizationName("ORVANE");
+}
 
 void TestStartup::rootMarkupLoadsWithAllHandlers()
 {
@@ -60,7 +68,8 @@ void TestStartup::rootMarkupLoadsWithAllHandlers()
 
     QCOMPARE(engine.rootObjects().size(), 1);
     QObject *root = engine.rootObjects().first();
-    QCOMPARE(root->property("title").toString(), QString("Corvalux"));
+    // The window is titled with the software name.
+    QCOMPARE(root->property("title").toString(), app.softwareName());
     QVERIFY2(s_warnings.isEmpty(), qPrintable(s_warnings.join('\n')));
 }
 

@@ -17,8 +17,11 @@
 #include "TimeLineScale.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QWindow>
 
 void quitWhenRootFails(QQmlApplicationEngine &engine, QCoreApplication &application,
                        const QUrl &url)
@@ -28,6 +31,40 @@ void quitWhenRootFails(QQmlApplicationEngine &engine, QCoreApplication &applicat
             [url](QObject *object, const QUrl &objectUrl) {
                 if (!object && url == objectUrl)
                     QCoreApplication::exit(-1);
+            },
+            Qt::QueuedConnection);
+}
+
+void closeWindowsOnQuit(QQmlApplicationEngine &engine, QCoreApplication &application)
+{
+    // The engine hands its quit request straight to the application; that
+    // hand-over goes.
+    QObject::disconnect(&engine, &QQmlEngine::quit, nullptr, nullptr);
+    QPointer<QQmlApplicationEngine> guardedEngine(&engine);
+    QObject::connect(
+            &engine, &QQmlEngine::quit, &application,
+            [guardedEngine] {
+                QList<QWindow *> windows;
+                if (guardedEngine) {
+                    for (QObject *root : guardedEngine->rootObjects()) {
+                        if (auto *window = qobject_cast<QWindow *>(root))
+                            windows.append(window);
+                    }
+                }
+                for (QWindow *window : QGuiApplication::topLevelWindows()) {
+                    if (!windows.contains(window))
+                        windows.append(window);
+                }
+                // A refused close leaves the window shown (QQuickWindow's
+                // close() reports success either way).
+                for (QWindow *window : std::as_const(windows)) {
+                    if (!window->isVisible())
+                        continue;
+                    window->close();
+                    if (window->isVisible())
+                        return;
+                }
+                QCoreApplication::quit();
             },
             Qt::QueuedConnection);
 }

@@ -42,6 +42,7 @@ int main(int argc, char *argv[])
     const QUrl url(QStringLiteral("qrc:/main.qml"));
     quitWhenRootFails(engine, app, url);
     engine.load(url);
+    closeWindowsOnQuit(engine, app);
 
     return app.exec();
 }

@@ -279,6 +279,15 @@ void TestSupport::clearProblems()
     m_problems.clear();
 }
 
+QVariantMap TestSupport::midiClock() const
+{
+    if (!m_app)
+        return {};
+    return {{"on", m_app->midiClockOn()},
+            {"device", int(m_app->midiClockDevice())},
+            {"divisor", int(m_app->midiClockDivisor())}};
+}
+
 int TestSupport::dmxValue(int channel) const
 {
     if (!m_app || channel < 0 || channel >= kMaxUniverses * kUniverseSize)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 
 class App;
 
@@ -104,6 +105,9 @@ public:
     }
     // Where the screenshot files write their pictures (empty outside them).
     Q_INVOKABLE QString screenshotFolder() const;
+
+    // ---- MIDI clock as App holds it: on, device, divisor ----
+    Q_INVOKABLE QVariantMap midiClock() const;
 
     // ---- DMX ----
     // The value last output on an absolute channel (universe * 512 + channel).
