@@ -142,8 +142,8 @@ private:
     LiveScene *startGeneratorScene(BoardItem &item, const Board &board);
     void pressLinkedItems(const BoardItem &item);
     void applyPreset(BoardItem &item);
-    QString addFader(qint16 page, qint16 board, quint8 type, const QString &name, qint16 from,
-        qint16 to);
+    QString addFader(
+        qint16 page, qint16 board, quint8 type, const QString &name, qint16 from, qint16 to);
     void fillColorChannels(Board &board);
     void fillSpotChannels(Board &board);
     void specialItemPressed(const BoardItem &item, const QString &from);

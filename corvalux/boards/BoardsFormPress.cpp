@@ -72,8 +72,8 @@ void BoardsForm::pressButton(QString buttonId, bool forcePress)
         error = startGeneratorScene(*item, *board) == nullptr;
         break;
     case kTimeLine: {
-        const QString file = m_app->timeLine()->getPathProjects() + item->path
-            + QStringLiteral(".xml");
+        const QString file
+            = m_app->timeLine()->getPathProjects() + item->path + QStringLiteral(".xml");
         if (!QFile::exists(file)) {
             error = true;
             break;
