@@ -187,6 +187,9 @@ public:
 
     // ---- OS2L server and tempo link (GUI thread) ----
     void os2lSendFeedback(const QString &notice, const QString &itemId);
+    // A button change whose state was read before its pressed flag changed
+    // (on: it was not pressed); what a worker posts here instead of the above.
+    void os2lSendButtonChange(const QString &itemId, bool on);
     void os2lSendButtonFeedback(QTcpSocket *socket, const QString &name, const QString &state);
     void os2lSendFaderFeedback(QTcpSocket *socket, const QString &id, const QString &param);
     // ---- end OS2L ----

@@ -136,28 +136,36 @@ void App::os2lSendFeedback(const QString &notice, const QString &itemId)
     if (!m_os2lServer.isListening())
         return;
     const QString kind = notice.section('|', 0, 0);
-    QString name;
-    QString state;
     if (kind == "BUTTON_CHANGE") {
         const auto found = m_boardsForm->items().find(itemId);
-        if (found == m_boardsForm->items().end() || found->second.flash)
-            return;
-        name = found->second.name;
         // Called before the pressed flag changes: a pressed item is being released.
-        state = found->second.pressed ? "off" : "on";
-    } else if (kind != "FADER_CHANGE") {
+        if (found != m_boardsForm->items().end())
+            os2lSendButtonChange(itemId, !found->second.pressed);
         return;
     }
+    if (kind != "FADER_CHANGE")
+        return;
     const QString param = notice.section('|', 1);
     // A copy: writing may end in a disconnect that edits the table.
     const ExtAppClients clients = m_extAppClients;
     for (auto client = clients.cbegin(); client != clients.cend(); ++client) {
-        if (client.value() != "OS2L")
-            continue;
-        if (kind == "BUTTON_CHANGE")
-            os2lSendButtonFeedback(client.key(), name, state);
-        else
+        if (client.value() == "OS2L")
             os2lSendFaderFeedback(client.key(), itemId, param);
+    }
+}
+
+void App::os2lSendButtonChange(const QString &itemId, bool on)
+{
+    if (!m_os2lServer.isListening())
+        return;
+    const auto found = m_boardsForm->items().find(itemId);
+    if (found == m_boardsForm->items().end() || found->second.flash)
+        return;
+    const QString name = found->second.name;
+    const ExtAppClients clients = m_extAppClients;
+    for (auto client = clients.cbegin(); client != clients.cend(); ++client) {
+        if (client.value() == "OS2L")
+            os2lSendButtonFeedback(client.key(), name, on ? "on" : "off");
     }
 }
 

@@ -1,87 +1,258 @@
+// The boards handler: construction, the life of the open project and the
+// helpers its other parts share.
+
 #include "BoardsForm.h"
 
 #include "App.h"
 #include "Boards.h"
+#include "Live.h"
 
-#include <QtDebug>
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QThread>
 
 BoardsForm::BoardsForm(App *app, Boards *boards, QObject *parent)
     : QObject(parent)
     , m_app(app)
     , m_boards(boards)
 {
-    m_boards->init();
+    // The engine ends scenes through these, on its worker.
+    Live::Handlers handlers;
+    handlers.chaseNext = [this](const QString &id) { return chaseNext(id); };
+    handlers.releaseButton = [this](const QString &id, bool force) { releaseButton(id, force); };
+    live()->setHandlers(handlers);
+    init();
 }
 
-void BoardsForm::closeProject() { }
+// ---- helpers ----
 
-void BoardsForm::setBPM(qint16 bpm)
+Live *BoardsForm::live() const
 {
-    if (bpm < 10 || bpm > 500)
+    return m_app->live();
+}
+
+bool BoardsForm::onGuiThread() const
+{
+    return QThread::currentThread() == thread();
+}
+
+void BoardsForm::onGui(std::function<void()> call)
+{
+    if (onGuiThread())
+        call();
+    else
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+Board *BoardsForm::boardAt(qint16 page, qint16 board)
+{
+    if (page < 0 || page >= m_project.pages.size())
+        return nullptr;
+    BoardPage &p = m_project.pages[page];
+    if (board < 0 || board >= p.boards.size())
+        return nullptr;
+    return &p.boards[board];
+}
+
+Board *BoardsForm::boardOf(const BoardItem &item)
+{
+    return boardAt(item.page, item.board);
+}
+
+BoardItem *BoardsForm::itemOnBoard(const QString &id, quint8 type)
+{
+    BoardItem *item = m_project.items.value(id);
+    if (!item)
+        return nullptr;
+    const Board *board = boardOf(*item);
+    return board && board->type == type ? item : nullptr;
+}
+
+void BoardsForm::sendButtonChange(const BoardItem &item)
+{
+    if (onGuiThread()) {
+        m_app->os2lSendFeedback(QStringLiteral("BUTTON_CHANGE"), item.id);
         return;
-    emit bpmChanged(bpm);
-}
-
-void BoardsForm::tapBeat(QString from)
-{
-    emit beatTic(from);
-}
-
-void BoardsForm::midiTriggerItem(MidiTrigger trigger, quint8 data2)
-{
-    // What a trigger does to its item comes with the boards model.
-    qDebug().noquote() << "BoardsForm::midiTriggerItem :" << trigger.itemId << int(data2);
-}
-
-QString BoardsForm::findButtonIdByName(QString name)
-{
-    for (const auto &[id, item] : m_project.items) {
-        if (item.name == name)
-            return id;
     }
-    return QString();
+    // Decided now: by the time the GUI thread sends it, the flag has changed.
+    const bool on = !item.pressed;
+    onGui([app = m_app, id = item.id, on] { app->os2lSendButtonChange(id, on); });
 }
 
-QString BoardsForm::findFaderId(QString id)
+void BoardsForm::sendMidiFeedback(const BoardItem &item, quint8 state)
 {
-    return m_project.items.contains(id) ? id : QString();
-}
-
-void BoardsForm::pressButton(QString buttonId, bool forcePress)
-{
-    Q_UNUSED(forcePress)
-    const auto found = m_project.items.find(buttonId);
-    if (found == m_project.items.end())
+    if (item.midiOutMessages.isEmpty())
         return;
-    // The feedback reads the state before the change.
-    m_app->os2lSendFeedback("BUTTON_CHANGE", buttonId);
-    found->second.pressed = true;
+    onGui([app = m_app, messages = item.midiOutMessages, state] {
+        for (const MidiOut &message : messages)
+            app->midiSendItemMessage(message, state);
+    });
 }
 
-void BoardsForm::releaseButton(QString buttonId, bool forceRelease)
+void BoardsForm::sendFaderChange(const BoardItem &fader)
 {
-    Q_UNUSED(forceRelease)
-    const auto found = m_project.items.find(buttonId);
-    if (found == m_project.items.end())
-        return;
-    m_app->os2lSendFeedback("BUTTON_CHANGE", buttonId);
-    found->second.pressed = false;
-}
-
-void BoardsForm::setFaderValue(QString faderId, qint16 value)
-{
-    const auto found = m_project.items.find(faderId);
-    if (found == m_project.items.end())
-        return;
-    BoardItem &fader = found->second;
-    fader.value = value;
-    // An empty range has no percent; it reports 0 instead of dividing by zero.
+    // A range without length has no percent: it reports 0 rather than
+    // dividing by zero.
     const int range = int(fader.to) - int(fader.from);
-    const int percent = range == 0 ? 0 : (int(value) - int(fader.from)) * 100 / range;
-    m_app->os2lSendFeedback("FADER_CHANGE|" + QString::number(percent), faderId);
+    const int percent = range == 0 ? 0 : (int(fader.value) - int(fader.from)) * 100 / range;
+    onGui([app = m_app, id = fader.id, percent] {
+        app->os2lSendFeedback(QStringLiteral("FADER_CHANGE|") + QString::number(percent), id);
+    });
+}
+
+// ---- project life ----
+
+void BoardsForm::init()
+{
+    m_boards->init();
+    closeProject();
+    m_projectPath.clear();
+    addPage();
+}
+
+void BoardsForm::newProject()
+{
+    closeProject();
+    m_projectPath.clear();
+    addPage();
+}
+
+QString BoardsForm::getPathProjects() const
+{
+    return m_boards->getPathProjects();
+}
+
+void BoardsForm::addPage()
+{
+    BoardPage page;
+    page.name = QStringLiteral("Page ") + QString::number(m_project.pages.size() + 1);
+    page.maxBoardsInLine = 4;
+    m_project.pages.append(page);
+}
+
+bool BoardsForm::loadProject(QString path)
+{
+    // Read whole before anything open is touched.
+    BoardsProjectData data;
+    if (!m_boards->readProject(path, data))
+        return false;
+    closeProject();
+    m_boards->applyProject(std::move(data), m_project);
+    m_projectPath = path;
+
+    QStringList ids;
+    for (const auto &[id, item] : m_project.items)
+        ids.append(id);
+    for (const QString &id : std::as_const(ids)) {
+        if (const BoardItem *item = m_project.items.value(id))
+            sendMidiFeedback(*item, 0);
+    }
+    for (const QString &id : std::as_const(ids)) {
+        const BoardItem *item = m_project.items.value(id);
+        if (item && item->autoStart)
+            pressButton(id, true);
+    }
+    return true;
+}
+
+void BoardsForm::closeProject()
+{
+    // Feedback a worker posted about the items going now is sent while they
+    // and App are still there.
+    if (onGuiThread())
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+
+    Live *engine = live();
+    QMutexLocker locker(&engine->mutex());
+    QStringList ids;
+    for (const auto &[id, item] : m_project.items)
+        ids.append(id);
+    for (const QString &id : std::as_const(ids)) {
+        const BoardItem *item = m_project.items.value(id);
+        if (!item)
+            continue;
+        if (item->pressed) {
+            if (const Board *board = boardOf(*item)) {
+                switch (board->type) {
+                case 0:
+                    releaseButton(id, true);
+                    break;
+                case 2:
+                    releaseColor(id);
+                    break;
+                case 3:
+                    releaseSpot(id);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        if (const BoardItem *released = m_project.items.value(id))
+            sendMidiFeedback(*released, 255);
+    }
+
+    engine->getChannelFaders().clear();
+    engine->getDimmerFaders().clear();
+    engine->getColors().clear();
+    engine->getSpots().clear();
+    // The ids of faders that are gone would keep the cycle running for
+    // nothing.
+    engine->getActiveChannelFaders().clear();
+
+    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_app->midiTriggers();
+    for (auto it = triggers.begin(); it != triggers.end();) {
+        if (!it.value().itemId.isEmpty())
+            it = triggers.erase(it);
+        else
+            ++it;
+    }
+
+    m_project.pages.clear();
+    m_project.items.clear();
+    m_selection.clear();
+    engine->clear();
+}
+
+QString BoardsForm::addItem(qint16 page, qint16 board, BoardItem item)
+{
+    // The engine's cycle looks items up by id while the map may grow.
+    QMutexLocker locker(&live()->mutex());
+    Board *b = boardAt(page, board);
+    if (!b)
+        return QString();
+    item.id = m_project.newItemId();
+    item.page = page;
+    item.board = board;
+    item.position = qint16(b->itemIds.size());
+    b->itemIds.append(item.id);
+    return m_project.items.insert(std::move(item)).id;
 }
 
 void BoardsForm::setAbletonLink(bool value)
 {
     m_app->setAbletonLink(value);
 }
+
+// ---- TIMELINE buttons: the timeline player's side ----
+// The timeline handler does not play projects yet; a TIMELINE button keeps
+// its placeholder scene and its place as the timeline's button in the
+// engine, and these calls are where the player joins in.
+
+void BoardsForm::stopTimeLine()
+{
+    // TimeLineForm::stop (posted to the GUI thread when on a worker).
+}
+
+void BoardsForm::loadAndPlayTimeLine(const QString &path)
+{
+    // Emit TimeLineForm::loadAndPlayProject (path).
+    Q_UNUSED(path)
+}
+
+void BoardsForm::stopButtonTimeLine()
+{
+    // Emit TimeLineForm::stopProject, then, on the GUI thread, process
+    // events while TimeLineForm::isPlaying and less than 500 ms have passed.
+}
+// ---- end TIMELINE buttons ----

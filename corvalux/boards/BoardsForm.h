@@ -3,40 +3,120 @@
 #include "BoardTypes.h"
 #include "MidiTrigger.h"
 
+#include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
 
 class App;
 class Boards;
+class Live;
 
-// Boards handler: pages, boards, buttons, faders, colours and spots.
+// Boards handler: the open boards project, live playing of its buttons,
+// colours, spots and faders, and the inputs and tempo sources that play them.
+//
+// Threads: everything runs on the GUI thread, except when the live engine
+// ends a scene: then chaseNext, releaseButton and (through a chase)
+// pressButton run on the engine's worker with its lock held. Every press,
+// release and change of a live entry holds the engine's (recursive) lock
+// for its whole length, so the two threads never see an item half-changed.
+// On a worker nothing owned by the GUI thread is touched: the OS2L and MIDI
+// feedback is posted there, carrying what was decided before the change.
 class BoardsForm : public QObject
 {
     Q_OBJECT
 public:
     explicit BoardsForm(App *app, Boards *boards, QObject *parent = nullptr);
 
-    void closeProject();
+    // ---- Project life ----
+    Q_INVOKABLE void init();
+    Q_INVOKABLE void newProject();
+    // False when the file is missing or broken: the open project and its
+    // path then stay as they were.
+    Q_INVOKABLE bool loadProject(QString path);
+    Q_INVOKABLE void closeProject();
+    Q_INVOKABLE QString getPathProjects() const;
+    Q_INVOKABLE QString getProjectPath() const { return m_projectPath; }
+    // Appends an empty page, "Page <n>".
+    Q_INVOKABLE void addPage();
 
-    // Tempo and the inputs from MIDI; all on the GUI thread.
-    Q_INVOKABLE void setBPM(qint16 bpm);
+    // ---- Pressing and releasing ----
+    Q_INVOKABLE void pressButton(QString buttonId, bool forcePress = true);
+    Q_INVOKABLE void releaseButton(QString buttonId, bool forceRelease = false);
+    Q_INVOKABLE void releaseColor(QString buttonId);
+    Q_INVOKABLE void releaseSpot(QString buttonId);
+    Q_INVOKABLE void setButtonPreset(QString buttonId, short preset, QString name = QString());
+    Q_INVOKABLE void setButtonFaderValue(QString buttonId, short value);
+    Q_INVOKABLE void setButtonSpeedValue(QString buttonId, short value);
+    Q_INVOKABLE void setButtonShiftValue(QString buttonId, float value);
+    // A scene of the item ended: on a chase board its next button is
+    // pressed (true); elsewhere nothing happens (false).
+    bool chaseNext(const QString &buttonId);
+
+    // ---- Colour, spot and fader boards ----
+    Q_INVOKABLE QString addColor(short page, short board);
+    Q_INVOKABLE QString addSpot(short page, short board);
+    Q_INVOKABLE QString addChannelFader(short page, short board);
+    Q_INVOKABLE QString addDimmerFader(short page, short board);
+    Q_INVOKABLE QString addSpeedFader(short page, short board);
+    Q_INVOKABLE void enableBoardColor(short page, short board, bool value);
+    Q_INVOKABLE void enableBoardSpot(short page, short board, bool value);
+    Q_INVOKABLE void setBoardGroup(short page, short board, QString name);
+    Q_INVOKABLE QString setBoardFixture(short page, short board, QString fixtureId);
+    Q_INVOKABLE void setBoardSpot(short page, short board, quint16 pan, quint16 tilt);
+    Q_INVOKABLE void pressColor(QString buttonId);
+    Q_INVOKABLE void pressSpot(QString buttonId);
+    Q_INVOKABLE void setSpotPanTilt(QString buttonId, quint16 pan, quint16 tilt);
+    Q_INVOKABLE void setFaderValue(QString faderId, short value);
+    Q_INVOKABLE void setFaderRange(QString faderId, short from, short to);
+    Q_INVOKABLE void setFaderControl(QString faderId, short value);
+    Q_INVOKABLE void setFaderFixtureChannel(
+        QString faderId, QString fixtureId, QString channelName, bool value);
+    Q_INVOKABLE bool getFaderFixtureChannel(
+        QString faderId, QString fixtureId, QString channelName);
+    Q_INVOKABLE QVariantList getFaderFixturesList(QString faderId);
+    Q_INVOKABLE QVariantList getFaderChannelsList(QString faderId, QString fixtureId);
+    Q_INVOKABLE void updateSpeedFader(QString faderId);
+    Q_INVOKABLE QStringList getSpotFixturesList();
+
+    // ---- Triggers and tempo ----
+    Q_INVOKABLE void setBPM(short bpm);
     Q_INVOKABLE void tapBeat(QString from);
+    Q_INVOKABLE void tapBPM();
+    Q_INVOKABLE void changePage(short page);
+    Q_INVOKABLE void keyboardTriggerItem(int key, bool up);
     void midiTriggerItem(MidiTrigger trigger, quint8 data2);
-
-    // Buttons and faders as the network servers play them; empty when none.
+    // The first item of a buttons board with that name; empty when none.
     QString findButtonIdByName(QString name);
+    // The item of a faders board with that id; empty when none.
     QString findFaderId(QString id);
-    void pressButton(QString buttonId, bool forcePress);
-    void releaseButton(QString buttonId, bool forceRelease);
-    void setFaderValue(QString faderId, qint16 value);
     Q_INVOKABLE void setAbletonLink(bool value);
 
+    // ---- For native callers ----
+    // Gives the id, page, board and position to a new item and appends it to
+    // the board; an empty text (and nothing added) when the board does not
+    // exist.
+    QString addItem(qint16 page, qint16 board, BoardItem item);
     // The open project; items never move while they are stored.
     BoardsProject &getBoardsProject() { return m_project; }
     BoardItems &items() { return m_project.items; }
+    // The editor's selection of item ids, in selection order.
+    QStringList &selection() { return m_selection; }
 
 signals:
-    void bpmChanged(qint16 value);
+    void buttonPressed(short page, short board, short index, bool error);
+    void buttonReleased(short page, short board, short index);
+    // slider 0 fader, 1 speed, 2 shift.
+    void sliderMoved(short page, short board, short index, short slider, float value);
+    void faderMoved(short page, short board, short index, short value);
+    void beatTap(QString from);
+    void bpmTap(QString from);
+    void bpmChanged(short value);
+    void pageChanged(short page);
 
     // ---- emitted by the live engine's tempo counters ----
     // The beat counter was snapped by a tap (from: the tempo source).
@@ -46,7 +126,47 @@ signals:
     // ---- end live engine ----
 
 private:
+    Live *live() const;
+    bool onGuiThread() const;
+    // Runs the call now on the GUI thread, or posts it there from a worker
+    // without waiting.
+    void onGui(std::function<void()> call);
+    Board *boardAt(qint16 page, qint16 board);
+    // The board the item stands on; null for special items and stale indexes.
+    Board *boardOf(const BoardItem &item);
+    // The item, when it stands on a board of that type.
+    BoardItem *itemOnBoard(const QString &id, quint8 type);
+    void sendButtonChange(const BoardItem &item);
+    void sendMidiFeedback(const BoardItem &item, quint8 state);
+    void sendFaderChange(const BoardItem &fader);
+    LiveScene *startGeneratorScene(BoardItem &item, const Board &board);
+    void pressLinkedItems(const BoardItem &item);
+    void applyPreset(BoardItem &item);
+    QString addFader(
+        qint16 page, qint16 board, quint8 type, const QString &name, qint16 from, qint16 to);
+    void fillColorChannels(Board &board);
+    void fillSpotChannels(Board &board);
+    void specialItemPressed(const BoardItem &item, const QString &from);
+    static qint16 pageOfSpecialItem(const QString &id);
+
+    // ---- TIMELINE buttons: the timeline player's side ----
+    // Until the timeline handler plays projects, these are where a TIMELINE
+    // button reaches it (TimeLineForm::stop, TimeLineForm::loadAndPlayProject,
+    // TimeLineForm::stopProject with the wait while TimeLineForm::isPlaying).
+    void stopTimeLine();
+    void loadAndPlayTimeLine(const QString &path);
+    void stopButtonTimeLine();
+    // ---- end TIMELINE buttons ----
+
+    QString m_projectPath;
+    BoardsProject m_project;
+    QStringList m_selection;
     App *m_app;
     Boards *m_boards;
-    BoardsProject m_project;
+
+    // Tap state, shared by every tempo source; times in ms since the epoch.
+    qint64 m_lastBeatTap = 0;
+    qint64 m_beatTapBefore = 0;
+    qint64 m_lastBpmTap = 0;
+    QList<qint16> m_bpmIntervals;
 };

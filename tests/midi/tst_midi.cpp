@@ -68,12 +68,6 @@ bool logged(const QString &line)
     return logLines.contains(line);
 }
 
-int loggedCount(const QString &line)
-{
-    QMutexLocker locker(&logMutex);
-    return int(logLines.count(line));
-}
-
 void clearLog()
 {
     QMutexLocker locker(&logMutex);
@@ -141,6 +135,42 @@ QVariant midiValue(const QString &dataPath, const QString &key)
 {
     QSettings settings(dataPath + "/param.ini", QSettings::IniFormat);
     return settings.value("Midi/" + key);
+}
+
+// Puts an item on the first board of that type of the open project's first
+// page, adding the board when there is none.
+BoardItem &placeItem(App &app, quint8 boardType, const QString &id)
+{
+    BoardsProject &project = app.boardsForm()->getBoardsProject();
+    QList<Board> &boards = project.pages[0].boards;
+    int index = -1;
+    for (int i = 0; i < boards.size() && index < 0; ++i) {
+        if (boards[i].type == boardType)
+            index = i;
+    }
+    if (index < 0) {
+        Board board;
+        board.type = boardType;
+        boards.append(board);
+        index = int(boards.size()) - 1;
+    }
+    BoardItem item;
+    item.id = id;
+    item.page = 0;
+    item.board = qint16(index);
+    item.position = qint16(boards[index].itemIds.size());
+    boards[index].itemIds.append(id);
+    return project.items.insert(item);
+}
+
+// A fader whose value follows a default trigger's data2 (range 0..127).
+BoardItem &placeFader(App &app, const QString &id)
+{
+    BoardItem &fader = placeItem(app, 1, id);
+    fader.faderType = 2;
+    fader.from = 0;
+    fader.to = 127;
+    return fader;
 }
 } // namespace
 
@@ -283,6 +313,7 @@ void TestMidi::loopMemory()
 {
     QTemporaryDir data;
     auto app = std::make_unique<App>(application(), nullptr, testConfig(data.path()));
+    const BoardItem &echo = placeFader(*app, "echo");
     MidiTrigger trigger;
     trigger.itemId = "echo";
     app->midiTriggers()->insert(midiKey(0, 3, 9, 61), trigger);
@@ -292,16 +323,16 @@ void TestMidi::loopMemory()
     app->m_midiLastOutTime = QDateTime::currentMSecsSinceEpoch();
     app->midiInMessage(0, 3, 9, 61, 127);
     QVERIFY(logged("*** Midi In/Out loop detected : midi message ignored ***"));
-    QVERIFY(!logged("BoardsForm::midiTriggerItem : echo 127"));
+    QCOMPARE(int(echo.value), 0);
 
     // Another data2 is no echo.
     app->midiInMessage(0, 3, 9, 61, 126);
-    QVERIFY(logged("BoardsForm::midiTriggerItem : echo 126"));
+    QCOMPARE(int(echo.value), 126);
 
     // 500 ms after the send the same message counts again.
     app->m_midiLastOutTime = QDateTime::currentMSecsSinceEpoch() - 500;
     app->midiInMessage(0, 3, 9, 61, 127);
-    QVERIFY(logged("BoardsForm::midiTriggerItem : echo 127"));
+    QCOMPARE(int(echo.value), 127);
 }
 
 void TestMidi::learningKeepsOneEntryPerKey()
@@ -348,6 +379,9 @@ void TestMidi::learningKeepsOneEntryPerKey()
 void TestMidi::triggersFireInOrderOfAddition()
 {
     auto app = makeApp();
+    const BoardItem &firstFader = placeFader(*app, "first");
+    placeFader(*app, "last");
+    QSignalSpy moved(app->boardsForm(), &BoardsForm::faderMoved);
     MidiTrigger first;
     first.itemId = "first";
     MidiTrigger unbound;
@@ -363,21 +397,26 @@ void TestMidi::triggersFireInOrderOfAddition()
     {
         QMutexLocker locker(&logMutex);
         for (const QString &line : std::as_const(logLines)) {
-            if (line.startsWith("MidiTrigger OK") || line.startsWith("BoardsForm::midiTriggerItem"))
+            if (line.startsWith("MidiTrigger OK"))
                 fired.append(line);
         }
     }
     QCOMPARE(fired,
-        QStringList({"MidiTrigger OK : 4 5 11 6 last", "BoardsForm::midiTriggerItem : last 99",
-            "MidiTrigger OK : 4 5 11 6 ", "MidiTrigger OK : 4 5 11 6 first",
-            "BoardsForm::midiTriggerItem : first 99"}));
+        QStringList({"MidiTrigger OK : 4 5 11 6 last", "MidiTrigger OK : 4 5 11 6 ",
+            "MidiTrigger OK : 4 5 11 6 first"}));
+    // The faders moved in that order: "last" (position 1), then "first".
+    QCOMPARE(moved.count(), 2);
+    QCOMPARE(moved.at(0).at(2).toInt(), 1);
+    QCOMPARE(moved.at(1).at(2).toInt(), 0);
+    QCOMPARE(moved.at(1).at(3).toInt(), 99);
 
     // data2 is not part of the key; the device is.
-    clearLog();
+    moved.clear();
     app->midiInMessage(4, 5, 11, 6, 0);
-    QCOMPARE(loggedCount("BoardsForm::midiTriggerItem : first 0"), 1);
+    QCOMPARE(moved.count(), 2);
+    QCOMPARE(int(firstFader.value), 0);
     app->midiInMessage(3, 5, 11, 6, 0);
-    QCOMPARE(loggedCount("BoardsForm::midiTriggerItem : first 0"), 1);
+    QCOMPARE(moved.count(), 2);
 }
 
 void TestMidi::untreatedAndUnknownOutputs()
@@ -523,6 +562,10 @@ void TestMidi::inputReachesTriggersAndLearning()
     QVERIFY(!inputs[0]->port);
     QVERIFY(inputs[1]->port);
 
+    // A flash button: on this port type (2) the note-on presses it.
+    BoardItem &button = placeItem(*app, 0, "button");
+    button.flash = true;
+    const BoardItem &faderItem = placeFader(*app, "fader");
     MidiTrigger note;
     note.itemId = "button";
     app->midiTriggers()->insert(midiKey(1, 0, 9, 60), note);
@@ -532,12 +575,12 @@ void TestMidi::inputReachesTriggersAndLearning()
 
     controller.send({0x90, 60, 100});
     controller.send({0xB2, 7, 64});
-    QTRY_VERIFY_WITH_TIMEOUT(logged("BoardsForm::midiTriggerItem : fader 64"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(faderItem.value), 64, 10000);
     QVERIFY(
         logged("<== Midi-In message - Device : 1 - Channel : 0 - Command : 9 Data 1 : 60 Data 2 "
                ": 100"));
     QVERIFY(logged("MidiTrigger OK : 1 0 9 60 button"));
-    QVERIFY(logged("BoardsForm::midiTriggerItem : button 100"));
+    QVERIFY(button.pressed);
     QVERIFY(logged("MidiTrigger OK : 1 2 11 7 fader"));
 
     app->appForm()->midiStartLearning();
@@ -549,7 +592,7 @@ void TestMidi::inputReachesTriggersAndLearning()
     app->appForm()->midiStopLearning();
     QCOMPARE(app->midiLearntMessages()->keys(),
         QList<MidiKey>({midiKey(1, 2, 11, 7), midiKey(1, 0, 8, 62), midiKey(1, 0, 9, 62)}));
-    QVERIFY(!logged("BoardsForm::midiTriggerItem : fader 1"));
+    QCOMPARE(int(faderItem.value), 64);
 }
 
 void TestMidi::feedbackBytes()
@@ -619,6 +662,7 @@ void TestMidi::clockOverPorts()
     app->appForm()->setMidiClockDevice(0);
     app->appForm()->setMidiClockDivisor(24);
     QSignalSpy tics(app->boardsForm(), &BoardsForm::beatTic);
+    const BoardItem &markerFader = placeFader(*app, "marker");
     MidiTrigger marker;
     marker.itemId = "marker";
     app->midiTriggers()->insert(midiKey(0, 0, 9, 1), marker);
@@ -628,7 +672,7 @@ void TestMidi::clockOverPorts()
         controller.send({0xF8});
     controller.send({0x90, 1, 1});
     // Input is handled in arrival order: once the marker fired, every clock has been counted.
-    QTRY_VERIFY_WITH_TIMEOUT(logged("BoardsForm::midiTriggerItem : marker 1"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(markerFader.value), 1, 10000);
     QCOMPARE(tics.count(), 2);
 }
 

@@ -192,17 +192,30 @@ void TestOs2l::init()
     }
     m_config = testConfig(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
-    auto &items = m_app->boardsForm()->items();
+    // A buttons board and a faders board on the first page.
+    BoardsProject &project = m_app->boardsForm()->getBoardsProject();
+    Board buttons;
+    buttons.type = 0;
+    Board faders;
+    faders.type = 1;
+    project.pages[0].boards = {buttons, faders};
+    auto place = [&project](BoardItem item, qint16 board) {
+        Board &b = project.pages[0].boards[board];
+        item.page = 0;
+        item.board = board;
+        item.position = qint16(b.itemIds.size());
+        b.itemIds.append(item.id);
+        project.items.insert(item);
+    };
     for (const BoardItem &item :
         {makeItem("10", "Strobe", true), makeItem("11", "Smoke"), makeItem("12", "Smoke"),
             makeItem("13", R"(Say "hi" \ now)"), makeItem("14", "Pyro ä")})
-        items.insert(item);
+        place(item, 0);
     BoardItem fader = makeItem("3", "Master");
     fader.from = 0;
     fader.to = 100;
-    items.insert(fader);
-    BoardItem zero = makeItem("0", "Zero");
-    items.insert(zero);
+    place(fader, 1);
+    place(makeItem("0", "Zero"), 1);
 }
 
 void TestOs2l::cleanup()

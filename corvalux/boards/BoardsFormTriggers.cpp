@@ -1,0 +1,388 @@
+// The boards handler: tempo taps, page changes and the items played from
+// keys, MIDI and OS2L.
+
+#include "BoardsForm.h"
+
+#include "App.h"
+#include "Live.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+const QString kBeatButton = QStringLiteral("beatButton");
+const QString kBpmButton = QStringLiteral("bpmButton");
+const QString kBoardsPage = QStringLiteral("boardsPage");
+constexpr int kMinBpm = 10;
+constexpr int kMaxBpm = 500;
+// Until the second tap gives the beat its length.
+constexpr int kFirstBeatInterval = 58;
+
+enum class Control : qint8 {
+    Default = 0,
+    Monostable = 1,
+    Bistable = 2,
+    Fader = 3,
+    Knob = 4,
+    WheelUp = 5,
+    WheelDown = 6
+};
+} // namespace
+
+// ---- tempo ----
+
+void BoardsForm::setBPM(short bpm)
+{
+    if (bpm < kMinBpm || bpm > kMaxBpm)
+        return;
+    Live *engine = live();
+    engine->syncBpm(QString());
+    engine->bpmTimer().start((60000 / bpm) / 4);
+    emit bpmChanged(bpm);
+}
+
+void BoardsForm::tapBeat(QString from)
+{
+    Live *engine = live();
+    const qint64 now = engine->now();
+    engine->syncBeat(from);
+    if (now - m_lastBeatTap > 1999) {
+        // A new series.
+        m_beatTapBefore = 0;
+    } else {
+        // The mean of the last two intervals once there are two.
+        const qint64 interval
+            = m_beatTapBefore != 0 ? (now - m_beatTapBefore) / 2 : now - m_lastBeatTap;
+        if (interval != 0) {
+            const qint16 bpm = qint16(60000 / interval);
+            if (bpm >= kMinBpm && bpm <= kMaxBpm)
+                engine->beatTimer().start((60000 / bpm) / 4);
+        }
+        m_beatTapBefore = m_lastBeatTap;
+    }
+    m_lastBeatTap = now;
+    if (!engine->beatTimer().isActive())
+        engine->beatTimer().start(kFirstBeatInterval);
+}
+
+void BoardsForm::tapBPM()
+{
+    Live *engine = live();
+    const qint64 now = engine->now();
+    engine->syncBpm(QStringLiteral("sync"));
+    if (now - m_lastBpmTap > 999) {
+        engine->bpmTimer().start(engine->bpmTimer().interval());
+        m_bpmIntervals.clear();
+    } else {
+        m_bpmIntervals.append(qint16(now - m_lastBpmTap));
+        if (m_bpmIntervals.size() == 4)
+            m_bpmIntervals.removeFirst();
+        if (m_bpmIntervals.size() == 3) {
+            int sum = 0;
+            for (qint16 interval : std::as_const(m_bpmIntervals))
+                sum += interval;
+            const int mean = sum / 3;
+            const int bpm = mean == 0 ? 0 : 60000 / mean;
+            // Out of range either way; held to 16 bits so it cannot wrap back in.
+            setBPM(qint16(std::clamp(bpm, int(std::numeric_limits<qint16>::min()),
+                int(std::numeric_limits<qint16>::max()))));
+        }
+    }
+    m_lastBpmTap = now;
+}
+
+// ---- pages ----
+
+void BoardsForm::changePage(short page)
+{
+    for (int i = 0; i < m_project.pages.size(); ++i) {
+        const BoardItem *item
+            = m_project.items.value(kBoardsPage + QLatin1Char('|') + QString::number(i + 1));
+        if (item)
+            sendMidiFeedback(*item, i == page ? 1 : 0);
+    }
+    emit pageChanged(page);
+}
+
+qint16 BoardsForm::pageOfSpecialItem(const QString &id)
+{
+    // "boardsPage|<n>": page n - 1; a text that is no number counts as 0.
+    bool ok = false;
+    qint64 n = id.section(QLatin1Char('|'), 1, 1).toLongLong(&ok);
+    if (!ok)
+        n = 0;
+    const qint64 page = n - 1;
+    if (page < std::numeric_limits<qint16>::min() || page > std::numeric_limits<qint16>::max())
+        return -1;
+    return qint16(page);
+}
+
+void BoardsForm::specialItemPressed(const BoardItem &item, const QString &from)
+{
+    if (item.id == kBeatButton)
+        emit beatTap(from);
+    else if (item.id == kBpmButton)
+        emit bpmTap(from);
+    else if (item.id.contains(kBoardsPage)) {
+        if (from == QLatin1String("keyboard"))
+            emit pageChanged(pageOfSpecialItem(item.id));
+        else
+            changePage(pageOfSpecialItem(item.id));
+    }
+}
+
+// ---- keys ----
+
+void BoardsForm::keyboardTriggerItem(int key, bool up)
+{
+    // Key 0 is how items say they have none.
+    if (key == 0)
+        return;
+    QStringList ids;
+    for (const auto &[id, item] : m_project.items) {
+        if (int(item.key) == key)
+            ids.append(id);
+    }
+    for (const QString &id : std::as_const(ids)) {
+        const BoardItem *item = m_project.items.value(id);
+        if (!item)
+            continue;
+        if (item->page == -1) {
+            if (!up)
+                specialItemPressed(*item, QStringLiteral("keyboard"));
+            continue;
+        }
+        const Board *board = boardOf(*item);
+        if (!board || board->type == 1)
+            continue;
+        const quint8 type = board->type;
+        auto press = [&] {
+            if (type == 0)
+                pressButton(id, true);
+            else if (type == 2)
+                pressColor(id);
+            else if (type == 3)
+                pressSpot(id);
+        };
+        auto release = [&] {
+            if (type == 0)
+                releaseButton(id, false);
+            else if (type == 2)
+                releaseColor(id);
+            else if (type == 3)
+                releaseSpot(id);
+        };
+        if (item->flash) {
+            if (!up && !item->pressed)
+                press();
+            else if (up && item->pressed)
+                release();
+        } else if (!up) {
+            if (item->pressed)
+                release();
+            else
+                press();
+        }
+    }
+}
+
+// ---- MIDI ----
+
+void BoardsForm::midiTriggerItem(MidiTrigger trigger, quint8 data2)
+{
+    const QString id = trigger.itemId;
+    BoardItem *item = m_project.items.value(id);
+    if (!item)
+        return;
+    const bool special = item->page == -1;
+    const Board *board = special ? nullptr : boardOf(*item);
+    if (!special && !board)
+        return;
+    const int type = special ? -1 : board->type;
+    const auto control = Control(trigger.control);
+
+    if (type == 1) {
+        const int from = item->from;
+        const int to = item->to;
+        const int value = item->value;
+        int result;
+        switch (control) {
+        case Control::Default:
+            result = from + (to - from) * int(data2) / 127;
+            break;
+        case Control::Knob: {
+            const int step = data2 < 64 ? int(data2) : int(data2) - 128;
+            result = std::min(std::max(value + step, from), to);
+            break;
+        }
+        case Control::WheelUp:
+            result = std::min(value + 1, to);
+            break;
+        case Control::WheelDown:
+            result = std::max(value - 1, from);
+            break;
+        default:
+            return;
+        }
+        setFaderValue(id, qint16(result));
+        return;
+    }
+
+    // The kind of port the message came from changes how notes read.
+    int portType = 0;
+    const MidiDevices *inputs = m_app->midiInDevices();
+    if (trigger.device < inputs->size() && inputs->at(trigger.device))
+        portType = inputs->at(trigger.device)->type;
+    bool off = false;
+    switch (trigger.command) {
+    case 11:
+        off = data2 != 127;
+        break;
+    case 9:
+        if (portType == 0)
+            off = data2 == 0;
+        else if (portType == 1 || portType == 2)
+            off = !item->flash;
+        break;
+    case 8:
+        if (portType == 0)
+            off = true;
+        else if (portType == 1 || portType == 2)
+            off = item->flash;
+        break;
+    default:
+        break;
+    }
+
+    auto press = [&] {
+        switch (type) {
+        case 0:
+            pressButton(id, true);
+            break;
+        case 2:
+            pressColor(id);
+            break;
+        case 3:
+            pressSpot(id);
+            break;
+        case -1:
+            specialItemPressed(*item, QStringLiteral("midi"));
+            break;
+        default:
+            break;
+        }
+    };
+    auto release = [&] {
+        switch (type) {
+        case 0:
+            releaseButton(id, false);
+            break;
+        case 2:
+            releaseColor(id);
+            break;
+        case 3:
+            releaseSpot(id);
+            break;
+        default:
+            break;
+        }
+    };
+    auto toggle = [&] {
+        if (item->pressed)
+            release();
+        else
+            press();
+    };
+
+    switch (control) {
+    case Control::Default:
+    case Control::Monostable:
+        if (off) {
+            if (item->flash)
+                release();
+        } else if (item->flash) {
+            // The flash rule never plays a special item.
+            if (!special)
+                press();
+        } else {
+            toggle();
+        }
+        break;
+    case Control::Bistable:
+        toggle();
+        break;
+    case Control::Fader: {
+        enum { None, FaderSlider, SpeedSlider, ShiftSlider } slider = None;
+        if (item->faderSlider)
+            slider = FaderSlider;
+        else if (item->speedSlider)
+            slider = SpeedSlider;
+        else if (item->shiftSlider)
+            slider = ShiftSlider;
+        if (slider == None) {
+            if (data2 > 120) {
+                if (!item->pressed)
+                    press();
+            } else if (data2 <= 10) {
+                if (item->pressed)
+                    release();
+            }
+            break;
+        }
+        int from = item->faderSliderFrom;
+        int to = item->faderSliderTo;
+        if (slider == SpeedSlider) {
+            from = item->speedSliderFrom;
+            to = item->speedSliderTo;
+        } else if (slider == ShiftSlider) {
+            from = item->shiftSliderFrom;
+            to = item->shiftSliderTo;
+        }
+        auto setSlider = [&](int value) {
+            if (slider == FaderSlider)
+                setButtonFaderValue(id, qint16(value));
+            else if (slider == SpeedSlider)
+                setButtonSpeedValue(id, qint16(value));
+            else
+                setButtonShiftValue(id, float(value));
+        };
+        if (data2 == 0) {
+            if (item->pressed)
+                releaseButton(id, false);
+            setSlider(from);
+            break;
+        }
+        if (!item->pressed)
+            pressButton(id, false);
+        // The slider's range as the press may have set it (a shift slider).
+        if (slider == ShiftSlider) {
+            from = item->shiftSliderFrom;
+            to = item->shiftSliderTo;
+        }
+        const int q = (to - from) * (int(data2) - 1) / 126;
+        setSlider(slider == SpeedSlider ? q - to : q);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- lookups for the OS2L server ----
+
+QString BoardsForm::findButtonIdByName(QString name)
+{
+    for (const auto &[id, item] : m_project.items) {
+        if (item.name != name)
+            continue;
+        const Board *board = boardOf(item);
+        if (board && board->type == 0)
+            return id;
+    }
+    return QString();
+}
+
+QString BoardsForm::findFaderId(QString id)
+{
+    return itemOnBoard(id, 1) ? id : QString();
+}
