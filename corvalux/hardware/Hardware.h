@@ -89,7 +89,13 @@ public:
         const QString &path, SceneFileHeader &header, QList<SceneStep> &steps, quint8 *base);
     // Every wait and poll of the stand-alone work takes its length in ms
     // through this function: the identity in the program, shorter in tests.
-    void setTimeScale(std::function<qint64(qint64)> scale) { m_timeScale = std::move(scale); }
+    // A wait processes events for its whole length; a poll of the socket
+    // ends as soon as the reply it waits for arrives.
+    enum class Wait { Events, Poll };
+    void setTimeScale(std::function<qint64(qint64 ms, Wait kind)> scale)
+    {
+        m_timeScale = std::move(scale);
+    }
 
     // Rewrite one universe of the output copy in the form the interfaces take.
     void scrambleFrame(int universe);
@@ -156,15 +162,15 @@ private:
     QUdpSocket *senderSocket();
 
     // Stand-alone memory helpers.
-    qint64 scaledMs(qint64 ms) const;
+    qint64 scaledMs(qint64 ms, Wait kind) const;
     void processEventsFor(qint64 ms);
     // Whether the slot still holds the interface of that type, ready for transfers.
     bool slotUsable(int interface, qint32 type) const;
     bool usbControlOut(int interface, qint32 type, int request, const quint8 *data, int length);
     void dropPendingDatagrams();
     // Reads what arrives from the host until something does or the time is up.
-    bool pollReply(const QHostAddress &host, qint64 ms,
-        const std::function<bool(const QByteArray &)> &accept);
+    bool pollReply(
+        const QHostAddress &host, qint64 ms, const std::function<bool(const QByteArray &)> &accept);
     // Builds, sends and copies the image; the caller holds the stand-alone work.
     int uploadImage(StandAloneButton *buttons, StandAloneFunctions *functions, quint8 interface,
         const QString &lightShowFolder);
@@ -219,7 +225,7 @@ private:
     QThreadStorage<QUdpSocket *> m_senderSockets;
     QString m_paramIniPath;
     std::function<qint64()> m_clock;
-    std::function<qint64(qint64)> m_timeScale;
+    std::function<qint64(qint64, Wait)> m_timeScale;
     // The memory image, allocated on the first build and reused after.
     std::unique_ptr<quint8[]> m_image;
     qint64 m_imageSize = 0;

@@ -7,8 +7,8 @@
 #include "StandAloneSceneFile.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkDatagram>
@@ -172,8 +172,8 @@ ChannelRange channelRange(const quint8 *base, int universe)
 
 qint16 partnerLink(const quint8 *base, int channel)
 {
-    return qint16(quint16(base[kPartnerLinks + 2 * channel]
-        | base[kPartnerLinks + 2 * channel + 1] << 8));
+    return qint16(
+        quint16(base[kPartnerLinks + 2 * channel] | base[kPartnerLinks + 2 * channel + 1] << 8));
 }
 
 // A spot's address as the interface sees it: within its first universe,
@@ -219,8 +219,8 @@ bool writeFunctionsBlock(ImageWriter &w, const StandAloneFunctions &functions, i
     return !w.tooLarge();
 }
 
-bool writeSceneBlock(ImageWriter &w, const StandAloneButton &button, int layout,
-    const quint8 *base, const QList<SceneStep> &steps, int u1, int u2)
+bool writeSceneBlock(ImageWriter &w, const StandAloneButton &button, int layout, const quint8 *base,
+    const QList<SceneStep> &steps, int u1, int u2)
 {
     const bool named = layout == 2;
     w.put8(named ? 3 : 2);
@@ -328,14 +328,14 @@ private:
 
 } // namespace
 
-qint64 Hardware::scaledMs(qint64 ms) const
+qint64 Hardware::scaledMs(qint64 ms, Wait kind) const
 {
-    return m_timeScale ? std::max<qint64>(0, m_timeScale(ms)) : ms;
+    return m_timeScale ? std::max<qint64>(0, m_timeScale(ms, kind)) : ms;
 }
 
 void Hardware::processEventsFor(qint64 ms)
 {
-    const qint64 wait = scaledMs(ms);
+    const qint64 wait = scaledMs(ms, Wait::Events);
     if (wait <= 0) {
         QCoreApplication::processEvents();
         return;
@@ -363,8 +363,8 @@ bool Hardware::usbControlOut(
     const HardwareInterface &slot = m_interfaces[interface];
     quint8 buffer[kControlSize] = {};
     std::memcpy(buffer, data, size_t(std::min(length, kControlSize)));
-    return UsbInterfaceControl(slot.deviceNumber, slot.interfaceNumber, 0, kUsbOut,
-               kVendorRequest, kRecipientDevice, request, 1, 0, buffer, kControlSize)
+    return UsbInterfaceControl(slot.deviceNumber, slot.interfaceNumber, 0, kUsbOut, kVendorRequest,
+               kRecipientDevice, request, 1, 0, buffer, kControlSize)
         == 0;
 }
 
@@ -377,7 +377,7 @@ void Hardware::dropPendingDatagrams()
 bool Hardware::pollReply(
     const QHostAddress &host, qint64 ms, const std::function<bool(const QByteArray &)> &accept)
 {
-    const QDeadlineTimer deadline(scaledMs(ms), Qt::PreciseTimer);
+    const QDeadlineTimer deadline(scaledMs(ms, Wait::Poll), Qt::PreciseTimer);
     bool accepted = false;
     for (;;) {
         // What waits behind an accepted reply is still read, so it cannot
@@ -436,8 +436,8 @@ quint16 Hardware::getFirmwareVersion(int interface)
         if (!slotUsable(interface, slot.type) || !UsbInterfaceControl)
             return 0;
         quint8 answer[3] = {0, 0, 0};
-        if (UsbInterfaceControl(slot.deviceNumber, slot.interfaceNumber, 0, kUsbIn,
-                kVendorRequest, kRecipientDevice, kRequestFirmware, 1, 0, answer, 3)
+        if (UsbInterfaceControl(slot.deviceNumber, slot.interfaceNumber, 0, kUsbIn, kVendorRequest,
+                kRecipientDevice, kRequestFirmware, 1, 0, answer, 3)
             != 0)
             return 0;
         return quint16(answer[0] | answer[1] << 8);
@@ -551,8 +551,8 @@ int Hardware::buildImage(const StandAloneButton *buttons, const StandAloneFuncti
         SceneFileHeader header;
         QList<SceneStep> steps;
         std::fill(base.begin(), base.end(), 0);
-        if (!readBinaryScene(sceneFilePath(lightShowFolder, interface, k), header, steps,
-                base.data()))
+        if (!readBinaryScene(
+                sceneFilePath(lightShowFolder, interface, k), header, steps, base.data()))
             continue;
         offsets[k] = quint32(w.position() - 4);
         stored << k;
@@ -628,8 +628,7 @@ int Hardware::transferImage(quint8 interface, const QString &lightShowFolder)
             if (written > header.size())
                 delivered += written - header.size();
             offset += length;
-            const bool acknowledged
-                = pollReply(host, 500, [](const QByteArray &) { return true; });
+            const bool acknowledged = pollReply(host, 500, [](const QByteArray &) { return true; });
             if (last || !acknowledged)
                 break;
         }
@@ -705,8 +704,8 @@ bool Hardware::readBinaryScene(
             SceneStep &step = blank;
             step.clear();
             step.length = record.length();
-            std::memcpy(step.name, record.bytes + SceneFile::kStepNameOffset,
-                SceneStep::kNameSize - 1);
+            std::memcpy(
+                step.name, record.bytes + SceneFile::kStepNameOffset, SceneStep::kNameSize - 1);
             steps.append(step);
         }
         previous = u;

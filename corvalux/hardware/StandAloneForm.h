@@ -64,8 +64,8 @@ public:
     Q_INVOKABLE short uploadData(short interface);
     // The upload records of an interface from its settings: the 20 button
     // records and the functions record, both zeroed first.
-    void buildUploadRecords(short interface, StandAloneButton *buttons,
-        StandAloneFunctions *functions) const;
+    void buildUploadRecords(
+        short interface, StandAloneButton *buttons, StandAloneFunctions *functions) const;
 
     // Renders the project into the button's scene file; false when the
     // project could not be loaded or the file not written.

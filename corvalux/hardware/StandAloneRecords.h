@@ -117,9 +117,9 @@ struct StandAloneFunctions
     static constexpr int kNamesSize = kSize - kColorWheelNamesOffset; // 720
 
     // The ten channel-offset fields of a spot, in record order.
-    static constexpr int kSpotChannelFields[10] = {kSpotPanOffset, kSpotuPanOffset,
-        kSpotTiltOffset, kSpotuTiltOffset, kSpotShutterOffset, kSpotDimmerOffset, kSpotRedOffset,
-        kSpotGreenOffset, kSpotBlueOffset, kSpotWhiteOffset};
+    static constexpr int kSpotChannelFields[10]
+        = {kSpotPanOffset, kSpotuPanOffset, kSpotTiltOffset, kSpotuTiltOffset, kSpotShutterOffset,
+            kSpotDimmerOffset, kSpotRedOffset, kSpotGreenOffset, kSpotBlueOffset, kSpotWhiteOffset};
 
     quint8 bytes[kSize];
 

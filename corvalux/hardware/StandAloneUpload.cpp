@@ -141,8 +141,8 @@ void logFunctions(const Functions &f)
 void StandAloneForm::buildUploadRecords(
     short interface, StandAloneButton *buttons, StandAloneFunctions *functions) const
 {
-    std::memset(static_cast<void *>(buttons), 0,
-        sizeof(StandAloneButton) * StandAloneRecord::kButtonCount);
+    std::memset(
+        static_cast<void *>(buttons), 0, sizeof(StandAloneButton) * StandAloneRecord::kButtonCount);
     std::memset(static_cast<void *>(functions), 0, sizeof(StandAloneFunctions));
     quint8 *f = functions->bytes;
 
@@ -256,8 +256,10 @@ void StandAloneForm::buildUploadRecords(
             const Fixture *fixture = m_app ? keyFixture(m_app, key) : nullptr;
             if (!fixture)
                 continue;
-            StandAloneRecord::putUInt16(f, Functions::kSpotMinPanOffset + 2 * spot, fixture->limitPan1);
-            StandAloneRecord::putUInt16(f, Functions::kSpotMaxPanOffset + 2 * spot, fixture->limitPan2);
+            StandAloneRecord::putUInt16(
+                f, Functions::kSpotMinPanOffset + 2 * spot, fixture->limitPan1);
+            StandAloneRecord::putUInt16(
+                f, Functions::kSpotMaxPanOffset + 2 * spot, fixture->limitPan2);
             StandAloneRecord::putUInt16(
                 f, Functions::kSpotMinTiltOffset + 2 * spot, fixture->limitTilt1);
             StandAloneRecord::putUInt16(
