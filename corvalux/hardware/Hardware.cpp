@@ -593,20 +593,3 @@ void Hardware::close()
         m_usbLibrary.unload();
     }
 }
-
-bool Hardware::eraseData(int interface)
-{
-    // No slot can be addressed yet; such a slot is skipped silently.
-    Q_UNUSED(interface);
-    return false;
-}
-
-int Hardware::orvane_upload_data(StandAloneButton *buttons, StandAloneFunctions *functions,
-    quint8 interface, QString lightShowFolder)
-{
-    Q_UNUSED(buttons);
-    Q_UNUSED(functions);
-    Q_UNUSED(interface);
-    Q_UNUSED(lightShowFolder);
-    return 1;
-}

@@ -9,12 +9,17 @@
 #include <QUdpSocket>
 #include <QtGlobal>
 
+#include <QList>
+
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class App;
 struct StandAloneButton;
 struct StandAloneFunctions;
+struct SceneFileHeader;
+struct SceneStep;
 
 // The records orvane_usb hands to its callbacks; the driver reads no field of
 // them and only passes them back within the callback.
@@ -49,11 +54,48 @@ public:
     // Hands the 10 × 512 output channels to every slot. Sender thread.
     void sendDmx(const quint8 *frame);
     void close();
+
+    // ---- Stand-alone memory: erase, firmware version, memory image ----
+    // They run on the GUI thread and wait for seconds while processing
+    // events; one at a time, since they share the image buffer, the pause
+    // flag and the socket.
+    static constexpr int kImageBufferSize = 1024000;
+    static constexpr int kChunkSize = 1400;
+    static constexpr int kBaseBufferSize = 20480;
+
     // True when the erase ran; false for a slot or type that has none and
     // for one refused while another upload or erase is under way.
     bool eraseData(int interface);
+    // The interface's firmware version; 0 when it gives none.
+    quint16 getFirmwareVersion(int interface);
+    // Builds the interface's memory image from the records and the buttons'
+    // scene files and transfers it, with the DMX output paused: 0 uploaded,
+    // 1 not all sent, 2 not enough memory, 3 firmware too old.
     int orvane_upload_data(StandAloneButton *buttons, StandAloneFunctions *functions,
         quint8 interface, QString lightShowFolder);
+    // Builds, sends and copies the image: 0, 1 or 2.
+    int upload_data_New_FW(StandAloneButton *buttons, StandAloneFunctions *functions,
+        quint8 interface, QString lightShowFolder);
+    // Builds the image alone: 0 built, 2 past the interface's capacity, 1
+    // for a slot that takes no image or missing records.
+    int buildImage(const StandAloneButton *buttons, const StandAloneFunctions *functions,
+        quint8 interface, const QString &lightShowFolder);
+    // The image last built, length field included; empty after a failed build.
+    QByteArray image() const;
+    // Reads a scene file: its header, its steps in file order and the base
+    // buffer (5120 set flags, 5120 fine flags, 5120 partner links of two
+    // bytes, low byte first); true when the file was read.
+    static bool readBinaryScene(
+        const QString &path, SceneFileHeader &header, QList<SceneStep> &steps, quint8 *base);
+    // Every wait and poll of the stand-alone work takes its length in ms
+    // through this function: the identity in the program, shorter in tests.
+    // A wait processes events for its whole length; a poll of the socket
+    // ends as soon as the reply it waits for arrives.
+    enum class Wait { Events, Poll };
+    void setTimeScale(std::function<qint64(qint64 ms, Wait kind)> scale)
+    {
+        m_timeScale = std::move(scale);
+    }
 
     // Rewrite one universe of the output copy in the form the interfaces take.
     void scrambleFrame(int universe);
@@ -119,6 +161,21 @@ private:
     int usbSend(const HardwareInterface &slot, int u);
     QUdpSocket *senderSocket();
 
+    // Stand-alone memory helpers.
+    qint64 scaledMs(qint64 ms, Wait kind) const;
+    void processEventsFor(qint64 ms);
+    // Whether the slot still holds the interface of that type, ready for transfers.
+    bool slotUsable(int interface, qint32 type) const;
+    bool usbControlOut(int interface, qint32 type, int request, const quint8 *data, int length);
+    void dropPendingDatagrams();
+    // Reads what arrives from the host until something does or the time is up.
+    bool pollReply(
+        const QHostAddress &host, qint64 ms, const std::function<bool(const QByteArray &)> &accept);
+    // Builds, sends and copies the image; the caller holds the stand-alone work.
+    int uploadImage(StandAloneButton *buttons, StandAloneFunctions *functions, quint8 interface,
+        const QString &lightShowFolder);
+    int transferImage(quint8 interface, const QString &lightShowFolder);
+
     App *m_app;
     quint8 m_brandCode = 0;
     QString m_softwareName;
@@ -168,6 +225,11 @@ private:
     QThreadStorage<QUdpSocket *> m_senderSockets;
     QString m_paramIniPath;
     std::function<qint64()> m_clock;
+    std::function<qint64(qint64, Wait)> m_timeScale;
+    // The memory image, allocated on the first build and reused after.
+    std::unique_ptr<quint8[]> m_image;
+    qint64 m_imageSize = 0;
+    bool m_standAloneBusy = false;
 
     static Hardware *s_instance;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandAloneRecords.h"
 #include "StandAloneSceneFile.h"
 
 #include <QList>
@@ -57,6 +58,14 @@ public:
         QString fixtureId, QString channelName, bool value);
     // True only when the interface's model can erase and the erase ran.
     Q_INVOKABLE bool eraseData(short interface);
+    // Re-renders the interface's scenes, builds its records and hands them
+    // to the driver: 0 uploaded, 1 a problem, 2 not enough memory, 3 the
+    // firmware is too old; other codes of the outside library pass through.
+    Q_INVOKABLE short uploadData(short interface);
+    // The upload records of an interface from its settings: the 20 button
+    // records and the functions record, both zeroed first.
+    void buildUploadRecords(
+        short interface, StandAloneButton *buttons, StandAloneFunctions *functions) const;
 
     // Renders the project into the button's scene file; false when the
     // project could not be loaded or the file not written.

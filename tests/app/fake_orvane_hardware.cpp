@@ -4,6 +4,8 @@
 // ORVANE_get_name_of_interfaces the text of FAKE_ORVANE_NAMES (default
 // "Rack1024|Solvan+|"), and every call is appended as one line to the file named by
 // FAKE_ORVANE_LOG, so a test can check what reached the library.
+// ORVANE_upload_data also writes the 1200 bytes of button records it
+// receives to the file named by FAKE_ORVANE_RECORDS, when that is set.
 #include "OrvaneHardwareApi.h"
 
 #include <QFile>
@@ -67,6 +69,12 @@ FAKE_EXPORT int ORVANE_upload_data(
                .arg(static_cast<const unsigned char *>(buttons)[0])
                .arg(interface)
                .arg(QString::fromUtf16(lightShowFolder)));
+    const QString recordsPath = qEnvironmentVariable("FAKE_ORVANE_RECORDS");
+    if (!recordsPath.isEmpty()) {
+        QFile file(recordsPath);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(static_cast<const char *>(buttons), 20 * 60);
+    }
     return qEnvironmentVariableIntValue("FAKE_ORVANE_UPLOAD");
 }
 

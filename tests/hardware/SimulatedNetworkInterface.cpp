@@ -83,6 +83,11 @@ void SimulatedNetworkInterface::handle(
         ++m_erases;
     } else if (data == "9|") {
         ++m_firmwareRequests;
+        if (!m_firmwareReplies.isEmpty()) {
+            for (const Reply &r : std::as_const(m_firmwareReplies))
+                reply(r.fromOtherHost ? m_other : m_socket, r.data);
+            return;
+        }
         QByteArray answer("9|");
         answer += char(m_firmware & 0xFF);
         answer += char(m_firmware >> 8);
@@ -97,7 +102,7 @@ void SimulatedNetworkInterface::handle(
             return;
         }
         m_chunks << Chunk {data.left(2).toInt(), number, data.mid(end + 1)};
-        if (m_acknowledge)
+        if (m_acknowledge && (m_lastAcknowledged < 0 || number <= m_lastAcknowledged))
             reply(m_socket, data.left(end + 1));
     } else {
         m_unknown << data;
@@ -114,6 +119,31 @@ void SimulatedNetworkInterface::setFirmwareVersion(quint16 version)
 {
     QMutexLocker lock(&m_mutex);
     m_firmware = version;
+}
+
+void SimulatedNetworkInterface::setFirmwareReplies(const QList<Reply> &replies)
+{
+    QMutexLocker lock(&m_mutex);
+    m_firmwareReplies = replies;
+}
+
+void SimulatedNetworkInterface::setLastAcknowledgedChunk(int number)
+{
+    QMutexLocker lock(&m_mutex);
+    m_lastAcknowledged = number;
+}
+
+QByteArray SimulatedNetworkInterface::reassembled() const
+{
+    QMutexLocker lock(&m_mutex);
+    QByteArray bytes;
+    for (int i = 0; i < m_chunks.size(); ++i) {
+        const Chunk &chunk = m_chunks.at(i);
+        if (chunk.number != i || (i > 0 && m_chunks.at(i - 1).command == 12))
+            return QByteArray();
+        bytes += chunk.data;
+    }
+    return bytes;
 }
 
 void SimulatedNetworkInterface::setAcknowledgeUploads(bool acknowledge)

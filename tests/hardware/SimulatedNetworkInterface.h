@@ -56,14 +56,23 @@ public:
     void setProbeReplies(const QList<Reply> &replies);
     // Firmware version given back to "9|".
     void setFirmwareVersion(quint16 version);
+    // Replies to "9|" in place of the version answer, as raw bytes; empty
+    // (the default) gives the version answer.
+    void setFirmwareReplies(const QList<Reply> &replies);
     // Whether upload chunks are acknowledged (they are by default).
     void setAcknowledgeUploads(bool acknowledge);
+    // Acknowledges chunks up to this number only, as an interface that stops
+    // answering; -1 (the default) for no limit.
+    void setLastAcknowledgedChunk(int number);
 
     QList<QByteArray> probes() const;
     QList<DmxFrame> dmxFrames() const;
     int eraseCount() const;
     int firmwareRequests() const;
     QList<Chunk> chunks() const;
+    // The bytes of the chunks received, joined in their order; empty when
+    // their numbers do not run 0, 1, 2, ... or a chunk follows the last one.
+    QByteArray reassembled() const;
     // Datagrams the interface did not understand.
     QList<QByteArray> unknown() const;
     void clearRecords();
@@ -80,6 +89,8 @@ private:
     QList<Reply> m_probeReplies;
     quint16 m_firmware = 0x0102;
     bool m_acknowledge = true;
+    int m_lastAcknowledged = -1;
+    QList<Reply> m_firmwareReplies;
     QList<QByteArray> m_probes;
     QList<DmxFrame> m_frames;
     int m_erases = 0;

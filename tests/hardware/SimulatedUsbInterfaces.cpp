@@ -77,6 +77,30 @@ void SimulatedUsbInterfaces::queueReads(const UsbTestFakeDevice &device, int cou
         m_fake->queueRead(device.path, kInEndpoint, std::vector<uint8_t>(512, 0));
 }
 
+void SimulatedUsbInterfaces::setFirmwareVersion(const UsbTestFakeDevice &device, quint16 version)
+{
+    m_fake->setControlReply(device.path, 15, {uint8_t(version & 0xFF), uint8_t(version >> 8), 0});
+}
+
+QList<SimulatedUsbInterfaces::ControlRequest> SimulatedUsbInterfaces::controls(
+    const UsbTestFakeDevice &device) const
+{
+    QList<ControlRequest> result;
+    for (const UsbTestFakeTransfer &t : m_fake->transfers()) {
+        if (t.kind != UsbTestFakeTransfer::Control || t.path != device.path)
+            continue;
+        ControlRequest c;
+        c.in = (t.setup[0] & 0x80) != 0;
+        c.request = t.setup[1];
+        c.value = t.setup[2] | t.setup[3] << 8;
+        c.index = t.setup[4] | t.setup[5] << 8;
+        c.data
+            = QByteArray(reinterpret_cast<const char *>(t.data.data()), qsizetype(t.data.size()));
+        result << c;
+    }
+    return result;
+}
+
 QList<QByteArray> SimulatedUsbInterfaces::writes(const UsbTestFakeDevice &device) const
 {
     QList<QByteArray> result;

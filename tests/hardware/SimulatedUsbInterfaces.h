@@ -38,6 +38,20 @@ public:
     // Lets each of these devices answer `count` reads of its IN pipe.
     void queueReads(const UsbTestFakeDevice &device, int count = 1);
 
+    // Answers the firmware request (15) with the version, low byte first.
+    void setFirmwareVersion(const UsbTestFakeDevice &device, quint16 version);
+
+    // A control request as the device received it.
+    struct ControlRequest
+    {
+        bool in = false;
+        int request = 0;
+        int value = 0;
+        int index = 0;
+        QByteArray data; // sent, or given back
+    };
+    QList<ControlRequest> controls(const UsbTestFakeDevice &device) const;
+
     // Bytes written to the device's OUT pipe, one entry per write.
     QList<QByteArray> writes(const UsbTestFakeDevice &device) const;
     // The transfers of every device in order, as "<serial>:W", "<serial>:R"
