@@ -71,8 +71,11 @@ Item {
                 ScrollBar.vertical: ScrollBar {
                 }
 
+                // Lined up with the rows: their padding, and the combo boxes'
+                // text inset for the last two titles.
                 header: RowLayout {
-                    width: slotsList.width
+                    x: 2
+                    width: slotsList.width - 4
                     spacing: 0
 
                     Repeater {
@@ -85,6 +88,7 @@ Item {
                             Layout.bottomMargin: 4
                             horizontalAlignment: modelData[1] === 50 || modelData[1] === 30
                                                  ? Text.AlignHCenter : Text.AlignLeft
+                            leftPadding: index >= 2 ? 12 : 0
                             text: modelData[0]
                             font.bold: true
                             color: Material.accent

@@ -13,7 +13,9 @@ PreferencesHardware2Form {
         if (value === dmxHeld)
             return;
         dmxHeld = value;
-        appFormHandler.lockDmxStream(value);
+        // At the program's end App may be gone first; it lets go itself then.
+        if (appFormHandler)
+            appFormHandler.lockDmxStream(value);
     }
 
     // Asks the interface for its access-point and station settings.
