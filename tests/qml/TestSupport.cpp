@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QMutexLocker>
+#include <QNetworkDatagram>
 #include <QSaveFile>
 #include <QSettings>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -304,4 +309,90 @@ int TestSupport::dmxValue(int channel) const
 QString TestSupport::screenshotFolder() const
 {
     return qEnvironmentVariable("CORVALUX_SCREENSHOTS");
+}
+
+// ---- Preferences ----
+
+int TestSupport::startInterface()
+{
+    stopInterface();
+    m_interface = std::make_unique<QUdpSocket>();
+    if (!m_interface->bind(QHostAddress::LocalHost, 0)) {
+        m_interface.reset();
+        return 0;
+    }
+    connect(m_interface.get(), &QUdpSocket::readyRead, this, [this] {
+        while (m_interface->hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = m_interface->receiveDatagram();
+            const QString text = QString::fromUtf8(datagram.data());
+            m_interfaceReceived.append(text);
+            m_interfaceClientPort = quint16(datagram.senderPort());
+            const auto reply = m_interfaceReplies.constFind(text);
+            if (reply != m_interfaceReplies.cend())
+                m_interface->writeDatagram(reply->toUtf8(), QHostAddress::LocalHost,
+                                           m_interfaceClientPort);
+        }
+    });
+    return m_interface->localPort();
+}
+
+void TestSupport::stopInterface()
+{
+    m_interface.reset();
+    m_interfaceReplies.clear();
+    m_interfaceReceived.clear();
+}
+
+void TestSupport::setInterfaceReply(const QString &request, const QString &reply)
+{
+    m_interfaceReplies.insert(request, reply);
+}
+
+bool TestSupport::sendToProgramFrom(const QString &address, const QString &text)
+{
+    if (m_interfaceClientPort == 0)
+        return false;
+    QUdpSocket socket;
+    return socket.bind(QHostAddress(address), 0)
+        && socket.writeDatagram(text.toUtf8(), QHostAddress::LocalHost, m_interfaceClientPort) >= 0;
+}
+
+QString TestSupport::extAppLogin(const QString &password)
+{
+    if (!m_app)
+        return QString();
+    // The server runs on this thread: wait in an event loop, not blocked.
+    QTcpSocket socket;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&socket, &QTcpSocket::readyRead, &loop, [&socket, &loop] {
+        if (socket.canReadLine())
+            loop.quit();
+    });
+    connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    socket.connectToHost(QHostAddress::LocalHost, m_app->config().extAppPort);
+    socket.write(("HELLO|tester|" + password + "\r\n").toUtf8());
+    timeout.start(10000);
+    loop.exec();
+    const QString line = socket.canReadLine() ? QString::fromUtf8(socket.readLine()).trimmed()
+                                              : QString();
+    socket.abort();
+    return line;
+}
+
+int TestSupport::midiDeviceCount(bool input) const
+{
+    if (!m_app)
+        return -1;
+    return int(input ? m_app->midiInDevices()->size() : m_app->midiOutDevices()->size());
+}
+
+void TestSupport::removeParam(const QString &group, const QString &key)
+{
+    if (!m_app)
+        return;
+    QSettings param(m_app->paramIniPath(), QSettings::IniFormat);
+    param.remove(key.isEmpty() ? group : group + "/" + key);
 }

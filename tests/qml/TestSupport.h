@@ -2,12 +2,17 @@
 
 #include "Launcher.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <memory>
+
+class QUdpSocket;
 
 class App;
 
@@ -113,6 +118,28 @@ public:
     // The value last output on an absolute channel (universe * 512 + channel).
     Q_INVOKABLE int dmxValue(int channel) const;
 
+    // ---- Preferences: a network interface on loopback, the external
+    // applications' login and the MIDI ports App holds ----
+    // Starts an interface listening on 127.0.0.1 (the free port it took is
+    // returned, 0 on failure) that answers each request text set with
+    // setInterfaceReply and records every text it receives.
+    Q_INVOKABLE int startInterface();
+    Q_INVOKABLE void stopInterface();
+    Q_INVOKABLE void setInterfaceReply(const QString &request, const QString &reply);
+    Q_INVOKABLE QStringList interfaceReceived() const { return m_interfaceReceived; }
+    Q_INVOKABLE void clearInterfaceReceived() { m_interfaceReceived.clear(); }
+    // Sends a text to the socket that last wrote to the interface, from
+    // another loopback address (as a stranger would).
+    Q_INVOKABLE bool sendToProgramFrom(const QString &address, const QString &text);
+    // Logs in on the external-application port with the password: the
+    // server's first answer line ("HELLO", "ERROR|BAD PASSWORD"; "" for none).
+    Q_INVOKABLE QString extAppLogin(const QString &password);
+    // How many MIDI slots App opened at its last reading of the slots.
+    Q_INVOKABLE int midiDeviceCount(bool input) const;
+    // Removes a key of "param.ini", or the whole group for an empty key.
+    Q_INVOKABLE void removeParam(const QString &group, const QString &key);
+    // ---- end preferences ----
+
 public slots:
     // The URL handler of QDesktopServices for http, https and file.
     void openUrl(const QUrl &url);
@@ -129,6 +156,11 @@ private:
     int m_quitRequests = 0;
     QVariantList m_exitRequests;
     int m_scratchCount = 0;
+
+    std::unique_ptr<QUdpSocket> m_interface;
+    QHash<QString, QString> m_interfaceReplies;
+    QStringList m_interfaceReceived;
+    quint16 m_interfaceClientPort = 0;
 
     mutable QMutex m_logMutex;
     QStringList m_log;
