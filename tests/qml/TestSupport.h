@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
+#include <QUdpSocket>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -113,6 +114,13 @@ public:
     // The value last output on an absolute channel (universe * 512 + channel).
     Q_INVOKABLE int dmxValue(int channel) const;
 
+    // ---- a visualiser on loopback ----
+    // Greets Corvalux as its visualiser from a socket of its own; false when
+    // the socket cannot be bound or the greeting cannot be sent.
+    Q_INVOKABLE bool connectVisualiser();
+    // The texts received since the last call (DMX frames left out).
+    Q_INVOKABLE QStringList visualiserTexts();
+
 public slots:
     // The URL handler of QDesktopServices for http, https and file.
     void openUrl(const QUrl &url);
@@ -129,6 +137,8 @@ private:
     int m_quitRequests = 0;
     QVariantList m_exitRequests;
     int m_scratchCount = 0;
+
+    QUdpSocket m_visualiser;
 
     mutable QMutex m_logMutex;
     QStringList m_log;
