@@ -81,11 +81,16 @@ MainWindowCase {
         waitOpened(requester);
         requester.textField.selectAll();
         if (text !== "")
-            keySequence(text);
+            typeText(text);
         else
             keyClick(Qt.Key_Delete);
         mouseClick(requester.standardButton(button || Dialog.Ok));
         waitClosed(requester);
+    }
+
+    function typeText(text) {
+        for (const character of text)
+            keyClick(character);
     }
 
     function answer(dialog, button) {
@@ -97,7 +102,7 @@ MainWindowCase {
     function commitField(field, text) {
         field.forceActiveFocus();
         field.selectAll();
-        keySequence(text);
+        typeText(text);
         keyClick(Qt.Key_Return);
     }
 
@@ -171,5 +176,299 @@ MainWindowCase {
             compare(list.currentIndex, 0, "init makes the first row current");
             compare(screen.rightPane.enabled, true);
         }
+    }
+
+    // ---- adding and duplicating ----
+
+    function test_add_data() {
+        const full = { "name": "Last", "address": 505, "universe": 10, "model": "Dim12" };
+        return [
+            { "tag": "after 505/12", "patch": [{ "name": "A", "address": 505, "model": "Dim12" }],
+              "name": "New", "u": "2", "address": "5", "universe": 1 },
+            { "tag": "name in use", "patch": [{ "name": "Spot", "address": 1, "model": "Dim4" }],
+              "name": "Spot", "u": "", "address": "5", "universe": 0 },
+            { "tag": "empty name", "patch": [{ "name": "Spot", "address": 1, "model": "Dim4" }],
+              "name": "", "u": "", "address": "5", "universe": 0 },
+            { "tag": "past the tenth universe", "patch": [full], "name": "Far", "u": "11",
+              "address": "5", "universe": -1 }
+        ];
+    }
+
+    function test_add(data) {
+        load(data.patch);
+        const before = screen.rows.map(row => row.id);
+        mouseClick(screen.addButton);
+        const requester = screen.inputFixtureName;
+        waitOpened(requester);
+        compare(requester.title, "Fixture name");
+        compare(requester.text, "Please enter the new fixture name");
+        typeInto(requester, data.name);
+        compare(list.count, before.length + 1);
+        const current = screen.rows[list.currentIndex];
+        verify(before.indexOf(current.id) < 0, "the new fixture is current");
+        compare(current.name, data.name);
+        compare(rowItem(list.currentIndex).texts[1], data.u);
+        const settings = screen.fixturesSettings;
+        compare(settings.fixtureAddress.text, data.address);
+        compare(settings.fixtureUniverse.currentIndex, data.universe);
+        compare(settings.fixtureUniverse.displayText, data.universe < 0 ? "" : data.u || "1");
+        compare(fixturesFormHandler.getFixtureData().name, data.name, "the handler's current");
+        waitOpened(screen.fixturesFromShow);
+        compare(screen.fixturesFromShow.title, "Choose a fixture model");
+    }
+
+    function test_duplicate_data() {
+        return [
+            { "tag": "two copies", "count": "2",
+              "names": ["Spot", "Spot #2", "Spot #3", "Spot #4"] },
+            { "tag": "empty count", "count": "", "names": ["Spot", "Spot #2"] },
+            { "tag": "zero", "count": "0", "names": ["Spot", "Spot #2"] },
+            { "tag": "over a hundred", "count": "101", "names": ["Spot", "Spot #2"] }
+        ];
+    }
+
+    function test_duplicate(data) {
+        load([{ "name": "Spot", "address": 1, "model": "Dim4" },
+              { "name": "Spot #2", "address": 5, "model": "Dim4" }]);
+        const file = testSupport.showPath() + "fixtures.xml";
+        verify(testSupport.removeAll(file));
+        const requester = screen.inputDuplicateFixture;
+        mouseClick(screen.fixturesSettings.duplicateButton);
+        waitOpened(requester);
+        compare(requester.title, "Duplicate fixture");
+        compare(requester.text, "Please enter the number of new fixtures");
+        requester.string = data.count;
+        mouseClick(requester.standardButton(Dialog.Ok));
+        waitClosed(requester);
+        compare(names(), data.names);
+        compare(testSupport.exists(file), data.names.length > 2, "saved only with copies");
+        compare(screen.rows[list.currentIndex].name, "Spot");
+    }
+
+    // ---- editing the Settings tab ----
+
+    function edit(field, value) {
+        const settings = screen.fixturesSettings;
+        if (field === "universe") {
+            settings.fixtureUniverse.currentIndex = value;
+            settings.fixtureUniverse.activated(value);
+        } else {
+            commitField(field === "name" ? settings.fixtureName : settings.fixtureAddress, value);
+        }
+    }
+
+    function test_edit_data() {
+        return [
+            { "tag": "name", "field": "name", "same": "Spot", "changed": "Wash",
+              "names": ["Wash", "Other"], "current": 0 },
+            { "tag": "address", "field": "address", "same": "1", "changed": "40",
+              "names": ["Other", "Spot"], "current": 1 },
+            { "tag": "universe", "field": "universe", "same": 0, "changed": 2,
+              "names": ["Other", "Spot"], "current": 1 }
+        ];
+    }
+
+    function test_edit(data) {
+        load([{ "name": "Spot", "address": 1, "model": "Dim4" },
+              { "name": "Other", "address": 20, "model": "Dim4" }]);
+        verify(testSupport.connectVisualiser());
+        tryVerify(() => appFormHandler.stagescopeConnected === true);
+        testSupport.visualiserTexts();
+        const file = testSupport.showPath() + "fixtures.xml";
+        verify(testSupport.removeAll(file));
+        win.twoDView.selectedFixturesIds = ["101"];
+
+        edit(data.field, data.same);
+        verify(!testSupport.exists(file), "nothing saved");
+        compare(win.twoDView.selectedFixturesIds, ["101"], "no refresh of the plan");
+
+        edit(data.field, data.changed);
+        verify(testSupport.exists(file));
+        compare(win.twoDView.selectedFixturesIds, [], "the plan is refreshed");
+        compare(names(), data.names);
+        compare(list.currentIndex, data.current);
+        compare(screen.rows[list.currentIndex].id, "101", "the edited fixture stays current");
+        let texts = [];
+        tryVerify(() => {
+            texts = texts.concat(testSupport.visualiserTexts());
+            return texts.indexOf("RELOAD_FIXTURES") >= 0;
+        });
+        compare(texts.filter(text => text === "RELOAD_FIXTURES").length, 1,
+                "only the change reloads the visualiser");
+    }
+
+    function test_renameThenClickAnotherRow() {
+        load([{ "name": "A", "address": 1, "model": "Dim4" },
+              { "name": "B", "address": 5, "model": "Dim4" }]);
+        const field = screen.fixturesSettings.fixtureName;
+        field.forceActiveFocus();
+        field.selectAll();
+        typeText("Z");
+        clickRow(1);
+        compare(names(), ["Z", "B"]);
+        compare(list.currentIndex, 1);
+        compare(screen.fixturesSettings.fixtureName.text, "B");
+    }
+
+    function test_artnetIp() {
+        load([{ "name": "A", "address": 1, "model": "Dim4" }]);
+        const field = screen.fixturesSettings.fixtureArtnetIp;
+        commitField(field, "10.0.0.9");
+        compare(fixturesFormHandler.getFixtureData().artnetIp, "10.0.0.9");
+        verify(patchText().indexOf("<ArtNetIp>10.0.0.9</ArtNetIp>") >= 0);
+        field.forceActiveFocus();
+        field.selectAll();
+        typeText("node");
+        screen.forceActiveFocus();
+        compare(fixturesFormHandler.getFixtureData().artnetIp, "node", "stored as focus leaves");
+        verify(patchText().indexOf("<ArtNetIp>node</ArtNetIp>") >= 0);
+    }
+
+    // ---- deleting ----
+
+    function test_deleteOne_data() {
+        return [
+            { "tag": "cancel", "button": Dialog.Cancel, "names": ["A", "B", "C"], "current": 1 },
+            { "tag": "ok", "button": Dialog.Ok, "names": ["A", "C"], "current": -1 }
+        ];
+    }
+
+    function test_deleteOne(data) {
+        load([{ "name": "A", "address": 1, "model": "Dim4" },
+              { "name": "B", "address": 5, "model": "Dim4" },
+              { "name": "C", "address": 9, "model": "Dim4" }]);
+        clickRow(1, Qt.RightButton);
+        compare(list.currentIndex, 1);
+        waitOpened(screen.fixtureMenu);
+        mouseClick(screen.deleteItem);
+        const message = screen.messageDeleteFixture;
+        waitOpened(message);
+        compare(message.title, "Warning");
+        compare(message.text, "Are you sure you want to delete this fixture ?");
+        answer(message, data.button);
+        compare(names(), data.names);
+        compare(list.currentIndex, data.current);
+        compare(screen.rightPane.enabled, data.current >= 0);
+    }
+
+    function test_deleteSelected_data() {
+        return [
+            { "tag": "cancel", "button": Dialog.Cancel, "names": ["A", "B", "C"], "current": 0 },
+            { "tag": "ok", "button": Dialog.Ok, "names": ["A"], "current": -1 }
+        ];
+    }
+
+    function test_deleteSelected(data) {
+        load([{ "name": "A", "address": 1, "model": "Dim4" },
+              { "name": "B", "address": 5, "model": "Dim4" },
+              { "name": "C", "address": 9, "model": "Dim4" }]);
+        compare(screen.deleteButton.enabled, false);
+        mouseClick(rowItem(1).selectBox);
+        mouseClick(rowItem(2).selectBox);
+        compare(fixturesFormHandler.getSelectedFixturesIds(), ["102", "103"]);
+        compare(list.currentIndex, 0, "the current fixture is not selected");
+        verify(screen.deleteButton.enabled);
+        mouseClick(screen.deleteButton);
+        const message = screen.messageDeleteSelected;
+        waitOpened(message);
+        compare(message.title, "Warning");
+        compare(message.text, "Are you sure you want to delete ALL selected fixtures ?");
+        answer(message, data.button);
+        compare(names(), data.names);
+        compare(list.currentIndex, data.current);
+    }
+
+    function test_profile_data() {
+        return [
+            { "tag": "with model", "model": "Dim4", "opens": true },
+            { "tag": "without model", "model": "", "opens": false }
+        ];
+    }
+
+    function test_profile(data) {
+        load([{ "name": "A", "address": 1, "model": data.model },
+              { "name": "B", "address": 5, "model": "Dim4" }]);
+        const item = rowItem(0);
+        waitForRendering(item);
+        mouseDoubleClickSequence(item, item.width / 2, item.height - 10);
+        const dialog = win.dialogFormLoader.item;
+        compare(!!dialog, data.opens);
+        if (dialog) {
+            waitOpened(dialog);
+            compare(dialog.title, "Fixture profile");
+            dialog.close();
+            waitClosed(dialog);
+        }
+        clickRow(0, Qt.RightButton);
+        waitOpened(screen.fixtureMenu);
+        compare(screen.editProfileItem.enabled, data.opens);
+        compare(screen.duplicateItem.enabled, data.opens);
+        compare(screen.fixturesSettings.duplicateButton.enabled, data.opens);
+        screen.fixtureMenu.close();
+        waitClosed(screen.fixtureMenu);
+    }
+
+    // ---- selection, beams and keys ----
+
+    function test_selection() {
+        const patch = [];
+        for (let i = 0; i < 30; ++i)
+            patch.push({ "name": "F" + i, "address": i + 1, "model": "Dim1" });
+        load(patch);
+        mouseClick(rowItem(0).selectBox);
+        compare(fixturesFormHandler.getSelectedFixturesIds(), ["101"]);
+        compare(win.twoDView.selectedFixturesIds, ["101"]);
+        verify(screen.selectAllBox.checked);
+
+        mouseClick(screen.selectAllBox);
+        compare(fixturesFormHandler.getSelectedFixturesIds(), []);
+        mouseClick(screen.selectAllBox);
+        compare(fixturesFormHandler.getSelectedFixturesIds().length, 30);
+        compare(win.twoDView.selectedFixturesIds.length, 30);
+        verify(rowItem(29).selectBox.checked, "a row out of view is selected too");
+
+        testSupport.clearLog();
+        screen.selectFixturesListFromIds(["105", "999", "103"]);
+        compare(fixturesFormHandler.getSelectedFixturesIds(), ["103", "105"]);
+        compare(list.currentIndex, 2, "the first selected in patch order is current");
+        verify(testSupport.logContains("No fixture !"));
+        compare(win.twoDView.selectedFixturesIds.length, 30, "the plan is not told");
+        verify(rowItem(2).selectBox.checked);
+        verify(!rowItem(29).selectBox.checked);
+    }
+
+    function test_beams() {
+        load([{ "name": "A", "address": 1, "model": "Head" },
+              { "name": "B", "address": 11, "model": "Head" },
+              { "name": "C", "address": 21, "model": "Head" }]);
+        appFormHandler.setStreamDMX("Fixtures", true);
+        mouseClick(rowItem(2).selectBox);
+        clickSwitch(win.beamsSwitch);
+        verify(win.beamsSwitch.checked);
+        verify(appFormHandler.showBeams("Fixtures"));
+        // Current A and selected C at their highlight levels, B dark.
+        const levels = () => [0, 1, 2, 4, 14, 24].map(channel => testSupport.dmxValue(channel));
+        tryVerify(() => String(levels()) === "128,0,128,127,0,127", 5000, String(levels()));
+
+        clickSwitch(win.beamsSwitch);
+        verify(!appFormHandler.showBeams("Fixtures"));
+        tryVerify(() => String(levels()) === "0,0,0,0,0,0", 5000, String(levels()));
+
+        clickSwitch(win.beamsSwitch);
+        tryVerify(() => testSupport.dmxValue(4) === 127, 5000);
+        win.switchModule(0, 1);
+        tryVerify(() => String(levels()) === "0,0,0,0,0,0", 5000, "hidden: dark");
+        win.switchModule(2, 2);
+        verify(appFormHandler.showBeams("Fixtures"), "the Fixtures setting is kept");
+        tryVerify(() => testSupport.dmxValue(4) === 127, 5000, "shown again: lit");
+    }
+
+    function test_keys() {
+        load([{ "name": "A", "address": 1, "model": "Dim4" }]);
+        clickRow(0);
+        keyClick(Qt.Key_F2);
+        compare(win.stackLayout.currentIndex, 1, "F2 reached the window");
+        keyClick(Qt.Key_F4);
+        compare(win.stackLayout.currentIndex, 2);
     }
 }
