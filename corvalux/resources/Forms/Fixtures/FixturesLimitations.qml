@@ -25,49 +25,36 @@ FixturesLimitationsForm {
         offsetTilt.value = Math.trunc(details.offsetTilt * 255 / 65535);
     }
 
-    // A handle's new value under the pointer: `grab` is where the handle
-    // was taken, relative to its centre, so it does not jump on the first
-    // move.
-    function draggedValue(handle, area, mouse, horizontal, grab) {
-        const point = area.mapToItem(track, mouse.x, mouse.y);
-        const size = horizontal ? track.width : track.height;
-        if (size <= 0)
-            return handle.value;
-        const centre = Math.max(0, Math.min(size, (horizontal ? point.x : point.y) - grab));
-        return Math.min(65535, Math.floor(centre * 65535 / size));
-    }
-
-    QtObject {
-        id: drag
-
-        // Pointer offset from the held handle's centre.
-        property real grab: 0
-    }
-
     // The three pointer events of one handle, wired the same way for all.
     component HandleDrag: Connections {
-        id: handleDrag
-
-        required property var handle
-        required property var partnerPoint
-        required property var point
+        required property Item handle
+        required property Item point
+        required property Item partnerPoint
+        required property Item area
         required property bool horizontal
         required property var send
+        // Pointer offset from the held handle's centre, so that the handle
+        // does not jump on the first move.
+        property real grab: 0
 
         function onPressed(mouse) {
-            drag.grab = (handleDrag.horizontal ? mouse.x : mouse.y) - 10;
+            grab = (horizontal ? mouse.x : mouse.y) - 10;
             fixturesFormHandler.play();
-            handleDrag.send(handleDrag.handle.value);
-            handleDrag.point.visible = true;
-            handleDrag.partnerPoint.visible = false;
+            send(handle.value);
+            point.visible = true;
+            partnerPoint.visible = false;
         }
 
         function onPositionChanged(mouse) {
             if (!target.pressed)
                 return;
-            handleDrag.handle.value = panel.draggedValue(handleDrag.handle, target, mouse,
-                                                         handleDrag.horizontal, drag.grab);
-            handleDrag.send(handleDrag.handle.value);
+            const position = target.mapToItem(area, mouse.x, mouse.y);
+            const size = horizontal ? area.width : area.height;
+            if (size <= 0)
+                return;
+            const centre = Math.max(0, Math.min(size, (horizontal ? position.x : position.y) - grab));
+            handle.value = Math.min(65535, Math.floor(centre * 65535 / size));
+            send(handle.value);
         }
 
         // The output already uses the limits: a drag that loses its grab
@@ -86,6 +73,7 @@ FixturesLimitationsForm {
         handle: pan1
         point: pan1Point
         partnerPoint: pan2Point
+        area: track
         horizontal: true
         send: value => fixturesFormHandler.setFixtureLimitPan1(value)
     }
@@ -94,6 +82,7 @@ FixturesLimitationsForm {
         handle: pan2
         point: pan2Point
         partnerPoint: pan1Point
+        area: track
         horizontal: true
         send: value => fixturesFormHandler.setFixtureLimitPan2(value)
     }
@@ -102,6 +91,7 @@ FixturesLimitationsForm {
         handle: tilt1
         point: tilt1Point
         partnerPoint: tilt2Point
+        area: track
         horizontal: false
         send: value => fixturesFormHandler.setFixtureLimitTilt1(value)
     }
@@ -110,6 +100,7 @@ FixturesLimitationsForm {
         handle: tilt2
         point: tilt2Point
         partnerPoint: tilt1Point
+        area: track
         horizontal: false
         send: value => fixturesFormHandler.setFixtureLimitTilt2(value)
     }

@@ -141,6 +141,8 @@ Flickable {
 
                         anchors.fill: parent
                         cursorShape: Qt.OpenHandCursor
+                        // The scrolling panel must not take a vertical drag.
+                        preventStealing: true
                     }
                 }
                 LimitHandle {
@@ -167,6 +169,8 @@ Flickable {
 
                         anchors.fill: parent
                         cursorShape: Qt.OpenHandCursor
+                        // The scrolling panel must not take a vertical drag.
+                        preventStealing: true
                     }
                 }
                 LimitHandle {
@@ -193,6 +197,8 @@ Flickable {
 
                         anchors.fill: parent
                         cursorShape: Qt.OpenHandCursor
+                        // The scrolling panel must not take a vertical drag.
+                        preventStealing: true
                     }
                 }
                 LimitHandle {
@@ -219,6 +225,8 @@ Flickable {
 
                         anchors.fill: parent
                         cursorShape: Qt.OpenHandCursor
+                        // The scrolling panel must not take a vertical drag.
+                        preventStealing: true
                     }
                 }
             }
