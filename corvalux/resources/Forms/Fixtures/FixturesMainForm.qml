@@ -79,7 +79,7 @@ Item {
 
             Layout.fillWidth: true
             Layout.rightMargin: 10
-            spacing: 0
+            spacing: 4
 
             CheckBox {
                 id: selectAllBox
@@ -202,7 +202,7 @@ Item {
                     RowLayout {
                         anchors.fill: parent
                         anchors.rightMargin: 10
-                        spacing: 0
+                        spacing: 4
 
                         CheckBox {
                             id: selectBox
