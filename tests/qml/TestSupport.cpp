@@ -306,6 +306,30 @@ int TestSupport::dmxValue(int channel) const
     return value;
 }
 
+bool TestSupport::connectVisualiser()
+{
+    if (!m_app)
+        return false;
+    if (m_visualiser.state() != QAbstractSocket::BoundState
+        && !m_visualiser.bind(QHostAddress::LocalHost, 0))
+        return false;
+    return m_visualiser.writeDatagram(
+               "STAGESCOPE|HELLO", QHostAddress::LocalHost, m_app->config().stagescopePort)
+        > 0;
+}
+
+QStringList TestSupport::visualiserTexts()
+{
+    QStringList texts;
+    while (m_visualiser.hasPendingDatagrams()) {
+        QByteArray data(int(qMax<qint64>(0, m_visualiser.pendingDatagramSize())), 0);
+        m_visualiser.readDatagram(data.data(), data.size());
+        if (!data.startsWith("DMX|"))
+            texts << QString::fromUtf8(data);
+    }
+    return texts;
+}
+
 QString TestSupport::screenshotFolder() const
 {
     return qEnvironmentVariable("CORVALUX_SCREENSHOTS");

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
+#include <QUdpSocket>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -139,6 +140,13 @@ public:
     // Removes a key of "param.ini", or the whole group for an empty key.
     Q_INVOKABLE void removeParam(const QString &group, const QString &key);
     // ---- end preferences ----
+    // ---- a visualiser on loopback ----
+    // Greets Corvalux as its visualiser from a socket of its own; false when
+    // the socket cannot be bound or the greeting cannot be sent.
+    Q_INVOKABLE bool connectVisualiser();
+    // The texts received since the last call (DMX frames left out).
+    Q_INVOKABLE QStringList visualiserTexts();
+    // ---- end visualiser ----
 
 public slots:
     // The URL handler of QDesktopServices for http, https and file.
@@ -161,6 +169,7 @@ private:
     QHash<QString, QString> m_interfaceReplies;
     QStringList m_interfaceReceived;
     quint16 m_interfaceClientPort = 0;
+    QUdpSocket m_visualiser;
 
     mutable QMutex m_logMutex;
     QStringList m_log;

@@ -52,6 +52,13 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        // A folder of test files gives one engine per file: the App of the
+        // file before goes first, so that two never hold the hardware.
+        if (m_app) {
+            m_app->appForm()->setLauncher(nullptr);
+            m_support.setApp(nullptr);
+            m_app.reset();
+        }
         AppConfig config;
         config.stagescopePort = freeUdpPort();
         config.abletonLinkPort = freeUdpPort();

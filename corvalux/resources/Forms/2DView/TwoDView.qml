@@ -8,12 +8,39 @@ Item {
 
     // The board waiting for a fixture pick; cleared whenever the popup closes.
     property var requestItem: null
+    // The ordered selection: fixture ids in the order they were selected.
+    property var selectedFixturesIds: []
 
     function init() {
         twoDViewFormHandler.init();
     }
 
     function unselectAll() {
+        selectedFixturesIds = [];
+    }
+
+    // Re-creates the plan from the patch; the plan's selection is emptied.
+    function refreshFixtures() {
+        selectedFixturesIds = [];
+    }
+
+    // Selects (true), unselects (false) or toggles (-1) one fixture.
+    function selectFixture(id, value) {
+        const list = selectedFixturesIds.slice();
+        const at = list.indexOf(id);
+        const select = value === -1 ? at < 0 : value === true;
+        if (select && at < 0)
+            list.push(id);
+        else if (!select && at >= 0)
+            list.splice(at, 1);
+        selectedFixturesIds = list;
+    }
+
+    // Replaces the selection by the given ids, in their order.
+    function selectFixtures(fixturesIds) {
+        unselectAll();
+        for (const id of fixturesIds)
+            selectFixture(id, true);
     }
 
     Keys.onPressed: event => event.accepted = true
