@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/Forms"
 
 // The Fixtures tab. The row boxes show a selection on screen only: the
 // fixtures' own selected flags change through the toggles alone.
@@ -170,7 +171,7 @@ GeneratorFixturesForm {
         MenuItem {
             objectName: "reversePan"
             enabled: fixtureMenu.entry !== null && fixtureMenu.entry.panTilt
-            contentItem: Switch {
+            contentItem: StreamSwitch {
                 id: reversePanSwitch
 
                 text: qsTr("Reverse pan")
@@ -185,7 +186,7 @@ GeneratorFixturesForm {
         MenuItem {
             objectName: "reverseTilt"
             enabled: fixtureMenu.entry !== null && fixtureMenu.entry.panTilt
-            contentItem: Switch {
+            contentItem: StreamSwitch {
                 id: reverseTiltSwitch
 
                 text: qsTr("Reverse tilt")

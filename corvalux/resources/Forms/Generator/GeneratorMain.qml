@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ImageItem 1.0
 import "qrc:/Forms/Misc"
+import "qrc:/Forms"
 
 // Effect generator screen (module page 4). It keeps no project data: every
 // change goes through generatorFormHandler and the two drawing items.
@@ -25,7 +26,7 @@ GeneratorMainForm {
     property alias showNumbersItem: showNumbersItem
     property alias valueMenu: valueMenu
     property alias valueSlider: valueSlider
-    property alias transitionItems: transitionMenu.items
+    property alias transitionMenu: transitionMenu
     // The action the "not saved" question interrupted.
     property var resumeAction: null
     // The current channel's type, as getChannelData gives it.
@@ -370,7 +371,7 @@ GeneratorMainForm {
         hoverEnabled: channelsComboBox.hoverEnabled
 
         contentItem: RowLayout {
-            Switch {
+            StreamSwitch {
                 id: entrySwitch
 
                 focusPolicy: Qt.NoFocus

@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import ImageItem 1.0
 import GeneratorItems 1.0
 import "qrc:/Forms/Misc"
+import "qrc:/Forms"
 
 // Layout of the effect generator screen: the tool bar, the channel row and
 // the tabs on the left, the time scale, the curve and the level icons on
@@ -149,7 +151,7 @@ Item {
                 Layout.fillWidth: true
                 enabled: form.hasFixtures
 
-                Switch {
+                StreamSwitch {
                     id: channelSwitch
 
                     focusPolicy: Qt.NoFocus
@@ -191,22 +193,30 @@ Item {
                 }
             }
 
-            SwipeView {
-                id: swipeView
-
+            // The pages slide inside this frame and never show beside it.
+            Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                implicitWidth: swipeView.implicitWidth
+                implicitHeight: swipeView.implicitHeight
                 clip: true
-                interactive: false
-                enabled: form.hasFixtures
                 visible: !mainWindow.specialGeneratorOnly
-                currentIndex: tabBar.currentIndex
 
-                GeneratorFX {
-                    id: generatorFX
-                }
-                GeneratorFixtures {
-                    id: generatorFixtures
+                SwipeView {
+                    id: swipeView
+
+                    anchors.fill: parent
+                    clip: true
+                    interactive: false
+                    enabled: form.hasFixtures
+                    currentIndex: tabBar.currentIndex
+
+                    GeneratorFX {
+                        id: generatorFX
+                    }
+                    GeneratorFixtures {
+                        id: generatorFixtures
+                    }
                 }
             }
 
@@ -277,6 +287,12 @@ Item {
                 Layout.preferredHeight: neededHeight
                 padding: 4
                 visible: levelsGrid.count > 0 && neededHeight < form.height / 4
+                // Opaque: nothing of the panes beside it shows through.
+                background: Rectangle {
+                    color: levelsFrame.Material.backgroundColor
+                    border.color: levelsFrame.Material.frameColor
+                    radius: 2
+                }
 
                 GridView {
                     id: levelsGrid
