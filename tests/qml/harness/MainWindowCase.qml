@@ -104,6 +104,8 @@ CorvaluxTestCase {
         waitForRendering(item);
         mouseClick(item, 100, item.height / 2);
         tryCompare(win.drawer, "position", 0);
+        // Until the popup has gone, its overlay takes the next click.
+        tryCompare(win.drawer, "visible", false);
     }
 
     // A click on a switch, where a user would click it.

@@ -10,6 +10,7 @@ Item {
     property var requestItem: null
     // The ordered selection: fixture ids in the order they were selected.
     property var selectedFixturesIds: []
+    property alias groupsComboBox: groupsComboBox
 
     function init() {
         twoDViewFormHandler.init();
@@ -36,12 +37,30 @@ Item {
         selectedFixturesIds = list;
     }
 
-    // Replaces the selection by the given ids, in their order.
+    // Shows these fixtures as selected, in their order, without reporting a
+    // change.
     function selectFixtures(fixturesIds) {
         unselectAll();
         for (const id of fixturesIds)
             selectFixture(id, true);
     }
 
+    // Reports the plan's selection to the screen that edits with it.
+    function updateFixtureSelection() {
+        if (mainWindow.moduleName() === "Generator")
+            generatorMain.createSelectedFixtures(selectedFixturesIds.slice());
+    }
+
     Keys.onPressed: event => event.accepted = true
+
+    // The groups whose fixtures can be selected at once.
+    ComboBox {
+        id: groupsComboBox
+
+        x: 10
+        y: 10
+        width: 200
+        focusPolicy: Qt.NoFocus
+        model: []
+    }
 }

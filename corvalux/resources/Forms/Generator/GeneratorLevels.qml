@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import ImageItem 1.0
+import "qrc:/Forms/Misc"
+
+// The level chooser: a click on a level adds a point at that level.
+GeneratorLevelsForm {
+    id: generatorLevels
+
+    signal levelChosen(int index)
+
+    onAboutToShow: levelsList.model = generatorFormHandler.getLevelIconsList()
+    onClosed: levelsList.model = []
+
+    levelsList.delegate: CustomItemDelegate {
+        width: ListView.view.width
+
+        onClicked: {
+            generatorLevels.levelChosen(index);
+            generatorLevels.close();
+        }
+
+        contentItem: RowLayout {
+            ImageItem {
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+                image: modelData.icon
+            }
+            Label {
+                Layout.fillWidth: true
+                text: modelData.name
+                font.bold: true
+                elide: Text.ElideRight
+            }
+        }
+    }
+}
