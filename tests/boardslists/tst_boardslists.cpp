@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -995,6 +997,11 @@ void TestBoardsLists::editsWhileAChasePlays()
         m_form->pressButton(ids.first());
         return ids;
     };
+    // Presses made by the chases on the worker, counted there.
+    std::atomic<int> presses {0};
+    const QMetaObject::Connection counting = connect(
+        m_form, &BoardsForm::buttonPressed, m_form, [&] { ++presses; }, Qt::DirectConnection);
+    const auto stopCounting = qScopeGuard([&] { disconnect(counting); });
     for (int round = 0; round < 8; ++round) {
         addChase(0);
         addChase(0);
@@ -1013,6 +1020,8 @@ void TestBoardsLists::editsWhileAChasePlays()
         QTest::qWait(40);
         checkInvariant();
     }
+    // The chases did move on while the boards were edited.
+    QVERIFY2(presses > 3 * 8 * 2, qPrintable(QString::number(presses)));
     // Whatever is left plays on; deleting every page stops it all.
     while (!project().pages.isEmpty())
         m_form->delPage(0);
