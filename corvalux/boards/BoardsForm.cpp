@@ -124,6 +124,8 @@ QString BoardsForm::getPathProjects() const
 
 void BoardsForm::addPage()
 {
+    // The engine's worker reads the page list while it chases.
+    QMutexLocker locker(&live()->mutex());
     BoardPage page;
     page.name = QStringLiteral("Page ") + QString::number(m_project.pages.size() + 1);
     page.maxBoardsInLine = 4;

@@ -3,8 +3,10 @@
 #include "BoardTypes.h"
 #include "MidiTrigger.h"
 
+#include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -96,6 +98,53 @@ public:
     QString findFaderId(QString id);
     Q_INVOKABLE void setAbletonLink(bool value);
 
+    // ---- Board lists for the screens ----
+    // Fresh maps on every call, in board or item order; they change nothing.
+    // A page or board that does not exist gives an empty list, and an id of
+    // a board's list without an item is skipped.
+    Q_INVOKABLE QVariantList getBoardsList(short page);
+    Q_INVOKABLE QVariantList getButtonsList(short page, short board);
+    Q_INVOKABLE QVariantList getFadersList(short page, short board);
+    Q_INVOKABLE QVariantList getColorsList(short page, short board);
+    Q_INVOKABLE QVariantList getSpotsList(short page, short board);
+
+    // ---- Pages and boards editing ----
+    // Indexes and ids that name nothing change nothing; results are then
+    // -1, 0, false or empty.
+    Q_INVOKABLE void delPage(short page);
+    Q_INVOKABLE QStringList getPagesList();
+    Q_INVOKABLE short getPageMaxBoardsInLine(short page);
+    Q_INVOKABLE void movePageUp(short page);
+    Q_INVOKABLE void movePageDown(short page);
+    Q_INVOKABLE void renamePage(short page, QString name);
+    Q_INVOKABLE void setPageMaxBoardsInLine(short page, short value);
+    // The new board's index; -1 when the page does not exist or the type is
+    // not 0 buttons, 1 faders, 2 colors or 3 spots.
+    Q_INVOKABLE short addBoard(short page, short type);
+    Q_INVOKABLE void changeBoardPage(short page, short board, short destPage);
+    Q_INVOKABLE void delBoard(short page, short board);
+    Q_INVOKABLE QStringList getBoardsNameList(short page);
+    // Down moves the board one place to the left, up one to the right.
+    Q_INVOKABLE void moveBoardDown(short page, short board);
+    Q_INVOKABLE void moveBoardUp(short page, short board);
+    Q_INVOKABLE void renameBoard(short page, short board, QString name);
+    Q_INVOKABLE void setBoardChase(short page, short board, bool value);
+    Q_INVOKABLE void setBoardRadio(short page, short board, bool value);
+    Q_INVOKABLE void setBoardSolo(short page, short board, bool value);
+    Q_INVOKABLE void setBoardFadeInTime(short page, short board, short value);
+    Q_INVOKABLE void setBoardFadeOutTime(short page, short board, short value);
+    Q_INVOKABLE void setBoardMaxItemsInLine(short page, short board, short value);
+    Q_INVOKABLE void setBoardColor(short page, short board, QColor color);
+    Q_INVOKABLE void delButton(QString buttonId);
+    Q_INVOKABLE void delFader(QString buttonId);
+    Q_INVOKABLE void delColor(QString buttonId);
+    Q_INVOKABLE void delSpot(QString buttonId);
+    // True only when the file was written; the name becomes the project
+    // path either way.
+    Q_INVOKABLE bool saveProject(QString path);
+    // Removes every trigger of App's table that names the item.
+    Q_INVOKABLE void delItemMidiTriggers(QString itemId);
+
     // ---- For native callers ----
     // Gives the id, page, board and position to a new item and appends it to
     // the board; an empty text (and nothing added) when the board does not
@@ -106,6 +155,10 @@ public:
     BoardItems &items() { return m_project.items; }
     // The editor's selection of item ids, in selection order.
     QStringList &selection() { return m_selection; }
+    // Removes one item: its MIDI triggers, its place on its board and its
+    // record. It neither releases the item nor touches the live engine:
+    // callers do that first.
+    void deleteItem(const QString &itemId);
 
 signals:
     void buttonPressed(short page, short board, short index, bool error);
@@ -148,6 +201,21 @@ private:
     void fillSpotChannels(Board &board);
     void specialItemPressed(const BoardItem &item, const QString &from);
     static qint16 pageOfSpecialItem(const QString &id);
+    // Lists and editing.
+    QString imageUrl(const QString &image) const;
+    QList<const BoardItem *> listedItems(qint16 page, qint16 board);
+    // Gives the items of the page's boards their page, board and position.
+    void reindexPage(qint16 page);
+    QStringList pressedButtons(const QStringList &ids);
+    // Releases by force the pressed buttons among ids() with the lock let go
+    // (held by locker on entry and on return).
+    void releaseButtonsUnlocked(
+        const std::function<QStringList()> &ids, QMutexLocker<QRecursiveMutex> &locker);
+    // With the lock held: releases and deletes the board's items, then the
+    // board.
+    void removeBoard(qint16 page, qint16 board);
+    void swapPages(qint16 first);
+    void swapBoards(qint16 page, qint16 first);
 
     // ---- TIMELINE buttons: the timeline player's side ----
     // Until the timeline handler plays projects, these are where a TIMELINE

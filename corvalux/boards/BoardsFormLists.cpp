@@ -1,0 +1,209 @@
+// The boards handler: the lists the boards screens draw the open project
+// from. Each call builds fresh maps; nothing in the project changes.
+
+#include "BoardsForm.h"
+
+#include "App.h"
+#include "Fixtures.h"
+#include "Live.h"
+
+#include <QDir>
+#include <QMutexLocker>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace {
+// Numbers go to the screens as 32-bit signed integers.
+QVariant number(int value)
+{
+    return QVariant(value);
+}
+} // namespace
+
+QString BoardsForm::imageUrl(const QString &image) const
+{
+    if (image.isEmpty())
+        return QString();
+    const QString path = m_app->toLightShowAbsolutePath(image, false);
+    // A stored drive path ("C:/x.png") is not absolute here and would
+    // become a relative URL; it keeps the "file:///" form it was stored for.
+    if (QDir::isAbsolutePath(path))
+        return QUrl::fromLocalFile(path).toString();
+    return QStringLiteral("file:///") + path;
+}
+
+QVariantList BoardsForm::getBoardsList(short page)
+{
+    QVariantList list;
+    // The engine's worker changes the pressed flags.
+    QMutexLocker locker(&live()->mutex());
+    if (page < 0 || page >= m_project.pages.size())
+        return list;
+    const QList<Board> &boards = m_project.pages.at(page).boards;
+    for (qint16 index = 0; index < boards.size(); ++index) {
+        const Board &board = boards.at(index);
+        QVariantMap map;
+        map.insert(QStringLiteral("page"), number(page));
+        map.insert(QStringLiteral("board"), number(index));
+        map.insert(QStringLiteral("name"), board.name);
+        map.insert(QStringLiteral("type"), number(board.type));
+        switch (board.type) {
+        case 0:
+            map.insert(QStringLiteral("solo"), board.solo);
+            map.insert(QStringLiteral("radio"), board.radio);
+            map.insert(QStringLiteral("chase"), board.chase);
+            map.insert(QStringLiteral("fadeInTime"), number(board.fadeInTime));
+            map.insert(QStringLiteral("fadeOutTime"), number(board.fadeOutTime));
+            map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
+            map.insert(QStringLiteral("model"), getButtonsList(page, index));
+            break;
+        case 1:
+            map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
+            map.insert(QStringLiteral("model"), getFadersList(page, index));
+            break;
+        case 2:
+            map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
+            map.insert(QStringLiteral("group"), board.group);
+            map.insert(QStringLiteral("color"), board.color);
+            map.insert(QStringLiteral("activated"), board.activated);
+            map.insert(QStringLiteral("model"), getColorsList(page, index));
+            break;
+        case 3: {
+            const Fixtures *fixtures = m_app->fixtures();
+            const Fixture *fixture = fixtures ? fixtures->fixtureById(board.fixture) : nullptr;
+            map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
+            map.insert(QStringLiteral("fixture"), fixture ? fixture->name : QString());
+            map.insert(QStringLiteral("pan"), number(board.pan));
+            map.insert(QStringLiteral("tilt"), number(board.tilt));
+            map.insert(QStringLiteral("activated"), board.activated);
+            map.insert(QStringLiteral("model"), getSpotsList(page, index));
+            break;
+        }
+        default:
+            // A type no screen knows: only the keys every board has.
+            map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
+            map.insert(QStringLiteral("model"), QVariantList());
+            break;
+        }
+        list.append(map);
+    }
+    return list;
+}
+
+QList<const BoardItem *> BoardsForm::listedItems(qint16 page, qint16 board)
+{
+    QList<const BoardItem *> listed;
+    const Board *b = boardAt(page, board);
+    if (!b)
+        return listed;
+    for (const QString &id : b->itemIds) {
+        if (const BoardItem *item = m_project.items.value(id))
+            listed.append(item);
+    }
+    return listed;
+}
+
+QVariantList BoardsForm::getButtonsList(short page, short board)
+{
+    QVariantList list;
+    QMutexLocker locker(&live()->mutex());
+    for (const BoardItem *item : listedItems(page, board)) {
+        QVariantMap map;
+        map.insert(QStringLiteral("id"), item->id);
+        map.insert(QStringLiteral("name"), item->name);
+        map.insert(QStringLiteral("selected"), item->selected);
+        map.insert(QStringLiteral("color"), item->color);
+        map.insert(QStringLiteral("image"), imageUrl(item->image));
+        map.insert(QStringLiteral("isIcon"), item->icon != nullptr);
+        map.insert(QStringLiteral("icon"), item->icon ? *item->icon : QImage());
+        map.insert(QStringLiteral("type"), number(item->type));
+        map.insert(QStringLiteral("path"), item->path);
+        map.insert(QStringLiteral("pressed"), item->pressed);
+        map.insert(QStringLiteral("nbLoops"), number(item->nbLoops));
+        map.insert(QStringLiteral("duration"), number(item->duration));
+        map.insert(QStringLiteral("priority"), number(item->priority));
+        map.insert(QStringLiteral("flash"), item->flash);
+        map.insert(QStringLiteral("autoStart"), item->autoStart);
+        map.insert(QStringLiteral("htp"), item->htp);
+        map.insert(QStringLiteral("relative"), item->relative);
+        map.insert(QStringLiteral("fadeIn"), item->fadeIn);
+        map.insert(QStringLiteral("fadeOut"), item->fadeOut);
+        map.insert(QStringLiteral("faderSlider"), item->faderSlider);
+        map.insert(QStringLiteral("faderSliderFrom"), number(item->faderSliderFrom));
+        map.insert(QStringLiteral("faderSliderTo"), number(item->faderSliderTo));
+        map.insert(QStringLiteral("faderSliderValue"), number(item->faderSliderValue));
+        map.insert(QStringLiteral("key"), number(item->key));
+        map.insert(QStringLiteral("speedSlider"), item->speedSlider);
+        map.insert(QStringLiteral("speedSliderFrom"), number(item->speedSliderFrom));
+        map.insert(QStringLiteral("speedSliderTo"), number(item->speedSliderTo));
+        map.insert(QStringLiteral("speedSliderValue"), number(item->speedSliderValue));
+        map.insert(QStringLiteral("mainChannel"), number(item->mainChannel));
+        map.insert(QStringLiteral("shiftSlider"), item->shiftSlider);
+        map.insert(QStringLiteral("shiftSliderFrom"), number(item->shiftSliderFrom));
+        map.insert(QStringLiteral("shiftSliderTo"), number(item->shiftSliderTo));
+        map.insert(QStringLiteral("shiftSliderValue"), number(item->shiftSliderValue));
+        map.insert(QStringLiteral("preset"), number(item->preset));
+        map.insert(QStringLiteral("presetName"), item->presetName);
+        map.insert(QStringLiteral("speedMode"), number(item->speedMode));
+        map.insert(QStringLiteral("speedStep"), QVariant(item->speedStep));
+        map.insert(QStringLiteral("speedTrigger"), number(item->speedTrigger));
+        list.append(map);
+    }
+    return list;
+}
+
+QVariantList BoardsForm::getFadersList(short page, short board)
+{
+    QVariantList list;
+    QMutexLocker locker(&live()->mutex());
+    for (const BoardItem *item : listedItems(page, board)) {
+        QVariantMap map;
+        map.insert(QStringLiteral("id"), item->id);
+        map.insert(QStringLiteral("name"), item->name);
+        map.insert(QStringLiteral("selected"), item->selected);
+        map.insert(QStringLiteral("color"), item->color);
+        map.insert(QStringLiteral("image"), imageUrl(item->image));
+        map.insert(QStringLiteral("type"), number(item->faderType));
+        map.insert(QStringLiteral("control"), number(item->control));
+        map.insert(QStringLiteral("from"), number(item->from));
+        map.insert(QStringLiteral("to"), number(item->to));
+        map.insert(QStringLiteral("value"), number(item->value));
+        list.append(map);
+    }
+    return list;
+}
+
+QVariantList BoardsForm::getColorsList(short page, short board)
+{
+    QVariantList list;
+    QMutexLocker locker(&live()->mutex());
+    for (const BoardItem *item : listedItems(page, board)) {
+        QVariantMap map;
+        map.insert(QStringLiteral("id"), item->id);
+        map.insert(QStringLiteral("selected"), item->selected);
+        map.insert(QStringLiteral("color"), item->color);
+        map.insert(QStringLiteral("pressed"), item->pressed);
+        map.insert(QStringLiteral("key"), number(item->key));
+        list.append(map);
+    }
+    return list;
+}
+
+QVariantList BoardsForm::getSpotsList(short page, short board)
+{
+    QVariantList list;
+    QMutexLocker locker(&live()->mutex());
+    for (const BoardItem *item : listedItems(page, board)) {
+        QVariantMap map;
+        map.insert(QStringLiteral("id"), item->id);
+        map.insert(QStringLiteral("name"), item->name);
+        map.insert(QStringLiteral("selected"), item->selected);
+        map.insert(QStringLiteral("color"), item->color);
+        map.insert(QStringLiteral("pressed"), item->pressed);
+        map.insert(QStringLiteral("key"), number(item->key));
+        map.insert(QStringLiteral("pan"), number(item->pan));
+        map.insert(QStringLiteral("tilt"), number(item->tilt));
+        list.append(map);
+    }
+    return list;
+}
