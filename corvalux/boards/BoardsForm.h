@@ -26,6 +26,9 @@ class Live;
 // for its whole length, so the two threads never see an item half-changed.
 // On a worker nothing owned by the GUI thread is touched: the OS2L and MIDI
 // feedback is posted there, carrying what was decided before the change.
+// A TIMELINE button never makes the engine wait for the timeline: its
+// project is asked for once the lock is free, and a release waits for the
+// timeline to stop only as the outermost call, after letting the lock go.
 class BoardsForm : public QObject
 {
     Q_OBJECT

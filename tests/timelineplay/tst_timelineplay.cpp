@@ -481,8 +481,7 @@ void TestTimeLinePlay::mediaItemPlaysPausesAndFollowsTheMarker()
     m_player->calls.clear();
     m_form->timerTick(); // play time 10
     QCOMPARE(m_player->calls, QStringList({"source song.wav", "position 0", "play"}));
-    QCOMPARE(m_player->source(),
-        QUrl::fromLocalFile(m_app->lightShowPath() + "sounds/song.wav"));
+    QCOMPARE(m_player->source(), QUrl::fromLocalFile(m_app->lightShowPath() + "sounds/song.wav"));
     QCOMPARE(m_form->currentMediaItem(), item);
     auto scenes = timeLineScenes(m_live);
     QCOMPARE(scenes.size(), size_t(1));

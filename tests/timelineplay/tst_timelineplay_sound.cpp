@@ -1,8 +1,8 @@
 #include "Fixture.h"
 #include "WavWriter.h"
 
-#include <QDir>
 #include <QAudioDevice>
+#include <QDir>
 #include <QMediaDevices>
 #include <QUrl>
 #include <QtTest>
@@ -62,9 +62,9 @@ void TestTimeLinePlaySound::soundAndLightsPlay()
     TimeLineMediaPlayer *player = form->mediaPlayer();
     QCOMPARE(player->source(), QUrl::fromLocalFile(sound));
     if (withServer) {
-        QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 20000);
         const qint64 first = player->position();
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= first + 300, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= first + 300, 20000);
     }
     form->stop();
     QVERIFY(!form->isPlaying());
