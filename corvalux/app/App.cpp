@@ -166,6 +166,8 @@ App::~App()
     m_dmxThread.quit();
     m_dmxThread.wait();
 
+    // The timeline stops playing before the buttons that own it are released.
+    m_timeLineForm->detachApp();
     // Pressed items send their release feedback while the MIDI outputs are open.
     m_boardsForm->closeProject();
     closeMidi();

@@ -6,18 +6,27 @@
 #include "App.h"
 #include "Boards.h"
 #include "Live.h"
+#include "TimeLineForm.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QThread>
+
+namespace {
+// How long a released TIMELINE button waits for its timeline to stop.
+constexpr int kTimeLineStopWaitMs = 500;
+} // namespace
 
 BoardsForm::BoardsForm(App *app, Boards *boards, QObject *parent)
     : QObject(parent)
     , m_app(app)
     , m_boards(boards)
 {
-    // The engine ends scenes through these, on its worker.
-    Live::Handlers handlers;
+    // The engine ends scenes through these, on its worker. The timeline's
+    // handlers stay as they are.
+    Live::Handlers handlers = live()->handlers();
     handlers.chaseNext = [this](const QString &id) { return chaseNext(id); };
     handlers.releaseButton = [this](const QString &id, bool force) { releaseButton(id, force); };
     live()->setHandlers(handlers);
@@ -159,6 +168,7 @@ bool BoardsForm::loadProject(QString path)
 
 void BoardsForm::closeProject()
 {
+    const GuiCall call(this);
     // Feedback a worker posted about the items going now is sent while they
     // and App are still there.
     if (onGuiThread())
@@ -237,24 +247,82 @@ void BoardsForm::setAbletonLink(bool value)
 }
 
 // ---- TIMELINE buttons: the timeline player's side ----
-// The timeline handler does not play projects yet; a TIMELINE button keeps
-// its placeholder scene and its place as the timeline's button in the
-// engine, and these calls are where the player joins in.
+// These run with the engine's lock held: nothing here may wait for a load or
+// for the screen, so what must wait is posted to the GUI thread.
+
+BoardsForm::GuiCall::GuiCall(BoardsForm *f)
+    : form(f)
+    , counted(f->onGuiThread())
+{
+    if (counted)
+        ++form->m_guiCalls;
+}
+
+BoardsForm::GuiCall::~GuiCall()
+{
+    if (counted)
+        --form->m_guiCalls;
+}
 
 void BoardsForm::stopTimeLine()
 {
-    // TimeLineForm::stop (posted to the GUI thread when on a worker).
+    if (onGuiThread()) {
+        if (TimeLineForm *timeLine = m_app->timeLineForm())
+            timeLine->stop();
+        return;
+    }
+    // The scenes and the button that owns the timeline go now; the timer and
+    // the media player belong to the GUI thread and stop there, just before
+    // the new project is asked for.
+    live()->stopTimeLineScenes();
 }
 
-void BoardsForm::loadAndPlayTimeLine(const QString &path)
+void BoardsForm::loadAndPlayTimeLine(const QString &buttonId, const QString &path)
 {
-    // Emit TimeLineForm::loadAndPlayProject (path).
-    Q_UNUSED(path)
+    const QPointer<BoardsForm> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, buttonId, path] {
+            if (!self || !self->m_app || self->live()->getTimeLineButtonId() != buttonId)
+                return;
+            TimeLineForm *timeLine = self->m_app->timeLineForm();
+            if (!timeLine)
+                return;
+            // Whatever the timeline did meanwhile stops; the button stays.
+            timeLine->stopForButton();
+            timeLine->requestLoadAndPlay(path);
+        },
+        Qt::QueuedConnection);
 }
 
 void BoardsForm::stopButtonTimeLine()
 {
-    // Emit TimeLineForm::stopProject, then, on the GUI thread, process
-    // events while TimeLineForm::isPlaying and less than 500 ms have passed.
+    TimeLineForm *timeLine = m_app->timeLineForm();
+    if (!timeLine)
+        return;
+    if (onGuiThread()) {
+        emit timeLine->stopProject();
+        return;
+    }
+    const QPointer<TimeLineForm> target(timeLine);
+    const QPointer<BoardsForm> self(this);
+    onGui([self, target] {
+        // A button pressed since (a chase) owns the timeline now.
+        if (self && target && self->live()->getTimeLineButtonId().isEmpty())
+            emit target->stopProject();
+    });
 }
-// ---- end TIMELINE buttons ----
+
+void BoardsForm::waitForTimeLineStop()
+{
+    TimeLineForm *timeLine = m_app->timeLineForm();
+    if (!timeLine)
+        return;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (timeLine->isPlaying() && elapsed.elapsed() < kTimeLineStopWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (timeLine->isPlaying())
+            QThread::msleep(2);
+    }
+}

@@ -28,6 +28,9 @@ class Live;
 // for its whole length, so the two threads never see an item half-changed.
 // On a worker nothing owned by the GUI thread is touched: the OS2L and MIDI
 // feedback is posted there, carrying what was decided before the change.
+// A TIMELINE button never makes the engine wait for the timeline: its
+// project is asked for once the lock is free, and a release waits for the
+// timeline to stop only as the outermost call, after letting the lock go.
 class BoardsForm : public QObject
 {
     Q_OBJECT
@@ -218,13 +221,32 @@ private:
     void swapBoards(qint16 page, qint16 first);
 
     // ---- TIMELINE buttons: the timeline player's side ----
-    // Until the timeline handler plays projects, these are where a TIMELINE
-    // button reaches it (TimeLineForm::stop, TimeLineForm::loadAndPlayProject,
-    // TimeLineForm::stopProject with the wait while TimeLineForm::isPlaying).
+    // Stops the timeline before a button takes it over: TimeLineForm::stop on
+    // the GUI thread; on a worker the engine's side at once, the player's
+    // side with the request below.
     void stopTimeLine();
-    void loadAndPlayTimeLine(const QString &path);
+    // Asks the timeline handler to load and play the button's project once
+    // the engine's lock is free (a load waits for the audio decoder); the
+    // request is dropped when the button no longer owns the timeline.
+    void loadAndPlayTimeLine(const QString &buttonId, const QString &path);
+    // Emits TimeLineForm::stopProject (posted from a worker, and then only
+    // when no other button has taken the timeline over).
     void stopButtonTimeLine();
+    // Processes events while the timeline still plays, for at most 500 ms.
+    void waitForTimeLineStop();
     // ---- end TIMELINE buttons ----
+
+    // Press, release, chase and close calls in progress on the GUI thread:
+    // only the outermost waits for a timeline to stop, once the engine's lock
+    // is free.
+    struct GuiCall
+    {
+        explicit GuiCall(BoardsForm *form);
+        ~GuiCall();
+        BoardsForm *form;
+        bool counted;
+    };
+    int m_guiCalls = 0;
 
     QString m_projectPath;
     BoardsProject m_project;

@@ -38,6 +38,7 @@ LiveScenes::iterator insertPosition(LiveScenes &scenes, quint8 priority)
 
 void BoardsForm::pressButton(QString buttonId, bool forcePress)
 {
+    const GuiCall call(this);
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
     BoardItem *item = itemOnBoard(buttonId, 0);
@@ -88,7 +89,7 @@ void BoardsForm::pressButton(QString buttonId, bool forcePress)
         scene.nbLoops = item->nbLoops;
         engine->getScenes().push_back(std::move(scene));
         item->scene = &engine->getScenes().back();
-        loadAndPlayTimeLine(item->path);
+        loadAndPlayTimeLine(buttonId, item->path);
         break;
     }
     case kMacro: {
@@ -208,6 +209,8 @@ void BoardsForm::pressLinkedItems(const BoardItem &item)
 
 void BoardsForm::releaseButton(QString buttonId, bool forceRelease)
 {
+    const GuiCall call(this);
+    bool timeLineStopped = false;
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
     BoardItem *item = itemOnBoard(buttonId, 0);
@@ -256,6 +259,7 @@ void BoardsForm::releaseButton(QString buttonId, bool forceRelease)
         if (engine->getTimeLineButtonId() == buttonId) {
             engine->setTimeLineButtonId(QString());
             stopButtonTimeLine();
+            timeLineStopped = true;
         }
         if (item->scene)
             engine->removeScene(item->scene);
@@ -266,6 +270,13 @@ void BoardsForm::releaseButton(QString buttonId, bool forceRelease)
 
     sendMidiFeedback(*item, 0);
     emit buttonReleased(item->page, item->board, item->position);
+
+    // The screen's answer to stopProject gets its chance without the engine
+    // waiting: only an outermost call on the GUI thread waits, once the lock
+    // is free. Nested calls hold the lock of the call around them.
+    locker.unlock();
+    if (timeLineStopped && m_guiCalls == 1)
+        waitForTimeLineStop();
 }
 
 void BoardsForm::releaseColor(QString buttonId)
@@ -303,6 +314,7 @@ void BoardsForm::releaseSpot(QString buttonId)
 
 bool BoardsForm::chaseNext(const QString &buttonId)
 {
+    const GuiCall call(this);
     QMutexLocker locker(&live()->mutex());
     const BoardItem *item = itemOnBoard(buttonId, 0);
     if (!item || !boardOf(*item)->chase)

@@ -147,6 +147,12 @@ void Live::setHandlers(const Handlers &handlers)
     m_handlers = handlers;
 }
 
+Live::Handlers Live::handlers()
+{
+    QMutexLocker locker(&m_mutex);
+    return m_handlers;
+}
+
 void Live::setClock(std::function<qint64()> clock)
 {
     QMutexLocker locker(&m_mutex);
@@ -693,21 +699,28 @@ void Live::pauseTimeLineScenes()
     }
 }
 
-void Live::stopTimeLineScenes()
+void Live::stopTimeLineScenes(bool releaseOwner)
 {
-    QMutexLocker locker(&m_mutex);
-    std::vector<LiveScene *> timeLineScenes;
-    for (LiveScene &scene : m_scenes) {
-        if (scene.source == 1)
-            timeLineScenes.push_back(&scene);
+    QString id;
+    Handlers handlers;
+    {
+        QMutexLocker locker(&m_mutex);
+        std::vector<LiveScene *> timeLineScenes;
+        for (LiveScene &scene : m_scenes) {
+            if (scene.source == 1)
+                timeLineScenes.push_back(&scene);
+        }
+        for (LiveScene *scene : timeLineScenes)
+            removeScene(scene);
+        id = m_timeLineButtonId;
+        handlers = m_handlers;
     }
-    for (LiveScene *scene : timeLineScenes)
-        removeScene(scene);
-    const QString id = m_timeLineButtonId;
-    if (id.isEmpty())
+    if (id.isEmpty() || !releaseOwner)
         return;
-    if (m_handlers.releaseButton)
-        m_handlers.releaseButton(id, false);
+    // The release stops the timeline in turn, which comes back here: the
+    // lock is not held across it.
+    if (handlers.releaseButton)
+        handlers.releaseButton(id, false);
     else if (BoardsForm *form = boardsForm())
         form->releaseButton(id, false);
 }

@@ -73,7 +73,10 @@ public:
         // (the media player lives there), posted when a worker asks for it.
         std::function<void()> stopPlayerIfIdle;
     };
+    // Replaces every handler at once: a handler that installs only its own
+    // calls starts from handlers() and changes those.
     void setHandlers(const Handlers &handlers);
+    Handlers handlers();
 
     // The clock of the cycle and of the scenes' start times, in ms since the
     // epoch; tests drive it by hand.
@@ -125,9 +128,13 @@ public:
     void syncBpm(const QString &from);
 
     // The timeline of the TIMELINE button timeLineButtonId reached its end.
+    // Called without the lock held; none is held across the chase or the
+    // restart.
     void timeLineProjectEnded();
     void pauseTimeLineScenes();
-    void stopTimeLineScenes();
+    // Removes the timeline's scenes, then releases the TIMELINE button that
+    // owns the timeline (unless releaseOwner is false).
+    void stopTimeLineScenes(bool releaseOwner = true);
 
     // The snap table of the tempo counters.
     static quint8 nextBeatStart(quint8 step);

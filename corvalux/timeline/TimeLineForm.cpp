@@ -3,11 +3,9 @@
 #include "App.h"
 #include "Generator.h"
 #include "TimeLine.h"
+#include "TimeLineMediaPlayer.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QEventLoop>
-#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMetaEnum>
 #include <QSet>
@@ -39,18 +37,19 @@ TimeLineForm::TimeLineForm(App *app, TimeLine *timeLine, QObject *parent)
     // bind to them.
     m_playTimer = new QTimer(this);
     m_playTimer->setTimerType(Qt::PreciseTimer);
-    m_player = new QMediaPlayer(this);
-    m_audioOutput = new QAudioOutput(this);
-    // The player crashes playing into an output when the machine has no
-    // audio device at all.
-    if (!QMediaDevices::audioOutputs().isEmpty())
-        m_player->setAudioOutput(m_audioOutput);
+    connect(m_playTimer, &QTimer::timeout, this, &TimeLineForm::timerTick);
+    m_player = new QtTimeLineMediaPlayer(this);
+    connectPlayer();
+    installLiveHandlers();
 
     m_timeLine->init();
     newProject();
 }
 
-TimeLineForm::~TimeLineForm() = default;
+TimeLineForm::~TimeLineForm()
+{
+    uninstallLiveHandlers();
+}
 
 // ---- Busy guard ----
 

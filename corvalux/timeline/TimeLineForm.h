@@ -15,10 +15,10 @@
 #include <vector>
 
 class App;
-class QAudioOutput;
-class QMediaPlayer;
+class Live;
 class QTimer;
 class TimeLine;
+class TimeLineMediaPlayer;
 
 // Timeline handler: the project being edited and played, its tracks and
 // items, the clipboard and the view window on it.
@@ -26,6 +26,12 @@ class TimeLine;
 // The markup and the painted items name items by handles: decimal texts of
 // ids the handler gives each item when it enters the project. An id is never
 // reused, and a handle naming no item of the current project is ignored.
+//
+// Playing: a play timer advances the play time by a tenth every 100 ms and
+// starts the items it reaches: generator scenes run in the live engine, sound
+// files in the handler's media player, BPM items set the live tempo.
+// Everything here runs on the GUI thread; the live engine's lists are
+// changed only under its lock, and the engine's calls back come here queued.
 //
 // Loading a project and adding a sound file wait for the audio decoder while
 // the GUI thread keeps processing events. Meanwhile the handler is busy:
@@ -49,6 +55,7 @@ class TimeLineForm : public QObject
             vScrollBarStateChanged)
     Q_PROPERTY(short zoomSliderState READ zoomSliderState WRITE setZoomSliderState NOTIFY
             zoomSliderStateChanged)
+    Q_PROPERTY(QString playTime READ playTime NOTIFY playTimeChanged)
 
 public:
     explicit TimeLineForm(App *app, TimeLine *timeLine, QObject *parent = nullptr);
@@ -164,6 +171,45 @@ public:
     // How long a sound file's duration is waited for.
     static constexpr int kDurationProbeTimeoutMs = 2000;
 
+    // ---- Playback ----
+    // Play starts from the current play time, or pauses when playing.
+    Q_INVOKABLE void play();
+    Q_INVOKABLE void pause();
+    // The play time stays where it is.
+    Q_INVOKABLE void stop();
+    // The play marker was moved while paused: what covers the new play time
+    // appears frozen and the sound is positioned without playing.
+    Q_INVOKABLE void markerMoved();
+    QString playTime() const;
+    bool isPlaying() const { return m_playing; }
+    // A TIMELINE button's timeline plays again from 0.
+    void restartProject();
+    // Stops the sound unless a sound-track item covers the play time.
+    void stopPlayerIfIdle();
+    // A TIMELINE button asks for its project: loadAndPlayProject is emitted
+    // now, or once a load or decoding under way has ended; a stop meanwhile
+    // drops the request.
+    void requestLoadAndPlay(const QString &path);
+    // Stops as stop does, but leaves the TIMELINE button that now owns the
+    // timeline pressed (it is about to play its own project).
+    void stopForButton();
+
+    // One step of the play timer; public so tests drive the clock.
+    void timerTick();
+    void triggerScenes(bool noPlay);
+    void playItem(TimeLineItem &item, bool noPlay);
+    // Items the last tick looked at.
+    int lastTickVisits() const { return m_lastTickVisits; }
+    QTimer *playTimer() const { return m_playTimer; }
+    TimeLineMediaPlayer *mediaPlayer() const { return m_player; }
+    // Replaces the media player (tests record what it is asked); the handler
+    // owns it from then on.
+    void setMediaPlayer(TimeLineMediaPlayer *player);
+    TimeLineItem *currentMediaItem() const { return m_currentMediaItem; }
+    // App is going: playing stops and nothing reaches App or its engine any
+    // more.
+    void detachApp();
+
 signals:
     void scrollBarMaxValueChanged();
     void scrollBarPageLengthChanged();
@@ -172,6 +218,13 @@ signals:
     void vScrollBarPageLengthChanged();
     void vScrollBarStateChanged();
     void zoomSliderStateChanged();
+    void playTimeChanged();
+    // The play time moved inside the view: the ruler and tracks repaint.
+    void drawPlayTime();
+    // The screen loads that project and plays it.
+    void loadAndPlayProject(QString path);
+    // The screen stops the timeline.
+    void stopProject();
 
 private:
     using ItemIterator = std::list<TimeLineItem>::iterator;
@@ -199,6 +252,15 @@ private:
     void resetView();
     void swapTracks(int a, int b);
     int probeMediaDuration(const QString &absolutePath);
+    Live *live() const;
+    void onMediaStatusChanged();
+    void halt(bool releaseOwner);
+    void connectPlayer();
+    // The live engine's calls into the timeline.
+    void installLiveHandlers();
+    void uninstallLiveHandlers();
+    // (play time - start) x 100 ms, truncated.
+    qint64 offsetInto(const TimeLineItem &item) const;
 
     App *m_app;
     TimeLine *m_timeLine;
@@ -215,8 +277,10 @@ private:
     QList<TimeLineItem> m_clipboard;
 
     QTimer *m_playTimer = nullptr;
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_audioOutput = nullptr;
+    TimeLineMediaPlayer *m_player = nullptr;
+    int m_lastTickVisits = 0;
+    // Bumped by stop: a held load-and-play of an older number is dropped.
+    quint64 m_playRequest = 0;
 
     QHash<quint64, TimeLineItem *> m_itemsById;
     QHash<const TimeLineItem *, quint64> m_idsByItem;
