@@ -58,9 +58,7 @@ Dialog {
                 clip: true
                 keyNavigationEnabled: true
                 highlightMoveDuration: 0
-                ScrollBar.vertical: ScrollBar {
-                    policy: ScrollBar.AlwaysOn
-                }
+                ScrollBar.vertical: ScrollBar {}
 
                 delegate: CustomItemDelegate {
                     width: ListView.view.width
@@ -99,9 +97,7 @@ Dialog {
 
                 anchors.fill: parent
                 clip: true
-                ScrollBar.vertical: ScrollBar {
-                    policy: ScrollBar.AlwaysOn
-                }
+                ScrollBar.vertical: ScrollBar {}
 
                 delegate: ItemDelegate {
                     width: ListView.view.width

@@ -90,8 +90,9 @@ StandAloneMainForm {
     }
 
     function interfaceChosen() {
-        standAloneScenes.zonesList.model = standAloneFormHandler.getZonesList(
-            interfacesList.currentIndex);
+        // A plain array: the zone box measures its entries from it.
+        standAloneScenes.zonesList.model = Array.from(standAloneFormHandler.getZonesList(
+                                                          interfacesList.currentIndex));
         fillButtonsList();
         fillFunctionsList();
         if (!functionsTab.enabled)

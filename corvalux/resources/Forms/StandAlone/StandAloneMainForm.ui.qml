@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import "qrc:/Forms"
 import "qrc:/Forms/Misc"
 
 // Layout of the stand-alone memory screen: the interface tool bar, the
@@ -133,9 +134,11 @@ Item {
 
                 spacing: 10
 
+                // Both columns grow alike from the same preferred width: the
+                // list takes half the page.
                 ColumnLayout {
-                    Layout.preferredWidth: buttonsPage.width / 2
-                    Layout.maximumWidth: buttonsPage.width / 2
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     Layout.margins: 10
 
@@ -212,6 +215,7 @@ Item {
 
                 ColumnLayout {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     Layout.margins: 10
 
@@ -258,14 +262,17 @@ Item {
 
                     delegate: ItemDelegate {
                         width: ListView.view.width
+                        leftPadding: 4
+                        rightPadding: 4
                         hoverEnabled: false
 
                         contentItem: RowLayout {
-                            spacing: 10
+                            spacing: 6
 
-                            Switch {
+                            // Drawn plainly: the software renderer cannot
+                            // paint the style's handle.
+                            StreamSwitch {
                                 objectName: "functionSwitch"
-                                focusPolicy: Qt.NoFocus
                                 checked: modelData.enabled
                                 onToggled: form.functionToggled(index, checked)
                             }
@@ -288,8 +295,8 @@ Item {
                             }
                             // Its room is kept on the rows without it, so the rows line up.
                             Item {
-                                Layout.preferredWidth: 48
-                                Layout.preferredHeight: 48
+                                Layout.preferredWidth: 44
+                                Layout.preferredHeight: 44
 
                                 RoundButton {
                                     objectName: "functionEdit"
