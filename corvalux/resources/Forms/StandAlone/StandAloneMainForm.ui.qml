@@ -252,7 +252,7 @@ Item {
                 ListView {
                     id: functionsList
 
-                    width: Math.min(500, parent.width)
+                    width: Math.min(500, form.width)
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
