@@ -457,6 +457,17 @@ MainWindowCase {
             closeMessage(message);
         }
         verify(fakeLog().indexOf("upload_data 0 0 ") >= 0);
+
+        // While one runs, a second press reaches nothing.
+        page.busy = true;
+        verify(!page.uploadButton.enabled);
+        verify(!page.eraseButton.enabled);
+        page.upload();
+        page.erase();
+        page.busy = false;
+        compare(fakeLog().split("\n").filter(l => l.startsWith("upload_data ")).length, uploads);
+        compare(fakeLog().indexOf("erase_data"), -1);
+        verify(!page.messageUpload.visible);
     }
 
     function test_erase() {
@@ -506,6 +517,11 @@ MainWindowCase {
         page.forceActiveFocus();
         keyClick(Qt.Key_F2);
         compare(currentPage(), 1);
+        verify(!page.visible);
+        // Shown again (the 2D plan's selection is cleared on the way).
+        keyClick(Qt.Key_F9);
+        compare(currentPage(), 7);
+        verify(page.visible);
     }
 
     // ---- the channels dialog ----
