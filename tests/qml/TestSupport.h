@@ -109,6 +109,15 @@ public:
     {
         return qEnvironmentVariable(name.toUtf8().constData());
     }
+    // Sets a variable of the test program's environment (empty: removes it),
+    // for the stand-in libraries that read theirs on every call.
+    Q_INVOKABLE void setEnvironment(const QString &name, const QString &value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name.toUtf8().constData());
+        else
+            qputenv(name.toUtf8().constData(), value.toUtf8());
+    }
     // Where the screenshot files write their pictures (empty outside them).
     Q_INVOKABLE QString screenshotFolder() const;
 

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import "qrc:/TestHarness"
+
+// Pictures of the stand-alone screen over the stand-in maker's library (one
+// interface of each model), written to <CORVALUX_SCREENSHOTS>/<screen>.png.
+MainWindowCase {
+    id: testCase
+
+    name: "ShotsStandAlone"
+
+    property var page: null
+
+    function save(screen) {
+        const folder = testSupport.screenshotFolder();
+        if (folder === "")
+            skip("pictures are taken by the screenshots target only");
+        mouseMove(win.contentItem, win.contentItem.width - 1, win.contentItem.height - 1);
+        wait(400);
+        const root = win.contentItem.parent;
+        waitForRendering(root);
+        grabImage(root).save(folder + "/" + screen + ".png");
+    }
+
+    function setUp() {
+        if (testSupport.screenshotFolder() === "")
+            skip("pictures are taken by the screenshots target only");
+        if (appFormHandler.getInterfacesCount() === 0)
+            skip("the stand-alone pictures need the stand-in interfaces");
+        testSupport.removeAll(testSupport.showPath() + "standalone");
+        const ini = "[interface1_button1]\nZone=1\nName=Opening\nScene=intro\nAutoStart=true\n"
+                + "[interface1_button2]\nZone=1\nName=Verse\n"
+                + "[interface1_button3]\nZone=2\nName=Chorus\nScene=songs/chorus\n"
+                + "[interface1_button4]\nZone=3\n[interface1_button5]\nZone=4\n"
+                + "[interface2_dimmer1]\nEnabled=true\nName=Front\n"
+                + "[interface2_speed1]\nEnabled=true\n"
+                + "[interface2_color2]\nEnabled=true\nName=Back wash\n"
+                + "[interface2_spot1]\nEnabled=true\nName=Lead\n";
+        verify(testSupport.makeFile(testSupport.showPath() + "standalone/standalone.ini", ini));
+        start({ "tab": 7, "menu": 7 });
+        page = win.standAloneMain;
+        page.init();
+    }
+
+    function test_buttons() {
+        page.buttonsList.currentIndex = 2;
+        save("StandAlone_Buttons");
+        mouseClick(page.interfacesList);
+        waitOpened(page.interfacesList.popup);
+        save("StandAlone_Interfaces");
+        page.interfacesList.popup.close();
+    }
+
+    function test_functions() {
+        page.interfacesList.currentIndex = 1;
+        mouseClick(page.functionsTab);
+        save("StandAlone_Functions");
+    }
+
+    // Adds a patch fixture of the bank's moving head; returns its id.
+    function addSpot(name) {
+        const model = "Kestrel Spot 150";
+        fixturesFormHandler.addFixture(name);
+        const list = fixturesFormHandler.getFixturesList();
+        fixturesFormHandler.setCurrentFixture(list.length - 1);
+        fixturesFormHandler.importFixtureModel("Kestrel Stage", "Moving heads", model);
+        fixturesFormHandler.setModel(model, fixturesFormHandler.getModesList(model)[0]);
+        return list[list.length - 1].id;
+    }
+
+    function test_channels() {
+        const ids = [addSpot("Spot left"), addSpot("Spot centre"), addSpot("Spot right")];
+        for (const channel of standAloneFormHandler.getFunctionChannelsList(1, "spot", 0, ids[1]))
+            standAloneFormHandler.setFunctionFixtureChannel(1, "spot", 0, ids[1], channel.name,
+                                                            channel.type.startsWith("pan"));
+        page.interfacesList.currentIndex = 1;
+        mouseClick(page.functionsTab);
+        page.editFunction(12);
+        const dialog = win.dialogFormLoader.item;
+        waitOpened(dialog);
+        dialog.fixturesList.currentIndex = dialog.fixturesList.model.findIndex(
+            fixture => fixture.id === ids[1]);
+        save("StandAlone_Channels");
+        dialog.close();
+        for (const id of ids)
+            fixturesFormHandler.deleteFixture(id);
+    }
+}
