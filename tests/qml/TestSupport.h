@@ -4,6 +4,8 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QTcpServer>
+#include <QUdpSocket>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
@@ -113,6 +115,18 @@ public:
     // The value last output on an absolute channel (universe * 512 + channel).
     Q_INVOKABLE int dmxValue(int channel) const;
 
+    // ---- loopback peers ----
+    // A visualiser on loopback that greets the controller; every datagram it
+    // receives from then on is kept (Latin-1 text). Leaving sends its quit.
+    Q_INVOKABLE bool greetVisualiser();
+    Q_INVOKABLE QStringList visualiserReceived();
+    Q_INVOKABLE void leaveVisualiser();
+    // A web server on loopback that answers every request with `body`;
+    // returns its address ("http://127.0.0.1:<port>/version").
+    Q_INVOKABLE QString serveHttp(const QString &body);
+    Q_INVOKABLE int httpRequests() const { return m_httpRequests; }
+    // ---- end loopback peers ----
+
 public slots:
     // The URL handler of QDesktopServices for http, https and file.
     void openUrl(const QUrl &url);
@@ -129,6 +143,12 @@ private:
     int m_quitRequests = 0;
     QVariantList m_exitRequests;
     int m_scratchCount = 0;
+
+    QUdpSocket m_visualiser;
+    QStringList m_visualiserReceived;
+    QTcpServer m_httpServer;
+    QByteArray m_httpBody;
+    int m_httpRequests = 0;
 
     mutable QMutex m_logMutex;
     QStringList m_log;
