@@ -119,7 +119,12 @@ ApplicationWindow {
     // After a popup of the window closes, the keys go back to the 2D plan
     // while it is open, else to the module shown.
     function restoreFocus() {
-        if (_2dview.shown)
+        // A dialog of the loader still open keeps the keys (the drawer may
+        // finish closing after it opened).
+        const dialog = dialogFormLoader.item;
+        if (dialog && dialog.visible)
+            dialog.forceActiveFocus();
+        else if (_2dview.shown)
             _2dview.forceActiveFocus();
         else
             setFocusToCurrentModule();

@@ -50,6 +50,10 @@ AboutForm {
         appFormHandler.checkNewVersion();
     }
 
+    // The window gives its module the keys once it has asked for the box:
+    // the box takes them back, so Escape closes it.
+    onOpened: about.forceActiveFocus()
+
     onClosed: {
         if (appFormHandler.getErrorCodeFromApp() !== 0)
             Qt.quit();

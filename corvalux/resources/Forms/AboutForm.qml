@@ -25,6 +25,7 @@ Dialog {
     Material.elevation: form.contentItem.GraphicsInfo.api === GraphicsInfo.Software ? 0 : 24
     title: "About"
     modal: true
+    focus: true
     width: 500
     height: 300
     x: ((parent ? parent.width : width) - width) / 2
