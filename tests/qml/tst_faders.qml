@@ -36,8 +36,10 @@ MainWindowCase {
         compare(fadersFormHandler.getNbUniverses(), 2);
     }
 
+    // An empty patch file: nothing patched, nothing output.
     function unpatch() {
-        testSupport.removeAll(testSupport.showPath() + "fixtures.xml");
+        verify(testSupport.makeFile(testSupport.showPath() + "fixtures.xml",
+            '<?xml version="1.0" encoding="UTF-8"?>\n<Fixtures/>\n'));
         testSupport.removeAll(testSupport.showPath() + "fixtures/Par.xml");
         fixturesFormHandler.init();
     }

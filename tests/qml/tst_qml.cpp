@@ -52,6 +52,10 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        // One App at a time: a run over a folder (the screenshots) gets one
+        // engine per file, and the hardware layer is one per process.
+        m_support.setApp(nullptr);
+        m_app.reset();
         AppConfig config;
         config.stagescopePort = freeUdpPort();
         config.abletonLinkPort = freeUdpPort();
