@@ -38,6 +38,16 @@ ApplicationWindow {
     }
     // The page of the maker's web site about the DMX interfaces lies below it.
     readonly property string makerWebSite: "https://www.orvane.example"
+    // The maker's support pages that the About box links to.
+    readonly property string makerForumPage: makerWebSite + "/forum"
+    readonly property string makerManualPage: "https://download.orvane.example/user_guide.pdf"
+    // The download page of each brand; "" is the general one.
+    readonly property var makerDownloadPages: ({
+            "Brellica": makerWebSite + "/download/brellica",
+            "Marvendo": makerWebSite + "/download/marvendo",
+            "Tallisk": makerWebSite + "/download/tallisk",
+            "": makerWebSite + "/download"
+        })
 
     // The parts of the window, by name, for whoever holds the window itself.
     property alias stackLayout: stackLayout
@@ -109,7 +119,12 @@ ApplicationWindow {
     // After a popup of the window closes, the keys go back to the 2D plan
     // while it is open, else to the module shown.
     function restoreFocus() {
-        if (_2dview.shown)
+        // A dialog of the loader still open keeps the keys (the drawer may
+        // finish closing after it opened).
+        const dialog = dialogFormLoader.item;
+        if (dialog && dialog.visible)
+            dialog.forceActiveFocus();
+        else if (_2dview.shown)
             _2dview.forceActiveFocus();
         else
             setFocusToCurrentModule();

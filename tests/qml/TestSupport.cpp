@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMutexLocker>
 #include <QNetworkDatagram>
+#include <QTcpSocket>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTcpSocket>
@@ -419,4 +420,61 @@ void TestSupport::removeParam(const QString &group, const QString &key)
         return;
     QSettings param(m_app->paramIniPath(), QSettings::IniFormat);
     param.remove(key.isEmpty() ? group : group + "/" + key);
+}
+
+// ---- loopback peers ----
+
+bool TestSupport::greetVisualiser()
+{
+    if (!m_app)
+        return false;
+    if (m_visualiser.state() != QAbstractSocket::BoundState
+        && !m_visualiser.bind(QHostAddress::LocalHost, 0))
+        return false;
+    m_visualiserReceived.clear();
+    return m_visualiser.writeDatagram(
+               "STAGESCOPE|HELLO|", QHostAddress::LocalHost, m_app->config().stagescopePort)
+        > 0;
+}
+
+QStringList TestSupport::visualiserReceived()
+{
+    while (m_visualiser.hasPendingDatagrams())
+        m_visualiserReceived.append(QString::fromLatin1(m_visualiser.receiveDatagram().data()));
+    return m_visualiserReceived;
+}
+
+void TestSupport::leaveVisualiser()
+{
+    if (m_app && m_visualiser.state() == QAbstractSocket::BoundState)
+        m_visualiser.writeDatagram(
+            "STAGESCOPE|QUIT", QHostAddress::LocalHost, m_app->config().stagescopePort);
+    m_visualiserReceived.clear();
+}
+
+QString TestSupport::serveHttp(const QString &body)
+{
+    m_httpBody = body.toUtf8();
+    if (!m_httpServer.isListening()) {
+        if (!m_httpServer.listen(QHostAddress::LocalHost, 0))
+            return QString();
+        connect(&m_httpServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_httpServer.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    // The whole request head first; the answer closes the link.
+                    QByteArray head = socket->property("head").toByteArray() + socket->readAll();
+                    socket->setProperty("head", head);
+                    if (!head.contains("\r\n\r\n"))
+                        return;
+                    ++m_httpRequests;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                                  "Connection: close\r\nContent-Length: "
+                        + QByteArray::number(m_httpBody.size()) + "\r\n\r\n" + m_httpBody);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    return QString("http://127.0.0.1:%1/version").arg(m_httpServer.serverPort());
 }

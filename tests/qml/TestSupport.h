@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QTcpServer>
+#include <QUdpSocket>
 #include <QStringList>
 #include <QUdpSocket>
 #include <QUrl>
@@ -156,6 +158,17 @@ public:
     // The texts received since the last call (DMX frames left out).
     Q_INVOKABLE QStringList visualiserTexts();
     // ---- end visualiser ----
+    // ---- loopback peers ----
+    // A visualiser on loopback that greets the controller; every datagram it
+    // receives from then on is kept (Latin-1 text). Leaving sends its quit.
+    Q_INVOKABLE bool greetVisualiser();
+    Q_INVOKABLE QStringList visualiserReceived();
+    Q_INVOKABLE void leaveVisualiser();
+    // A web server on loopback that answers every request with `body`;
+    // returns its address ("http://127.0.0.1:<port>/version").
+    Q_INVOKABLE QString serveHttp(const QString &body);
+    Q_INVOKABLE int httpRequests() const { return m_httpRequests; }
+    // ---- end loopback peers ----
 
 public slots:
     // The URL handler of QDesktopServices for http, https and file.
@@ -179,6 +192,10 @@ private:
     QStringList m_interfaceReceived;
     quint16 m_interfaceClientPort = 0;
     QUdpSocket m_visualiser;
+    QStringList m_visualiserReceived;
+    QTcpServer m_httpServer;
+    QByteArray m_httpBody;
+    int m_httpRequests = 0;
 
     mutable QMutex m_logMutex;
     QStringList m_log;

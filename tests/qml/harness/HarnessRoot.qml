@@ -27,11 +27,18 @@ Item {
     property alias stagescopeSwitch: stagescopeSwitch
     property alias dmxSwitch: dmxSwitch
     property alias contentItem: content
+    property alias stackLayout: stackLayout
+    property alias drawerMenu: drawerMenu
+    property alias busyIndicatorPopup: busyIndicatorPopup
+    property alias settings: settings
 
     // Every call of a stand-in function: { "name": ..., "args": [...] }.
     property var calls: []
     // What askForSaveAll answers.
     property bool askForSaveAllAnswer: false
+    // The names of the pages (and of the 2D plan, "TwoDView") whose init()
+    // ran, in call order.
+    property var initOrder: []
 
     function record(name, args) {
         const list = calls.slice();
@@ -92,6 +99,12 @@ Item {
 
     width: 1024
     height: 600
+
+    Component.onCompleted: {
+        for (const page of [background, fadersMain, fixturesMain, groupsMain, twoDView,
+                            generatorMain, boardsMain, timeLineMain, standAloneMain])
+            page.initCalled.connect(name => initOrder = initOrder.concat([name]));
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -208,9 +221,10 @@ Item {
             width: mainWindow.width - mainWindow.leftFormsPartWidth
             height: mainWindow.height
 
-            Item {
+            PageStandIn {
                 id: twoDView
 
+                name: "TwoDView"
                 anchors.fill: parent
             }
         }

@@ -16,8 +16,12 @@ Item {
         calls = list;
     }
 
+    // Every init, for the order across pages (HarnessRoot.initOrder).
+    signal initCalled(string name)
+
     function init() {
         record("init", arguments);
+        initCalled(name);
     }
 
     function askForSave(from) {
