@@ -10,5 +10,17 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; t
     exit 1
 fi
 
+# First start: a small default show (pars, washes and scanners on universe 1)
+# so there is something to see and play.
+show="$HOME/Corvalux_II/LightShows/default"
+if [ ! -e "$show" ]; then
+    mkdir -p "$show/fixtures"
+    cp "$ROOT/scripts/default_show/fixtures.xml" "$show/"
+    for model in "Brightvale/Pars/Brightvale Par RGB" "Brightvale/Pars/Brightvale Par 7" \
+                 "Luminor/Scanners/Luminor Scan 250"; do
+        cp "$ROOT/data/Corvalux/fixtures_bank/$model.xml" "$show/fixtures/"
+    done
+fi
+
 cd "$BUILD/bin"
 exec ./corvalux
