@@ -44,8 +44,7 @@ QString BoardsForm::newItemId() const
     return QString::number(id);
 }
 
-QString BoardsForm::addProjectButton(
-    qint16 page, qint16 board, const QString &path, quint8 type)
+QString BoardsForm::addProjectButton(qint16 page, qint16 board, const QString &path, quint8 type)
 {
     const QString folder = type == kGenerator ? m_app->generator()->getPathProjects()
                                               : m_app->timeLine()->getPathProjects();
@@ -113,8 +112,8 @@ void BoardsForm::addGeneratorPresetButtons(
         for (const FixtureLevel &level : channel.levels) {
             if (level.start > v || level.end < v)
                 continue;
-            button->levelIconPath = channel.iconPath.section(QLatin1Char('/'), 0, 0)
-                + QLatin1Char('/') + level.name;
+            button->levelIconPath
+                = channel.iconPath.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/') + level.name;
             button->icon = level.icon;
             if (level.icon && !level.icon->isNull()) {
                 QColor color = level.icon->pixelColor(1, 1);
@@ -144,7 +143,7 @@ void BoardsForm::linkSelectedItems(BoardItem &button)
         if (board->type == kColors || board->type == kSpots) {
             button.linkedItems.append(link);
         } else if (board->type == kButtons
-                   && (item->type == kGenerator || item->type == kTimeLine)) {
+            && (item->type == kGenerator || item->type == kTimeLine)) {
             link.speedSliderValue = item->speedSliderValue;
             link.shiftSliderValue = item->shiftSliderValue;
             link.faderSliderValue = item->faderSliderValue;

@@ -9,13 +9,19 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <RtMidi.h>
+
 #include <memory>
+#include <vector>
 
 namespace {
 QApplication *application()
@@ -77,6 +83,7 @@ private slots:
     void creatingButtons();
     void macroLinksTheSelection();
     void presetButtons();
+    void presetButtonsTakeTheirLevelColour();
     void movesAndIds();
     void renamedChannelFaderKeepsItsTrigger();
     void sliders();
@@ -84,12 +91,17 @@ private slots:
     void itemTriggersAndFeedback();
     void unknownIdsChangeNothing_data();
     void unknownIdsChangeNothing();
+    // Last: it starts a JACK server of its own.
+    void deletedFeedbackDarkensTheController();
 
 private:
     // A buttons board 0, a faders board 1 and a colours board 2 on page 0.
     void addBoards();
     void saveEffect(const QString &name, int fixtures, int points = 3);
-    QStringList ids(short board) { return m_form->getBoardsProject().pages[0].boards[board].itemIds; }
+    QStringList ids(short board)
+    {
+        return m_form->getBoardsProject().pages[0].boards[board].itemIds;
+    }
     BoardItem *item(const QString &id) { return m_form->items().value(id); }
 
     QTemporaryDir m_data;
@@ -98,6 +110,8 @@ private:
     BoardsForm *m_form = nullptr;
     Live *m_live = nullptr;
     QSet<QString> m_patched;
+    QImage m_red;
+    QImage m_black;
 };
 
 void TestBoardItems::initTestCase()
@@ -277,6 +291,80 @@ void TestBoardItems::presetButtons()
     QVERIFY(!m_form->getButtonPresetsList(ids(0).first(), 0).isEmpty());
 }
 
+void TestBoardItems::presetButtonsTakeTheirLevelColour()
+{
+    addBoards();
+    m_red = QImage(4, 4, QImage::Format_RGB32);
+    m_red.fill(Qt::red);
+    m_black = QImage(4, 4, QImage::Format_RGB32);
+    m_black.fill(Qt::black);
+    FixtureMode model = makeMode("gobo");
+    FixtureLevel open;
+    open.name = "open";
+    open.start = 0;
+    open.end = 127;
+    open.icon = &m_red;
+    FixtureLevel dark = open;
+    dark.name = "dark";
+    dark.start = 128;
+    dark.end = 255;
+    dark.icon = &m_black;
+    model.channels[0].levels.append(open);
+    model.channels[0].levels.append(dark);
+    Fixtures::analyseModeChannels(&model);
+    Fixture fixture;
+    fixture.id = "g";
+    fixture.name = "Gobo";
+    fixture.universe = 1;
+    fixture.address = 1;
+    fixture.start = 0;
+    fixture.mode = m_app->fixtures()->cacheMode(std::move(model));
+    m_app->fixtures()->addFixture(fixture);
+
+    Generator *generator = m_app->generator();
+    GeneratorProject project;
+    project.Duration = 1000;
+    GeneratorFixture member;
+    QVERIFY(generator->initFixture(member, "g"));
+    project.fixtures.append(member);
+    project.renumberFixtures();
+    generator->createChannels(project, false);
+    project.initFixturesPoints();
+    int index = -1;
+    for (int i = 0; i < project.channels.size(); ++i) {
+        if (project.channels[i].Type == GeneratorChannel::TypeSingleLevels
+            && project.channels[i].name.contains("gobo"))
+            index = i;
+    }
+    QVERIFY(index >= 0);
+    GeneratorPoint first;
+    first.value = 10 << 8;
+    GeneratorPoint second;
+    second.time = 500;
+    second.value = 200 << 8;
+    project.channels[index].points = {first, second};
+    QVERIFY(generator->saveProject("Gobos", project));
+
+    GeneratorProject loaded;
+    QVERIFY(generator->loadProject("Gobos", loaded, true));
+    QVERIFY(loaded.channels[index].icon);
+    const QColor channelColour = loaded.channels[index].icon->pixelColor(1, 1);
+    QVERIFY(channelColour != QColor(Qt::black));
+    const QString folder = loaded.channels[index].iconPath.section('/', 0, 0);
+
+    // A channel with levels: every point is a preset.
+    m_form->addGeneratorPresetButtons(0, 0, "Gobos", short(index));
+    QCOMPARE(ids(0).size(), 2);
+    const BoardItem *red = item(ids(0).at(0));
+    const BoardItem *black = item(ids(0).at(1));
+    QCOMPARE(red->color, QColor(Qt::red));
+    QCOMPARE(red->levelIconPath, folder + "/open");
+    QCOMPARE(red->icon, &m_red);
+    QCOMPARE(black->icon, &m_black);
+    QCOMPARE(black->color, channelColour);
+    QCOMPARE(black->presetName, QString("Preset :2"));
+}
+
 // ---- placing and ids ----
 
 void TestBoardItems::movesAndIds()
@@ -402,7 +490,8 @@ void TestBoardItems::sliders()
 
     m_form->setItemDuration(three, 90000);
     QCOMPARE(item(three)->duration, qint32(90000));
-    QVERIFY(m_form->setItemImage(three, QUrl::fromLocalFile(m_app->lightShowPath() + "a #1.png").toString(QUrl::FullyEncoded)));
+    QVERIFY(m_form->setItemImage(three,
+        QUrl::fromLocalFile(m_app->lightShowPath() + "a #1.png").toString(QUrl::FullyEncoded)));
     QCOMPARE(item(three)->image, QString("a #1.png"));
 }
 
@@ -451,7 +540,8 @@ void TestBoardItems::coloursSelectionAndLinks()
     // The first link's item goes: its row stays, and deleting row 0 removes
     // that link, not the red one.
     m_form->delColor(gone);
-    QCOMPARE(m_form->getItemLinkedList(macro), QStringList({gone, "Colors board 1 - Color - #ff0000"}));
+    QCOMPARE(
+        m_form->getItemLinkedList(macro), QStringList({gone, "Colors board 1 - Color - #ff0000"}));
     m_form->delItemLinkedButton(macro, 0);
     QCOMPARE(m_form->getItemLinkedList(macro), QStringList({"Colors board 1 - Color - #ff0000"}));
 
@@ -541,12 +631,12 @@ void TestBoardItems::itemTriggersAndFeedback()
 void TestBoardItems::unknownIdsChangeNothing_data()
 {
     QTest::addColumn<int>("operation");
-    const char *names[] = {"setItemName", "setButtonSpeedSlider", "changeItemId", "moveItemToPageBoard",
-        "selectItem", "getItemLinkedList", "delItemLinkedButton out of range", "moveItem out of range",
-        "getItemMidiTriggersList", "setItemLearntMidiTriggers", "getItemMidiOutList",
-        "addItemMidiOutMessage", "setItemMidiOutCommand out of range", "setItemMidiOutClone",
-        "delItemMidiOut", "setItemsColor none selected", "addMacroButton no board",
-        "getButtonChannelsList"};
+    const char *names[] = {"setItemName", "setButtonSpeedSlider", "changeItemId",
+        "moveItemToPageBoard", "selectItem", "getItemLinkedList",
+        "delItemLinkedButton out of range", "moveItem out of range", "getItemMidiTriggersList",
+        "setItemLearntMidiTriggers", "getItemMidiOutList", "addItemMidiOutMessage",
+        "setItemMidiOutCommand out of range", "setItemMidiOutClone", "delItemMidiOut",
+        "setItemsColor none selected", "addMacroButton no board", "getButtonChannelsList"};
     for (int i = 0; i < int(std::size(names)); ++i)
         QTest::newRow(names[i]) << i;
 }
@@ -566,25 +656,66 @@ void TestBoardItems::unknownIdsChangeNothing()
 
     const QString nobody = "nobody";
     switch (operation) {
-    case 0: m_form->setItemName(nobody, "x"); break;
-    case 1: m_form->setButtonSpeedSlider(nobody, false); break;
-    case 2: QVERIFY(!m_form->changeItemId(nobody, "other")); break;
-    case 3: m_form->moveItemToPageBoard(nobody, 0, 2); break;
-    case 4: m_form->selectItem(nobody, true); break;
-    case 5: QVERIFY(m_form->getItemLinkedList(nobody).isEmpty()); break;
-    case 6: m_form->delItemLinkedButton(fader, 5); m_form->delItemLinkedButton(fader, -1); break;
-    case 7: m_form->moveItem(0, 2, 0, 3); m_form->moveItem(3, 2, 0, 0); break;
-    case 8: QVERIFY(m_form->getItemMidiTriggersList(nobody).isEmpty()); break;
-    case 9: m_form->setItemLearntMidiTriggers(nobody); break;
-    case 10: QVERIFY(m_form->getItemMidiOutList(nobody).isEmpty()); break;
-    case 11: m_form->addItemMidiOutMessage(nobody); break;
-    case 12: m_form->setItemMidiOutCommand(color, 1, 9); m_form->setItemMidiOutCommand(color, -1, 9); break;
-    case 13: m_form->setItemMidiOutClone(nobody); break;
-    case 14: m_form->delItemMidiOut(nobody); break;
-    case 15: m_form->setItemsColor(QColor(Qt::green)); break;
-    case 16: m_form->addMacroButton(0, 9); m_form->addMacroButton(4, 0); break;
-    case 17: QVERIFY(m_form->getButtonChannelsList(nobody).isEmpty()); break;
-    default: QFAIL("no such operation");
+    case 0:
+        m_form->setItemName(nobody, "x");
+        break;
+    case 1:
+        m_form->setButtonSpeedSlider(nobody, false);
+        break;
+    case 2:
+        QVERIFY(!m_form->changeItemId(nobody, "other"));
+        break;
+    case 3:
+        m_form->moveItemToPageBoard(nobody, 0, 2);
+        break;
+    case 4:
+        m_form->selectItem(nobody, true);
+        break;
+    case 5:
+        QVERIFY(m_form->getItemLinkedList(nobody).isEmpty());
+        break;
+    case 6:
+        m_form->delItemLinkedButton(fader, 5);
+        m_form->delItemLinkedButton(fader, -1);
+        break;
+    case 7:
+        m_form->moveItem(0, 2, 0, 3);
+        m_form->moveItem(3, 2, 0, 0);
+        break;
+    case 8:
+        QVERIFY(m_form->getItemMidiTriggersList(nobody).isEmpty());
+        break;
+    case 9:
+        m_form->setItemLearntMidiTriggers(nobody);
+        break;
+    case 10:
+        QVERIFY(m_form->getItemMidiOutList(nobody).isEmpty());
+        break;
+    case 11:
+        m_form->addItemMidiOutMessage(nobody);
+        break;
+    case 12:
+        m_form->setItemMidiOutCommand(color, 1, 9);
+        m_form->setItemMidiOutCommand(color, -1, 9);
+        break;
+    case 13:
+        m_form->setItemMidiOutClone(nobody);
+        break;
+    case 14:
+        m_form->delItemMidiOut(nobody);
+        break;
+    case 15:
+        m_form->setItemsColor(QColor(Qt::green));
+        break;
+    case 16:
+        m_form->addMacroButton(0, 9);
+        m_form->addMacroButton(4, 0);
+        break;
+    case 17:
+        QVERIFY(m_form->getButtonChannelsList(nobody).isEmpty());
+        break;
+    default:
+        QFAIL("no such operation");
     }
     QCOMPARE(m_form->items().size(), items);
     QVERIFY(!item(nobody));
@@ -598,6 +729,101 @@ void TestBoardItems::unknownIdsChangeNothing()
     QCOMPARE(now->position, snapshot.position);
     QCOMPARE(now->midiOutMessages.size(), 1);
     QCOMPARE(now->midiOutMessages[0].command, quint8(0));
+}
+
+// ---- feedback sent on deletion ----
+
+namespace {
+// A MIDI input port of the test: collects what arrives on it.
+struct Monitor
+{
+    Monitor()
+        : port(RtMidi::UNIX_JACK, "Test Monitor")
+    {
+        port.ignoreTypes(false, false, false);
+        port.setCallback(&Monitor::received, this);
+        port.openVirtualPort("in");
+    }
+    static void received(double, std::vector<unsigned char> *message, void *self)
+    {
+        auto *monitor = static_cast<Monitor *>(self);
+        QMutexLocker locker(&monitor->mutex);
+        monitor->messages.push_back(*message);
+    }
+    std::vector<std::vector<unsigned char>> take()
+    {
+        QMutexLocker locker(&mutex);
+        return messages;
+    }
+    RtMidiIn port;
+    QMutex mutex;
+    std::vector<std::vector<unsigned char>> messages;
+};
+} // namespace
+
+void TestBoardItems::deletedFeedbackDarkensTheController()
+{
+    m_app.reset();
+    // A server of our own name, so parallel runs never meet.
+    const QString name = QString("corvalux-items-%1-%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate());
+    qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    QProcess jack;
+    jack.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    jack.start("jackd", {"-r", "-n", name, "-d", "dummy"});
+    const auto stopJack = qScopeGuard([&] {
+        m_app.reset();
+        jack.terminate();
+        if (!jack.waitForFinished(5000)) {
+            jack.kill();
+            jack.waitForFinished(5000);
+        }
+        qunsetenv("JACK_DEFAULT_SERVER");
+    });
+    bool running = false;
+    // RtMidi crashes opening a port without a server: wait until it answers.
+    QDeadlineTimer deadline(30000);
+    while (
+        jack.waitForStarted(10000) && !deadline.hasExpired() && jack.state() == QProcess::Running) {
+        QProcess probe;
+        probe.start("jack_lsp", {});
+        if (probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit
+            && probe.exitCode() == 0) {
+            running = true;
+            break;
+        }
+        QThread::msleep(100);
+    }
+    if (!running || App::midiApiName() != "jack")
+        QSKIP("no JACK MIDI here");
+
+    auto monitor = std::make_unique<Monitor>();
+    {
+        QSettings settings(m_data.path() + "/param.ini", QSettings::IniFormat);
+        settings.setValue("Midi/MIDIOUTDEVICE_0", "Test Monitor:in");
+    }
+    m_app = std::make_unique<App>(application(), nullptr, m_config);
+    m_form = m_app->boardsForm();
+    addBoards();
+    const QString fader = m_form->addDimmerFader(0, 1);
+    // Note on, note off, control change, program change, pitch wheel.
+    const QList<QPair<int, int>> messages = {{9, 60}, {8, 61}, {11, 7}, {12, 3}, {14, 0}};
+    for (int i = 0; i < messages.size(); ++i) {
+        m_form->addItemMidiOutMessage(fader);
+        m_form->setItemMidiOutChannel(fader, short(i), 2);
+        m_form->setItemMidiOutCommand(fader, short(i), short(messages[i].first));
+        m_form->setItemMidiOutData1(fader, short(i), short(messages[i].second));
+        m_form->setItemMidiOutData2Off(fader, short(i), 99);
+    }
+    m_form->delItemMidiOut(fader);
+    QVERIFY(m_form->getItemMidiOutList(fader).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(monitor->take().size(), std::size_t(3), 10000);
+    QTest::qWait(200);
+    const std::vector<std::vector<unsigned char>> expected
+        = {{0x92, 60, 0}, {0xB2, 7, 0}, {0xC2, 3, 0}};
+    QCOMPARE(monitor->take(), expected);
 }
 
 QTEST_MAIN(TestBoardItems)
