@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <tuple>
+
 namespace {
 constexpr quint8 kButtons = 0;
 constexpr quint8 kFaders = 1;
@@ -444,20 +446,30 @@ void BoardsForm::updateMacroButton(QString buttonId)
 
 void BoardsForm::selectItem(QString itemId, bool value)
 {
-    BoardItem *item = editedItem(itemId);
-    if (!item)
-        return;
-    item->selected = value;
-    if (value)
-        m_selection.append(itemId);
-    else
-        m_selection.removeOne(itemId);
-    emit itemSelected(item->page, item->board, item->position, short(value ? 1 : 0));
+    qint16 page = 0;
+    qint16 board = 0;
+    qint16 position = 0;
+    {
+        QMutexLocker locker(&live()->mutex());
+        BoardItem *item = editedItem(itemId);
+        if (!item)
+            return;
+        item->selected = value;
+        if (value)
+            m_selection.append(itemId);
+        else
+            m_selection.removeOne(itemId);
+        page = item->page;
+        board = item->board;
+        position = item->position;
+    }
+    emit itemSelected(page, board, position, short(value ? 1 : 0));
 }
 
 void BoardsForm::unselectItems()
 {
     QList<std::tuple<short, short, short>> unselected;
+    QMutexLocker locker(&live()->mutex());
     for (auto &[id, item] : m_project.items) {
         if (!item.selected)
             continue;
@@ -465,6 +477,7 @@ void BoardsForm::unselectItems()
         unselected.append({item.page, item.board, item.position});
     }
     m_selection.clear();
+    locker.unlock();
     // Emitted once the items are consistent: a handler may read them.
     for (const auto &[page, board, position] : std::as_const(unselected))
         emit itemSelected(page, board, position, 0);
