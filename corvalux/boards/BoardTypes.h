@@ -186,6 +186,20 @@ public:
         return found->second;
     }
 
+    // Moves the record to a new id without copying it, so pointers to it
+    // stay valid; false when from names nothing or to is taken.
+    bool rekey(const QString &from, const QString &to)
+    {
+        if (m_items.count(to) != 0)
+            return false;
+        auto node = m_items.extract(from);
+        if (node.empty())
+            return false;
+        node.key() = to;
+        node.mapped().id = to;
+        m_items.insert(std::move(node));
+        return true;
+    }
     bool remove(const QString &id) { return m_items.erase(id) != 0; }
     void clear() { m_items.clear(); }
 

@@ -233,7 +233,7 @@ QString BoardsForm::addItem(qint16 page, qint16 board, BoardItem item)
     Board *b = boardAt(page, board);
     if (!b)
         return QString();
-    item.id = m_project.newItemId();
+    item.id = newItemId();
     item.page = page;
     item.board = board;
     item.position = qint16(b->itemIds.size());

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -148,6 +149,80 @@ public:
     // Removes every trigger of App's table that names the item.
     Q_INVOKABLE void delItemMidiTriggers(QString itemId);
 
+    // ---- Board items editing ----
+    // Ids that name no item and indexes outside their lists change nothing
+    // and create nothing; lists are then empty.
+    // The new button's id; empty when the project file is missing or the
+    // board does not exist.
+    Q_INVOKABLE QString addGeneratorButton(short page, short board, QString path);
+    Q_INVOKABLE QString addTimeLineButton(short page, short board, QString path);
+    Q_INVOKABLE void addMacroButton(short page, short board);
+    Q_INVOKABLE void addGeneratorPresetButtons(
+        short page, short board, QString path, short channelIndex);
+    Q_INVOKABLE void moveItem(short page, short board, short fromIndex, short destIndex);
+    Q_INVOKABLE void moveItemToPageBoard(QString itemId, short page, short board);
+    // False, with nothing changed, when the new id is taken. Every reference
+    // to the item (triggers, links, selection, live faders and scenes)
+    // follows the new id.
+    Q_INVOKABLE bool changeItemId(QString itemId, QString id);
+    Q_INVOKABLE void setItemName(QString itemId, QString name);
+    Q_INVOKABLE void setItemColor(QString itemId, QColor color);
+    Q_INVOKABLE void setItemDuration(QString itemId, int value);
+    // False when the image's path could not be made (stored as "error").
+    Q_INVOKABLE bool setItemImage(QString itemId, QString image);
+    Q_INVOKABLE void setItemsColor(QColor color);
+    Q_INVOKABLE void setButtonAutoStart(QString buttonId, bool value);
+    Q_INVOKABLE void setButtonFadeIn(QString buttonId, bool value);
+    Q_INVOKABLE void setButtonFadeOut(QString buttonId, bool value);
+    Q_INVOKABLE void setButtonFlash(QString buttonId, bool value);
+    Q_INVOKABLE void setButtonHTP(QString buttonId, bool value);
+    Q_INVOKABLE void setButtonRelative(QString buttonId, bool value);
+    Q_INVOKABLE void setButtonKey(QString buttonId, short value);
+    Q_INVOKABLE void setButtonMainChannel(QString buttonId, short channel);
+    Q_INVOKABLE void setButtonNbLoops(QString buttonId, short value);
+    Q_INVOKABLE void setButtonPriority(QString buttonId, short value);
+    Q_INVOKABLE void setButtonSpeedMode(QString buttonId, short value);
+    Q_INVOKABLE void setButtonSpeedStep(QString buttonId, float value);
+    Q_INVOKABLE void setButtonSpeedTrigger(QString buttonId, short value);
+    Q_INVOKABLE void setButtonFaderSlider(QString buttonId, bool value);
+    Q_INVOKABLE void setButtonSpeedSlider(QString buttonId, bool value);
+    Q_INVOKABLE void setButtonShiftSlider(QString buttonId, bool value);
+    Q_INVOKABLE void updateMacroButton(QString buttonId);
+    Q_INVOKABLE void selectItem(QString itemId, bool value);
+    Q_INVOKABLE void unselectItems();
+    // One line per link, in link order (the dialog deletes by row).
+    Q_INVOKABLE QStringList getItemLinkedList(QString itemId);
+    Q_INVOKABLE void delItemLinkedButton(QString itemId, short index);
+    Q_INVOKABLE QStringList getButtonChannelsList(QString buttonId);
+    Q_INVOKABLE QStringList getButtonPresetsList(QString buttonId, short channel);
+    Q_INVOKABLE QStringList getGeneratorChannelsList(QString path);
+    Q_INVOKABLE QColor getButtonDefaultColor() const { return QColor(0xaa, 0xaa, 0xaa); }
+    Q_INVOKABLE QColor getFaderDefaultColor() const { return QColor(0x88, 0x88, 0x88); }
+    // A free id: the time in ms since the epoch, plus 1 until no item has it.
+    QString newItemId() const;
+    // Appends the selection, in selection order, to the button's links.
+    void linkSelectedItems(BoardItem &button);
+    // The clock of new ids (tests pin it); ms since the epoch.
+    void setItemIdClock(std::function<qint64()> clock) { m_itemIdClock = std::move(clock); }
+
+    // ---- Item triggers and MIDI feedback ----
+    // Creates a page-less item with that id on first request.
+    Q_INVOKABLE QVariantMap getItemData(QString itemId);
+    Q_INVOKABLE QVariantList getItemMidiTriggersList(QString itemId);
+    Q_INVOKABLE void setItemMidiTriggerControl(QString itemId, int key, short control);
+    Q_INVOKABLE void setItemLearntMidiTriggers(QString itemId);
+    Q_INVOKABLE QVariantList getItemMidiOutList(QString itemId);
+    Q_INVOKABLE void addItemMidiOutMessage(QString itemId);
+    Q_INVOKABLE void setItemMidiOutDevice(QString itemId, short index, short value);
+    Q_INVOKABLE void setItemMidiOutChannel(QString itemId, short index, short value);
+    Q_INVOKABLE void setItemMidiOutCommand(QString itemId, short index, short value);
+    Q_INVOKABLE void setItemMidiOutData1(QString itemId, short index, short value);
+    Q_INVOKABLE void setItemMidiOutData2On(QString itemId, short index, short value);
+    Q_INVOKABLE void setItemMidiOutData2Off(QString itemId, short index, short value);
+    Q_INVOKABLE void setItemLearntMidiOut(QString itemId);
+    Q_INVOKABLE void setItemMidiOutClone(QString itemId);
+    Q_INVOKABLE void delItemMidiOut(QString itemId);
+
     // ---- For native callers ----
     // Gives the id, page, board and position to a new item and appends it to
     // the board; an empty text (and nothing added) when the board does not
@@ -173,6 +248,8 @@ signals:
     void bpmTap(QString from);
     void bpmChanged(short value);
     void pageChanged(short page);
+    // value 1 selected, 0 unselected.
+    void itemSelected(short page, short board, short position, short value);
 
     // ---- emitted by the live engine's tempo counters ----
     // The beat counter was snapped by a tap (from: the tempo source).
@@ -219,6 +296,13 @@ private:
     void removeBoard(qint16 page, qint16 board);
     void swapPages(qint16 first);
     void swapBoards(qint16 page, qint16 first);
+
+    // ---- Board items editing ----
+    BoardItem *editedItem(const QString &id);
+    QString addProjectButton(qint16 page, qint16 board, const QString &path, quint8 type);
+    // The message at index of the item, or null.
+    MidiOut *midiOut(const QString &itemId, short index);
+    std::function<qint64()> m_itemIdClock;
 
     // ---- TIMELINE buttons: the timeline player's side ----
     // Stops the timeline before a button takes it over: TimeLineForm::stop on
