@@ -63,12 +63,19 @@ MainWindowCase {
         const dialog = win.dialogFormLoader.item;
         waitOpened(dialog);
         dialog.form.tabBar.currentIndex = page;
+        const swipe = dialog.form.swipeView;
+        tryVerify(() => !swipe.contentItem.moving
+                  && swipe.contentItem.contentX === page * swipe.width);
         wait(500);
         save(screen);
     }
 
     function test_properties() {
         profile("<Type>VIEW_TYPE_HEAD_WASH</Type>", 1, "Models_ProfileProperties");
+        // The lower rows of the type list.
+        const flick = win.dialogFormLoader.item.fixturesProperties.contentItem;
+        flick.contentY = flick.contentHeight - flick.height;
+        save("Models_ProfilePropertiesLower");
     }
 
     function test_stagescopeHead() {

@@ -58,10 +58,12 @@ FixturesPropertiesForm {
         required property string modelData
 
         width: ListView.view.width
+        leftPadding: 4
+        rightPadding: 4
         onClicked: properties.typeChosen(index)
 
         contentItem: RowLayout {
-            spacing: 10
+            spacing: 4
 
             RadioButton {
                 checked: row.ListView.view.currentIndex === row.index
@@ -83,6 +85,7 @@ FixturesPropertiesForm {
             Label {
                 Layout.fillWidth: true
                 text: row.modelData
+                elide: Text.ElideRight
             }
         }
     }

@@ -86,6 +86,7 @@ ScrollView {
             property color value: "#ffffff"
 
             Layout.preferredWidth: 120
+            Layout.preferredHeight: 40
             background: Rectangle {
                 color: colour.value
                 border.color: "#808080"
