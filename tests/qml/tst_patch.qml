@@ -395,7 +395,7 @@ MainWindowCase {
         compare(!!dialog, data.opens);
         if (dialog) {
             waitOpened(dialog);
-            compare(dialog.title, "Fixture profile");
+            compare(dialog.title, "\"" + data.model + "\" - \"Standard\" profile");
             dialog.close();
             waitClosed(dialog);
         }

@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/Forms/Misc"
+
+// The Properties page of the profile dialog: the model's picture and its
+// visualiser type. The type also decides the Stagescope page's tab and rows.
+FixturesPropertiesForm {
+    id: properties
+
+    // Emitted when the user clicks a type row (the current one included).
+    signal typeChosen(int index)
+    signal imageChanged()
+
+    property alias fileDialog: fileDialog
+
+    readonly property var typeNames: [
+        qsTr("Not in Stagescope"), qsTr("Moving head spot/beam/hybrid"),
+        qsTr("Moving head wash"), qsTr("Scanner"), qsTr("Parcan"), qsTr("LED bar"),
+        qsTr("Moving LED bar")
+    ]
+
+    // A stored type 7, 8 or 9 has no row: none is checked.
+    function setType(viewType) {
+        type.currentIndex = viewType >= 0 && viewType < typeNames.length ? viewType : -1;
+    }
+
+    // Shows `source` anew even when the file behind it was replaced. The
+    // types without a row have no icon either: nothing is shown for them.
+    function showImage(source) {
+        thumbnail.source = "";
+        if (!/^qrc:\/GFX\/ModelsIcons\/VIEW_TYPE_COLOR_/.test(String(source)))
+            thumbnail.source = source;
+    }
+
+    // The file dialog's Ok, with the chosen file's URL and its folder.
+    function imageChosen(url, folder) {
+        settings.lastImagePath = String(folder);
+        if (fixturesFormHandler.setModelImage(String(url))) {
+            showImage(url);
+            imageChanged();
+        } else {
+            showImage(fixturesFormHandler.getModelData().imageSource);
+        }
+    }
+
+    function resetToBank() {
+        fixturesFormHandler.setModelImage("");
+        showImage(fixturesFormHandler.getModelData().imageSource);
+        imageChanged();
+    }
+
+    type.model: typeNames
+    type.delegate: ItemDelegate {
+        id: row
+
+        required property int index
+        required property string modelData
+
+        width: ListView.view.width
+        leftPadding: 4
+        rightPadding: 4
+        onClicked: properties.typeChosen(index)
+
+        contentItem: RowLayout {
+            spacing: 4
+
+            RadioButton {
+                checked: row.ListView.view.currentIndex === row.index
+                autoExclusive: false
+                onClicked: {
+                    checked = Qt.binding(() => row.ListView.view.currentIndex === row.index);
+                    properties.typeChosen(row.index);
+                }
+            }
+
+            Image {
+                Layout.preferredWidth: 40
+                Layout.preferredHeight: 40
+                sourceSize.width: 40
+                sourceSize.height: 40
+                source: fixturesFormHandler.getModelTypeImageSource(row.index)
+            }
+
+            Label {
+                Layout.fillWidth: true
+                text: row.modelData
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    chooseImage.onClicked: fileDialog.open()
+    resetImage.onClicked: resetToBank()
+
+    FileDialog {
+        id: fileDialog
+
+        title: qsTr("Please choose a file")
+        currentFolder: settings.lastImagePath
+        onAccepted: properties.imageChosen(selectedFile, currentFolder)
+    }
+}
