@@ -677,6 +677,14 @@ void TestTimeLineItems::rightClicks()
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, tracksPos(800, 120));
     QCOMPARE(empty.count(), 3);
     QCOMPARE(empty.at(2).at(1).value<short>(), short(1));
+
+    // A long press in an item's resize zone is no press on empty space.
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, tracksPos(295, 120));
+    m_tracks->holdTimer()->stop();
+    m_tracks->mousePressAndHoldEvent();
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, tracksPos(295, 120));
+    QCOMPARE(empty.count(), 3);
+    QCOMPARE(clicked.count(), 2);
 }
 
 void TestTimeLineItems::bandSelection_data()
