@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QMediaPlayer>
 #include <QMetaEnum>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
@@ -22,6 +24,19 @@ namespace {
 QString localPath(const QString &fileName)
 {
     return fileName.startsWith(QLatin1String("file:")) ? QUrl(fileName).toLocalFile() : fileName;
+}
+
+// Every handler alive, for fromObjectText.
+QSet<const TimeLineForm *> &liveForms()
+{
+    static QSet<const TimeLineForm *> forms;
+    return forms;
+}
+
+QMutex &liveFormsMutex()
+{
+    static QMutex mutex;
+    return mutex;
 }
 
 } // namespace
@@ -44,10 +59,16 @@ TimeLineForm::TimeLineForm(App *app, TimeLine *timeLine, QObject *parent)
 
     m_timeLine->init();
     newProject();
+    QMutexLocker locker(&liveFormsMutex());
+    liveForms().insert(this);
 }
 
 TimeLineForm::~TimeLineForm()
 {
+    {
+        QMutexLocker locker(&liveFormsMutex());
+        liveForms().remove(this);
+    }
     uninstallLiveHandlers();
 }
 
@@ -730,4 +751,18 @@ void TimeLineForm::setSceneSpeedTrigger(QString item, short value)
 QString TimeLineForm::getTimeLineFormObject() const
 {
     return QString::number(reinterpret_cast<quintptr>(this));
+}
+
+TimeLineForm *TimeLineForm::fromObjectText(const QString &text)
+{
+    bool ok = false;
+    const qulonglong address = text.toULongLong(&ok, 10);
+    if (!ok)
+        return nullptr;
+    QMutexLocker locker(&liveFormsMutex());
+    for (const TimeLineForm *form : std::as_const(liveForms())) {
+        if (qulonglong(reinterpret_cast<quintptr>(form)) == address)
+            return const_cast<TimeLineForm *>(form);
+    }
+    return nullptr;
 }

@@ -112,6 +112,10 @@ public:
     Q_INVOKABLE void setSceneSpeedStep(QString item, float value);
     Q_INVOKABLE void setSceneSpeedTrigger(QString item, short value);
     Q_INVOKABLE QString getTimeLineFormObject() const;
+    // The live handler whose getTimeLineFormObject() text names it; null for
+    // any other text, so a markup binding never hands the painted items a
+    // pointer to something else.
+    static TimeLineForm *fromObjectText(const QString &text);
 
     // Moves the item, with every selected item, to the time and track; the
     // group keeps its offsets. False, with nothing changed, when a member
