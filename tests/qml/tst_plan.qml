@@ -232,4 +232,24 @@ MainWindowCase {
         compare(plan.selectedFixturesIds, []);
         groups.saveGroup.toBeSaved = false;
     }
+
+    function test_failedSaveStaysRed() {
+        load(2);
+        groupsFormHandler.addGroup("A");
+        groups.refill();
+        groups.getFixturesListFromIds(["101"]);
+        verify(testSupport.removeAll(testSupport.showPath()));
+        verify(!groups.save());
+        verify(groups.saveGroup.toBeSaved, "Save stays red");
+        verify(testSupport.makeFolder(testSupport.showPath()));
+        verify(groups.save());
+        verify(!groups.saveGroup.toBeSaved);
+        compare(groupsFormHandler.getGroupFixturesIds("A"), ["101"]);
+    }
+
+    function test_saveWithNoGroupStoresNothing() {
+        load(1);
+        verify(!groups.save());
+        verify(!testSupport.exists(testSupport.showPath() + "groups.xml"));
+    }
 }
