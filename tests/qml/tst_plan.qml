@@ -252,4 +252,26 @@ MainWindowCase {
         verify(!groups.save());
         verify(!testSupport.exists(testSupport.showPath() + "groups.xml"));
     }
+
+    // Icons entering the lasso together join in patch order; one left
+    // outside as the lasso shrinks stays selected.
+    function test_lassoJoinsInPatchOrder() {
+        load(3);
+        groupsFormHandler.addGroup("G");
+        groups.refill();
+        win.settings.twoDView_sizeDivider = 3;
+        plan.lassoSel.checked = true;
+        waitForRendering(plan);
+        const area = plan.mouseArea;
+        mousePress(area, 60, 60);
+        mouseMove(area, 2, 2);
+        compare(plan.selectedFixturesIds, ["101", "102", "103"]);
+        mouseMove(area, 30, 2);
+        compare(plan.selectedFixturesIds, ["101", "102", "103"]);
+        mouseRelease(area, 30, 2);
+        compare(groups.currentFixtures.map(e => e.id), ["101", "102", "103"]);
+        plan.lassoSel.checked = false;
+        win.settings.twoDView_sizeDivider = 1;
+        groups.saveGroup.toBeSaved = false;
+    }
 }
