@@ -104,8 +104,10 @@ MainWindowCase {
         compare(list.itemAtIndex(1).contentItem.children[2].text, "red~3");
         verify(list.itemAtIndex(0).contentItem.enabled);
         verify(!list.itemAtIndex(3).contentItem.enabled, "a matrix row is greyed");
-        list.menu(3);
+        list.edit(3);
         compare(list.currentIndex, 3);
+        verify(!page.fixturesEditChannel.opened, "a matrix row opens no editor");
+        list.menu(3);
         waitOpened(page.matrixMenu);
         verify(!page.channelMenu.visible);
         compare(page.matrixMenu.count, 1);
@@ -185,5 +187,31 @@ MainWindowCase {
         waitClosed(page.messageDeleteLevel);
         compare(page.levelsList.count, 3);
         verify(!dialog.modif);
+    }
+
+    function test_editNewChannel() {
+        load([{ "name": "a" }]);
+        const page = open().fixturesChannels;
+        page.addChannel.clicked();
+        compare(page.channelsList.currentIndex, 1);
+        page.channelsList.edit(1);
+        const editor = page.fixturesEditChannel;
+        waitOpened(editor);
+        const dirs = fixturesFormHandler.getChannelDirList();
+        verify(dirs.length > 0);
+        compare(editor.form.channelDir.displayText, dirs[0].name);
+        compare(editor.form.channelIconsList.currentIndex, -1);
+        verify(editor.form.channelIconsList.count > 0);
+        const cell = editor.form.channelIconsList.model[0];
+        editor.chooseCell(0);
+        editor.form.head.currentIndex = 4;
+        editor.accept();
+        waitClosed(editor);
+        const row = page.channelsList.model[1];
+        compare(row.type, cell.type);
+        compare(row.head, 4);
+        compare(page.channelsList.currentIndex, 1);
+        const data = fixturesFormHandler.getChannelData();
+        compare(data.dir, dirs[0].name);
     }
 }

@@ -16,6 +16,7 @@ FixturesChannelsForm {
     property alias channelMenu: channelMenu
     property alias matrixMenu: matrixMenu
     property alias levelMenu: levelMenu
+    property alias fixturesEditChannel: fixturesEditChannel
 
     signal changed
 
@@ -121,8 +122,7 @@ FixturesChannelsForm {
 
     // Opening the editors; they are declared over the whole fixtures screen.
     function editChannel() {
-        if (channelsList.currentIndex >= 0 && !isMatrixRow(channelsList.currentIndex)
-                && typeof fixturesEditChannel !== "undefined")
+        if (channelsList.currentIndex >= 0 && !isMatrixRow(channelsList.currentIndex))
             fixturesEditChannel.open();
     }
 
@@ -299,6 +299,12 @@ FixturesChannelsForm {
             fixturesChannelsForm.setLevelRow(index);
             fixturesChannelsForm.editLevel();
         }
+    }
+
+    FixturesEditChannel {
+        id: fixturesEditChannel
+
+        parent: fixturesMain
     }
 
     AutoSizingMenu {
