@@ -214,4 +214,57 @@ MainWindowCase {
         const data = fixturesFormHandler.getChannelData();
         compare(data.dir, dirs[0].name);
     }
+
+    // The edited level moves to its place by start value.
+    function test_editLevelSortsAndClampsRange() {
+        load([{ "name": "a", "levels": [[0, 9], [10, 127], [128, 200]] }]);
+        const page = open().fixturesChannels;
+        page.setChannelRow(0);
+        page.levelsList.edit(0);
+        const editor = page.fixturesEditLevel;
+        waitOpened(editor);
+        compare(editor.form.lowValue.text, "0");
+        compare(editor.form.highValue.text, "9");
+        editor.form.highValue.text = "255";
+        editor.commitHigh();
+        editor.form.lowValue.text = "128";
+        editor.accept();
+        waitClosed(editor);
+        compare(texts(page.levelsList, "lowValue"), [10, 128, 128]);
+        compare(texts(page.levelsList, "highValue"), [127, 255, 200]);
+    }
+
+    function test_levelLowAboveHighSendsHigh() {
+        load([{ "name": "a", "levels": [[10, 20]] }]);
+        const page = open().fixturesChannels;
+        page.setChannelRow(0);
+        page.levelsList.edit(0);
+        const editor = page.fixturesEditLevel;
+        waitOpened(editor);
+        editor.form.lowValue.text = "30";
+        editor.form.highValue.text = "";
+        editor.accept();
+        waitClosed(editor);
+        compare(texts(page.levelsList, "lowValue"), [20]);
+        compare(texts(page.levelsList, "highValue"), [20]);
+    }
+
+    // After choosing the clone, the handler must hold the clone's level, not
+    // the original's, although the level rows look the same.
+    function test_editingTheCloneLeavesTheOriginal() {
+        load([{ "name": "a", "levels": [[0, 99]] }]);
+        const page = open().fixturesChannels;
+        page.setChannelRow(0);
+        page.cloneChannel();
+        page.setChannelRow(1);
+        page.levelsList.edit(0);
+        const editor = page.fixturesEditLevel;
+        waitOpened(editor);
+        editor.form.lowValue.text = "50";
+        editor.accept();
+        waitClosed(editor);
+        compare(texts(page.levelsList, "lowValue"), [50]);
+        page.setChannelRow(0);
+        compare(texts(page.levelsList, "lowValue"), [0]);
+    }
 }

@@ -17,6 +17,7 @@ FixturesChannelsForm {
     property alias matrixMenu: matrixMenu
     property alias levelMenu: levelMenu
     property alias fixturesEditChannel: fixturesEditChannel
+    property alias fixturesEditLevel: fixturesEditLevel
 
     signal changed
 
@@ -127,7 +128,7 @@ FixturesChannelsForm {
     }
 
     function editLevel() {
-        if (levelsList.currentIndex >= 0 && typeof fixturesEditLevel !== "undefined")
+        if (levelsList.currentIndex >= 0)
             fixturesEditLevel.open();
     }
 
@@ -303,6 +304,12 @@ FixturesChannelsForm {
 
     FixturesEditChannel {
         id: fixturesEditChannel
+
+        parent: fixturesMain
+    }
+
+    FixturesEditLevel {
+        id: fixturesEditLevel
 
         parent: fixturesMain
     }
