@@ -178,4 +178,34 @@ MainWindowCase {
         page.addError.close();
         waitClosed(page.addError);
     }
+
+    // The dialog as the screen loads it, over a scene whose channel has no
+    // name: the speed mode list is off, step and trigger follow the mode.
+    function test_scene_settings_defaults() {
+        open();
+        const loader = win.dialogFormLoader;
+        loader.source = "";
+        loader.source = "qrc:/Forms/TimeLine/ScenesSettings.qml";
+        const dialog = loader.item;
+        dialog.parent = loader.parent;
+        dialog.saveProject = page.saveButton;
+        dialog.sceneData = { "item": "stale", "color": "#00ff00", "path": "", "htp": true,
+                             "fadeIn": false, "fadeOut": true, "mainChannel": 0, "speedMode": 0,
+                             "speedStep": 8, "speedTrigger": 2 };
+        dialog.open();
+        waitOpened(dialog);
+        compare(dialog.title, "Scene settings");
+        compare(dialog.channel.speedStep.currentText, "1/1");
+        compare(dialog.channel.speedTrigger.currentText, "Next point");
+        verify(dialog.misc.htp.checked);
+        verify(dialog.misc.fadeOut.checked);
+        verify(!dialog.channel.speedMode.enabled);
+        verify(!dialog.channel.speedStep.enabled);
+        dialog.channel.speedMode.currentIndex = 1;
+        verify(dialog.channel.speedStep.enabled);
+        verify(dialog.channel.speedTrigger.enabled);
+        dialog.reject();
+        waitClosed(dialog);
+        verify(!page.toBeSaved);
+    }
 }
