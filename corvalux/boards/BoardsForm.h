@@ -223,6 +223,25 @@ public:
     Q_INVOKABLE void setItemMidiOutClone(QString itemId);
     Q_INVOKABLE void delItemMidiOut(QString itemId);
 
+    // ---- Board creator: preset boards, channel lists, master dimmers ----
+    // A solo buttons board playing the chosen levels of one channel of the
+    // group: one preset project for the single-value levels, one project and
+    // button per range level. False when the group is unknown, no board
+    // could be added, no fixture of the group is patched, channel names no
+    // channel of the group, or a project file could not be written.
+    Q_INVOKABLE bool boardCreatorPresets(
+        short page, QString name, QString group, short channel, QStringList levels);
+    // channelIndex -1: the channel names of the group (an empty text for a
+    // channel without levels when withLevelsOnly); otherwise the level names
+    // of that channel. Empty for an unknown or unpatched group or a channel
+    // that does not exist.
+    Q_INVOKABLE QStringList boardCreatorGetChannelsOrLevels(
+        QString group, bool withLevelsOnly = false, short channelIndex = -1);
+    // A faders board with one DIMMER fader per entry of groups, mapped onto
+    // the group's dimmer channels (or red, green and blue without one).
+    Q_INVOKABLE bool boardCreatorMasterDimmers(short page, QString name, QStringList groups);
+    // ---- end board creator: preset boards, channel lists, master dimmers ----
+
     // ---- For native callers ----
     // Gives the id, page, board and position to a new item and appends it to
     // the board; an empty text (and nothing added) when the board does not
