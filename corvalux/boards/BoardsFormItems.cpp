@@ -117,9 +117,14 @@ void BoardsForm::addGeneratorPresetButtons(
             button->levelIconPath
                 = channel.iconPath.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/') + level.name;
             button->icon = level.icon;
-            if (level.icon && !level.icon->isNull()) {
+            // An icon without a pixel (1, 1) would give an invalid colour:
+            // the button then keeps the default one.
+            const auto hasPixel = [](const QImage *icon) {
+                return icon && icon->width() > 1 && icon->height() > 1;
+            };
+            if (hasPixel(level.icon)) {
                 QColor color = level.icon->pixelColor(1, 1);
-                if (color == QColor(Qt::black) && channel.icon && !channel.icon->isNull())
+                if (color == QColor(Qt::black) && hasPixel(channel.icon))
                     color = channel.icon->pixelColor(1, 1);
                 button->color = color;
             }

@@ -113,8 +113,8 @@ private slots:
     void levelEntries_data();
     void levelEntries();
     void eightPresetLevels();
-    void rangeButtonColour_data();
-    void rangeButtonColour();
+    void buttonColour_data();
+    void buttonColour();
     void presetFailures();
     void unwritableProject();
     void lists();
@@ -423,7 +423,7 @@ void TestBoardsPresets::eightPresetLevels()
     QCOMPARE(board(0).itemIds.size(), 8);
 }
 
-void TestBoardsPresets::rangeButtonColour_data()
+void TestBoardsPresets::buttonColour_data()
 {
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("expected");
@@ -434,27 +434,32 @@ void TestBoardsPresets::rangeButtonColour_data()
     QTest::newRow("no icon") << 3 << "#aaaaaa";
 }
 
-void TestBoardsPresets::rangeButtonColour()
+void TestBoardsPresets::buttonColour()
 {
     QFETCH(int, icon);
     QFETCH(QString, expected);
 
+    // The preset button of "closed" and the range button of "strobe", both
+    // with the row's icon, take their colour the same way.
     QImage *icons[] = {&m_green, &m_black, &m_tiny, nullptr};
-    patch("s1", spotMode(icons[icon]), 1);
+    FixtureMode *mode = spotMode(icons[icon]);
+    mode->channels[0].levels[0].icon = icons[icon];
+    patch("s1", mode, 1);
     addGroup("Spots", {"s1"});
-    QVERIFY(m_form->boardCreatorPresets(0, "", "Spots", 0, {"2"}));
-    const BoardItem *button = item(board(0).itemIds.value(0));
-    QVERIFY(button);
-    QCOMPARE(button->icon, icons[icon]);
+    QVERIFY(m_form->boardCreatorPresets(0, "", "Spots", 0, {"0", "2"}));
+    QCOMPARE(board(0).itemIds.size(), 2);
+    QColor colour(expected);
     if (expected == "channel") {
         const GeneratorProject project = load("BC_Spots_shutter");
         const QImage *channelIcon = project.channels[0].icon;
         QVERIFY(channelIcon && channelIcon->width() > 1 && channelIcon->height() > 1);
-        const QColor colour = channelIcon->pixelColor(1, 1);
+        colour = channelIcon->pixelColor(1, 1);
         QVERIFY(colour != QColor(Qt::black));
+    }
+    for (const QString &id : board(0).itemIds) {
+        const BoardItem *button = item(id);
+        QCOMPARE(button->icon, icons[icon]);
         QCOMPARE(button->color, colour);
-    } else {
-        QCOMPARE(button->color, QColor(expected));
     }
 }
 
