@@ -276,8 +276,8 @@ private:
     bool boardCreatorEffect(qint16 page, qint16 board, const QString &group,
         const GeneratorProject &groupTemplate, int family, int effect, int switches,
         qint16 &mainChannel);
-    void boardCreatorRandomOpenings(GeneratorProject &project, const GeneratorChannel &channel,
-        qint32 open);
+    void boardCreatorRandomOpenings(
+        GeneratorProject &project, const GeneratorChannel &channel, qint32 open);
     std::function<quint32()> m_creatorRandom;
     std::function<qint64()> m_creatorClock;
 

@@ -52,8 +52,8 @@ FamilyTable familyTable(int family)
         return {kPanTiltEffects, int(std::size(kPanTiltEffects)), "Pan/Tilt_", kFixedLevels,
             int(std::size(kFixedLevels))};
     case kShutterFamily:
-        return {kShutterEffects, int(std::size(kShutterEffects)), "Shutter_",
-            kShutterFixedLevels, int(std::size(kShutterFixedLevels))};
+        return {kShutterEffects, int(std::size(kShutterEffects)), "Shutter_", kShutterFixedLevels,
+            int(std::size(kShutterFixedLevels))};
     default:
         return {kRgbEffects, int(std::size(kRgbEffects)), "RGB_", kFixedLevels,
             int(std::size(kFixedLevels))};
@@ -144,7 +144,8 @@ struct LevelValues
     }
 };
 
-QList<GeneratorPoint> makePoints(const PointList &list, qint32 transition, const LevelValues &values)
+QList<GeneratorPoint> makePoints(
+    const PointList &list, qint32 transition, const LevelValues &values)
 {
     QList<GeneratorPoint> points;
     points.reserve(list.count);
@@ -348,7 +349,8 @@ bool BoardsForm::boardCreatorScenes(
     qint16 mainChannel = 0;
     bool saved = true;
     for (int i = 0; i < table.count; ++i) {
-        if (!boardCreatorEffect(page, board, group, groupTemplate, channel, i, switches, mainChannel))
+        if (!boardCreatorEffect(
+                page, board, group, groupTemplate, channel, i, switches, mainChannel))
             saved = false;
     }
 

@@ -147,6 +147,14 @@ private slots:
     void twoColours();
     void rgbAndCmyChannelsAlike();
 
+    // Shutter
+    void shutterListsAndSettings();
+    void shutterSwitchChangesNothing();
+    void groupWithoutShutter();
+    void openingsOfOneFixture();
+    void openingsRejectTakenAndNearSlots();
+    void openingsWhenOpenEqualsClosed();
+
 private:
     // Patches count fixtures of the model and makes them the group; returns
     // their ids.
@@ -161,7 +169,14 @@ private:
     BoardsForm *m_form = nullptr;
     int m_nextStart = 0;
     int m_nextId = 1;
+    // The openings' clock and random source.
     qint64 m_fakeTime = 0;
+    qint64 m_clockStep = 100;
+    quint32 m_seed = 1;
+    bool m_scripted = false;
+    QList<quint32> m_script; // then m_fallback, when scripted
+    quint32 m_fallback = 0;
+    int m_draws = 0;
 };
 
 void TestBoardsCreator::initTestCase()
@@ -190,7 +205,19 @@ void TestBoardsCreator::init()
     // Random openings that find no slot wait out their time on this clock
     // at once.
     m_fakeTime = 0;
-    m_form->setBoardCreatorClock([this] { return m_fakeTime += 1000; });
+    m_clockStep = 100;
+    m_form->setBoardCreatorClock([this] { return m_fakeTime += m_clockStep; });
+    m_seed = 1;
+    m_scripted = false;
+    m_script.clear();
+    m_draws = 0;
+    m_form->setBoardCreatorRandom([this]() -> quint32 {
+        ++m_draws;
+        if (m_scripted)
+            return m_script.isEmpty() ? m_fallback : m_script.takeFirst();
+        m_seed = m_seed * 1103515245u + 12345u;
+        return (m_seed >> 8) & 0x7fffff;
+    });
 }
 
 void TestBoardsCreator::cleanup()
@@ -251,11 +278,18 @@ void TestBoardsCreator::boardsAndNames_data()
     QTest::addColumn<QStringList>("prefixes");
     QTest::addColumn<int>("perLine");
 
-    QTest::newRow("pan/tilt, no name") << short(0) << "" << "Pan/Tilt_Left/Right"
-                                       << kPanTiltPrefixes << 4;
-    QTest::newRow("pan/tilt, Wash") << short(0) << "Wash" << "BC_Wash" << kPanTiltPrefixes << 4;
-    QTest::newRow("rgb, no name") << short(2) << "" << "RGB_Left/Right" << kRgbPrefixes << 10;
-    QTest::newRow("rgb, Wash") << short(2) << "Wash" << "BC_Wash" << kRgbPrefixes << 10;
+    QTest::newRow("pan/tilt, no name") << short(0) << ""
+                                       << "Pan/Tilt_Left/Right" << kPanTiltPrefixes << 4;
+    QTest::newRow("pan/tilt, Wash") << short(0) << "Wash"
+                                    << "BC_Wash" << kPanTiltPrefixes << 4;
+    QTest::newRow("shutter, no name") << short(1) << ""
+                                      << "Shutter_Left/Right" << kShutterPrefixes << 10;
+    QTest::newRow("shutter, Wash") << short(1) << "Wash"
+                                   << "BC_Wash" << kShutterPrefixes << 10;
+    QTest::newRow("rgb, no name") << short(2) << ""
+                                  << "RGB_Left/Right" << kRgbPrefixes << 10;
+    QTest::newRow("rgb, Wash") << short(2) << "Wash"
+                               << "BC_Wash" << kRgbPrefixes << 10;
 }
 
 void TestBoardsCreator::boardsAndNames()
@@ -364,15 +398,22 @@ void TestBoardsCreator::fixedLevels_data()
     QTest::newRow("Dimmer differs in case")
         << "pan,tilt,Dimmer:x=0-255" << short(0) << true << true << true << "Dimmer" << -2;
     QTest::newRow("Virtual Dimmer stays out")
-        << "pan,tilt,Dimmer:x=0-255" << short(0) << true << true << true << "Virtual Dimmer"
-        << -2;
+        << "pan,tilt,Dimmer:x=0-255" << short(0) << true << true << true << "Virtual Dimmer" << -2;
     QTest::newRow("iris on") << "pan,tilt,iris:open=0-255" << short(0) << false << false << true
                              << "iris" << 65535;
     QTest::newRow("iris off") << "pan,tilt,iris:open=0-255" << short(0) << true << true << false
                               << "iris" << -2;
-    QTest::newRow("colour family, same table")
-        << "red,green,blue,shutter:open=0-31" << short(2) << true << false << false << "shutter"
-        << 3840;
+    const QString levels = "pan,tilt,shutter:open=0-31,dimmer:x=0-10,Dimmer:x=0-10,iris:x=0-9";
+    QTest::newRow("shutter family: dimmer full")
+        << levels << short(1) << false << true << false << "dimmer" << 65535;
+    QTest::newRow("shutter family: Dimmer unselected")
+        << levels << short(1) << true << true << true << "Dimmer" << -2;
+    QTest::newRow("shutter family: iris full")
+        << levels << short(1) << false << false << true << "iris" << 65535;
+    QTest::newRow("shutter family: iris off")
+        << levels << short(1) << true << true << false << "iris" << -2;
+    QTest::newRow("colour family, same table") << "red,green,blue,shutter:open=0-31" << short(2)
+                                               << true << false << false << "shutter" << 3840;
 }
 
 void TestBoardsCreator::fixedLevels()
@@ -388,7 +429,9 @@ void TestBoardsCreator::fixedLevels()
     patchGroup("G", model, 2);
     QVERIFY(m_form->boardCreatorScenes(0, "", "G", family, shutter, dimmer, iris));
     // Every effect of the family holds the same fixed levels.
-    const QStringList prefixes = family == 0 ? kPanTiltPrefixes : kRgbPrefixes;
+    const QStringList prefixes = family == 0 ? kPanTiltPrefixes
+        : family == 1                        ? kShutterPrefixes
+                                             : kRgbPrefixes;
     for (const QString &prefix : prefixes) {
         const GeneratorProject project = load(prefix + "G");
         const GeneratorChannel *c = channelNamed(project, channel);
@@ -522,8 +565,8 @@ void TestBoardsCreator::panTiltFixtureFlags()
     patchGroup("G", kHead, 3);
     QVERIFY(m_form->boardCreatorScenes(0, "", "G", 0, false, false, false));
     // Per fixture: P reverse pan, T reverse tilt, - neither.
-    const QStringList flags = {"P-P", "---", "PTP", "P-P", "---", "---", "---", "PTP", "---",
-        "---", "---", "---"};
+    const QStringList flags
+        = {"P-P", "---", "PTP", "P-P", "---", "---", "---", "PTP", "---", "---", "---", "---"};
     for (int i = 0; i < 12; ++i) {
         const GeneratorProject project = load(kPanTiltPrefixes.at(i) + "G");
         QString text;
@@ -544,10 +587,9 @@ void TestBoardsCreator::panTiltFans_data()
 
     QTest::newRow("one fixture holds the last list")
         << 1 << "BC_XY_left_right_fan100pc_" << 0 << kLeftRightLast;
-    QTest::newRow("two fixtures: first") << 2 << "BC_XY_left_right_fan100pc_" << 0
-                                         << kLeftRightFirst;
-    QTest::newRow("two fixtures: last") << 2 << "BC_XY_left_right_fan100pc_" << 1
-                                        << kLeftRightLast;
+    QTest::newRow("two fixtures: first")
+        << 2 << "BC_XY_left_right_fan100pc_" << 0 << kLeftRightFirst;
+    QTest::newRow("two fixtures: last") << 2 << "BC_XY_left_right_fan100pc_" << 1 << kLeftRightLast;
     QTest::newRow("five fixtures, up-down fader, index 2")
         << 5 << "BC_XY_up_down_fader_" << 2 << "32481 26610 0 0|33006 65535 32767 65535";
     QTest::newRow("rising, middle keeps the main time")
@@ -598,7 +640,8 @@ void TestBoardsCreator::groupWithoutPanTilt()
                 selected << c.name;
         }
         QCOMPARE(selected, QStringList {"dimmer"});
-        QCOMPARE(pointsText(channelNamed(project, "dimmer")->points), QString("32767 32767 0 65535"));
+        QCOMPARE(
+            pointsText(channelNamed(project, "dimmer")->points), QString("32767 32767 0 65535"));
         // Only the fixture flags of the table are applied.
         const bool evenPan = i == 0 || i == 2 || i == 3 || i == 7;
         QCOMPARE(project.fixtures[0].ReversePan, evenPan);
@@ -659,8 +702,8 @@ void TestBoardsCreator::twoColours_data()
     QTest::addColumn<int>("fixtures");
     QTest::addColumn<QStringList>("own");
 
-    QTest::newRow("three fixtures") << 3
-                                    << QStringList {kSecondColour, kFirstColour, kSecondColour};
+    QTest::newRow("three fixtures")
+        << 3 << QStringList {kSecondColour, kFirstColour, kSecondColour};
     QTest::newRow("one fixture") << 1 << QStringList {kSecondColour};
 }
 
@@ -707,6 +750,231 @@ void TestBoardsCreator::rgbAndCmyChannelsAlike()
     QCOMPARE(made.at(5)->mainChannel, cmy->index);
     for (const BoardItem *button : made)
         QCOMPARE(button->channelIconPath, QString("cmy"));
+}
+
+// ---- shutter ----
+
+namespace {
+// Two "open" levels: the first gives 768, the last 2816; closed 5376.
+const QString kShutterHead
+    = "pan,tilt,shutter:open=0-7|closed=20-23|open=8-15|strobe=16-255,dimmer:full=0-255";
+
+// For each fixture of the random effect: the points at the open value.
+QList<QList<int>> openPoints(const GeneratorProject &project, const GeneratorChannel &c, int open)
+{
+    QList<QList<int>> all;
+    for (const GeneratorFixture &fixture : project.fixtures) {
+        QList<int> points;
+        const QList<GeneratorPoint> &own = fixture.channels[c.index].points;
+        for (int k = 0; k < own.size(); ++k) {
+            if (own.at(k).value == open) {
+                points << k;
+                if (own.at(k).y != open)
+                    qWarning() << "point" << k << "opened without its y";
+            }
+        }
+        all << points;
+    }
+    return all;
+}
+} // namespace
+
+void TestBoardsCreator::shutterListsAndSettings()
+{
+    patchGroup("G", kShutterHead, 4);
+    QVERIFY(m_form->boardCreatorScenes(0, "", "G", 1, false, false, false));
+
+    struct Row
+    {
+        qint64 duration;
+        qint32 type;
+        float shift;
+        QString points;
+    };
+    const Row rows[] = {
+        {5000, 1, 0, "32767 32767 32767 768"},
+        {5000, 1, 0, "21845 32767 21845 4096|43690 32767 43690 65280"},
+        {2000, 1, 12.5f,
+            "16028 22133 0 5376|20390 47897 16840 2816|38854 48589 32868 5376|"
+            "42607 21268 50825 2816"},
+        {4000, 1, 5, "12782 17464 0 5376|30738 43574 26985 2816|48187 18329 27999 5376"},
+        {20000, 0, 25,
+            "0 19392 0 19392|17488 34688 17488 34688|32959 49984 32959 49984|"
+            "49007 34688 49007 34688|65535 19392 65535 19392"},
+        {40000, 0, 0, QString()},
+    };
+    const QList<BoardItem *> made = buttons();
+    QCOMPARE(made.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const QString prefix = kShutterPrefixes.at(i);
+        const GeneratorProject project = load(prefix + "G");
+        const GeneratorChannel *c = channelNamed(project, "shutter");
+        QVERIFY(c);
+        QCOMPARE(c->index, qint16(1));
+        QVERIFY(c->Selected);
+        QCOMPARE(project.Duration, rows[i].duration);
+        QCOMPARE(c->Type, rows[i].type);
+        QCOMPARE(c->Shift, rows[i].shift);
+        QCOMPARE(c->SubGroups, qint16(0));
+        QVERIFY(!c->LastEqFirst);
+        for (const GeneratorPoint &p : c->points)
+            QCOMPARE(p.transition, qint32(0));
+        if (!rows[i].points.isEmpty()) {
+            QCOMPARE(pointsText(c->points), rows[i].points);
+            for (const GeneratorFixture &fixture : project.fixtures)
+                QCOMPARE(pointsText(fixture.channels[c->index].points), rows[i].points);
+        }
+        for (const GeneratorFixture &fixture : project.fixtures)
+            QVERIFY(!fixture.ReversePan && !fixture.ReverseTilt);
+
+        // Sliders: fader on the strobe, speed on the chases and the random
+        // effect; no main channel set, the look of the shutter all the same.
+        const BoardItem *button = made.at(i);
+        QCOMPARE(button->faderSlider, i == 1);
+        QCOMPARE(button->speedSlider, i == 2 || i == 3 || i == 5);
+        QVERIFY(!button->shiftSlider);
+        QCOMPARE(button->mainChannel, qint16(0));
+        QCOMPARE(button->channelIconPath, QString("shutter"));
+    }
+
+    // The random list: 21 points, y 0 and the closed value, whatever the
+    // fixtures opened in their own copies.
+    const GeneratorProject random = load("BC_shutter_random_G");
+    const GeneratorChannel *c = channelNamed(random, "shutter");
+    const QList<int> times = {0, 3276, 6553, 9830, 13107, 16383, 19660, 22937, 26214, 29490, 32767,
+        36044, 39321, 42597, 45874, 49151, 52428, 55704, 58981, 62258, 65535};
+    QCOMPARE(c->points.size(), times.size());
+    for (int k = 0; k < times.size(); ++k) {
+        const GeneratorPoint &p = c->points.at(k);
+        QCOMPARE(p.time, times.at(k));
+        QCOMPARE(p.x, times.at(k));
+        QCOMPARE(p.y, 0);
+        QCOMPARE(p.value, 5376);
+    }
+
+    // The openings: pairs of points; at most five per fixture; two slots of
+    // one fixture at least two slots apart; no slot opened twice.
+    const QList<QList<int>> open = openPoints(random, *c, 2816);
+    QSet<int> slotsTaken;
+    for (const QList<int> &points : open) {
+        QVERIFY(!points.isEmpty());
+        QVERIFY(points.size() % 2 == 0);
+        QVERIFY(points.size() <= 10);
+        for (int i = 0; i < points.size(); i += 2) {
+            QCOMPARE(points.at(i + 1), points.at(i) + 1);
+            if (i > 0)
+                QVERIFY(points.at(i) >= points.at(i - 1) + 2);
+            QVERIFY(!slotsTaken.contains(points.at(i)));
+            slotsTaken.insert(points.at(i));
+        }
+    }
+}
+
+void TestBoardsCreator::shutterSwitchChangesNothing()
+{
+    patchGroup("G", kShutterHead, 3);
+    auto files = [this] {
+        QList<QByteArray> contents;
+        for (const QString &prefix : kShutterPrefixes) {
+            QFile file(m_app->generator()->projectFilePath(prefix + "G"));
+            if (!file.open(QIODevice::ReadOnly))
+                qWarning() << "missing" << prefix;
+            contents << file.readAll();
+        }
+        return contents;
+    };
+    QVERIFY(m_form->boardCreatorScenes(0, "", "G", 1, false, true, false));
+    const QList<QByteArray> off = files();
+    m_seed = 1;
+    QVERIFY(m_form->boardCreatorScenes(0, "", "G", 1, true, true, false));
+    QCOMPARE(files(), off);
+}
+
+void TestBoardsCreator::groupWithoutShutter()
+{
+    patchGroup("G", "pan,tilt,Shutter:open=0-31,dimmer:full=0-255", 2);
+    QVERIFY(m_form->boardCreatorScenes(0, "", "G", 1, true, true, true));
+    QCOMPARE(buttons().size(), 6);
+    for (const QString &prefix : kShutterPrefixes) {
+        const GeneratorProject project = load(prefix + "G");
+        QStringList selected;
+        for (const GeneratorChannel &c : project.channels) {
+            if (c.Selected)
+                selected << c.name;
+        }
+        QCOMPARE(selected, QStringList {"dimmer"});
+    }
+}
+
+void TestBoardsCreator::openingsOfOneFixture()
+{
+    patchGroup("G", kShutterHead, 1);
+    const QList<QPair<QList<quint32>, QString>> cases = {
+        {{0, 3}, "0 1 3 4"},
+        {{1, 4}, "1 2 4 5"},
+    };
+    for (const auto &[script, expected] : cases) {
+        m_scripted = true;
+        m_script = script;
+        m_fallback = 2; // never fits beside both openings
+        m_draws = 0;
+        const qint64 started = m_fakeTime;
+        QVERIFY(m_form->boardCreatorScenes(0, "", "G", 1, false, false, false));
+        const GeneratorProject project = load("BC_shutter_random_G");
+        const GeneratorChannel *c = channelNamed(project, "shutter");
+        QCOMPARE(c->points.size(), 6);
+        QStringList open;
+        for (int k : openPoints(project, *c, 2816).at(0))
+            open << QString::number(k);
+        QCOMPARE(open.join(' '), expected);
+        // Two attempts take their first draw; the other three each draw
+        // first and then wait out their 3000 ms.
+        QCOMPARE(m_draws, 2 + 3 * 29);
+        QVERIFY(m_fakeTime - started >= 3 * 3000);
+    }
+}
+
+void TestBoardsCreator::openingsRejectTakenAndNearSlots()
+{
+    patchGroup("G", kShutterHead, 2);
+    m_scripted = true;
+    // First fixture: slot 0; then 1 (next to it), 9 (next to it across the
+    // end), 2 (its neighbour slot 1's point) are refused and 3 is taken;
+    // three attempts find only refused draws. Second fixture: 0 and 3 are
+    // the first one's, 1 is free for it.
+    m_script = {0, 1, 9, 2, 3};
+    for (int i = 0; i < 3 * 29; ++i)
+        m_script << 0;
+    m_script << 0 << 3 << 1;
+    m_fallback = 0;
+    QVERIFY(m_form->boardCreatorScenes(0, "", "G", 1, false, false, false));
+    QVERIFY(m_script.isEmpty());
+    QCOMPARE(m_draws, 5 + 3 * 29 + 3 + 4 * 29);
+
+    const GeneratorProject project = load("BC_shutter_random_G");
+    const GeneratorChannel *c = channelNamed(project, "shutter");
+    QCOMPARE(c->points.size(), 11);
+    const QList<QList<int>> open = openPoints(project, *c, 2816);
+    QCOMPARE(open.at(0), (QList<int> {0, 1, 3, 4}));
+    QCOMPARE(open.at(1), (QList<int> {1, 2}));
+    // Points not opened stay as the random list made them.
+    const GeneratorPoint &closed = project.fixtures[1].channels[c->index].points.at(5);
+    QCOMPARE(closed.y, 0);
+    QCOMPARE(closed.value, 5376);
+}
+
+void TestBoardsCreator::openingsWhenOpenEqualsClosed()
+{
+    // Neither "open" nor "closed": both are 0, every point already counts
+    // as open and no draw is accepted.
+    patchGroup("G", "pan,tilt,shutter:strobe=16-255", 2);
+    QVERIFY(m_form->boardCreatorScenes(0, "", "G", 1, false, false, false));
+    const GeneratorProject project = load("BC_shutter_random_G");
+    const GeneratorChannel *c = channelNamed(project, "shutter");
+    QCOMPARE(c->points.size(), 11);
+    for (const GeneratorFixture &fixture : project.fixtures)
+        QCOMPARE(pointsText(fixture.channels[c->index].points), pointsText(c->points));
+    QCOMPARE(m_draws, 2 * 5 * 29);
 }
 
 QTEST_MAIN(TestBoardsCreator)
