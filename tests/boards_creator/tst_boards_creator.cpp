@@ -40,20 +40,20 @@ quint16 freeUdpPort()
 
 // A model from a compact text: channels separated by ",", each a type word
 // optionally followed by ":" and its levels "name=start-end" separated by "|".
-FixtureMode makeMode(const QString &spec)
+FixtureMode makeMode(const QString &text)
 {
     FixtureMode mode;
-    mode.model = "Test " + spec;
+    mode.model = "Test " + text;
     mode.mode = "Standard";
-    for (const QString &channelSpec : spec.split(',')) {
+    for (const QString &channelText : text.split(',')) {
         FixtureChannel channel;
-        channel.name = channelSpec.section(':', 0, 0);
-        const QString levels = channelSpec.section(':', 1);
+        channel.name = channelText.section(':', 0, 0);
+        const QString levels = channelText.section(':', 1);
         if (!levels.isEmpty()) {
-            for (const QString &levelSpec : levels.split('|')) {
+            for (const QString &levelText : levels.split('|')) {
                 FixtureLevel level;
-                level.name = levelSpec.section('=', 0, 0);
-                const QString range = levelSpec.section('=', 1);
+                level.name = levelText.section('=', 0, 0);
+                const QString range = levelText.section('=', 1);
                 level.start = quint8(range.section('-', 0, 0).toInt());
                 level.end = quint8(range.section('-', 1, 1).toInt());
                 channel.levels.append(level);
