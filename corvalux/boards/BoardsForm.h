@@ -17,6 +17,8 @@
 
 class App;
 class Boards;
+class GeneratorChannel;
+class GeneratorProject;
 class Live;
 
 // Boards handler: the open boards project, live playing of its buttons,
@@ -256,6 +258,50 @@ public:
     // record. It neither releases the item nor touches the live engine:
     // callers do that first.
     void deleteItem(const QString &itemId);
+
+    // ==== Board creator: scene boards of effect buttons ====
+    // Adds to the page a solo buttons board of the group's pan/tilt (channel
+    // 0), shutter (1) or RGB (2) effects: one generator project per effect,
+    // saved under "BC_<effect>_<group>", and one button playing it. False
+    // when the group does not exist, the page does not exist, no fixture of
+    // the group is patched or a project could not be written; what was made
+    // up to then stays.
+    Q_INVOKABLE bool boardCreatorScenes(short page, QString name, QString group, short channel,
+        bool shutter, bool dimmer, bool iris);
+    // The group template: the patched fixtures among the ids, in their
+    // order, with their channels, icons and default points, at time 0 and
+    // Duration 0. False when none of the ids is patched.
+    bool boardCreatorGroupTemplate(const QStringList &fixtureIds, GeneratorProject &project) const;
+    // Selects the channel and holds it on one level for the whole effect: the
+    // full level for an empty name, else the named level's middle ("dimmer":
+    // its end). A channel without a matching level gets no point.
+    static void boardCreatorAddLevelPoint(
+        GeneratorProject &project, GeneratorChannel &channel, const QString &levelName);
+    // Gives a new button the icon path, icon and colour (pixel (1, 1) of the
+    // icon; the button keeps its colour when the icon has no such pixel) of
+    // a project channel, under the engine's lock.
+    void boardCreatorSetButtonLook(const QString &buttonId, const GeneratorChannel *channel);
+    // The random openings of the shutter family draw non-negative integers
+    // from this source and time their attempts on this clock (ms, never
+    // going back). Tests script both.
+    void setBoardCreatorRandom(std::function<quint32()> source);
+    void setBoardCreatorClock(std::function<qint64()> clock);
+
+private:
+    // One effect of a family on the board: project, button, sliders, look.
+    // False when its project could not be written.
+    // family: as boardCreatorScenes' channel; effect: its place in the
+    // family's table; switches: shutter, dimmer and iris bits 0, 1 and 2.
+    bool boardCreatorEffect(qint16 page, qint16 board, const QString &group,
+        const GeneratorProject &groupTemplate, int family, int effect, int switches,
+        qint16 &mainChannel);
+    void boardCreatorRandomOpenings(
+        GeneratorProject &project, const GeneratorChannel &channel, qint32 open);
+    std::function<quint32()> m_creatorRandom;
+    std::function<qint64()> m_creatorClock;
+
+public:
+    // ==== end board creator: scene boards ====
 
 signals:
     void buttonPressed(short page, short board, short index, bool error);
