@@ -277,6 +277,8 @@ public:
     // its end). A channel without a matching level gets no point.
     static void boardCreatorAddLevelPoint(
         GeneratorProject &project, GeneratorChannel &channel, const QString &levelName);
+    // Every fixture of the project plays the channel's own points.
+    static void boardCreatorCopyToFixtures(GeneratorProject &project, const GeneratorChannel &channel);
     // Gives a new button the icon path, icon and colour (pixel (1, 1) of the
     // icon; the button keeps its colour when the icon has no such pixel) of
     // a project channel, under the engine's lock.

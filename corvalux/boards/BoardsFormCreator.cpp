@@ -206,14 +206,6 @@ bool hasOwnPoints(const GeneratorFixture &fixture, const GeneratorChannel &chann
     return channel.index >= 0 && channel.index < fixture.channels.size();
 }
 
-void copyToFixtures(GeneratorProject &project, const GeneratorChannel &channel)
-{
-    for (GeneratorFixture &fixture : project.fixtures) {
-        if (hasOwnPoints(fixture, channel))
-            ownPoints(fixture, channel) = channel.points;
-    }
-}
-
 void setFixtureFlags(GeneratorProject &project, FixtureFlags flags)
 {
     if (flags == FixtureFlags::None)
@@ -290,7 +282,7 @@ void BoardsForm::boardCreatorAddLevelPoint(
     point.value = value;
     point.transition = GeneratorPoint::TransitionPoint;
     channel.points.prepend(point);
-    copyToFixtures(project, channel);
+    boardCreatorCopyToFixtures(project, channel);
 }
 
 void BoardsForm::boardCreatorSetButtonLook(const QString &buttonId, const GeneratorChannel *channel)
@@ -306,6 +298,14 @@ void BoardsForm::boardCreatorSetButtonLook(const QString &buttonId, const Genera
     // An icon too small to have pixel (1, 1) leaves the button its colour.
     if (channel->icon && channel->icon->width() > 1 && channel->icon->height() > 1)
         button->color = channel->icon->pixelColor(1, 1);
+}
+
+void BoardsForm::boardCreatorCopyToFixtures(GeneratorProject &project, const GeneratorChannel &channel)
+{
+    for (GeneratorFixture &fixture : project.fixtures) {
+        if (hasOwnPoints(fixture, channel))
+            ownPoints(fixture, channel) = channel.points;
+    }
 }
 
 void BoardsForm::setBoardCreatorRandom(std::function<quint32()> source)
@@ -402,7 +402,7 @@ bool BoardsForm::boardCreatorEffect(qint16 page, qint16 board, const QString &gr
         channel.points = effect.source == PointSource::RandomList
             ? randomList(n, values.closed)
             : makePoints(effect.main, effect.transition, values);
-        copyToFixtures(project, channel);
+        boardCreatorCopyToFixtures(project, channel);
 
         if (effect.evenFixtures.count > 0) {
             const QList<GeneratorPoint> even

@@ -32,22 +32,6 @@ constexpr qint32 kGridLastRow = 55536;
 const QString kDimmerWord = QStringLiteral("dimmer");
 const QString kColourWords = QStringLiteral("red;green;blue");
 
-// The group's patched fixtures in the group's order, numbered, with their
-// channels, icons and levels; false when none of them is patched.
-bool buildGroupProject(const Generator &generator, const Group &group, GeneratorProject &project)
-{
-    for (const QString &id : group.fixtureIds) {
-        GeneratorFixture fixture;
-        if (generator.initFixture(fixture, id))
-            project.fixtures.append(fixture);
-    }
-    if (project.fixtures.isEmpty())
-        return false;
-    project.renumberFixtures();
-    generator.createChannels(project, true);
-    return true;
-}
-
 // Project names become file names: a "/" would reach into a sub-folder.
 QString projectName(QString name)
 {
@@ -66,15 +50,6 @@ qint16 levelPosition(const QString &entry)
 bool isPresetLevel(const FixtureLevel &level)
 {
     return level.start == level.end || level.fixed;
-}
-
-// The channel's fixtures all play the channel's own points.
-void copyPointsToFixtures(GeneratorProject &project, const GeneratorChannel &channel)
-{
-    for (GeneratorFixture &fixture : project.fixtures) {
-        if (channel.index >= 0 && channel.index < fixture.channels.size())
-            fixture.channels[channel.index].points = channel.points;
-    }
 }
 
 // Pixel (1, 1) of the icon; invalid when the icon has no such pixel.
@@ -126,9 +101,8 @@ bool BoardsForm::boardCreatorPresets(
 
     const Generator *generator = m_app->generator();
     GeneratorProject groupTemplate;
-    if (!buildGroupProject(*generator, members, groupTemplate))
+    if (!boardCreatorGroupTemplate(members.fixtureIds, groupTemplate))
         return false;
-    groupTemplate.initFixturesPoints();
     // The dialog only offers channels of this group; anything else is
     // answered like a group without patched fixtures.
     if (channel < 0 || channel >= groupTemplate.channels.size())
@@ -166,7 +140,7 @@ bool BoardsForm::boardCreatorPresets(
             row += kGridRowStep;
         }
     }
-    copyPointsToFixtures(presets, presetChannel);
+    boardCreatorCopyToFixtures(presets, presetChannel);
     const QString presetsName = projectName(baseName);
     written = generator->saveProject(presetsName, presets) && written;
     addGeneratorPresetButtons(page, board, presetsName, channel);
@@ -187,7 +161,7 @@ bool BoardsForm::boardCreatorPresets(
         rangeChannel.Selected = true;
         rangeChannel.points.insert(0, rangePoint(21845, 0, int(level.start) * 256));
         rangeChannel.points.insert(1, rangePoint(43690, 32767, int(level.end) * 256));
-        copyPointsToFixtures(range, rangeChannel);
+        boardCreatorCopyToFixtures(range, rangeChannel);
         const QString rangeName = projectName(baseName + QLatin1Char('_') + level.name);
         written = generator->saveProject(rangeName, range) && written;
 
@@ -225,7 +199,7 @@ QStringList BoardsForm::boardCreatorGetChannelsOrLevels(
     if (!groups || !groups->groups().contains(group))
         return list;
     GeneratorProject project;
-    if (!buildGroupProject(*m_app->generator(), groups->groups().value(group), project))
+    if (!boardCreatorGroupTemplate(groups->groups().value(group).fixtureIds, project))
         return list;
 
     if (channelIndex == -1) {
