@@ -22,7 +22,7 @@ MainWindowCase {
         grabImage(root).save(folder + "/" + screen + ".png");
     }
 
-    // A spot with plain channels, levels of which two overlap, a gobo wheel
+    // A spot with plain channels (shutter first), levels of which two overlap, a gobo wheel
     // and a 2 x 3 RGB matrix addressed from channel 5.
     function openChannels() {
         start({ "tab": 2, "menu": 2 });
@@ -39,17 +39,17 @@ MainWindowCase {
                 + "<StartCorner>0</StartCorner><Orientation>0</Orientation>"
                 + "<SnakeMode>0</SnakeMode><MatrixDMX>5|8|11|14|-1|17|</MatrixDMX></Matrix>"
                 + "<Channels>"
-                + "<Channel name=\"dimmer\" path=\"dimmer/\" head=\"0\">"
+                + "<Channel name=\"shutter\" path=\"beam/\" head=\"0\">"
                 + "<Level name=\"closed\" start=\"0\" end=\"9\"/>"
                 + "<Level name=\"open\" start=\"5\" end=\"200\" highlite=\"TRUE\"/>"
                 + "<Level name=\"strobe\" start=\"201\" end=\"255\"/></Channel>"
                 + "<Channel name=\"pan\" path=\"moving/\" head=\"0\"/>"
                 + "<Channel name=\"tilt\" path=\"moving/\" head=\"0\"/>"
-                + "<Channel name=\"gobo\" path=\"gobo_wheel/\" head=\"2\">"
+                + "<Channel name=\"gobo_wheel\" path=\"gobo_wheel/\" head=\"2\">"
                 + "<Level name=\"gobo1\" start=\"0\" end=\"127\"/>"
                 + "<Level name=\"shake\" start=\"128\" end=\"255\" shake=\"TRUE\"/></Channel>"
                 + matrixChannels
-                + "<Channel name=\"shutter\" path=\"beam/\" head=\"0\"/>"
+                + "<Channel name=\"dimmer\" path=\"dimmer/\" head=\"0\"/>"
                 + "</Channels></Mode></Model>\n";
         testSupport.removeAll(testSupport.showPath() + "fixtures/");
         Show.writeModels(testSupport);
