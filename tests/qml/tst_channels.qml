@@ -237,6 +237,17 @@ MainWindowCase {
         compare(page.channelsList.model[1].head, 0);
         waitForRendering(page.channelsList);
         compare(page.channelsList.itemAtIndex(1).contentItem.children[2].text, cell.type);
+
+        // A double click on a cell accepts what the editor holds.
+        page.channelsList.edit(1);
+        waitOpened(editor);
+        editor.form.head.currentIndex = 2;
+        const grid = editor.form.channelIconsList;
+        waitForRendering(grid);
+        const first = grid.itemAtIndex(0);
+        mouseDoubleClickSequence(first, first.width / 2, first.height / 2);
+        waitClosed(editor);
+        compare(page.channelsList.model[1].head, 2);
     }
 
     // The edited level moves to its place by start value.
