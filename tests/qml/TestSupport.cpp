@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "App.h"
+#include "Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,15 @@ QString TestSupport::showPath() const
 QString TestSupport::userDataPath() const
 {
     return m_app ? m_app->config().userDataPath : QString();
+}
+
+QString TestSupport::setInstallationPath(const QString &path)
+{
+    if (!m_app || !m_app->fixtures())
+        return QString();
+    const QString previous = m_app->fixtures()->installationPath();
+    m_app->fixtures()->setInstallationPath(path);
+    return previous;
 }
 
 QString TestSupport::makeScratchFolder()

@@ -92,6 +92,11 @@ public:
     // The names in a folder, hidden ones included, sorted.
     Q_INVOKABLE QStringList entriesOf(const QString &path) const;
 
+    // ---- installation data ----
+    // Points the fixture store at another installation folder (icon
+    // library, bank); returns the folder it used before.
+    Q_INVOKABLE QString setInstallationPath(const QString &path);
+
     // ---- stores ----
     Q_INVOKABLE QVariant readSetting(const QString &key) const;
     Q_INVOKABLE void writeSetting(const QString &key, const QVariant &value);

@@ -12,6 +12,7 @@ MainWindowCase {
     name: "Channels"
 
     property var screen: null
+    property string installation: ""
 
     function setUp() {
         if (!win) {
@@ -28,6 +29,10 @@ MainWindowCase {
             waitClosed(dialog);
         }
         win.dialogFormLoader.source = "";
+        if (installation !== "") {
+            testSupport.setInstallationPath(installation);
+            installation = "";
+        }
     }
 
     function cleanupTestCase() {
@@ -35,19 +40,25 @@ MainWindowCase {
         testSupport.clearSettings();
     }
 
-    function level(start, end) {
-        return "<Level name=\"l" + start + "\" start=\"" + start + "\" end=\"" + end + "\"/>";
+    // A level [start, end] named "l<start>", or { name, start, end, flags }
+    // with flags such as "shake=\"TRUE\"".
+    function level(l) {
+        if (Array.isArray(l))
+            l = { "name": "l" + l[0], "start": l[0], "end": l[1] };
+        return "<Level name=\"" + l.name + "\" start=\"" + l.start + "\" end=\"" + l.end + "\" "
+                + (l.flags || "") + "/>";
     }
 
-    // channels: [{ name, head, matrix, levels: [[start, end]...] }]
+    // channels: [{ name, path ("beam/"), head, matrix, levels: [level...] }]
     function load(channels, address) {
         let text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 + "<Model brand=\"Acme\" category=\"Test\"><Mode name=\"Standard\"><Channels>";
         for (const c of channels) {
-            text += "<Channel name=\"" + c.name + "\" path=\"beam/\" head=\"" + (c.head || 0) + "\""
+            text += "<Channel name=\"" + c.name + "\" path=\"" + (c.path || "beam/") + "\" head=\""
+                    + (c.head || 0) + "\""
                     + (c.matrix ? " matrixchannel=\"TRUE\"" : "") + ">";
             for (const l of c.levels || [])
-                text += level(l[0], l[1]);
+                text += level(l);
             text += "</Channel>";
         }
         text += "</Channels></Mode></Model>\n";
@@ -213,6 +224,30 @@ MainWindowCase {
         compare(page.channelsList.currentIndex, 1);
         const data = fixturesFormHandler.getChannelData();
         compare(data.dir, dirs[0].name);
+        waitForRendering(page.channelsList);
+        compare(page.channelsList.itemAtIndex(1).contentItem.children[2].text, cell.type + "~4");
+
+        // "All" is head 0, shown without a head mark.
+        page.channelsList.edit(1);
+        waitOpened(editor);
+        compare(editor.form.channelIconsList.currentIndex, 0, "the stored icon is current");
+        editor.form.head.currentIndex = 0;
+        editor.accept();
+        waitClosed(editor);
+        compare(page.channelsList.model[1].head, 0);
+        waitForRendering(page.channelsList);
+        compare(page.channelsList.itemAtIndex(1).contentItem.children[2].text, cell.type);
+
+        // A double click on a cell accepts what the editor holds.
+        page.channelsList.edit(1);
+        waitOpened(editor);
+        editor.form.head.currentIndex = 2;
+        const grid = editor.form.channelIconsList;
+        waitForRendering(grid);
+        const first = grid.itemAtIndex(0);
+        mouseDoubleClickSequence(first, first.width / 2, first.height / 2);
+        waitClosed(editor);
+        compare(page.channelsList.model[1].head, 2);
     }
 
     // The edited level moves to its place by start value.
@@ -266,5 +301,117 @@ MainWindowCase {
         compare(texts(page.levelsList, "lowValue"), [50]);
         page.setChannelRow(0);
         compare(texts(page.levelsList, "lowValue"), [0]);
+    }
+
+    // A small icon library of our own: "beam" with the level folders
+    // "gobo_a" and "plain", "dimmer" without any.
+    function useSmallLibrary() {
+        const root = testSupport.makeScratchFolder();
+        const svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                + "<rect width=\"8\" height=\"8\" fill=\"#808080\"/></svg>";
+        for (const file of ["beam.svg", "beam/open.svg", "beam/levels/gobo_a/g1.svg",
+                            "beam/levels/gobo_a/g2.svg", "beam/levels/plain/p1.svg",
+                            "dimmer.svg", "dimmer/dimmer.svg"])
+            verify(testSupport.makeFile(root + "fixtures_icons/" + file, svg));
+        installation = testSupport.setInstallationPath(root);
+    }
+
+    function openLevel(page, channel, row) {
+        page.setChannelRow(channel);
+        page.levelsList.edit(row);
+        waitOpened(page.fixturesEditLevel);
+        return page.fixturesEditLevel;
+    }
+
+    function acceptLevel(editor) {
+        editor.accept();
+        waitClosed(editor);
+        return fixturesFormHandler.getLevelData();
+    }
+
+    function test_levelFolders() {
+        useSmallLibrary();
+        load([{ "name": "dimmer", "path": "dimmer/", "levels": [{ "name": "bare", "start": 0,
+                                                               "end": 255 }] },
+              { "name": "gobo", "levels": [{ "name": "gobo_a/g1", "start": 0, "end": 9,
+                                             "flags": "shake=\"TRUE\"" },
+                                           { "name": "lonely", "start": 10, "end": 19 },
+                                           { "name": "plain/spot.v2.svg", "start": 20,
+                                             "end": 29 }] }]);
+        const page = open().fixturesChannels;
+
+        // No level folders: the bare name, no folder box, no Shake.
+        let editor = openLevel(page, 0, 0);
+        compare(editor.form.name.text, "bare");
+        verify(!editor.form.levelDir.visible);
+        verify(!editor.form.shake.visible);
+        compare(acceptLevel(editor).name, "bare");
+        compare(texts(page.levelsList, "file"), ["bare"]);
+
+        // A "gobo_" folder shows Shake; another folder hides it and the
+        // level is stored without shake.
+        editor = openLevel(page, 1, 0);
+        compare(editor.form.levelDir.model, ["gobo_a", "plain"]);
+        compare(editor.form.levelDir.currentText, "gobo_a");
+        verify(editor.form.shake.visible);
+        verify(editor.form.shake.checked);
+        editor.form.levelDir.currentIndex = 1;
+        editor.form.levelDir.activated(1);
+        verify(!editor.form.shake.visible);
+        compare(editor.form.levelIconsList.count, 1);
+        editor.chooseCell(0);
+        const stored = acceptLevel(editor);
+        verify(!stored.shake);
+        compare(texts(page.levelsList, "file")[0], "plain/p1");
+
+        // A name without folder opens on the first folder and is stored
+        // under it.
+        editor = openLevel(page, 1, 1);
+        compare(editor.form.name.text, "lonely");
+        compare(editor.form.levelDir.currentText, "gobo_a");
+        acceptLevel(editor);
+        compare(texts(page.levelsList, "file")[1], "gobo_a/lonely");
+
+        // A dotted name shows its part up to the first dot.
+        editor = openLevel(page, 1, 2);
+        compare(editor.form.levelDir.currentText, "plain");
+        compare(editor.form.name.text, "spot");
+        editor.reject();
+        waitClosed(editor);
+    }
+
+    function test_highliteIsExclusive() {
+        load([{ "name": "a", "levels": [{ "name": "l0", "start": 0, "end": 9,
+                                          "flags": "highlite=\"TRUE\"" },
+                                        [10, 255]] }]);
+        const page = open().fixturesChannels;
+        const editor = openLevel(page, 0, 1);
+        verify(!editor.form.highlite.checked);
+        editor.form.highlite.checked = true;
+        verify(acceptLevel(editor).highlite);
+        page.setLevelRow(0);
+        verify(!fixturesFormHandler.getLevelData().highlite);
+    }
+
+    // The range fields take DMX values only.
+    function test_levelFieldsRefuseValuesAbove255() {
+        load([{ "name": "a", "levels": [[10, 20]] }]);
+        const page = open().fixturesChannels;
+        const editor = openLevel(page, 0, 0);
+        for (const field of [editor.form.lowValue, editor.form.highValue]) {
+            field.forceActiveFocus();
+            field.selectAll();
+            keyClick(Qt.Key_3);
+            keyClick(Qt.Key_0);
+            keyClick(Qt.Key_0);
+            compare(field.text, "30");
+            field.selectAll();
+            keyClick(Qt.Key_2);
+            keyClick(Qt.Key_5);
+            keyClick(Qt.Key_5);
+            compare(field.text, "255");
+        }
+        editor.reject();
+        waitClosed(editor);
     }
 }

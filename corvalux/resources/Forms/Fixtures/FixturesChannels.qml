@@ -18,6 +18,7 @@ FixturesChannelsForm {
     property alias levelMenu: levelMenu
     property alias fixturesEditChannel: fixturesEditChannel
     property alias fixturesEditLevel: fixturesEditLevel
+    property alias fixturesEditMatrix: fixturesEditMatrix
 
     signal changed
 
@@ -133,8 +134,7 @@ FixturesChannelsForm {
     }
 
     function editMatrix() {
-        if (typeof fixturesEditMatrix !== "undefined")
-            fixturesEditMatrix.open();
+        fixturesEditMatrix.open();
     }
 
     Component.onCompleted: reloadChannels(-1)
@@ -310,6 +310,12 @@ FixturesChannelsForm {
 
     FixturesEditLevel {
         id: fixturesEditLevel
+
+        parent: fixturesMain
+    }
+
+    FixturesEditMatrix {
+        id: fixturesEditMatrix
 
         parent: fixturesMain
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import ImageItem 1.0
 
 // The editor of the current level: range, name, icon and flags. It reloads
@@ -77,6 +78,9 @@ Dialog {
     }
 
     title: "Edit channel level"
+    // The software renderer cannot draw the style's shadow, and the
+    // background is drawn through it: no shadow there.
+    Material.elevation: contentItem.GraphicsInfo.api === GraphicsInfo.Software ? 0 : 24
     width: parent ? Math.min(parent.width * 0.95, 1024) : 1024
     height: parent ? Math.min(parent.height * 0.95, 768) : 768
     anchors.centerIn: parent

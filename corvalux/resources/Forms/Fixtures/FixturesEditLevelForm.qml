@@ -20,6 +20,8 @@ ColumnLayout {
     property alias shake: shake
     property alias highlite: highlite
     property alias levelIconsList: levelIconsList
+    // A DMX value 0 .. 255: an integer validator would let "300" be typed.
+    readonly property var dmxValue: /[0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5]/
 
     Frame {
         Layout.fillWidth: true
@@ -35,9 +37,8 @@ ColumnLayout {
 
                 Layout.preferredWidth: 60
                 horizontalAlignment: Text.AlignHCenter
-                validator: IntValidator {
-                    bottom: 0
-                    top: 255
+                validator: RegularExpressionValidator {
+                    regularExpression: form.dmxValue
                 }
             }
             RangeSlider {
@@ -52,9 +53,8 @@ ColumnLayout {
 
                 Layout.preferredWidth: 60
                 horizontalAlignment: Text.AlignHCenter
-                validator: IntValidator {
-                    bottom: 0
-                    top: 255
+                validator: RegularExpressionValidator {
+                    regularExpression: form.dmxValue
                 }
             }
             CheckBox {
