@@ -23,8 +23,10 @@ TwoDViewForm {
     property alias fileDialog: fileDialog
     property alias groupsComboBox: plan.group
 
+    // Read from the stack itself: the popup opens while the page changes,
+    // before the window's property follows.
     function currentModule() {
-        return mainWindow.currentModuleName;
+        return mainWindow.moduleName();
     }
 
     function init() {
@@ -217,9 +219,16 @@ TwoDViewForm {
 
     Keys.onPressed: event => event.accepted = true
 
-    onVisibleChanged: {
-        if (visible && currentModule() === "Generator")
-            generatorMain.fixtures.checked = true;
+    // Every opening counts, also one that comes while the popup is still
+    // sliding out (the page left closes it as the generator page opens it),
+    // when the plan's visibility does not change.
+    Connections {
+        target: typeof _2dview === "undefined" ? null : _2dview
+
+        function onAboutToShow() {
+            if (plan.currentModule() === "Generator")
+                generatorMain.fixtures.checked = true;
+        }
     }
 
     lassoSel.checked: settings.twoDView_lassoSel

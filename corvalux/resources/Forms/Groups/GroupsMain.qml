@@ -118,6 +118,11 @@ GroupsMainForm {
         groupsFormHandler.play();
     }
 
+    function openPlan() {
+        if (visible)
+            _2dview.open();
+    }
+
     // The 2D plan's selection while this screen is current.
     function getFixturesListFromIds(fixturesIds) {
         if (currentName === "")
@@ -146,7 +151,9 @@ GroupsMainForm {
             return;
         if (visible) {
             twoDView.selectFixtures(currentName === "" ? [] : groupsFormHandler.getGroupFixturesIds(currentName));
-            _2dview.open();
+            // The page left is hidden after this one is shown and may close
+            // the plan: open it once the switch is over.
+            Qt.callLater(openPlan);
             showBeams();
         } else {
             _2dview.close();
