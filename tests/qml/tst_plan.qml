@@ -684,4 +684,56 @@ MainWindowCase {
         compare(groupsFormHandler.getGroupFixturesIds("A"), [], "the old show's group unsaved");
         appFormHandler.delLightShow("Second");
     }
+
+    // ---- The background picture ----
+
+    // Writes a small picture of the given file name into a scratch folder
+    // and gives its URL as a file dialog would (percent-encoded).
+    function picture(fileName) {
+        const folder = testSupport.makeScratchFolder();
+        const path = folder + fileName;
+        let saved = false;
+        plan.toolBar.grabToImage(result => saved = result.saveToFile(path));
+        tryVerify(() => saved, 5000, "picture " + fileName);
+        return "file://" + path.split("/").map(encodeURIComponent).join("/");
+    }
+
+    function backgroundFiles() {
+        return testSupport.entriesOf(testSupport.showPath())
+                .filter(name => name.startsWith("2dview_background"));
+    }
+
+    function test_background() {
+        load(1);
+        plan.removeBackground();
+        compare(plan.backgroundImage.source, "");
+        compare(plan.backgroundImage.opacity, 0.2);
+
+        // A name with "#", shown at once and again after init().
+        plan.chooseBackground(picture("stage #1.png"));
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+        compare(backgroundFiles(), ["2dview_background.png"]);
+        plan.init();
+        verify(String(plan.backgroundImage.source).endsWith("2dview_background"));
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+
+        // Another letter case: stored in lower case, found after init().
+        plan.chooseBackground(picture("Stage.JPG"));
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+        compare(backgroundFiles(), ["2dview_background.jpg"]);
+        plan.init();
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+
+        // A missing source keeps the picture.
+        plan.chooseBackground("file://" + testSupport.makeScratchFolder() + "gone.png");
+        plan.init();
+        compare(backgroundFiles(), ["2dview_background.jpg"]);
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+
+        plan.removeBackground();
+        compare(backgroundFiles(), []);
+        compare(plan.backgroundImage.source, "");
+        plan.init();
+        compare(plan.backgroundImage.source, "");
+    }
 }

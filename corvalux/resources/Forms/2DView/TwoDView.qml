@@ -203,9 +203,14 @@ TwoDViewForm {
         }
     }
 
+    // The URL goes to the handler as the dialog gives it: decoding it would
+    // cut a name at a "#". The plan then shows the stored copy, so a copy
+    // that failed leaves the former picture on show as in the show folder;
+    // the source is emptied first, as the stored URL may stay the same.
     function chooseBackground(url) {
-        backgroundImage.source = url;
-        twoDViewFormHandler.setBackgroundImage(decodeURIComponent(String(url)));
+        twoDViewFormHandler.setBackgroundImage(String(url));
+        backgroundImage.source = "";
+        backgroundImage.source = twoDViewFormHandler.getBackgroundImage();
     }
 
     function removeBackground() {
