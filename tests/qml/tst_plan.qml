@@ -521,9 +521,13 @@ MainWindowCase {
         waitOpened(win.twoDViewPopup);
         verify(!plan.toolBar.enabled);
         const area = plan.mouseArea;
-        mousePress(area, area.width - 30, area.height - 30);
+        // A left press starts nothing; held, it opens the menu.
+        mousePress(area, 40, area.height - 30);
         verify(!area.leftButtonDown, "a left press starts nothing");
-        mouseRelease(area, area.width - 30, area.height - 30);
+        tryCompare(plan.clickMenu, "opened", true);
+        mouseRelease(area, 40, area.height - 30);
+        plan.clickMenu.close();
+        waitClosed(plan.clickMenu);
         mouseClick(area, area.width - 30, area.height - 30, Qt.RightButton);
         tryCompare(plan.clickMenu, "opened", true);
         plan.clickMenu.close();
@@ -537,6 +541,22 @@ MainWindowCase {
         compare(board.linked, ["102"]);
         waitClosed(win.twoDViewPopup);
         compare(plan.requestItem, null);
+
+        // A selection in the visualiser completes a waiting pick too.
+        const other = createTemporaryObject(boardStandIn, testCase);
+        plan.selectFixtures([]);
+        win.twoDViewPopup.open();
+        waitOpened(win.twoDViewPopup);
+        plan.requestItem = other;
+        verify(testSupport.greetVisualiser());
+        tryVerify(() => appFormHandler.stagescopeConnected);
+        const page = win.stackLayout.currentIndex;
+        fromVisualiser("SELECT_FIXTURE|103");
+        tryCompare(other, "linked", ["103"]);
+        waitClosed(win.twoDViewPopup);
+        compare(plan.requestItem, null);
+        compare(win.stackLayout.currentIndex, page, "the page stays");
+        testSupport.leaveVisualiser();
         win.settings.twoDView_sizeDivider = 1;
     }
 
@@ -552,16 +572,20 @@ MainWindowCase {
         groups.refill();
         verify(testSupport.greetVisualiser());
         tryVerify(() => appFormHandler.stagescopeConnected);
-        testSupport.visualiserReceived();
         const sent = () => testSupport.visualiserReceived().filter(t => /SELECT_FIXTURE/.test(t));
-        let seen = 0;
+        // Whatever an earlier window still sent is left behind.
+        wait(100);
+        let seen = sent().length;
         const fresh = () => { const all = sent(); const out = all.slice(seen); seen = all.length; return out; };
+        const expectSent = texts => {
+            tryVerify(() => sent().length >= seen + texts.length);
+            compare(fresh(), texts);
+        };
 
         fromVisualiser("SELECT_FIXTURE|102");
         tryCompare(plan, "selectedFixturesIds", ["102"]);
         compare(groups.currentFixtures.map(e => e.id), ["102"], "handed over");
-        tryVerify(() => sent().length === 1);
-        compare(fresh(), ["SELECT_FIXTURE|102|0"]);
+        expectSent(["SELECT_FIXTURE|102|0"]);
         fromVisualiser("SELECT_FIXTURE|102");
         fromVisualiser("SELECT_FIXTURE|101|0");
         tryCompare(plan, "selectedFixturesIds", ["102", "101"]);
@@ -573,8 +597,7 @@ MainWindowCase {
         fromVisualiser("DESELECT_FIXTURES", true);
         fromVisualiser("SELECT_FIXTURE|101|1");
         tryCompare(plan, "selectedFixturesIds", []);
-        tryVerify(() => sent().length === 4);
-        compare(fresh(), ["SELECT_FIXTURE|101|0", "DESELECT_FIXTURE|102", "DESELECT_FIXTURE|101"]);
+        expectSent(["SELECT_FIXTURE|101|0", "DESELECT_FIXTURE|102", "DESELECT_FIXTURE|101"]);
 
         // With the popup closed they still reach the screen.
         win.twoDViewPopup.close();
@@ -585,13 +608,14 @@ MainWindowCase {
         fromVisualiser("DESELECT_FIXTURES");
         tryCompare(plan, "selectedFixturesIds", []);
         compare(groups.currentFixtures, []);
-        tryVerify(() => sent().length === 6);
-        compare(fresh(), ["SELECT_FIXTURE|103|0", "DESELECT_FIXTURE|103"]);
+        expectSent(["SELECT_FIXTURE|103|0", "DESELECT_FIXTURE|103"]);
 
         plan.selectFixtures(["101"]);
+        expectSent(["SELECT_FIXTURE|101|0"]);
         plan.refreshFixtures();
-        wait(50);
-        compare(fresh(), ["SELECT_FIXTURE|101|0"], "refreshing sends nothing");
+        compare(plan.selectedFixturesIds, []);
+        wait(100);
+        compare(fresh(), [], "refreshing sends nothing");
         testSupport.leaveVisualiser();
         groups.saveGroup.toBeSaved = false;
     }
@@ -735,5 +759,28 @@ MainWindowCase {
         compare(plan.backgroundImage.source, "");
         plan.init();
         compare(plan.backgroundImage.source, "");
+    }
+
+    // Live-only stays live: a pick from the visualiser on the boards page
+    // changes no page.
+    function test_liveOnlyBoardsPickFromTheVisualiser() {
+        stop();
+        start({ "tab": 5, "menu": 5, "showOnlyLive": true });
+        plan = win.twoDView;
+        groups = win.groupsMain;
+        load(2);
+        compare(win.stackLayout.currentIndex, 5);
+        const board = createTemporaryObject(boardStandIn, testCase);
+        win.twoDViewPopup.open();
+        waitOpened(win.twoDViewPopup);
+        plan.requestItem = board;
+        verify(testSupport.greetVisualiser());
+        tryVerify(() => appFormHandler.stagescopeConnected);
+        fromVisualiser("SELECT_FIXTURE|102");
+        tryCompare(board, "linked", ["102"]);
+        waitClosed(win.twoDViewPopup);
+        compare(win.stackLayout.currentIndex, 5);
+        verify(win.settings.showOnlyLive);
+        testSupport.leaveVisualiser();
     }
 }

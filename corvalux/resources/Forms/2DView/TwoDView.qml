@@ -242,13 +242,15 @@ TwoDViewForm {
 
     mouseArea.onPressed: mouse => {
         const m = mouseArea;
+        // The press point also serves the long press that opens the menu,
+        // which works on every screen.
+        m.pressedX = mouse.x;
+        m.pressedY = mouse.y;
         if (mouse.button !== Qt.LeftButton || currentModule() === "Boards")
             return;
         m.leftButtonDown = true;
         m.memoX = mouse.x;
         m.memoY = mouse.y;
-        m.pressedX = mouse.x;
-        m.pressedY = mouse.y;
         m.wirePath = [[mouse.x, mouse.y]];
         atLeastOneSelected = false;
         if (currentModule() !== "Generator")
