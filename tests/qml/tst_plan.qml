@@ -492,6 +492,10 @@ MainWindowCase {
         compare(plan.selectedFixturesIds, ["101", "103"]);
         compare(generatorFormHandler.getFixturesIds(), ["101", "103"]);
         tryVerify(() => !plan.group.enabled, 5000, "disabled once the project has fixtures");
+        // "No group selected" hands over an empty selection.
+        plan.group.activated(0);
+        compare(plan.selectedFixturesIds, []);
+        compare(generatorFormHandler.getFixturesIds(), []);
         win.switchModule(3, 3);
         verify(!plan.group.enabled, "only on the generator screen");
         // The generator page, hidden after the groups page is shown, closes
@@ -782,5 +786,30 @@ MainWindowCase {
         compare(win.stackLayout.currentIndex, 5);
         verify(win.settings.showOnlyLive);
         testSupport.leaveVisualiser();
+    }
+
+    // Ok meeting a failed save keeps the changes and asks again; Cancel
+    // then drops them and the other group shows.
+    function test_notSavedOkWithAFailedSave() {
+        load(2);
+        groupsFormHandler.addGroup("A");
+        groupsFormHandler.addGroup("B");
+        groups.refill();
+        groups.getFixturesListFromIds(["102"]);
+        verify(testSupport.removeAll(testSupport.showPath()));
+        groups.groupsList.currentIndex = 1;
+        const question = findChild(groups, "notSavedRequester");
+        tryCompare(question, "opened", true);
+        question.accept();
+        verify(!question.opened);
+        tryCompare(question, "opened", true, 5000, "asked again");
+        verify(groups.saveGroup.toBeSaved, "still red");
+        compare(groups.currentName, "A");
+        verify(testSupport.makeFolder(testSupport.showPath()));
+        question.reject();
+        waitClosed(question);
+        verify(!groups.saveGroup.toBeSaved);
+        compare(groups.currentName, "B");
+        compare(groups.currentFixtures, []);
     }
 }

@@ -171,10 +171,21 @@ GroupsMainForm {
         title: qsTr("Warning")
         text: qsTr("Current group is not saved, do to want to save ?")
         standardButtons: Dialog.Ok | Dialog.Cancel
+        // A failed save keeps the changes: the question comes again, once
+        // this one has closed (a closing dialog does not open).
+        property bool askAgain: false
+
         onAccepted: {
-            // A failed save keeps the changes: the question comes again.
-            groupsMain.save();
-            groupsMain.currentGroupChanged();
+            if (groupsMain.save())
+                groupsMain.currentGroupChanged();
+            else
+                askAgain = true;
+        }
+        onClosed: {
+            if (askAgain) {
+                askAgain = false;
+                groupsMain.currentGroupChanged();
+            }
         }
         onRejected: {
             saveGroup.toBeSaved = false;
