@@ -812,4 +812,23 @@ MainWindowCase {
         compare(groups.currentName, "B");
         compare(groups.currentFixtures, []);
     }
+
+    function test_addAndRenameAskTheName() {
+        load(1);
+        groupsFormHandler.addGroup("A");
+        groups.refill();
+        mouseClick(groups.addGroup);
+        const add = findChild(groups, "addRequester");
+        waitOpened(add);
+        compare([add.title, add.text], ["Group name", "Please enter the new group name"]);
+        add.close();
+        waitClosed(add);
+        groups.renameEntry.triggered();
+        const rename = findChild(groups, "renameRequester");
+        waitOpened(rename);
+        compare([rename.title, rename.text], ["Group name", "Please enter the new group name"]);
+        compare(rename.string, "A", "starts from the current name");
+        rename.close();
+        waitClosed(rename);
+    }
 }
