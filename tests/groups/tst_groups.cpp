@@ -350,6 +350,18 @@ void TestGroups::unwritableFileKeepsTheGroupsInMemory()
     QVERIFY(m_form->addGroup("B"));
     m_form->init();
     QCOMPARE(m_form->getGroupsList(), (QStringList {"A", "B"}));
+
+    // The show folder itself gone, a plain file in its place.
+    QString folder = showPath();
+    folder.chop(1);
+    QVERIFY(QDir().rename(folder, folder + ".aside"));
+    QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
+    QTest::ignoreMessage(QtDebugMsg, "Fixtures::saveGroups : Error while opening output file");
+    const bool saved = m_form->saveGroup("A", {"1"});
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().rename(folder + ".aside", folder));
+    QVERIFY(!saved);
+    QCOMPARE(m_app->groups()->groups().value("A").fixtureIds, QStringList {"1"});
 }
 
 // ---- The groups handler ----
@@ -593,15 +605,29 @@ void TestGroups::backgroundSetReplacedAndRemoved()
     // Nothing to remove is no error.
     m_plan->deleteBackgroundImage();
 
-    // A picture in another letter case is found, removed and replaced too.
-    const QString upper = m_outsideDir.filePath("stage.PNG");
+    // A picture in another letter case is stored with a lower-case suffix,
+    // so it is found again once the show is opened again.
+    const QString upper = m_outsideDir.filePath("Stage.JPG");
     QVERIFY(writeFile(upper, "upper"));
     m_plan->setBackgroundImage(QUrl::fromLocalFile(upper).toString());
-    QCOMPARE(readFile(backgroundPath("PNG")), QByteArray("upper"));
-    QCOMPARE(m_plan->getBackgroundImage(), QUrl::fromLocalFile(backgroundPath("PNG")).toString());
-    m_plan->setBackgroundImage(jpg);
-    QVERIFY(!QFile::exists(backgroundPath("PNG")));
+    QCOMPARE(readFile(backgroundPath("jpg")), QByteArray("upper"));
+    QVERIFY(!QFile::exists(backgroundPath("JPG")));
+    m_plan->init();
     QCOMPARE(m_plan->getBackgroundImage(), baseUrl);
+
+    // One put there by hand in another letter case is found, replaced and
+    // removed too.
+    m_plan->deleteBackgroundImage();
+    QVERIFY(writeFile(backgroundPath("PNG"), "by hand"));
+    m_plan->init();
+    QCOMPARE(m_plan->getBackgroundImage(), QUrl::fromLocalFile(backgroundPath("PNG")).toString());
+    m_plan->setBackgroundImage(png);
+    QCOMPARE(readFile(backgroundPath("png")), QByteArray("png picture"));
+    QCOMPARE(QDir(showPath()).entryList({"2dview_background*"}, QDir::Files),
+        QStringList {"2dview_background.png"});
+    QVERIFY(writeFile(backgroundPath("JPG"), "by hand"));
+    m_plan->deleteBackgroundImage();
+    QVERIFY(QDir(showPath()).entryList({"2dview_background*"}, QDir::Files).isEmpty());
 }
 
 void TestGroups::choosingTheCurrentBackgroundKeepsIt_data()

@@ -462,6 +462,22 @@ void TestSupport::leaveVisualiser()
     m_visualiserReceived.clear();
 }
 
+bool TestSupport::sendAsVisualiser(const QString &text, bool fromOtherPort)
+{
+    if (!m_app)
+        return false;
+    const QByteArray data = text.toLatin1();
+    if (!fromOtherPort) {
+        return m_visualiser.state() == QAbstractSocket::BoundState
+            && m_visualiser.writeDatagram(
+                   data, QHostAddress::LocalHost, m_app->config().stagescopePort)
+            > 0;
+    }
+    QUdpSocket other;
+    return other.bind(QHostAddress::LocalHost, 0)
+        && other.writeDatagram(data, QHostAddress::LocalHost, m_app->config().stagescopePort) > 0;
+}
+
 QString TestSupport::serveHttp(const QString &body)
 {
     m_httpBody = body.toUtf8();

@@ -169,6 +169,9 @@ public:
     Q_INVOKABLE bool greetVisualiser();
     Q_INVOKABLE QStringList visualiserReceived();
     Q_INVOKABLE void leaveVisualiser();
+    // Sends a text to the controller's visualiser port from the greeted
+    // socket, or from a fresh loopback socket on another port.
+    Q_INVOKABLE bool sendAsVisualiser(const QString &text, bool fromOtherPort = false);
     // A web server on loopback that answers every request with `body`;
     // returns its address ("http://127.0.0.1:<port>/version").
     Q_INVOKABLE QString serveHttp(const QString &body);

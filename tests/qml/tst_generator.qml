@@ -46,13 +46,17 @@ MainWindowCase {
         return page;
     }
 
-    // The page with the four fixtures, the plan closed.
+    // The page with the four fixtures, the plan closed, on the Fx tab (the
+    // plan opening on an empty project shows the Fixtures tab).
     function openWithFixtures() {
         open();
         waitOpened(win.twoDViewPopup);
+        compare(page.tabBar.currentIndex, 1);
         page.createSelectedFixtures(ids);
         win.twoDViewPopup.close();
         waitClosed(win.twoDViewPopup);
+        page.tabBar.currentIndex = 0;
+        tryVerify(() => Math.abs(page.generatorFX.mapToItem(page.swipeView, 0, 0).x) < 1);
         page.forceActiveFocus();
         return page;
     }

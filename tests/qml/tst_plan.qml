@@ -239,8 +239,9 @@ MainWindowCase {
         groups.refill();
         groups.getFixturesListFromIds(["101"]);
         verify(testSupport.removeAll(testSupport.showPath()));
-        verify(!groups.save());
+        mouseClick(groups.saveGroup);
         verify(groups.saveGroup.toBeSaved, "Save stays red");
+        verify(!groups.save());
         verify(testSupport.makeFolder(testSupport.showPath()));
         verify(groups.save());
         verify(!groups.saveGroup.toBeSaved);
@@ -273,5 +274,561 @@ MainWindowCase {
         plan.lassoSel.checked = false;
         win.settings.twoDView_sizeDivider = 1;
         groups.saveGroup.toBeSaved = false;
+    }
+
+    // ---- Dragging icons ----
+
+    function centre(item) {
+        return [item.x + item.width / 2, item.y + item.height / 2];
+    }
+
+    // Drags `item` by (dx, dy) pixels in steps of at most 10 pixels; the
+    // moves are given in the plan area's frame, as the icon itself moves.
+    function dragBy(item, dx, dy) {
+        const area = plan.mouseArea;
+        let [x, y] = centre(item);
+        mousePress(item, item.width / 2, item.height / 2);
+        const steps = Math.max(1, Math.ceil(Math.max(Math.abs(dx), Math.abs(dy)) / 10));
+        for (let i = 1; i <= steps; ++i)
+            mouseMove(area, x + dx * i / steps, y + dy * i / steps, -1, Qt.LeftButton);
+        return [x + dx, y + dy];
+    }
+
+    function place(positions) {
+        for (const id in positions)
+            twoDViewFormHandler.setFixturePosition(id, positions[id][0], positions[id][1]);
+        plan.refreshFixtures();
+    }
+
+    function stored(id) {
+        const entry = twoDViewFormHandler.getFixturesList().find(e => e.id === id);
+        return [entry.posX, entry.posY];
+    }
+
+    function test_dragMovesTheSelectionWithAnUnselectedIcon() {
+        load(4);
+        win.settings.twoDView_sizeDivider = 3;
+        place({ "101": [100, 100], "102": [200, 100], "103": [300, 100], "104": [400, 300] });
+        plan.selectFixtures(["101", "102", "103"]);
+        waitForRendering(plan);
+        const end = dragBy(icon("104"), 60, 40);
+        mouseRelease(plan.mouseArea, end[0], end[1]);
+        // All four moved by the dragged icon's distance, and were stored.
+        const dx = icon("104").posX - 400, dy = icon("104").posY - 300;
+        verify(dx > 80 && dy > 40, "dragged by " + dx + ", " + dy);
+        const before = { "101": [100, 100], "102": [200, 100], "103": [300, 100], "104": [400, 300] };
+        for (const id in before) {
+            fuzzyCompare(icon(id).posX, before[id][0] + dx, 0.01, id + " x");
+            fuzzyCompare(icon(id).posY, before[id][1] + dy, 0.01, id + " y");
+            const at = stored(id);
+            fuzzyCompare(at[0], before[id][0] + dx, 1, id + " stored x");
+            fuzzyCompare(at[1], before[id][1] + dy, 1, id + " stored y");
+        }
+        compare(plan.selectedFixturesIds, ["101", "102", "103"], "a drag selects nothing");
+        win.settings.twoDView_sizeDivider = 1;
+    }
+
+    // At an edge the others stop and the dragged icon goes on; back again,
+    // they follow once the whole distance not applied fits.
+    function test_dragStopsTheOthersAtTheEdge() {
+        load(2);
+        win.settings.twoDView_sizeDivider = 3;
+        place({ "101": [200, 300], "102": [400, 300] });
+        plan.selectFixtures(["101"]);
+        waitForRendering(plan);
+        const first = icon("101"), dragged = icon("102");
+        const startX = first.x, startDragged = dragged.x;
+        let end = dragBy(dragged, -(startX + 30), 0);
+        verify(first.x >= 10 && first.x < 20, "stopped at the margin: " + first.x);
+        const stoppedAt = first.x;
+        verify(startDragged - dragged.x > startX - first.x + 15,
+               "the dragged icon goes on: " + dragged.x);
+        // A little way back the others still wait, then they follow.
+        const area = plan.mouseArea;
+        const y = end[1];
+        let x = end[0];
+        for (let i = 0; i < 2; ++i)
+            mouseMove(area, x += 5, y, -1, Qt.LeftButton);
+        compare(first.x, stoppedAt, "waits for the distance not applied");
+        const back = end[0] + startX + 30;
+        while (x < back) {
+            x = Math.min(x + 10, back);
+            mouseMove(area, x, y, -1, Qt.LeftButton);
+        }
+        mouseRelease(area, x, y);
+        fuzzyCompare(dragged.x - first.x, startDragged - startX, 0.5, "follows again");
+        fuzzyCompare(stored("102")[0] - stored("101")[0], 200, 1);
+        win.settings.twoDView_sizeDivider = 1;
+    }
+
+    function test_lockedIconsSelectButDoNotDrag() {
+        load(2);
+        groupsFormHandler.addGroup("G");
+        groups.refill();
+        win.settings.twoDView_sizeDivider = 3;
+        win.settings.twoDView_lock = true;
+        verify(plan.lock.checked);
+        place({ "101": [200, 300], "102": [400, 300] });
+        waitForRendering(plan);
+        const item = icon("102");
+        const x = item.x, y = item.y;
+        const end = dragBy(item, 50, 50);
+        mouseRelease(plan.mouseArea, end[0], end[1]);
+        compare([item.x, item.y], [x, y]);
+        compare(stored("102"), [400, 300]);
+        mouseClick(item);
+        compare(plan.selectedFixturesIds, ["102"]);
+        win.settings.twoDView_lock = false;
+        win.settings.twoDView_sizeDivider = 1;
+        groups.saveGroup.toBeSaved = false;
+    }
+
+    // ---- Gestures ----
+
+    // Only the reported positions count: a move that jumps over an icon
+    // leaves it out, and the order is the wire's.
+    function test_wireSelectsInItsOrder() {
+        load(3);
+        groupsFormHandler.addGroup("G");
+        groups.refill();
+        win.settings.twoDView_sizeDivider = 3;
+        place({ "101": [100, 300], "102": [300, 300], "103": [500, 300] });
+        verify(!plan.lassoSel.checked);
+        waitForRendering(plan);
+        const area = plan.mouseArea;
+        const c1 = centre(icon("101")), c3 = centre(icon("103"));
+        mousePress(area, c3[0] + 100, c3[1]);
+        mouseMove(area, c3[0] + 50, c3[1], -1, Qt.LeftButton);
+        mouseMove(area, c3[0], c3[1], -1, Qt.LeftButton);
+        compare(plan.selectedFixturesIds, ["103"]);
+        compare(area.wirePath.length, 3);
+        mouseMove(area, c1[0], c1[1], -1, Qt.LeftButton);
+        mouseRelease(area, c1[0], c1[1]);
+        compare(plan.selectedFixturesIds, ["103", "101"]);
+        compare(groups.currentFixtures.map(e => e.id), ["103", "101"]);
+        compare(area.wirePath, [], "the drawing is cleared");
+        win.settings.twoDView_sizeDivider = 1;
+        groups.saveGroup.toBeSaved = false;
+    }
+
+    // A long press that opens the menu ends like a click: the selection is
+    // cleared and handed over.
+    function test_longPressOpensTheMenuAndClears() {
+        load(2);
+        groupsFormHandler.addGroup("G");
+        groupsFormHandler.saveGroup("G", ["101", "102"]);
+        groups.refill();
+        compare(plan.selectedFixturesIds, ["101", "102"]);
+        const area = plan.mouseArea;
+        mousePress(area, area.width - 40, area.height - 40);
+        tryCompare(plan.clickMenu, "opened", true);
+        mouseRelease(area, area.width - 40, area.height - 40);
+        compare(plan.selectedFixturesIds, []);
+        compare(groups.currentFixtures, []);
+        verify(groups.saveGroup.toBeSaved);
+        plan.clickMenu.close();
+        waitClosed(plan.clickMenu);
+        groups.saveGroup.toBeSaved = false;
+    }
+
+    // ---- Hand-over to the other screens ----
+
+    function test_fixturesEmptyClickUnchecksEveryRow() {
+        load(3);
+        win.switchModule(2, 2);
+        win.twoDViewPopup.open();
+        waitOpened(win.twoDViewPopup);
+        plan.selectFixtures(["102", "103"]);
+        plan.updateFixtureSelection();
+        compare(win.fixturesMain.rows.filter(r => r.selected).map(r => r.id), ["102", "103"]);
+        waitForRendering(plan);
+        const area = plan.mouseArea;
+        mouseClick(area, area.width - 5, area.height - 5);
+        compare(plan.selectedFixturesIds, []);
+        compare(win.fixturesMain.rows.filter(r => r.selected).length, 0);
+    }
+
+    function test_generatorKeepsTheSelectionAndFlashes() {
+        load(3);
+        // The generator's project outlives the window: start it empty.
+        generatorFormHandler.createSelectedFixtures([]);
+        win.generatorMain.refillFixtures();
+        win.switchModule(4, 4);
+        waitOpened(win.twoDViewPopup);
+        verify(win.generatorMain.fixtures.checked, "the Fixtures tab shows");
+        plan.selectFixtures(["102"]);
+        waitForRendering(plan);
+        const area = plan.mouseArea;
+        const colour = plan.fixturesArea.background;
+        for (const lasso of [false, true]) {
+            plan.lassoSel.checked = lasso;
+            mousePress(area, area.width - 30, area.height - 30);
+            mouseMove(area, area.width - 10, area.height - 10, -1, Qt.LeftButton);
+            mouseRelease(area, area.width - 10, area.height - 10);
+            compare(String(colour.color), "#ffffff", "flashes white");
+            tryCompare(colour, "color", Qt.rgba(0, 0, 0, 0));
+            compare(plan.selectedFixturesIds, ["102"]);
+            compare(generatorFormHandler.getFixturesIds(), [], "nothing handed over");
+        }
+        plan.lassoSel.checked = false;
+        mouseClick(area, area.width - 10, area.height - 10);
+        compare(String(colour.color), "#ffffff");
+        compare(plan.selectedFixturesIds, ["102"]);
+    }
+
+    function test_generatorGroupBoxSelectsInPatchOrder() {
+        load(3);
+        groupsFormHandler.addGroup("G");
+        groupsFormHandler.saveGroup("G", ["103", "101"]);
+        // The generator's project outlives the window: start it empty.
+        generatorFormHandler.createSelectedFixtures([]);
+        win.generatorMain.refillFixtures();
+        win.switchModule(4, 4);
+        waitOpened(win.twoDViewPopup);
+        plan.fillGroupsList();
+        verify(plan.group.enabled, "enabled with an empty project");
+        plan.group.activated(1);
+        compare(plan.group.currentText, "G");
+        compare(plan.selectedFixturesIds, ["101", "103"]);
+        compare(generatorFormHandler.getFixturesIds(), ["101", "103"]);
+        tryVerify(() => !plan.group.enabled, 5000, "disabled once the project has fixtures");
+        // "No group selected" hands over an empty selection.
+        plan.group.activated(0);
+        compare(plan.selectedFixturesIds, []);
+        compare(generatorFormHandler.getFixturesIds(), []);
+        win.switchModule(3, 3);
+        verify(!plan.group.enabled, "only on the generator screen");
+        // The generator page, hidden after the groups page is shown, closes
+        // the plan: the groups screen opens it again.
+        tryCompare(win.twoDViewPopup, "opened", true);
+        compare(win.twoDViewPopup.shown, true);
+    }
+
+    // A stand-in for a spots board waiting for its fixture.
+    Component {
+        id: boardStandIn
+
+        QtObject {
+            property var linked: []
+
+            function setLinkedFixture(id) {
+                linked = linked.concat([id === undefined ? "none" : id]);
+            }
+        }
+    }
+
+    function test_boardsPick() {
+        load(3);
+        win.switchModule(5, 5);
+        plan.selectFixtures([]);
+        win.twoDViewPopup.open();
+        waitOpened(win.twoDViewPopup);
+        verify(!plan.toolBar.enabled);
+        const area = plan.mouseArea;
+        // A left press starts nothing; held, it opens the menu.
+        mousePress(area, 40, area.height - 30);
+        verify(!area.leftButtonDown, "a left press starts nothing");
+        tryCompare(plan.clickMenu, "opened", true);
+        mouseRelease(area, 40, area.height - 30);
+        plan.clickMenu.close();
+        waitClosed(plan.clickMenu);
+        mouseClick(area, area.width - 30, area.height - 30, Qt.RightButton);
+        tryCompare(plan.clickMenu, "opened", true);
+        plan.clickMenu.close();
+        waitClosed(plan.clickMenu);
+
+        const board = createTemporaryObject(boardStandIn, testCase);
+        plan.requestItem = board;
+        win.settings.twoDView_sizeDivider = 3;
+        waitForRendering(plan);
+        mouseClick(icon("102"));
+        compare(board.linked, ["102"]);
+        waitClosed(win.twoDViewPopup);
+        compare(plan.requestItem, null);
+
+        // A selection in the visualiser completes a waiting pick too.
+        const other = createTemporaryObject(boardStandIn, testCase);
+        plan.selectFixtures([]);
+        win.twoDViewPopup.open();
+        waitOpened(win.twoDViewPopup);
+        plan.requestItem = other;
+        verify(testSupport.greetVisualiser());
+        tryVerify(() => appFormHandler.stagescopeConnected);
+        const page = win.stackLayout.currentIndex;
+        fromVisualiser("SELECT_FIXTURE|103");
+        tryCompare(other, "linked", ["103"]);
+        waitClosed(win.twoDViewPopup);
+        compare(plan.requestItem, null);
+        compare(win.stackLayout.currentIndex, page, "the page stays");
+        testSupport.leaveVisualiser();
+        win.settings.twoDView_sizeDivider = 1;
+    }
+
+    // ---- The visualiser ----
+
+    function fromVisualiser(text, otherPort) {
+        verify(testSupport.sendAsVisualiser("STAGESCOPE|" + text, otherPort === true));
+    }
+
+    function test_visualiserSelections() {
+        load(3);
+        groupsFormHandler.addGroup("G");
+        groups.refill();
+        verify(testSupport.greetVisualiser());
+        tryVerify(() => appFormHandler.stagescopeConnected);
+        const sent = () => testSupport.visualiserReceived().filter(t => /SELECT_FIXTURE/.test(t));
+        // Whatever an earlier window still sent is left behind.
+        wait(100);
+        let seen = sent().length;
+        const fresh = () => { const all = sent(); const out = all.slice(seen); seen = all.length; return out; };
+        const expectSent = texts => {
+            tryVerify(() => sent().length >= seen + texts.length);
+            compare(fresh(), texts);
+        };
+
+        fromVisualiser("SELECT_FIXTURE|102");
+        tryCompare(plan, "selectedFixturesIds", ["102"]);
+        compare(groups.currentFixtures.map(e => e.id), ["102"], "handed over");
+        expectSent(["SELECT_FIXTURE|102|0"]);
+        fromVisualiser("SELECT_FIXTURE|102");
+        fromVisualiser("SELECT_FIXTURE|101|0");
+        tryCompare(plan, "selectedFixturesIds", ["102", "101"]);
+        fromVisualiser("SELECT_FIXTURE|102|1");
+        tryCompare(plan, "selectedFixturesIds", ["101"]);
+        fromVisualiser("DESELECT_FIXTURE|103");
+        // Another port's selection counts for nothing, even now the peer is known.
+        fromVisualiser("SELECT_FIXTURE|103", true);
+        fromVisualiser("DESELECT_FIXTURES", true);
+        fromVisualiser("SELECT_FIXTURE|101|1");
+        tryCompare(plan, "selectedFixturesIds", []);
+        expectSent(["SELECT_FIXTURE|101|0", "DESELECT_FIXTURE|102", "DESELECT_FIXTURE|101"]);
+
+        // With the popup closed they still reach the screen.
+        win.twoDViewPopup.close();
+        waitClosed(win.twoDViewPopup);
+        fromVisualiser("SELECT_FIXTURE|103");
+        tryVerify(() => groups.currentFixtures.length === 1);
+        compare(groups.currentFixtures[0].id, "103");
+        fromVisualiser("DESELECT_FIXTURES");
+        tryCompare(plan, "selectedFixturesIds", []);
+        compare(groups.currentFixtures, []);
+        expectSent(["SELECT_FIXTURE|103|0", "DESELECT_FIXTURE|103"]);
+
+        plan.selectFixtures(["101"]);
+        expectSent(["SELECT_FIXTURE|101|0"]);
+        plan.refreshFixtures();
+        compare(plan.selectedFixturesIds, []);
+        wait(100);
+        compare(fresh(), [], "refreshing sends nothing");
+        testSupport.leaveVisualiser();
+        groups.saveGroup.toBeSaved = false;
+    }
+
+    // ---- The groups screen ----
+
+    function test_renameAndDeleteTheOnlyGroup() {
+        load(1);
+        groupsFormHandler.addGroup("A");
+        groups.refill();
+        const rename = findChild(groups, "renameRequester");
+        for (const text of ["A", "   "]) {
+            groups.renameTo(text);
+            compare(groupsFormHandler.getGroupsList(), ["A"], "nothing for '" + text + "'");
+        }
+        verify(!findChild(groups, "errorRequester").visible);
+        groups.renameTo(" B ");
+        compare(groupsFormHandler.getGroupsList(), [" B "], "blanks kept on rename");
+        compare(groups.currentName, " B ");
+        compare(plan.group.model, ["No group selected", " B "]);
+        verify(groups.delGroup.enabled);
+        groups.deleteCurrent();
+        compare(groupsFormHandler.getGroupsList(), []);
+        compare(groups.groupsList.currentIndex, -1);
+        compare(groups.currentName, "");
+        verify(!groups.delGroup.enabled, "nothing to delete");
+        verify(!rename.visible);
+    }
+
+    // Unpatched ids are not listed; the next save leaves them out.
+    function test_unpatchedIdsDroppedOnSave() {
+        load(2);
+        groupsFormHandler.addGroup("A");
+        groupsFormHandler.saveGroup("A", ["102", "gone", "101"]);
+        groups.refill();
+        compare(groups.currentFixtures.map(e => e.id), ["102", "101"]);
+        compare(plan.selectedFixturesIds, ["102", "101"]);
+        groups.saveGroup.toBeSaved = true;
+        mouseClick(groups.saveGroup);
+        verify(!groups.saveGroup.toBeSaved);
+        compare(groupsFormHandler.getGroupFixturesIds("A"), ["102", "101"]);
+        verify(testSupport.readFile(testSupport.showPath() + "groups.xml").indexOf("gone") < 0);
+    }
+
+    // Beams on while the screen is shown lights the group in the groups
+    // layer; leaving the screen darkens it, coming back lights it again.
+    function test_beamsLightTheGroup() {
+        load(2);
+        groupsFormHandler.addGroup("A");
+        groupsFormHandler.saveGroup("A", ["102"]);
+        groups.refill();
+        appFormHandler.setStreamDMX("Groups", true);
+        appFormHandler.setStreamDMX("Fixtures", true);
+        win.beamsSwitch.checked = true;
+        groups.showBeams();
+        // The dimmer's highlighted level: the middle of 0-255.
+        tryVerify(() => testSupport.dmxValue(1) === 127, 5000, "the group lights");
+        compare(testSupport.dmxValue(0), 0);
+        win.switchModule(2, 2);
+        tryVerify(() => testSupport.dmxValue(1) === 0, 5000, "leaving darkens it");
+        win.switchModule(3, 3);
+        tryVerify(() => testSupport.dmxValue(1) === 127, 5000, "back again");
+        win.beamsSwitch.checked = false;
+        groups.showBeams();
+        tryVerify(() => testSupport.dmxValue(1) === 0, 5000);
+    }
+
+    // Changing shows with unsaved changes forgets them: the new show's
+    // groups are neither asked about nor written.
+    function test_showChangeLeavesTheNewGroupsAlone() {
+        load(2);
+        groupsFormHandler.addGroup("A");
+        groups.refill();
+        groups.getFixturesListFromIds(["101", "102"]);
+        verify(groups.saveGroup.toBeSaved);
+        const first = appFormHandler.getLightShowName();
+        verify(appFormHandler.newLightShow("Second"));
+        appFormHandler.setLightShow("Second");
+        const text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Groups><Group><Name>A</Name>"
+                + "<Fixtures><Fixture id=\"7\"/></Fixtures></Group></Groups>\n";
+        verify(testSupport.makeFile(testSupport.showPath() + "groups.xml", text));
+        groups.init();
+        plan.init();
+        verify(!findChild(groups, "notSavedRequester").visible, "nothing asked");
+        verify(!groups.saveGroup.toBeSaved);
+        compare(testSupport.readFile(testSupport.showPath() + "groups.xml"), text);
+        compare(groups.currentName, "A");
+        appFormHandler.setLightShow(first);
+        groups.init();
+        compare(groupsFormHandler.getGroupFixturesIds("A"), [], "the old show's group unsaved");
+        appFormHandler.delLightShow("Second");
+    }
+
+    // ---- The background picture ----
+
+    // Writes a small picture of the given file name into a scratch folder
+    // and gives its URL as a file dialog would (percent-encoded).
+    function picture(fileName) {
+        const folder = testSupport.makeScratchFolder();
+        const path = folder + fileName;
+        let saved = false;
+        plan.toolBar.grabToImage(result => saved = result.saveToFile(path));
+        tryVerify(() => saved, 5000, "picture " + fileName);
+        return "file://" + path.split("/").map(encodeURIComponent).join("/");
+    }
+
+    function backgroundFiles() {
+        return testSupport.entriesOf(testSupport.showPath())
+                .filter(name => name.startsWith("2dview_background"));
+    }
+
+    function test_background() {
+        load(1);
+        plan.removeBackground();
+        compare(plan.backgroundImage.source, "");
+        compare(plan.backgroundImage.opacity, 0.2);
+
+        // A name with "#", shown at once and again after init().
+        plan.chooseBackground(picture("stage #1.png"));
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+        compare(backgroundFiles(), ["2dview_background.png"]);
+        plan.init();
+        verify(String(plan.backgroundImage.source).endsWith("2dview_background"));
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+
+        // Another letter case: stored in lower case, found after init().
+        plan.chooseBackground(picture("Stage.JPG"));
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+        compare(backgroundFiles(), ["2dview_background.jpg"]);
+        plan.init();
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+
+        // A missing source keeps the picture.
+        plan.chooseBackground("file://" + testSupport.makeScratchFolder() + "gone.png");
+        plan.init();
+        compare(backgroundFiles(), ["2dview_background.jpg"]);
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+
+        plan.removeBackground();
+        compare(backgroundFiles(), []);
+        compare(plan.backgroundImage.source, "");
+        plan.init();
+        compare(plan.backgroundImage.source, "");
+    }
+
+    // Live-only stays live: a pick from the visualiser on the boards page
+    // changes no page.
+    function test_liveOnlyBoardsPickFromTheVisualiser() {
+        stop();
+        start({ "tab": 5, "menu": 5, "showOnlyLive": true });
+        plan = win.twoDView;
+        groups = win.groupsMain;
+        load(2);
+        compare(win.stackLayout.currentIndex, 5);
+        const board = createTemporaryObject(boardStandIn, testCase);
+        win.twoDViewPopup.open();
+        waitOpened(win.twoDViewPopup);
+        plan.requestItem = board;
+        verify(testSupport.greetVisualiser());
+        tryVerify(() => appFormHandler.stagescopeConnected);
+        fromVisualiser("SELECT_FIXTURE|102");
+        tryCompare(board, "linked", ["102"]);
+        waitClosed(win.twoDViewPopup);
+        compare(win.stackLayout.currentIndex, 5);
+        verify(win.settings.showOnlyLive);
+        testSupport.leaveVisualiser();
+    }
+
+    // Ok meeting a failed save keeps the changes and asks again; Cancel
+    // then drops them and the other group shows.
+    function test_notSavedOkWithAFailedSave() {
+        load(2);
+        groupsFormHandler.addGroup("A");
+        groupsFormHandler.addGroup("B");
+        groups.refill();
+        groups.getFixturesListFromIds(["102"]);
+        verify(testSupport.removeAll(testSupport.showPath()));
+        groups.groupsList.currentIndex = 1;
+        const question = findChild(groups, "notSavedRequester");
+        tryCompare(question, "opened", true);
+        question.accept();
+        verify(!question.opened);
+        tryCompare(question, "opened", true, 5000, "asked again");
+        verify(groups.saveGroup.toBeSaved, "still red");
+        compare(groups.currentName, "A");
+        verify(testSupport.makeFolder(testSupport.showPath()));
+        question.reject();
+        waitClosed(question);
+        verify(!groups.saveGroup.toBeSaved);
+        compare(groups.currentName, "B");
+        compare(groups.currentFixtures, []);
+    }
+
+    function test_addAndRenameAskTheName() {
+        load(1);
+        groupsFormHandler.addGroup("A");
+        groups.refill();
+        mouseClick(groups.addGroup);
+        const add = findChild(groups, "addRequester");
+        waitOpened(add);
+        compare([add.title, add.text], ["Group name", "Please enter the new group name"]);
+        add.close();
+        waitClosed(add);
+        groups.renameEntry.triggered();
+        const rename = findChild(groups, "renameRequester");
+        waitOpened(rename);
+        compare([rename.title, rename.text], ["Group name", "Please enter the new group name"]);
+        compare(rename.string, "A", "starts from the current name");
+        rename.close();
+        waitClosed(rename);
     }
 }

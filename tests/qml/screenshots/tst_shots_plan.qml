@@ -30,6 +30,11 @@ MainWindowCase {
         verify(Show.writePatch(testSupport, fixtures));
         win.fixturesMain.init();
         win.twoDView.init();
+        // Two rows of four, as on a stage: back above, front below.
+        for (let i = 0; i < 8; ++i)
+            twoDViewFormHandler.setFixturePosition(String(101 + i), 200 + (i % 4) * 280,
+                                                   i < 4 ? 500 : 200);
+        win.twoDView.refreshFixtures();
         win.groupsMain.init();
         win.settings.twoDView_sizeDivider = 1.5;
         win.twoDView.backgroundImage.source = "qrc:/GFX/Corvalux.png";

@@ -23,8 +23,10 @@ TwoDViewForm {
     property alias fileDialog: fileDialog
     property alias groupsComboBox: plan.group
 
+    // Read from the stack itself: the popup opens while the page changes,
+    // before the window's property follows.
     function currentModule() {
-        return mainWindow.currentModuleName;
+        return mainWindow.moduleName();
     }
 
     function init() {
@@ -201,9 +203,14 @@ TwoDViewForm {
         }
     }
 
+    // The URL goes to the handler as the dialog gives it: decoding it would
+    // cut a name at a "#". The plan then shows the stored copy, so a copy
+    // that failed leaves the former picture on show as in the show folder;
+    // the source is emptied first, as the stored URL may stay the same.
     function chooseBackground(url) {
-        backgroundImage.source = url;
-        twoDViewFormHandler.setBackgroundImage(decodeURIComponent(String(url)));
+        twoDViewFormHandler.setBackgroundImage(String(url));
+        backgroundImage.source = "";
+        backgroundImage.source = twoDViewFormHandler.getBackgroundImage();
     }
 
     function removeBackground() {
@@ -217,9 +224,16 @@ TwoDViewForm {
 
     Keys.onPressed: event => event.accepted = true
 
-    onVisibleChanged: {
-        if (visible && currentModule() === "Generator")
-            generatorMain.fixtures.checked = true;
+    // Every opening counts, also one that comes while the popup is still
+    // sliding out (the page left closes it as the generator page opens it),
+    // when the plan's visibility does not change.
+    Connections {
+        target: typeof _2dview === "undefined" ? null : _2dview
+
+        function onAboutToShow() {
+            if (plan.currentModule() === "Generator")
+                generatorMain.fixtures.checked = true;
+        }
     }
 
     lassoSel.checked: settings.twoDView_lassoSel
@@ -228,13 +242,15 @@ TwoDViewForm {
 
     mouseArea.onPressed: mouse => {
         const m = mouseArea;
+        // The press point also serves the long press that opens the menu,
+        // which works on every screen.
+        m.pressedX = mouse.x;
+        m.pressedY = mouse.y;
         if (mouse.button !== Qt.LeftButton || currentModule() === "Boards")
             return;
         m.leftButtonDown = true;
         m.memoX = mouse.x;
         m.memoY = mouse.y;
-        m.pressedX = mouse.x;
-        m.pressedY = mouse.y;
         m.wirePath = [[mouse.x, mouse.y]];
         atLeastOneSelected = false;
         if (currentModule() !== "Generator")

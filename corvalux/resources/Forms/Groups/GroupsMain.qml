@@ -118,6 +118,11 @@ GroupsMainForm {
         groupsFormHandler.play();
     }
 
+    function openPlan() {
+        if (visible)
+            _2dview.open();
+    }
+
     // The 2D plan's selection while this screen is current.
     function getFixturesListFromIds(fixturesIds) {
         if (currentName === "")
@@ -146,7 +151,9 @@ GroupsMainForm {
             return;
         if (visible) {
             twoDView.selectFixtures(currentName === "" ? [] : groupsFormHandler.getGroupFixturesIds(currentName));
-            _2dview.open();
+            // The page left is hidden after this one is shown and may close
+            // the plan: open it once the switch is over.
+            Qt.callLater(openPlan);
             showBeams();
         } else {
             _2dview.close();
@@ -164,10 +171,21 @@ GroupsMainForm {
         title: qsTr("Warning")
         text: qsTr("Current group is not saved, do to want to save ?")
         standardButtons: Dialog.Ok | Dialog.Cancel
+        // A failed save keeps the changes: the question comes again, once
+        // this one has closed (a closing dialog does not open).
+        property bool askAgain: false
+
         onAccepted: {
-            // A failed save keeps the changes: the question comes again.
-            groupsMain.save();
-            groupsMain.currentGroupChanged();
+            if (groupsMain.save())
+                groupsMain.currentGroupChanged();
+            else
+                askAgain = true;
+        }
+        onClosed: {
+            if (askAgain) {
+                askAgain = false;
+                groupsMain.currentGroupChanged();
+            }
         }
         onRejected: {
             saveGroup.toBeSaved = false;
