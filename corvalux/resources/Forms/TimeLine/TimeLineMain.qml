@@ -660,7 +660,7 @@ TimeLineMainForm {
             height: visible ? implicitHeight : 0
             onTriggered: timeLineMain.openItemSettings()
         }
-        Menu {
+        AutoSizingMenu {
             title: "Multi-selection"
 
             MenuItem {
