@@ -427,6 +427,50 @@ MainWindowCase {
         verify(page.toBeSaved);
     }
 
+    // The track menu's actions on light track 1 (or 2 for "up"), each
+    // reaching the handler and marking the project unsaved.
+    function test_track_actions_data() {
+        return [
+            { tag: "Track name", track: 1, run: () => {
+                    entry(page.trackMenu, "trackName").triggered();
+                    waitOpened(page.inputRequester);
+                    page.inputRequester.close();
+                    page.inputAccepted("Front");
+                }, check: () => compare(timeLineFormHandler.getTrackName(1), "Front") },
+            { tag: "Track color", track: 1, run: () => {
+                    entry(page.trackMenu, "trackColor");
+                    page.colorDialog.target = "track";
+                    page.colorAccepted("#ff8800");
+                }, check: () => compare(timeLineFormHandler.getTrackColor(1), Qt.color("#ff8800")) },
+            { tag: "Move track down", track: 1, run: () => {
+                    entry(page.trackMenu, "moveTrackDown").triggered();
+                }, check: () => compare(timeLineFormHandler.getTrackName(2), "Marked") },
+            { tag: "Move track up", track: 2, run: () => {
+                    entry(page.trackMenu, "moveTrackUp").triggered();
+                }, check: () => compare(timeLineFormHandler.getTrackName(2), "Marked") },
+            { tag: "Add BPM tool", track: 1, run: () => {
+                    entry(page.trackMenu, "addBpmTool").triggered();
+                }, check: () => compare(handleAt(60, 1) !== "", true) },
+            { tag: "Paste", track: 1, run: () => {
+                    timeLineFormHandler.clipBoardCopy();
+                    entry(page.trackMenu, "paste").triggered();
+                }, check: () => compare(handleAt(60, 1) !== "", true) }
+        ];
+    }
+
+    function test_track_actions(data) {
+        openWithItems();
+        timeLineFormHandler.setTrackName(1, "Marked");
+        handleAt(100, 2); // the BPM tool is selected, for the copy
+        page.trackClicked(60, data.track);
+        waitOpened(page.trackMenu);
+        data.run();
+        page.trackMenu.close();
+        waitClosed(page.trackMenu);
+        verify(page.toBeSaved);
+        data.check();
+    }
+
     function test_paste_refused() {
         openWithItems();
         handleAt(100, 2); // the BPM tool is selected
