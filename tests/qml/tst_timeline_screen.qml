@@ -602,6 +602,20 @@ MainWindowCase {
         compare(timeLineFormHandler.getSceneData(handle).path, "sounds/take #1.wav");
     }
 
+    function test_drop_no_local_file() {
+        open();
+        page.newProject();
+        page.toBeSaved = false;
+        page.dropFiles(["http://127.0.0.1:9/take.wav"], 10, 10);
+        tryVerify(() => page.addError.opened, 5000);
+        verify(!page.toBeSaved);
+        closeError(page.addError);
+        rightClick(2, 0);
+        waitOpened(page.trackMenu);
+        page.trackMenu.close();
+        waitClosed(page.trackMenu);
+    }
+
     function test_drop_needs_edit_mode() {
         open();
         page.dropFiles([soundUrl("off.wav")], 10, 10);
