@@ -583,6 +583,36 @@ MainWindowCase {
         compare(win.titleLabel.text, appFormHandler.getLightShowName() + " - Opened");
     }
 
+    // The one file requester serves Open, Save and "Add Generator scene": a
+    // scene requester closed without a choice leaves Open an Open.
+    function test_requester_after_cancelled_scene() {
+        openWithItems();
+        verify(timeLineFormHandler.saveProject("Reopened"));
+        page.toBeSaved = false;
+        page.newProject();
+        page.trackClicked(60, 1);
+        waitOpened(page.trackMenu);
+        entry(page.trackMenu, "addGeneratorScene").triggered();
+        page.trackMenu.close();
+        const requester = page.fileRequester;
+        waitOpened(requester);
+        compare(requester.title, "Open Generator project");
+        compare(requester.path, generatorFormHandler.getPathProjects());
+        requester.reject();
+        waitClosed(requester);
+        page.toBeSaved = false;
+        mouseClick(page.openButton);
+        waitOpened(requester);
+        compare(requester.title, "Open TimeLine project");
+        requester.fileName = "Reopened";
+        requester.accept();
+        waitClosed(requester);
+        tryVerify(() => !win.busyIndicatorPopup.visible, 5000);
+        compare(timeLineFormHandler.getProjectPath(), "Reopened");
+        verify(!page.addError.visible);
+        verify(!page.toBeSaved);
+    }
+
     // Two dropped files, one with "#" in its name, behind one indicator: the
     // first takes the drop point, the second finds no room there.
     function test_drop_two_files() {

@@ -96,6 +96,7 @@ TimeLineMainForm {
         if (askForSave(() => timeLineMain.openProject()))
             return;
         fileRequester.saving = false;
+        fileRequester.scene = false;
         fileRequester.title = qsTr("Open TimeLine project");
         fileRequester.path = timeLineFormHandler.getPathProjects();
         fileRequester.open();
@@ -118,6 +119,7 @@ TimeLineMainForm {
 
     function saveProjectAs() {
         fileRequester.saving = true;
+        fileRequester.scene = false;
         fileRequester.title = qsTr("Save TimeLine project");
         fileRequester.path = timeLineFormHandler.getPathProjects();
         fileRequester.filesList.currentIndex = -1;
