@@ -263,7 +263,6 @@ MainWindowCase {
 
     function rightClick(time, track) {
         const light = page.timeLine.timeLineLight;
-        waitForRendering(light);
         mouseClick(light, time * 5 + 20, trackY(track), Qt.RightButton);
     }
 
@@ -793,8 +792,8 @@ MainWindowCase {
 
     // The fill just inside the scene's box.
     function sceneFill() {
+        // The grab renders the window as it stands.
         const light = page.timeLine.timeLineLight;
-        waitForRendering(light);
         const root = win.contentItem.parent;
         const point = light.mapToItem(root, 60, trackY(1) + 10);
         return grabImage(root).pixel(Math.round(point.x), Math.round(point.y));
