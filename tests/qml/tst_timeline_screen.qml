@@ -712,6 +712,8 @@ MainWindowCase {
         wait(0);
         verify(!page.playButton.checked);
         compare(timeLineFormHandler.getProjectPath(), "Good");
+        // The button stays pressed, with nothing playing, until released.
+        verify(boardsFormHandler.getButtonsList(0, 0)[0].pressed);
         boardsFormHandler.releaseButton(id, true);
         boardsFormHandler.newProject();
     }
@@ -721,7 +723,8 @@ MainWindowCase {
     function test_edit_in_generator_data() {
         return [
             { tag: "saved generator", unsaved: false },
-            { tag: "unsaved generator, No", unsaved: true }
+            { tag: "unsaved generator, No", unsaved: true, button: Dialog.No },
+            { tag: "unsaved generator, Yes", unsaved: true, button: Dialog.Yes }
         ];
     }
 
@@ -737,7 +740,13 @@ MainWindowCase {
             const question = win.generatorMain.messageNotSaved;
             waitOpened(question);
             compare(currentPage(), 6);
-            answer(question, Dialog.No);
+            answer(question, data.button);
+            if (data.button === Dialog.Yes) {
+                // The generator's own project stays for the user to save.
+                compare(generatorFormHandler.getProjectPath(), "");
+                compare(currentPage(), 6);
+                return;
+            }
         }
         compare(generatorFormHandler.getProjectPath(), "Wash");
         compare(currentPage(), 4);
