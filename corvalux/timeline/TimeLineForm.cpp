@@ -586,6 +586,9 @@ bool TimeLineForm::addMediaFile(QString fileName, int time, short trackIndex)
 
 bool TimeLineForm::addMediaFileFromDragDrop(QString fileName, short x, short y)
 {
+    // A drop names files by URL: anything but a local file is no sound file.
+    if (!QUrl(fileName).isLocalFile())
+        return false;
     return addMediaFile(fileName, xToTime(x), getTrackAtY(y));
 }
 

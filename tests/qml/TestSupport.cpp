@@ -3,6 +3,7 @@
 #include "App.h"
 #include "Fixtures.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -203,6 +204,30 @@ bool TestSupport::makeFile(const QString &path, const QString &content)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(content.toUtf8());
+    return file.commit();
+}
+
+bool TestSupport::makeSilentWav(const QString &path, int milliseconds)
+{
+    const quint32 frames = quint32(qMax(0, milliseconds)) * 441 / 10;
+    const quint32 dataSize = frames * 4;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataSize);
+    out.writeRawData("WAVEfmt ", 8);
+    // PCM, 2 channels, 44100 Hz, 176400 bytes a second, 4-byte frames, 16 bits.
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(44100) << quint32(176400)
+        << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataSize;
+    bytes.append(QByteArray(int(dataSize), '\0'));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
     return file.commit();
 }
 

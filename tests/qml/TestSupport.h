@@ -86,6 +86,8 @@ public:
     Q_INVOKABLE QString makeScratchFolder();
     Q_INVOKABLE bool makeFolder(const QString &path);
     Q_INVOKABLE bool makeFile(const QString &path, const QString &content = QString());
+    // A silent 16-bit stereo 44100 Hz WAV file of that length (timeline sound files).
+    Q_INVOKABLE bool makeSilentWav(const QString &path, int milliseconds);
     Q_INVOKABLE bool exists(const QString &path) const;
     Q_INVOKABLE QString readFile(const QString &path) const;
     Q_INVOKABLE bool removeAll(const QString &path);

@@ -31,6 +31,9 @@ ScenesSettingsForm {
 
     function accept_() {
         const item = sceneData.item;
+        // The item went with its project while the dialog was open.
+        if (item === undefined || timeLineFormHandler.getSceneData(item).item === undefined)
+            return;
         timeLineFormHandler.setSceneColor(item, misc.colorButton.color);
         timeLineFormHandler.setSceneHTP(item, misc.htp.checked);
         timeLineFormHandler.setSceneFadeIn(item, misc.fadeIn.checked);

@@ -25,6 +25,8 @@ ScrollView {
         }
         CustomComboBox {
             id: mainChannel
+
+            Layout.minimumWidth: 200
         }
         Label {
             id: speedModeLabel
@@ -33,6 +35,8 @@ ScrollView {
         }
         CustomComboBox {
             id: speedMode
+
+            Layout.minimumWidth: 200
 
             model: [qsTr("Manual"), qsTr("Beat"), qsTr("BPM")]
         }
@@ -44,6 +48,8 @@ ScrollView {
         CustomComboBox {
             id: speedStep
 
+            Layout.minimumWidth: 200
+
             model: ["1/4", "1/2", "1/1", "2/1", "3/1", "4/1", "8/1", "16/1", "32/1"]
             currentIndex: 2
         }
@@ -54,6 +60,8 @@ ScrollView {
         }
         CustomComboBox {
             id: speedTrigger
+
+            Layout.minimumWidth: 200
 
             model: [qsTr("Next point"), qsTr("Return to point #1"), qsTr("Shift increnent")]
             currentIndex: 0

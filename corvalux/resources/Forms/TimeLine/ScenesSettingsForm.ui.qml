@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // The "Scene settings" dialog: two tabs over a framed page area.
@@ -10,6 +11,9 @@ Dialog {
     property alias misc: misc
     property alias channel: channel
 
+    // The software renderer cannot draw the style's shadow, and the
+    // background is drawn through it: no shadow there.
+    Material.elevation: dialog.contentItem.GraphicsInfo.api === GraphicsInfo.Software ? 0 : 24
     title: qsTr("Scene settings")
     standardButtons: Dialog.Ok | Dialog.Cancel
     width: parent ? Math.min(parent.width * 0.9, 700) : 700

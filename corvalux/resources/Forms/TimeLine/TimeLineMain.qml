@@ -29,6 +29,9 @@ TimeLineMainForm {
     property alias inputRequester: inputRequester
     property alias colorDialog: colorDialog
     property alias mediaDialog: mediaDialog
+    property alias durationField: durationField
+    property alias soundTrackSwitch: soundTrackSwitch
+    property alias nbTracksField: nbTracksField
 
     function init() {
         timeLineFormHandler.init();
@@ -93,20 +96,30 @@ TimeLineMainForm {
         if (askForSave(() => timeLineMain.openProject()))
             return;
         fileRequester.saving = false;
+        fileRequester.scene = false;
         fileRequester.title = qsTr("Open TimeLine project");
         fileRequester.path = timeLineFormHandler.getPathProjects();
         fileRequester.open();
     }
 
+    // A long handler call: the busy indicator is drawn before it starts.
+    function runBusy(job) {
+        busyIndicatorPopup.open();
+        busyTimer.job = job;
+        busyTimer.restart();
+    }
+
     // The chosen project loads behind the busy indicator.
     function projectOpen(fileName) {
-        busyIndicatorPopup.open();
-        project_load(fileName);
-        busyIndicatorPopup.close();
+        runBusy(() => {
+            project_load(fileName);
+            busyIndicatorPopup.close();
+        });
     }
 
     function saveProjectAs() {
         fileRequester.saving = true;
+        fileRequester.scene = false;
         fileRequester.title = qsTr("Save TimeLine project");
         fileRequester.path = timeLineFormHandler.getPathProjects();
         fileRequester.filesList.currentIndex = -1;
@@ -139,8 +152,11 @@ TimeLineMainForm {
         toBeSaved = true;
     }
 
+    // The slider shows the handler's step; a write of the step emits
+    // nothing, so the binding is renewed to read the new one.
     function zoomMoved(value) {
         timeLineFormHandler.zoomSliderState = value;
+        zoomSlider.value = Qt.binding(() => timeLineFormHandler.zoomSliderState);
         timeLineFormHandler.setZoom(value, true);
         timeLine.updateScale();
         timeLine.drawTracks();
@@ -150,33 +166,37 @@ TimeLineMainForm {
         if (withControl) {
             const step = angleY < 0 ? 1 : -1;
             const value = zoomSlider.value + step;
-            if (value >= 0 && value <= 7) {
-                zoomSlider.value = value;
+            if (value >= 0 && value <= 7)
                 zoomMoved(value);
-            }
             return;
         }
         const bar = timeLine.vScrollBar;
         const position = bar.position + (angleY < 0 ? 0.05 : -0.05);
+        // As the user would move it: the bar keeps following the handler.
         if (position >= 0 && position <= 1 - bar.size)
-            bar.position = position;
+            bar.setPosition(position);
     }
 
-    // Each accepted URL is added in turn behind one busy indicator.
+    // Each dropped URL is added in turn behind one busy indicator, as the
+    // drop gives it: the handler makes the path.
     function dropFiles(urls, x, y) {
         if (!editSwitch.checked)
             return;
-        busyIndicatorPopup.open();
-        let failed = false;
-        for (const url of urls) {
-            if (timeLineFormHandler.addMediaFileFromDragDrop(url.toString(), x, y))
-                changed();
-            else
-                failed = true;
-        }
-        busyIndicatorPopup.close();
-        if (failed)
-            addError.open();
+        const list = [];
+        for (const url of urls)
+            list.push(url.toString());
+        runBusy(() => {
+            let failed = false;
+            for (const url of list) {
+                if (timeLineFormHandler.addMediaFileFromDragDrop(url, x, y))
+                    changed();
+                else
+                    failed = true;
+            }
+            busyIndicatorPopup.close();
+            if (failed)
+                addError.open();
+        });
     }
 
     function trackClicked(time, trackIndex) {
@@ -195,13 +215,16 @@ TimeLineMainForm {
 
     // A sound file chosen in the file dialog, passed as its URL.
     function addSoundFile(url) {
-        busyIndicatorPopup.open();
-        const added = timeLineFormHandler.addMediaFile(url, menuTime, menuTrack);
-        busyIndicatorPopup.close();
-        if (added)
-            changed();
-        else
-            addError.open();
+        const time = menuTime;
+        const track = menuTrack;
+        runBusy(() => {
+            const added = timeLineFormHandler.addMediaFile(url, time, track);
+            busyIndicatorPopup.close();
+            if (added)
+                changed();
+            else
+                addError.open();
+        });
     }
 
     function addGeneratorScene(fileName) {
@@ -226,11 +249,19 @@ TimeLineMainForm {
     }
 
     function inputAccepted(text) {
-        if (inputRequester.target === "track")
+        if (inputRequester.target === "track") {
             timeLineFormHandler.setTrackName(menuTrack, text);
-        else
+        } else {
+            // The item went with its project while the requester was open.
+            if (!itemExists(menuItem))
+                return;
             timeLineFormHandler.setItemBPM(menuItem, parseInt(text));
+        }
         changed();
+    }
+
+    function itemExists(item) {
+        return timeLineFormHandler.getSceneData(item).item !== undefined;
     }
 
     function colorAccepted(color) {
@@ -246,18 +277,22 @@ TimeLineMainForm {
         changed();
     }
 
+    // A handle that no longer names an item (another project was loaded
+    // meanwhile) opens nothing.
     function editInGenerator() {
+        const data = timeLineFormHandler.getSceneData(menuItem);
+        if (data.item === undefined || !data.path)
+            return;
         twoDView.unselectAll(true);
         if (generatorMain.askForSave(() => timeLineMain.editInGenerator()))
-            return;
-        const data = timeLineFormHandler.getSceneData(menuItem);
-        if (!data || !data.path)
             return;
         generatorMain.projectOpen(data.path);
         mainWindow.switchModule(4, 4);
     }
 
     function openItemSettings() {
+        if (!itemExists(menuItem))
+            return;
         dialogFormLoader.source = "";
         dialogFormLoader.source = "qrc:/Forms/TimeLine/ScenesSettings.qml";
         const dialog = dialogFormLoader.item;
@@ -267,16 +302,22 @@ TimeLineMainForm {
         dialog.open();
     }
 
-    Component.onCompleted: {
-        timeLineFormHandler.drawPlayTime.connect(() => {
+    // Connections end with the screen: the handler outlives it.
+    Connections {
+        target: timeLineFormHandler
+
+        function onDrawPlayTime() {
             timeLine.updateScale();
             timeLine.updateTracks();
-        });
-        timeLineFormHandler.loadAndPlayProject.connect(path => {
+        }
+        // A TIMELINE button: loaded unasked, played only when it loaded.
+        function onLoadAndPlayProject(path) {
             if (timeLineMain.project_load(path))
                 timeLineMain.project_play();
-        });
-        timeLineFormHandler.stopProject.connect(() => timeLineMain.projectStop());
+        }
+        function onStopProject() {
+            timeLineMain.projectStop();
+        }
     }
 
     newButton.onClicked: newProject()
@@ -304,6 +345,9 @@ TimeLineMainForm {
 
     timeLine.hScrollBar.size: timeLineFormHandler.scrollBarMaxValue > 0
                               ? timeLineFormHandler.scrollBarPageLength / timeLineFormHandler.scrollBarMaxValue : 1
+    // The bars follow the handler's view, which also moves while playing.
+    timeLine.hScrollBar.position: timeLineFormHandler.scrollBarMaxValue > 0
+                                  ? timeLineFormHandler.scrollBarState / timeLineFormHandler.scrollBarMaxValue : 0
     timeLine.hScrollBar.onPositionChanged: {
         const max = timeLineFormHandler.scrollBarMaxValue;
         const state = Math.round(timeLine.hScrollBar.position * max);
@@ -316,6 +360,8 @@ TimeLineMainForm {
     }
     timeLine.vScrollBar.size: timeLineFormHandler.vScrollBarMaxValue > 0
                               ? timeLineFormHandler.vScrollBarPageLength / timeLineFormHandler.vScrollBarMaxValue : 1
+    timeLine.vScrollBar.position: timeLineFormHandler.vScrollBarMaxValue > 0
+                                  ? timeLineFormHandler.vScrollBarState / timeLineFormHandler.vScrollBarMaxValue : 0
     timeLine.vScrollBar.onPositionChanged: {
         const max = timeLineFormHandler.vScrollBarMaxValue;
         const state = Math.round(timeLine.vScrollBar.position * max);
@@ -337,6 +383,20 @@ TimeLineMainForm {
         else if (event.key === Qt.Key_Space && !event.isAutoRepeat)
             playPause();
         event.accepted = true;
+    }
+
+    Timer {
+        id: busyTimer
+
+        property var job: null
+
+        interval: 100
+        onTriggered: {
+            const run = job;
+            job = null;
+            if (run)
+                run();
+        }
     }
 
     MessageRequester {
@@ -411,8 +471,11 @@ TimeLineMainForm {
 
         // "track" for a track name, "bpm" for an item's BPM value.
         property string target: "track"
+        // The requester empties its field as it opens: filled after that.
+        property string initial: ""
 
         parent: stackLayout
+        onAboutToShow: string = initial
         onAccepted: timeLineMain.inputAccepted(string)
     }
 
@@ -541,7 +604,7 @@ TimeLineMainForm {
                 inputRequester.target = "track";
                 inputRequester.title = qsTr("Track name");
                 inputRequester.text = qsTr("Please enter the new track name");
-                inputRequester.string = timeLineFormHandler.getTrackName(timeLineMain.menuTrack);
+                inputRequester.initial = timeLineFormHandler.getTrackName(timeLineMain.menuTrack);
                 inputRequester.open();
             }
         }
@@ -599,7 +662,7 @@ TimeLineMainForm {
             height: visible ? implicitHeight : 0
             onTriggered: timeLineMain.openItemSettings()
         }
-        Menu {
+        AutoSizingMenu {
             title: "Multi-selection"
 
             MenuItem {
@@ -640,7 +703,7 @@ TimeLineMainForm {
                 inputRequester.target = "bpm";
                 inputRequester.title = qsTr("BPM value");
                 inputRequester.text = qsTr("Please enter the new BPM value");
-                inputRequester.string = timeLineFormHandler.getItemBPM(timeLineMain.menuItem);
+                inputRequester.initial = timeLineFormHandler.getItemBPM(timeLineMain.menuItem);
                 inputRequester.open();
             }
         }
