@@ -132,4 +132,65 @@ MainWindowCase {
         compare(page.pagesList.count, 2);
         verify(!page.editProject.checked, "Open turns edit mode off");
     }
+
+    function test_bpmField_data() {
+        return [
+            { tag: "too slow", typed: "5", shown: "10" },
+            { tag: "too fast", typed: "800", shown: "500" },
+            { tag: "empty", typed: "", shown: "10" },
+            { tag: "in range", typed: "120", shown: "120" }
+        ];
+    }
+
+    function test_bpmField(data) {
+        open();
+        compare(page.bpm.text, "130");
+        page.bpm.text = data.typed;
+        page.bpmEdited();
+        compare(page.bpm.text, data.shown);
+        boardsFormHandler.bpmChanged(77);
+        compare(page.bpm.text, "77", "a tempo from elsewhere reaches the field");
+    }
+
+    // The beat row counts: the BPM row also turns on the tempo clock's beats.
+    function test_tics() {
+        open();
+        compare(page.beatImage.source.toString(), "qrc:/GFX/Live/bpm_1");
+        boardsFormHandler.beatTic("mouse");
+        compare(page.beatImage.source.toString(), "qrc:/GFX/Live/bpm_2");
+        for (let i = 0; i < 3; ++i)
+            boardsFormHandler.beatTic("mouse");
+        compare(page.beatImage.source.toString(), "qrc:/GFX/Live/bpm_1",
+                "four tics come back to the first image");
+        boardsFormHandler.beatTic("keyboard");
+        verify(page.beatButton.icon.source.toString().endsWith("bpm_keyboard"));
+        boardsFormHandler.beatTic("");
+        verify(page.beatButton.icon.source.toString().endsWith("bpm_keyboard"),
+               "an empty source keeps the icon");
+        boardsFormHandler.bpmTic("sync");
+        verify(page.bpmButton.icon.source.toString().endsWith("bpm_sync"));
+        verify(page.removeSyncIconTimer.running);
+        tryVerify(() => page.bpmButton.icon.source.toString().endsWith("bpm_default"), 3000);
+    }
+
+    // The child window keeps its own page: the main page does not follow.
+    function test_childWindow() {
+        open();
+        mouseClick(page.newProject);
+        waitRebuilt();
+        mouseClick(page.addPage);
+        waitRebuilt();
+        boardsFormHandler.addBoard(1, 2);
+        mouseClick(page.showChildWindow);
+        tryVerify(() => page.childWindow.visible);
+        const child = page.boardsChild;
+        compare(child.pagesList.count, 2);
+        child.pagesList.currentIndex = 1;
+        tryCompare(child.boardsItems, "length", 1);
+        compare(child.boardsItems[0].type, 2);
+        compare(page.pagesList.currentIndex, 0, "the main page stays");
+        child.close.clicked();
+        tryVerify(() => !page.childWindow.visible);
+        verify(!page.showChildWindow.checked, "the button follows the window");
+    }
 }

@@ -23,6 +23,13 @@ Item {
     property alias collapseButton: collapseButton
     readonly property real leftPaneWidth: leftPane.Layout.preferredWidth
     property alias childWindow: childWindow
+    property alias bpm: bpm
+    property alias bpmImage: bpmImage
+    property alias beatImage: beatImage
+    property alias bpmButton: bpmButton
+    property alias beatButton: beatButton
+    property alias abletonLink: abletonLink
+    property alias removeSyncIconTimer: removeSyncIconTimer
     property alias boardsChild: boardsChild
     property alias fileRequester: fileRequester
     // The open project has changes that are not saved.
@@ -167,6 +174,67 @@ Item {
         markUnsaved();
     }
 
+    // The icon of a tap button for the source of a tic; "" keeps it.
+    function tapIcon(from) {
+        const icons = {
+            "mouse": "bpm_default",
+            "sync": "bpm_sync",
+            "ext_app": "bpm_ext_app",
+            "os2l": "bpm_vdj",
+            "midi": "bpm_midi",
+            "keyboard": "bpm_keyboard",
+            "midi_clock": "bpm_midi_clock"
+        };
+        return icons[from] ? "qrc:/GFX/Live/" + icons[from] : "";
+    }
+
+    function tic(image, button, from) {
+        image.counter = (image.counter + 1) % 4;
+        image.source = "qrc:/GFX/Live/bpm_" + (image.counter + 1);
+        const icon = tapIcon(from);
+        if (icon !== "")
+            button.icon.source = icon;
+        if (from === "sync")
+            removeSyncIconTimer.restart();
+    }
+
+    // Keeps the typed tempo within 10 to 500 BPM.
+    function bpmEdited() {
+        const value = Number(bpm.text);
+        if (bpm.text === "" || value < 10)
+            bpm.text = "10";
+        else if (value > 500)
+            bpm.text = "500";
+        boardsFormHandler.setBPM(Number(bpm.text) || 0);
+    }
+
+    Connections {
+        target: boardsFormHandler
+
+        function onBpmChanged(value) {
+            bpm.text = value;
+        }
+        function onBpmTap(from) {
+            boardsFormHandler.tapBPM();
+        }
+        function onBeatTap(from) {
+            boardsFormHandler.tapBeat(from);
+        }
+        function onBpmTic(from) {
+            boardsMain.tic(bpmImage, bpmButton, from);
+        }
+        function onBeatTic(from) {
+            boardsMain.tic(beatImage, beatButton, from);
+        }
+    }
+
+    Timer {
+        id: removeSyncIconTimer
+
+        interval: 1000
+        onTriggered: bpmButton.icon.source = "qrc:/GFX/Live/bpm_default"
+    }
+
     Component.onCompleted: {
         boardsFormHandler.loadProject(settings.boardsLastProject);
         mainWindow.setTitleLabel();
@@ -293,7 +361,17 @@ Item {
                     icon.source: "qrc:/GFX/Icons/buttons"
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Child window")
-                    onToggled: childWindow.visible = checked
+                    onToggled: {
+                        if (!checked) {
+                            childWindow.close();
+                            return;
+                        }
+                        childWindow.show();
+                        childPagesList.currentIndex = -1;
+                        childPagesList.model = boardsFormHandler.getPagesList();
+                        if (childPagesList.count > 0)
+                            childPagesList.currentIndex = 0;
+                    }
                 }
             }
 
@@ -350,6 +428,92 @@ Item {
                     visible: editProject.checked
                     icon.source: "qrc:/GFX/Icons/add"
                     onClicked: boardsMain.pageAdd()
+                }
+            }
+
+            Pane {
+                Layout.fillWidth: true
+                Material.elevation: 10
+
+                GridLayout {
+                    anchors.fill: parent
+                    columns: 3
+
+                    Label {
+                        text: qsTr("BPM")
+                    }
+                    TextField {
+                        id: bpm
+
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.preferredHeight: 90
+                        text: "130"
+                        horizontalAlignment: TextInput.AlignHCenter
+                        selectByMouse: true
+                        validator: IntValidator {
+                            bottom: 0
+                            top: 999
+                        }
+                        onEditingFinished: boardsMain.bpmEdited()
+
+                        Image {
+                            id: bpmImage
+
+                            property int counter: 0
+
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.top: parent.top
+                            anchors.topMargin: 5
+                            source: "qrc:/GFX/Live/bpm_1"
+                        }
+                        Button {
+                            id: abletonLink
+
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: -5
+                            height: 30
+                            checkable: true
+                            focusPolicy: Qt.NoFocus
+                            font.pointSize: 8
+                            text: qsTr("Ableton Link")
+                            onToggled: boardsFormHandler.setAbletonLink(checked)
+                        }
+                    }
+                    Button {
+                        id: bpmButton
+
+                        Layout.preferredWidth: 100
+                        focusPolicy: Qt.NoFocus
+                        icon.source: "qrc:/GFX/Live/bpm_default"
+                        onPressed: boardsFormHandler.tapBPM()
+                    }
+
+                    Label {
+                        text: qsTr("Beat")
+                    }
+                    Frame {
+                        Layout.alignment: Qt.AlignHCenter
+
+                        Image {
+                            id: beatImage
+
+                            property int counter: 0
+
+                            anchors.centerIn: parent
+                            source: "qrc:/GFX/Live/bpm_1"
+                        }
+                        implicitWidth: beatImage.implicitWidth + leftPadding + rightPadding
+                        implicitHeight: beatImage.implicitHeight + topPadding + bottomPadding
+                    }
+                    Button {
+                        id: beatButton
+
+                        Layout.preferredWidth: 100
+                        focusPolicy: Qt.NoFocus
+                        icon.source: "qrc:/GFX/Live/bpm_default"
+                        onPressed: boardsFormHandler.tapBeat("mouse")
+                    }
                 }
             }
         }
@@ -409,10 +573,100 @@ Item {
         title: mainWindow.softwareName
         Material.theme: mainWindow.Material.theme
 
+        // Its own page choice: it never changes the main page nor the
+        // handler's current page.
         Item {
             id: boardsChild
 
+            property var boardsItems: []
+            property int maxBoardsInLine: 4
+            property alias pagesList: childPagesList
+            property alias itemsBoards: childItemsBoards
+            property alias close: childClose
+
             anchors.fill: parent
+
+            Timer {
+                id: childRefreshTimer
+
+                interval: 100
+                onTriggered: {
+                    boardsMain.refreshPageBoards(childItemsBoards, boardsChild.boardsItems,
+                                                 childPagesList.currentIndex);
+                    boardsChild.boardsItemsChanged();
+                }
+            }
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.margins: 10
+
+                Pane {
+                    Layout.preferredWidth: mainWindow.leftFormsPartWidth
+                    Layout.fillHeight: true
+                    Material.elevation: 10
+
+                    ColumnLayout {
+                        anchors.fill: parent
+
+                        ListView {
+                            id: childPagesList
+
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            clip: true
+                            ScrollBar.vertical: ScrollBar {}
+                            onCurrentIndexChanged: {
+                                if (count === 0 || currentIndex < 0)
+                                    return;
+                                boardsChild.maxBoardsInLine
+                                        = boardsFormHandler.getPageMaxBoardsInLine(currentIndex);
+                                childRefreshTimer.restart();
+                            }
+
+                            header: Label {
+                                width: ListView.view.width
+                                padding: 5
+                                text: qsTr("Pages")
+                                font.bold: true
+                                color: Material.accent
+                            }
+                            delegate: ItemDelegate {
+                                required property int index
+                                required property string modelData
+
+                                width: ListView.view.width
+                                focusPolicy: Qt.NoFocus
+                                highlighted: ListView.isCurrentItem
+                                text: modelData
+                                font.bold: true
+                                padding: 5
+                                onClicked: childPagesList.currentIndex = index
+                            }
+                        }
+                        Button {
+                            id: childClose
+
+                            Layout.fillWidth: true
+                            text: qsTr("Close")
+                            onClicked: childWindow.close()
+                        }
+                    }
+                }
+                Flickable {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    contentHeight: childItemsBoards.implicitHeight
+
+                    GridLayout {
+                        id: childItemsBoards
+
+                        width: parent.width
+                        columns: Math.max(1, boardsChild.maxBoardsInLine)
+                    }
+                }
+            }
         }
     }
 
