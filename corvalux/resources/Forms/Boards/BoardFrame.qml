@@ -27,6 +27,18 @@ Pane {
     property int tilt: 0
     property alias grid: grid
 
+    // Routing contract shared by every board: the screen hands the handler's
+    // item signals to the tile at a position; a tile offers `state`,
+    // `selected`, `error` and `setSlider(slider, value)` (a fader: `value`).
+    // Null past the board's tiles.
+    function tileAt(position) {
+        return null;
+    }
+
+    // Reloads the board's items from the handler.
+    function refreshModel() {
+    }
+
     Layout.fillWidth: true
     Layout.alignment: Qt.AlignTop
     Material.elevation: 6
