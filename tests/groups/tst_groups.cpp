@@ -340,9 +340,13 @@ void TestGroups::unwritableFileKeepsTheGroupsInMemory()
     QTest::ignoreMessage(QtDebugMsg, "Fixtures::saveGroups : Error while opening output file");
     QVERIFY(m_form->addGroup("A"));
     QVERIFY(m_app->groups()->groups().contains("A"));
+    // The screen keeps its changes marked when nothing was written.
+    QTest::ignoreMessage(QtDebugMsg, "Fixtures::saveGroups : Error while opening output file");
+    QVERIFY(!m_form->saveGroup("A", {"1"}));
     QVERIFY(QDir().rmdir(m_app->groupsXmlPath()));
 
     // The next successful write stores it.
+    QVERIFY(m_form->saveGroup("A", {}));
     QVERIFY(m_form->addGroup("B"));
     m_form->init();
     QCOMPARE(m_form->getGroupsList(), (QStringList {"A", "B"}));

@@ -369,7 +369,7 @@ void TestLightShows::importLightShow()
 void TestLightShows::filesList()
 {
     const QString folder = m_outside.path() + "/projects";
-    for (const char *name : {"Show.XML", "song.mp3", "part 1.2.xml", ".hidden.xml"})
+    for (const char *name : {"Show.XML", "song.mp3", "take 1.2.xml", ".hidden.xml"})
         QVERIFY(writeFile(folder + "/" + name, "x"));
     QVERIFY(QDir().mkpath(folder + "/old"));
     QVERIFY(QDir().mkpath(folder + "/old/deeper"));
@@ -377,7 +377,7 @@ void TestLightShows::filesList()
     QVariantList expected;
     expected << QVariantMap {{"name", "Show"}, {"isDir", false}}
              << QVariantMap {{"name", "old"}, {"isDir", true}}
-             << QVariantMap {{"name", "part 1.2"}, {"isDir", false}};
+             << QVariantMap {{"name", "take 1.2"}, {"isDir", false}};
     QCOMPARE(m_form->getFilesList(folder), expected);
     QCOMPARE(m_form->getFilesList(fileUrl(folder)), expected);
     QCOMPARE(m_form->getFilesList(m_outside.path() + "/missing"), QVariantList());

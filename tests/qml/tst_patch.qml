@@ -53,6 +53,7 @@ MainWindowCase {
         Show.writeModels(testSupport);
         verify(Show.writePatch(testSupport, fixtures));
         screen.init();
+        win.twoDView.init();
     }
 
     function rowItem(index) {

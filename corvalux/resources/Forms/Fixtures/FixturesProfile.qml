@@ -12,6 +12,7 @@ Dialog {
     property alias form: form
     property alias fixturesProperties: form.fixturesProperties
     property alias fixturesStagescope: form.fixturesStagescope
+    property alias fixturesChannels: form.fixturesChannels
 
     // The software renderer cannot draw the style's shadow, and the
     // background is drawn through it: no shadow there.
@@ -77,5 +78,6 @@ Dialog {
         fixturesProperties.onTypeChosen: index => profile.chooseType(index)
         fixturesProperties.onImageChanged: profile.modif = true
         fixturesStagescope.onChanged: profile.modif = true
+        fixturesChannels.onChanged: profile.modif = true
     }
 }

@@ -12,6 +12,7 @@ ColumnLayout {
     property alias stagescopeTab: stagescopeTab
     property alias fixturesProperties: fixturesProperties
     property alias fixturesStagescope: fixturesStagescope
+    property alias fixturesChannels: fixturesChannels
 
     spacing: 0
 
@@ -50,6 +51,7 @@ ColumnLayout {
             interactive: stagescopeTab.enabled || currentIndex !== 1
 
             FixturesChannels {
+                id: fixturesChannels
             }
 
             FixturesProperties {
