@@ -4,48 +4,34 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
 
-// Live boards screen (module page 5): the pages of the open project on the
-// left, the boards of the current page in a grid on the right.
-Item {
+// Live boards screen (module page 5): opens, creates and saves boards
+// projects, lists their pages, shows the boards of the current page, routes
+// the handler's item signals to the board items of both windows, forwards
+// keys to the keyboard triggers and drives the tempo pane.
+BoardsMainForm {
     id: boardsMain
 
     readonly property string name: "Boards"
-    property alias newProject: newProject
-    property alias openProject: openProject
-    property alias saveProject: saveProject
-    property alias editProject: editProject
-    property alias showChildWindow: showChildWindow
-    property alias pagesList: pagesList
-    property alias addPage: addPage
-    property alias addBoard: addBoard
-    property alias itemsBoards: itemsBoards
-    property alias leftPane: leftPane
-    property alias collapseButton: collapseButton
-    readonly property real leftPaneWidth: leftPane.Layout.preferredWidth
     property alias childWindow: childWindow
-    property alias bpm: bpm
-    property alias bpmImage: bpmImage
-    property alias beatImage: beatImage
-    property alias bpmButton: bpmButton
-    property alias beatButton: beatButton
-    property alias abletonLink: abletonLink
-    property alias removeSyncIconTimer: removeSyncIconTimer
-    property alias boardsChild: boardsChild
-    property alias fileRequester: fileRequester
-    // The open project has changes that are not saved.
-    property alias toBeSaved: saveProject.toBeSaved
+    readonly property var boardsChild: childWindow.boardsChild
     // The action the "not saved" question interrupted.
     property var resumeAction: null
-    property alias messageNotSaved: messageNotSaved
-    property alias messageSaveProject: messageNotSaved
+    property alias messageSaveProject: messageSaveProject
+    property alias messageNotSaved: messageSaveProject
+    property alias fileRequester: fileRequester
+    property alias pageMenu: pageMenu
+    property alias addBoardMenu: addBoardMenu
+    property alias bpmBeatMenu: bpmBeatMenu
+    property alias boardsPerLine: boardsPerLine
+    property alias renamePageRequester: renamePageRequester
+    property alias deletePageQuestion: deletePageQuestion
+    property alias removeSyncIconTimer: removeSyncIconTimer
     property alias timerRefreshBoardsCall: timerRefreshBoardsCall
     property alias timerRefreshPageBoardsCall: timerRefreshPageBoardsCall
 
-    // The board items of the main grid, in board order.
-    property var boardsItems: []
-    property int maxBoardsInLine: 4
-    // Compiled once and reused for every board item of both windows.
-    readonly property var boardComponents: [
+    // Compiled once and reused for every board item of both windows, by
+    // board type (buttons, faders, colours, spots).
+    property var boardComponents: [
         Qt.createComponent("ButtonsBoard.qml"),
         Qt.createComponent("FadersBoard.qml"),
         Qt.createComponent("ColorsBoard.qml"),
@@ -56,6 +42,21 @@ Item {
     readonly property var colorsBoardComponent: boardComponents[2]
     readonly property var spotsBoardComponent: boardComponents[3]
 
+    // While the screen is being created the first page is built at once: the
+    // window is not drawn yet, and a modal busy popup would take the clicks
+    // meant for the About box that opens with it.
+    property bool creating: true
+
+    readonly property bool hasGroup: groupsMain.groupsList.count > 0
+    readonly property var colorsOfNewBoard: ["#ff0000", "#00ff00", "#0000ff", "#00ffff",
+                                             "#ff00ff", "#ffff00", "#ffffff", "#000000"]
+    readonly property var spotsOfNewBoard: [
+        { "name": "64 - 64", "pan": 16448, "tilt": 16448 },
+        { "name": "192 - 64", "pan": 49344, "tilt": 16448 },
+        { "name": "192 - 192", "pan": 49344, "tilt": 49344 },
+        { "name": "64 - 192", "pan": 16448, "tilt": 49344 }
+    ]
+
     function init() {
         boardsFormHandler.init();
         fillPagesList();
@@ -63,10 +64,10 @@ Item {
 
     // True when the "not saved" question was opened; its No resumes `from`.
     function askForSave(from) {
-        if (!toBeSaved)
+        if (!saveProject.toBeSaved)
             return false;
         resumeAction = from;
-        messageNotSaved.open();
+        messageSaveProject.open();
         return true;
     }
 
@@ -74,19 +75,28 @@ Item {
         saveProject.toBeSaved = true;
     }
 
+    // The child window counts only while it holds the keyboard.
+    function childActive() {
+        return childWindow.active;
+    }
+
     // Replaces the pages by the handler's; the first page becomes current,
     // then page `index` when one is given.
     function fillPagesList(index) {
         const names = boardsFormHandler.getPagesList();
+        const wanted = index === undefined ? -1 : index;
+        // Through "no page", so that the page change always runs.
         pagesList.currentIndex = -1;
         pagesList.model = names;
-        if (names.length > 0)
-            pagesList.currentIndex = 0;
-        if (index !== undefined && index > -1 && index < names.length)
-            pagesList.currentIndex = index;
+        pagesList.currentIndex = names.length > 0 ? 0 : -1;
+        if (wanted > -1 && wanted < names.length)
+            pagesList.currentIndex = wanted;
+        if (childActive())
+            boardsChild.fillPagesList(names, wanted);
     }
 
-    // Rebuilds one grid from the boards of `page`; `list` belongs to the caller.
+    // Rebuilds one grid from the boards of `page`; `list` belongs to the caller
+    // and is emptied in place.
     function refreshPageBoards(grid, list, page) {
         for (const item of list)
             item.destroy();
@@ -109,6 +119,11 @@ Item {
         }
     }
 
+    function rebuildMain() {
+        refreshPageBoards(itemsBoards, boardsItems, pagesList.currentIndex);
+        boardsItemsChanged();
+    }
+
     function refreshBoards() {
         mainWindow.busyIndicatorPopup.open();
         timerRefreshBoardsCall.restart();
@@ -117,8 +132,13 @@ Item {
     function pageChange() {
         if (pagesList.count === 0 || pagesList.currentIndex < 0)
             return;
-        maxBoardsInLine = boardsFormHandler.getPageMaxBoardsInLine(pagesList.currentIndex);
-        boardsFormHandler.changePage(pagesList.currentIndex);
+        const page = pagesList.currentIndex;
+        maxBoardsInLine = boardsFormHandler.getPageMaxBoardsInLine(page);
+        boardsFormHandler.changePage(page);
+        if (creating) {
+            rebuildMain();
+            return;
+        }
         mainWindow.busyIndicatorPopup.open();
         timerRefreshPageBoardsCall.restart();
     }
@@ -138,13 +158,14 @@ Item {
             return;
         fileRequester.saving = false;
         fileRequester.title = qsTr("Open Boards project");
-        fileRequester.path = boardsFormHandler.getPathProjects();
         fileRequester.open();
     }
 
+    // A file that cannot be read leaves the open project as it was.
     function projectOpen(fileName) {
+        if (!boardsFormHandler.loadProject(fileName))
+            return;
         settings.boardsLastProject = fileName;
-        boardsFormHandler.loadProject(fileName);
         mainWindow.setTitleLabel();
         fillPagesList();
         editProject.checked = false;
@@ -153,9 +174,6 @@ Item {
     function projectSaveAsk() {
         fileRequester.saving = true;
         fileRequester.title = qsTr("Save Boards project");
-        fileRequester.path = boardsFormHandler.getPathProjects();
-        fileRequester.filesList.currentIndex = -1;
-        fileRequester.fileName = boardsFormHandler.getProjectPath();
         fileRequester.open();
     }
 
@@ -174,6 +192,117 @@ Item {
         markUnsaved();
     }
 
+    function pageRename(name) {
+        boardsFormHandler.renamePage(pagesList.currentIndex, name);
+        fillPagesList();
+        markUnsaved();
+    }
+
+    function pageMoveUp() {
+        const page = pagesList.currentIndex;
+        if (page <= 0)
+            return;
+        boardsFormHandler.movePageUp(page);
+        fillPagesList(page - 1);
+        markUnsaved();
+    }
+
+    function pageMoveDown() {
+        const page = pagesList.currentIndex;
+        if (page < 0 || page >= pagesList.count - 1)
+            return;
+        boardsFormHandler.movePageDown(page);
+        fillPagesList(page + 1);
+        markUnsaved();
+    }
+
+    function pageDelete() {
+        if (pagesList.count <= 1)
+            return;
+        boardsFormHandler.delPage(pagesList.currentIndex);
+        fillPagesList();
+        markUnsaved();
+    }
+
+    // Only whole numbers from 1 to 20 are taken.
+    function boardsPerLineEdited(text) {
+        const value = Number(text);
+        const page = pagesList.currentIndex;
+        if (page < 0 || !Number.isInteger(value) || value < 1 || value > 20 || String(text).trim() === "")
+            return false;
+        maxBoardsInLine = value;
+        boardsFormHandler.setPageMaxBoardsInLine(page, value);
+        if (childActive() && boardsChild.pagesList.currentIndex === page)
+            boardsChild.maxBoardsInLine = value;
+        markUnsaved();
+        return true;
+    }
+
+    function openDialog(path) {
+        const loader = mainWindow.dialogFormLoader;
+        loader.source = "";
+        loader.source = path;
+        const dialog = loader.item;
+        if (dialog)
+            dialog.parent = loader.parent;
+        return dialog;
+    }
+
+    // The triggers dialog of a special item (tap buttons, page items).
+    function openTriggers(id) {
+        const dialog = openDialog("/Forms/Boards/BoardsTriggers.qml");
+        if (!dialog)
+            return;
+        dialog.itemData = boardsFormHandler.getItemData(id);
+        dialog.itemsBoard = { "type": -1 };
+        dialog.saveProject = saveProject;
+        dialog.open();
+    }
+
+    function openBoardCreator() {
+        const dialog = openDialog("/Forms/Boards/CreatorMain.qml");
+        if (!dialog)
+            return;
+        dialog.page = pagesList.currentIndex;
+        dialog.open();
+    }
+
+    // Waits, serving events, until the rebuild asked for has run.
+    function waitRebuilt() {
+        while (timerRefreshBoardsCall.running)
+            appFormHandler.processEvents();
+    }
+
+    function boardAdd(type) {
+        const page = pagesList.currentIndex;
+        if (page < 0)
+            return -1;
+        const board = boardsFormHandler.addBoard(page, type);
+        if (board < 0)
+            return -1;
+        if (type === 2) {
+            for (const color of colorsOfNewBoard)
+                boardsFormHandler.setItemColor(boardsFormHandler.addColor(page, board), color);
+        } else if (type === 3) {
+            for (const spot of spotsOfNewBoard) {
+                const id = boardsFormHandler.addSpot(page, board);
+                boardsFormHandler.setItemName(id, spot.name);
+                boardsFormHandler.setSpotPanTilt(id, spot.pan, spot.tilt);
+            }
+        }
+        refreshBoards();
+        if (type === 2 || type === 3) {
+            waitRebuilt();
+            const item = boardsItems[boardsItems.length - 1];
+            if (item && type === 2)
+                item.setLinkedGroup();
+            else if (item)
+                item.setLinkedFixture();
+        }
+        markUnsaved();
+        return board;
+    }
+
     // The icon of a tap button for the source of a tic; "" keeps it.
     function tapIcon(from) {
         const icons = {
@@ -185,11 +314,11 @@ Item {
             "keyboard": "bpm_keyboard",
             "midi_clock": "bpm_midi_clock"
         };
-        return icons[from] ? "qrc:/GFX/Live/" + icons[from] : "";
+        return icons.hasOwnProperty(from) ? "qrc:/GFX/Live/" + icons[from] : "";
     }
 
     function tic(image, button, from) {
-        image.counter = (image.counter + 1) % 4;
+        image.counter = image.counter + 1 > 3 ? 0 : image.counter + 1;
         image.source = "qrc:/GFX/Live/bpm_" + (image.counter + 1);
         const icon = tapIcon(from);
         if (icon !== "")
@@ -198,21 +327,153 @@ Item {
             removeSyncIconTimer.restart();
     }
 
-    // Keeps the typed tempo within 10 to 500 BPM.
+    // Keeps the typed tempo within 10 to 500 BPM; a text that is no number
+    // stays and reaches the handler as 0, which it ignores.
     function bpmEdited() {
         const value = Number(bpm.text);
-        if (bpm.text === "" || value < 10)
+        if (value < 10)
             bpm.text = "10";
         else if (value > 500)
             bpm.text = "500";
-        boardsFormHandler.setBPM(Number(bpm.text) || 0);
+        const tempo = Number(bpm.text);
+        boardsFormHandler.setBPM(Number.isFinite(tempo) ? Math.trunc(tempo) : 0);
+    }
+
+    // The tap buttons' menu, in edit mode only.
+    function openTapMenu(id, button) {
+        if (!editProject.checked)
+            return;
+        bpmBeatMenu.buttonData = boardsFormHandler.getItemData(id);
+        bpmBeatMenu.popup(button, 0, button.height);
+    }
+
+    function openPageMenu(index) {
+        pagesList.currentIndex = index;
+        const row = pagesList.itemAtIndex(index);
+        boardsPerLine.text = maxBoardsInLine;
+        if (row)
+            pageMenu.popup(row, row.width / 2, row.height / 2);
+        else
+            pageMenu.popup();
+    }
+
+    // The tile at (board, position) of a view's board items, or null.
+    function tileOf(list, board, position) {
+        const item = board >= 0 && board < list.length ? list[board] : null;
+        return item ? item.tileAt(position) : null;
+    }
+
+    // Applies `effect` to the tile at (board, position) of every view that
+    // shows `page`.
+    function route(page, board, position, effect) {
+        if (page === pagesList.currentIndex) {
+            const tile = tileOf(boardsItems, board, position);
+            if (tile)
+                effect(tile);
+        }
+        if (page === boardsChild.pagesList.currentIndex) {
+            const tile = tileOf(boardsChild.boardsItems, board, position);
+            if (tile)
+                effect(tile);
+        }
+    }
+
+    function keyPressed(event) {
+        event.accepted = true;
+        mainWindow.gestKeys(event.key);
+        if (!event.isAutoRepeat)
+            boardsFormHandler.keyboardTriggerItem(event.key, false);
+    }
+
+    function keyReleased(event) {
+        event.accepted = true;
+        if (!event.isAutoRepeat)
+            boardsFormHandler.keyboardTriggerItem(event.key, true);
+    }
+
+    function showChildWindowToggled(on) {
+        if (!on) {
+            childWindow.close();
+            return;
+        }
+        childWindow.show();
+        // Its first page becomes current, which rebuilds its grid.
+        boardsChild.fillPagesList(boardsFormHandler.getPagesList(), -1);
+    }
+
+    focus: true
+
+    Keys.onPressed: event => boardsMain.keyPressed(event)
+    Keys.onReleased: event => boardsMain.keyReleased(event)
+
+    onVisibleChanged: {
+        if (visible && typeof twoDView !== "undefined" && twoDView)
+            twoDView.unselectAll();
+    }
+
+    onPageMenuRequested: index => openPageMenu(index)
+
+    newProject.onClicked: projectNew()
+    openProject.onClicked: projectOpenAsk()
+    saveProject.onClicked: projectSaveAsk()
+    editProject.onCheckedChanged: {
+        if (!editProject.checked)
+            boardsFormHandler.unselectItems();
+    }
+    showChildWindow.onToggled: showChildWindowToggled(showChildWindow.checked)
+    pagesList.onCurrentIndexChanged: pageChange()
+    addPage.onClicked: pageAdd()
+    addBoard.onClicked: addBoardMenu.popup(addBoard, 0, addBoard.height)
+    collapseButton.onClicked: leftPane.Layout.preferredWidth = collapseButton.opened
+                              ? 0 : mainWindow.leftFormsPartWidth
+    bpm.onEditingFinished: bpmEdited()
+    abletonLink.onToggled: boardsFormHandler.setAbletonLink(abletonLink.checked)
+    bpmButton.onPressed: boardsFormHandler.tapBPM()
+    beatButton.onPressed: boardsFormHandler.tapBeat("mouse")
+    bpmButton.onPressAndHold: openTapMenu("bpmButton", bpmButton)
+    beatButton.onPressAndHold: openTapMenu("beatButton", beatButton)
+    bpmMouseArea.onClicked: openTapMenu("bpmButton", bpmButton)
+    beatMouseArea.onClicked: openTapMenu("beatButton", beatButton)
+    bpmMenu.onClicked: openTapMenu("bpmButton", bpmButton)
+    beatMenu.onClicked: openTapMenu("beatButton", beatButton)
+
+    Component.onCompleted: {
+        boardsFormHandler.loadProject(settings.boardsLastProject);
+        mainWindow.setTitleLabel();
+        fillPagesList();
+        creating = false;
+        showChildWindow.checked = childWindow.visible;
     }
 
     Connections {
         target: boardsFormHandler
 
+        function onButtonPressed(page, board, index, error) {
+            boardsMain.route(page, board, index, tile => {
+                tile.state = "pressed";
+                if (error)
+                    tile.error = true;
+            });
+        }
+        function onButtonReleased(page, board, index) {
+            boardsMain.route(page, board, index, tile => tile.state = "");
+        }
+        function onFaderMoved(page, board, index, value) {
+            boardsMain.route(page, board, index, tile => tile.value = value);
+        }
+        function onItemSelected(page, board, index, value) {
+            boardsMain.route(page, board, index, tile => tile.selected = value !== 0);
+        }
+        function onSliderMoved(page, board, index, slider, value) {
+            boardsMain.route(page, board, index, tile => tile.setSlider(slider, value));
+        }
+        // A page item's trigger may name a page that is gone: ignored.
+        function onPageChanged(page) {
+            if (page >= 0 && page < boardsMain.pagesList.count)
+                boardsMain.pagesList.currentIndex = page;
+        }
         function onBpmChanged(value) {
-            bpm.text = value;
+            boardsMain.bpm.text = value;
         }
         function onBpmTap(from) {
             boardsFormHandler.tapBPM();
@@ -221,10 +482,33 @@ Item {
             boardsFormHandler.tapBeat(from);
         }
         function onBpmTic(from) {
-            boardsMain.tic(bpmImage, bpmButton, from);
+            boardsMain.tic(boardsMain.bpmImage, boardsMain.bpmButton, from);
         }
         function onBeatTic(from) {
-            boardsMain.tic(beatImage, beatButton, from);
+            boardsMain.tic(boardsMain.beatImage, boardsMain.beatButton, from);
+        }
+    }
+
+    // The button follows the window, however it was shown or closed.
+    Connections {
+        target: childWindow
+
+        function onVisibleChanged() {
+            boardsMain.showChildWindow.checked = childWindow.visible;
+        }
+        function onVisibilityChanged() {
+            boardsMain.showChildWindow.checked = childWindow.visible;
+        }
+    }
+
+    // The program ends with its main window: the child window goes with it,
+    // still marked open for the next start.
+    Connections {
+        target: mainWindow
+
+        function onVisibleChanged() {
+            if (!mainWindow.visible && childWindow.visible)
+                childWindow.close();
         }
     }
 
@@ -232,30 +516,7 @@ Item {
         id: removeSyncIconTimer
 
         interval: 1000
-        onTriggered: bpmButton.icon.source = "qrc:/GFX/Live/bpm_default"
-    }
-
-    Component.onCompleted: {
-        boardsFormHandler.loadProject(settings.boardsLastProject);
-        mainWindow.setTitleLabel();
-        fillPagesList();
-    }
-
-    Keys.onPressed: event => {
-        event.accepted = true;
-        mainWindow.gestKeys(event);
-        if (!event.isAutoRepeat)
-            boardsFormHandler.keyboardTriggerItem(event.key, false);
-    }
-    Keys.onReleased: event => {
-        event.accepted = true;
-        if (!event.isAutoRepeat)
-            boardsFormHandler.keyboardTriggerItem(event.key, true);
-    }
-
-    onVisibleChanged: {
-        if (visible)
-            twoDView.unselectAll();
+        onTriggered: boardsMain.bpmButton.icon.source = "qrc:/GFX/Live/bpm_default"
     }
 
     Timer {
@@ -263,411 +524,183 @@ Item {
 
         interval: 100
         onTriggered: {
-            boardsMain.refreshPageBoards(itemsBoards, boardsMain.boardsItems,
-                                         pagesList.currentIndex);
-            boardsMain.boardsItemsChanged();
+            boardsMain.rebuildMain();
+            const child = boardsMain.boardsChild;
+            if (boardsMain.childActive()
+                    && child.pagesList.currentIndex === boardsMain.pagesList.currentIndex) {
+                boardsMain.refreshPageBoards(child.itemsBoards, child.boardsItems,
+                                             child.pagesList.currentIndex);
+                child.boardsItemsChanged();
+            }
             mainWindow.busyIndicatorPopup.close();
         }
     }
+
     Timer {
         id: timerRefreshPageBoardsCall
 
         interval: 100
         onTriggered: {
-            boardsMain.refreshPageBoards(itemsBoards, boardsMain.boardsItems,
-                                         pagesList.currentIndex);
-            boardsMain.boardsItemsChanged();
+            boardsMain.rebuildMain();
             mainWindow.busyIndicatorPopup.close();
         }
     }
 
-    RowLayout {
-        anchors.fill: parent
-        spacing: 0
+    ChildWindow {
+        id: childWindow
+    }
 
-        ColumnLayout {
-            id: leftPane
+    AutoSizingMenu {
+        id: pageMenu
 
-            Layout.preferredWidth: mainWindow.leftFormsPartWidth
-            Layout.maximumWidth: mainWindow.leftFormsPartWidth
-            Layout.fillHeight: true
-            Layout.topMargin: 5
-            clip: true
-            spacing: 2
+        MenuItem {
+            objectName: "addBoardEntry"
+            text: qsTr("Add board")
+            icon.source: "qrc:/GFX/Icons/add"
+            onTriggered: addBoardMenu.popup()
+        }
+        MenuItem {
+            objectName: "renamePageEntry"
+            text: qsTr("Rename page")
+            icon.source: "qrc:/GFX/Icons/edit"
+            onTriggered: renamePageRequester.open()
+        }
+        MenuItem {
+            objectName: "moveUpEntry"
+            text: qsTr("Move up")
+            icon.source: "qrc:/GFX/Icons/up"
+            enabled: boardsMain.pagesList.currentIndex > 0
+            onTriggered: boardsMain.pageMoveUp()
+        }
+        MenuItem {
+            objectName: "moveDownEntry"
+            text: qsTr("Move down")
+            icon.source: "qrc:/GFX/Icons/down"
+            enabled: boardsMain.pagesList.currentIndex < boardsMain.pagesList.count - 1
+            onTriggered: boardsMain.pageMoveDown()
+        }
+        MenuItem {
+            objectName: "boardsPerLineEntry"
+            // Choosing the entry itself does nothing: only its field counts.
+            implicitWidth: boardsPerLineRow.implicitWidth + leftPadding + rightPadding
+            contentItem: RowLayout {
+                id: boardsPerLineRow
 
-            Behavior on Layout.preferredWidth {
-                NumberAnimation {
-                    duration: 200
-                    easing.type: Easing.InOutQuad
+                Label {
+                    text: qsTr("Nb boards per Line")
                 }
-            }
+                TextField {
+                    id: boardsPerLine
 
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 0
-
-                ToolButton {
-                    id: newProject
-
-                    focusPolicy: Qt.NoFocus
-                    icon.source: "qrc:/GFX/Icons/new"
-                    ToolTip.visible: hovered
-                    ToolTip.text: qsTr("New")
-                    onClicked: boardsMain.projectNew()
-                }
-                ToolButton {
-                    id: openProject
-
-                    focusPolicy: Qt.NoFocus
-                    icon.source: "qrc:/GFX/Icons/open"
-                    ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Open")
-                    onClicked: boardsMain.projectOpenAsk()
-                }
-                ToolButton {
-                    id: saveProject
-
-                    property bool toBeSaved: false
-
-                    focusPolicy: Qt.NoFocus
-                    icon.source: "qrc:/GFX/Icons/save"
-                    icon.color: toBeSaved ? "#ff0000" : openProject.icon.color
-                    ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Save")
-                    onClicked: boardsMain.projectSaveAsk()
-                }
-                Item {
-                    Layout.fillWidth: true
-                }
-                Switch {
-                    id: editProject
-
-                    focusPolicy: Qt.NoFocus
-                    visible: !settings.hideBoardsEdit
-                    text: qsTr("Edit")
-                    icon.source: "qrc:/GFX/Icons/edit"
-                    onCheckedChanged: {
-                        if (!checked)
-                            boardsFormHandler.unselectItems();
+                    Layout.preferredWidth: 50
+                    horizontalAlignment: TextInput.AlignHCenter
+                    selectByMouse: true
+                    validator: IntValidator {
+                        bottom: 1
+                        top: 20
                     }
-                }
-                ToolButton {
-                    id: showChildWindow
-
-                    focusPolicy: Qt.NoFocus
-                    visible: !mainWindow.mobileDevice
-                    checkable: true
-                    checked: childWindow.visible
-                    icon.source: "qrc:/GFX/Icons/buttons"
-                    ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Child window")
-                    onToggled: {
-                        if (!checked) {
-                            childWindow.close();
-                            return;
-                        }
-                        childWindow.show();
-                        childPagesList.currentIndex = -1;
-                        childPagesList.model = boardsFormHandler.getPagesList();
-                        if (childPagesList.count > 0)
-                            childPagesList.currentIndex = 0;
-                    }
-                }
-            }
-
-            Pane {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Material.elevation: 10
-                padding: 0
-
-                ListView {
-                    id: pagesList
-
-                    anchors.fill: parent
-                    clip: true
-                    focus: false
-                    headerPositioning: ListView.OverlayHeader
-                    ScrollBar.vertical: ScrollBar {}
-                    onCurrentIndexChanged: boardsMain.pageChange()
-
-                    header: Label {
-                        width: ListView.view.width
-                        z: 2
-                        padding: 5
-                        text: qsTr("Pages")
-                        font.bold: true
-                        color: Material.accent
-                        background: Rectangle {
-                            color: Material.backgroundColor
-                        }
-                    }
-
-                    delegate: ItemDelegate {
-                        required property int index
-                        required property string modelData
-
-                        width: ListView.view.width
-                        focusPolicy: Qt.NoFocus
-                        highlighted: ListView.isCurrentItem
-                        text: modelData
-                        font.bold: true
-                        padding: 5
-                        onClicked: pagesList.currentIndex = index
-                    }
-                }
-
-                RoundButton {
-                    id: addPage
-
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 10
-                    highlighted: true
-                    focusPolicy: Qt.NoFocus
-                    visible: editProject.checked
-                    icon.source: "qrc:/GFX/Icons/add"
-                    onClicked: boardsMain.pageAdd()
-                }
-            }
-
-            Pane {
-                Layout.fillWidth: true
-                Material.elevation: 10
-
-                GridLayout {
-                    anchors.fill: parent
-                    columns: 3
-
-                    Label {
-                        text: qsTr("BPM")
-                    }
-                    TextField {
-                        id: bpm
-
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.preferredHeight: 90
-                        text: "130"
-                        horizontalAlignment: TextInput.AlignHCenter
-                        selectByMouse: true
-                        validator: IntValidator {
-                            bottom: 0
-                            top: 999
-                        }
-                        onEditingFinished: boardsMain.bpmEdited()
-
-                        Image {
-                            id: bpmImage
-
-                            property int counter: 0
-
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            anchors.top: parent.top
-                            anchors.topMargin: 5
-                            source: "qrc:/GFX/Live/bpm_1"
-                        }
-                        Button {
-                            id: abletonLink
-
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            anchors.bottom: parent.bottom
-                            anchors.bottomMargin: -5
-                            height: 30
-                            checkable: true
-                            focusPolicy: Qt.NoFocus
-                            font.pointSize: 8
-                            text: qsTr("Ableton Link")
-                            onToggled: boardsFormHandler.setAbletonLink(checked)
-                        }
-                    }
-                    Button {
-                        id: bpmButton
-
-                        Layout.preferredWidth: 100
-                        focusPolicy: Qt.NoFocus
-                        icon.source: "qrc:/GFX/Live/bpm_default"
-                        onPressed: boardsFormHandler.tapBPM()
-                    }
-
-                    Label {
-                        text: qsTr("Beat")
-                    }
-                    Frame {
-                        Layout.alignment: Qt.AlignHCenter
-
-                        Image {
-                            id: beatImage
-
-                            property int counter: 0
-
-                            anchors.centerIn: parent
-                            source: "qrc:/GFX/Live/bpm_1"
-                        }
-                        implicitWidth: beatImage.implicitWidth + leftPadding + rightPadding
-                        implicitHeight: beatImage.implicitHeight + topPadding + bottomPadding
-                    }
-                    Button {
-                        id: beatButton
-
-                        Layout.preferredWidth: 100
-                        focusPolicy: Qt.NoFocus
-                        icon.source: "qrc:/GFX/Live/bpm_default"
-                        onPressed: boardsFormHandler.tapBeat("mouse")
+                    onEditingFinished: {
+                        boardsMain.boardsPerLineEdited(text);
+                        boardsMain.forceActiveFocus();
                     }
                 }
             }
         }
-
-        ToolButton {
-            id: collapseButton
-
-            readonly property bool opened: leftPane.Layout.preferredWidth > 0
-
-            Layout.preferredWidth: 15
-            Layout.preferredHeight: 100
-            padding: 0
-            focusPolicy: Qt.NoFocus
-            icon.source: opened ? "qrc:/GFX/Icons/triangle_left" : "qrc:/GFX/Icons/triangle_right"
-            onClicked: leftPane.Layout.preferredWidth = opened ? 0 : mainWindow.leftFormsPartWidth
+        MenuItem {
+            objectName: "triggersEntry"
+            text: qsTr("Triggers")
+            icon.source: "qrc:/GFX/Boards/trigger"
+            onTriggered: boardsMain.openTriggers("boardsPage|" + (boardsMain.pagesList.currentIndex + 1))
         }
+        MenuItem {
+            objectName: "deletePageEntry"
+            text: qsTr("Delete page")
+            icon.source: "qrc:/GFX/Icons/delete"
+            enabled: boardsMain.pagesList.count > 1
+            onTriggered: deletePageQuestion.open()
+        }
+    }
 
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+    AutoSizingMenu {
+        id: addBoardMenu
 
-            Flickable {
-                anchors.fill: parent
-                clip: true
-                contentHeight: itemsBoards.implicitHeight
-                ScrollBar.vertical: ScrollBar {}
+        MenuItem {
+            objectName: "boardCreatorEntry"
+            text: boardsMain.hasGroup ? qsTr("Board Creator") : qsTr("Board Creator (no group)")
+            icon.source: "qrc:/GFX/Boards/board_creator"
+            enabled: boardsMain.hasGroup
+            onTriggered: boardsMain.openBoardCreator()
+        }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "addButtonsBoardEntry"
+            text: qsTr("Add buttons board")
+            icon.source: "qrc:/GFX/Boards/buttons_board"
+            onTriggered: boardsMain.boardAdd(0)
+        }
+        MenuItem {
+            objectName: "addFadersBoardEntry"
+            text: qsTr("Add faders board")
+            icon.source: "qrc:/GFX/Boards/faders_board"
+            onTriggered: boardsMain.boardAdd(1)
+        }
+        MenuItem {
+            objectName: "addColorsBoardEntry"
+            text: boardsMain.hasGroup ? qsTr("Add colors board") : qsTr("Add colors board (no group)")
+            icon.source: "qrc:/GFX/Boards/colors_board"
+            enabled: boardsMain.hasGroup
+            onTriggered: boardsMain.boardAdd(2)
+        }
+        MenuItem {
+            objectName: "addSpotsBoardEntry"
+            text: qsTr("Add follow spots board")
+            icon.source: "qrc:/GFX/Boards/spots_board"
+            onTriggered: boardsMain.boardAdd(3)
+        }
+    }
 
-                GridLayout {
-                    id: itemsBoards
+    AutoSizingMenu {
+        id: bpmBeatMenu
 
-                    width: parent.width
-                    columns: Math.max(1, boardsMain.maxBoardsInLine)
-                }
-            }
+        // The trigger record of the tap button whose menu is open.
+        property var buttonData: null
 
-            RoundButton {
-                id: addBoard
-
-                anchors.top: parent.top
-                anchors.right: parent.right
-                anchors.margins: 10
-                highlighted: true
-                focusPolicy: Qt.NoFocus
-                visible: editProject.checked && boardsMain.boardsItems.length === 0
-                icon.source: "qrc:/GFX/Icons/add"
+        MenuItem {
+            objectName: "tapTriggersEntry"
+            text: qsTr("Triggers")
+            icon.source: "qrc:/GFX/Boards/trigger"
+            onTriggered: {
+                if (bpmBeatMenu.buttonData)
+                    boardsMain.openTriggers(bpmBeatMenu.buttonData.id);
             }
         }
     }
 
-    // The boards on a second screen.
-    Window {
-        id: childWindow
+    InputRequester {
+        id: renamePageRequester
 
-        visible: false
-        width: 1024
-        height: 600
-        title: mainWindow.softwareName
-        Material.theme: mainWindow.Material.theme
-
-        // Its own page choice: it never changes the main page nor the
-        // handler's current page.
-        Item {
-            id: boardsChild
-
-            property var boardsItems: []
-            property int maxBoardsInLine: 4
-            property alias pagesList: childPagesList
-            property alias itemsBoards: childItemsBoards
-            property alias close: childClose
-
-            anchors.fill: parent
-
-            Timer {
-                id: childRefreshTimer
-
-                interval: 100
-                onTriggered: {
-                    boardsMain.refreshPageBoards(childItemsBoards, boardsChild.boardsItems,
-                                                 childPagesList.currentIndex);
-                    boardsChild.boardsItemsChanged();
-                }
-            }
-
-            RowLayout {
-                anchors.fill: parent
-                anchors.margins: 10
-
-                Pane {
-                    Layout.preferredWidth: mainWindow.leftFormsPartWidth
-                    Layout.fillHeight: true
-                    Material.elevation: 10
-
-                    ColumnLayout {
-                        anchors.fill: parent
-
-                        ListView {
-                            id: childPagesList
-
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            clip: true
-                            ScrollBar.vertical: ScrollBar {}
-                            onCurrentIndexChanged: {
-                                if (count === 0 || currentIndex < 0)
-                                    return;
-                                boardsChild.maxBoardsInLine
-                                        = boardsFormHandler.getPageMaxBoardsInLine(currentIndex);
-                                childRefreshTimer.restart();
-                            }
-
-                            header: Label {
-                                width: ListView.view.width
-                                padding: 5
-                                text: qsTr("Pages")
-                                font.bold: true
-                                color: Material.accent
-                            }
-                            delegate: ItemDelegate {
-                                required property int index
-                                required property string modelData
-
-                                width: ListView.view.width
-                                focusPolicy: Qt.NoFocus
-                                highlighted: ListView.isCurrentItem
-                                text: modelData
-                                font.bold: true
-                                padding: 5
-                                onClicked: childPagesList.currentIndex = index
-                            }
-                        }
-                        Button {
-                            id: childClose
-
-                            Layout.fillWidth: true
-                            text: qsTr("Close")
-                            onClicked: childWindow.close()
-                        }
-                    }
-                }
-                Flickable {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    clip: true
-                    contentHeight: childItemsBoards.implicitHeight
-
-                    GridLayout {
-                        id: childItemsBoards
-
-                        width: parent.width
-                        columns: Math.max(1, boardsChild.maxBoardsInLine)
-                    }
-                }
-            }
+        parent: stackLayout
+        title: qsTr("Page name")
+        text: qsTr("Please enter the new page name")
+        onOpened: {
+            const names = boardsMain.pagesList.model;
+            const page = boardsMain.pagesList.currentIndex;
+            if (names && page >= 0 && page < names.length)
+                string = names[page];
         }
+        onAccepted: boardsMain.pageRename(string)
+        onClosed: mainWindow.restoreFocus()
+    }
+
+    MessageRequester {
+        id: deletePageQuestion
+
+        parent: stackLayout
+        title: qsTr("Warning")
+        text: qsTr("Are you sure you want to delete this page <b>and all his boards and buttons</b> ?")
+        standardButtons: Dialog.Ok | Dialog.Cancel
+        onAccepted: boardsMain.pageDelete()
+        onClosed: mainWindow.restoreFocus()
     }
 
     FileRequester {
@@ -677,16 +710,28 @@ Item {
         property bool saving: false
 
         parent: stackLayout
+        onOpened: {
+            const root = boardsFormHandler.getPathProjects();
+            if (path === root)
+                refresh();
+            else
+                path = root;
+            if (saving) {
+                filesList.currentIndex = -1;
+                fileName = boardsFormHandler.getProjectPath();
+            }
+        }
         onAccepted: {
             if (saving)
                 boardsMain.projectSave(fileName);
             else
                 boardsMain.projectOpen(fileName);
         }
+        onClosed: mainWindow.restoreFocus()
     }
 
     MessageRequester {
-        id: messageNotSaved
+        id: messageSaveProject
 
         parent: stackLayout
         title: qsTr("Warning")
@@ -694,6 +739,7 @@ Item {
         standardButtons: Dialog.Yes | Dialog.No
         closePolicy: Popup.CloseOnEscape
 
+        onAccepted: boardsMain.resumeAction = null
         onRejected: {
             boardsMain.saveProject.toBeSaved = false;
             const action = boardsMain.resumeAction;
@@ -701,5 +747,6 @@ Item {
             if (action)
                 action();
         }
+        onClosed: mainWindow.restoreFocus()
     }
 }
