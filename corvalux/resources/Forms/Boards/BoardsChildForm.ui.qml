@@ -15,6 +15,10 @@ Item {
     property alias collapseButton: collapseButton
     readonly property real leftPaneWidth: leftPane.Layout.preferredWidth
 
+    // The software renderer cannot draw the style's shadows, and the panes'
+    // and buttons' backgrounds are drawn through them: none there.
+    readonly property bool softwareRendering: form.GraphicsInfo.api === GraphicsInfo.Software
+
     // The board items of its grid, in board order.
     property var boardsItems: []
     property int maxBoardsInLine: 4
@@ -30,7 +34,7 @@ Item {
             Layout.preferredWidth: mainWindow.leftFormsPartWidth
             Layout.maximumWidth: mainWindow.leftFormsPartWidth
             Layout.fillHeight: true
-            Material.elevation: 10
+            Material.elevation: form.softwareRendering ? 0 : 10
             clip: true
 
             Behavior on Layout.preferredWidth {
@@ -112,5 +116,12 @@ Item {
                 columns: Math.max(1, form.maxBoardsInLine)
             }
         }
+    }
+
+    Binding {
+        target: close.background.layer
+        property: "enabled"
+        value: false
+        when: form.softwareRendering
     }
 }

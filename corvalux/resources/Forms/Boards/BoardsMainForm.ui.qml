@@ -37,6 +37,11 @@ Item {
     property var boardsItems: []
     property int maxBoardsInLine: 4
 
+    // The software renderer cannot draw the style's shadows, and the panes'
+    // and buttons' backgrounds are drawn through them: none there.
+    readonly property bool softwareRendering: form.GraphicsInfo.api === GraphicsInfo.Software
+    readonly property int paneElevation: softwareRendering ? 0 : 10
+
     // A page row asks for the page menu (menu button, right click or hold).
     signal pageMenuRequested(int index)
 
@@ -119,7 +124,7 @@ Item {
             Pane {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Material.elevation: 10
+                Material.elevation: form.paneElevation
                 padding: 0
 
                 ListView {
@@ -195,7 +200,7 @@ Item {
 
             Pane {
                 Layout.fillWidth: true
-                Material.elevation: 10
+                Material.elevation: form.paneElevation
 
                 GridLayout {
                     anchors.fill: parent
@@ -351,5 +356,36 @@ Item {
                 icon.source: "qrc:/GFX/Icons/add"
             }
         }
+    }
+
+    Binding {
+        target: addPage.background.layer
+        property: "enabled"
+        value: false
+        when: form.softwareRendering
+    }
+    Binding {
+        target: addBoard.background.layer
+        property: "enabled"
+        value: false
+        when: form.softwareRendering
+    }
+    Binding {
+        target: bpmButton.background.layer
+        property: "enabled"
+        value: false
+        when: form.softwareRendering
+    }
+    Binding {
+        target: beatButton.background.layer
+        property: "enabled"
+        value: false
+        when: form.softwareRendering
+    }
+    Binding {
+        target: abletonLink.background.layer
+        property: "enabled"
+        value: false
+        when: form.softwareRendering
     }
 }
