@@ -281,6 +281,41 @@ MainWindowCase {
             compare(page.saveProject.icon.color, "#ff0000");
     }
 
+    // A right click or a press-and-hold on a row opens its menu, in edit mode.
+    function test_pageRowGestures_data() {
+        return [
+            { tag: "right click, edit", gesture: "right", edit: true },
+            { tag: "hold, edit", gesture: "hold", edit: true },
+            { tag: "right click, no edit", gesture: "right", edit: false },
+            { tag: "hold, no edit", gesture: "hold", edit: false }
+        ];
+    }
+
+    function test_pageRowGestures(data) {
+        open();
+        freshProject(2);
+        page.editProject.checked = data.edit;
+        const row = page.pagesList.itemAtIndex(1);
+        waitForRendering(row);
+        if (data.gesture === "right") {
+            mouseClick(row, 20, row.height / 2, Qt.RightButton);
+        } else {
+            mousePress(row, 20, row.height / 2);
+            tryVerify(() => page.pageMenu.visible || !data.edit, 3000);
+            wait(data.edit ? 0 : 1200);
+            mouseRelease(row, 20, row.height / 2);
+        }
+        if (data.edit) {
+            waitOpened(page.pageMenu);
+            compare(page.pagesList.currentIndex, 1, "the row becomes current");
+            page.pageMenu.close();
+            waitClosed(page.pageMenu);
+        } else {
+            wait(50);
+            verify(!page.pageMenu.visible, "no menu outside edit mode");
+        }
+    }
+
     // The page item's triggers, and the tap buttons' menu only in edit mode.
     function test_triggersDialogs() {
         open();
