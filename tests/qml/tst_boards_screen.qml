@@ -349,6 +349,20 @@ MainWindowCase {
         waitClosed(dialog);
     }
 
+    // The left pane folds away and comes back, in both windows.
+    function test_collapse() {
+        open();
+        for (const view of [page, page.boardsChild]) {
+            compare(view.leftPaneWidth, win.leftFormsPartWidth);
+            view.collapseButton.clicked();
+            tryCompare(view, "leftPaneWidth", 0);
+            verify(view.collapseButton.icon.source.toString().endsWith("triangle_right"));
+            view.collapseButton.clicked();
+            tryCompare(view, "leftPaneWidth", win.leftFormsPartWidth);
+            verify(view.collapseButton.icon.source.toString().endsWith("triangle_left"));
+        }
+    }
+
     // ---- boards ----
 
     function test_noGroup() {
@@ -391,6 +405,17 @@ MainWindowCase {
         mouseClick(page.addBoard);
         waitOpened(page.addBoardMenu);
         compare(menuEntry(page.addBoardMenu, "boardCreatorEntry").text, "Board Creator");
+        if (data.type === 0) {
+            clickEntry(page.addBoardMenu, "boardCreatorEntry");
+            const creator = win.dialogFormLoader.item;
+            waitOpened(creator);
+            compare(creator.title, "Board creator");
+            compare(creator.page, 1, "the creator builds on the current page");
+            creator.close();
+            waitClosed(creator);
+            mouseClick(page.addBoard);
+            waitOpened(page.addBoardMenu);
+        }
         clickEntry(page.addBoardMenu, data.entry);
         waitRebuilt();
         compare(page.boardsItems.length, 1);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 
 // The child window's content: its own page choice and board items, built by
 // the boards screen. Choosing a page here never changes the main page nor
