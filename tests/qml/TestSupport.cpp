@@ -4,7 +4,10 @@
 #include "Fixtures.h"
 
 #include <QDataStream>
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QEventLoop>
@@ -528,4 +531,15 @@ QString TestSupport::serveHttp(const QString &body)
         });
     }
     return QString("http://127.0.0.1:%1/version").arg(m_httpServer.serverPort());
+}
+
+void TestSupport::sendKey(QObject *window, int key, bool release, bool autoRepeat)
+{
+    auto *target = qobject_cast<QWindow *>(window);
+    if (!target)
+        return;
+    const QString text = key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(key)) : QString();
+    QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, key, Qt::NoModifier, text,
+                    autoRepeat);
+    QCoreApplication::sendEvent(target, &event);
 }

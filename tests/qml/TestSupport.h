@@ -130,6 +130,11 @@ public:
     // Where the screenshot files write their pictures (empty outside them).
     Q_INVOKABLE QString screenshotFolder() const;
 
+    // ---- Keys ----
+    // Sends a key press or release to a window, marked as an automatic
+    // repeat when asked (the test library's key events never are).
+    Q_INVOKABLE void sendKey(QObject *window, int key, bool release, bool autoRepeat);
+
     // ---- MIDI clock as App holds it: on, device, divisor ----
     Q_INVOKABLE QVariantMap midiClock() const;
 

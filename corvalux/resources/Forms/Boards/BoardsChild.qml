@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The child window's content: its own page choice and board items, built by
+// the boards screen. Choosing a page here never changes the main page nor
+// the handler's current page, and keys typed here trigger nothing.
+BoardsChildForm {
+    id: boardsChild
+
+    property alias busyPopup: busyPopup
+    property alias refreshTimer: refreshTimer
+
+    // Takes the page names; the first page becomes current, then `index`
+    // when one is given.
+    function fillPagesList(names, index) {
+        // Through "no page", so that the page change always runs.
+        pagesList.currentIndex = -1;
+        pagesList.model = names;
+        pagesList.currentIndex = names.length > 0 ? 0 : -1;
+        if (index !== undefined && index > -1 && index < names.length)
+            pagesList.currentIndex = index;
+    }
+
+    function pageChange() {
+        if (pagesList.count === 0 || pagesList.currentIndex < 0)
+            return;
+        maxBoardsInLine = boardsFormHandler.getPageMaxBoardsInLine(pagesList.currentIndex);
+        busyPopup.open();
+        refreshTimer.restart();
+    }
+
+    pagesList.onCurrentIndexChanged: pageChange()
+    collapseButton.onClicked: leftPane.Layout.preferredWidth = collapseButton.opened
+                              ? 0 : mainWindow.leftFormsPartWidth
+
+    Timer {
+        id: refreshTimer
+
+        interval: 100
+        onTriggered: {
+            boardsMain.refreshPageBoards(boardsChild.itemsBoards, boardsChild.boardsItems,
+                                         boardsChild.pagesList.currentIndex);
+            boardsChild.boardsItemsChanged();
+            busyPopup.close();
+        }
+    }
+
+    Popup {
+        id: busyPopup
+
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+
+        BusyIndicator {
+            running: busyPopup.visible
+        }
+    }
+}
