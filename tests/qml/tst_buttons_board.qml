@@ -659,4 +659,52 @@ MainWindowCase {
         compare(buttons().map(b => b.id), [ids[1]]);
         tryCompare(board.grid, "count", 1);
     }
+
+    // A reload reaches the child window's same board only while that window
+    // is the active one and shows the main screen's page.
+    function test_childMirror() {
+        open([0, 1]);
+        boardsFormHandler.addPage();
+        boardsFormHandler.addBoard(1, 0);
+        main.fillPagesList();
+        tryVerify(() => main.boardsItems.length === 2 && !win.busyIndicatorPopup.visible);
+        main.showChildWindow.toggle();
+        main.showChildWindow.toggled();
+        const child = main.boardsChild;
+        tryVerify(() => main.childWindow.visible && child.boardsItems.length === 2);
+        const mainBoards = main.boardsItems.slice();
+        const childBoards = child.boardsItems.slice();
+
+        // The main window active: the child's boards keep their items.
+        win.requestActivate();
+        tryVerify(() => win.active && main.childWindow.activeFocusItem === null);
+        boardsFormHandler.addMacroButton(0, 0);
+        boardsFormHandler.addDimmerFader(0, 1);
+        mainBoards[0].refreshModel();
+        mainBoards[1].refreshModel();
+        compare(mainBoards[0].count, 1);
+        compare(mainBoards[1].count, 1);
+        compare(childBoards[0].count, 0, "an inactive child window is left alone");
+        compare(childBoards[1].count, 0);
+
+        // The child window active on the same page: both boards follow.
+        main.childWindow.requestActivate();
+        tryVerify(() => main.childWindow.activeFocusItem !== null, 5000,
+                  "the child window takes the keyboard");
+        mainBoards[0].refreshModel();
+        mainBoards[1].refreshModel();
+        compare(childBoards[0].count, 1, "the same board of the child window follows");
+        compare(childBoards[1].count, 1);
+
+        // Another page in the child window: nothing follows.
+        child.pagesList.currentIndex = 1;
+        tryVerify(() => child.boardsItems.length === 1 && child.boardsItems[0].page === 1);
+        const other = child.boardsItems[0];
+        boardsFormHandler.addMacroButton(0, 0);
+        mainBoards[0].refreshModel();
+        compare(mainBoards[0].count, 2);
+        compare(other.count, 0, "a board of another page is left alone");
+        main.childWindow.close();
+        tryVerify(() => !main.childWindow.visible);
+    }
 }

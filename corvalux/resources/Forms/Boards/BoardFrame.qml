@@ -87,7 +87,10 @@ Pane {
     // The child window's board that shows this same board, when that window
     // is the active one and shows the main screen's page.
     function childTwin() {
-        if (!boardsMain.childWindow.active
+        // The child window is a transient of the main window and reads as
+        // active together with it; only the window holding the keyboard
+        // has an item with active focus.
+        if (!boardsMain.childWindow.active || boardsMain.childWindow.activeFocusItem === null
                 || boardsMain.boardsChild.pagesList.currentIndex !== boardsMain.pagesList.currentIndex)
             return null;
         const twin = boardsMain.boardsChild.boardsItems[board.board];
