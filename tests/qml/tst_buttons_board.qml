@@ -707,4 +707,77 @@ MainWindowCase {
         main.childWindow.close();
         tryVerify(() => !main.childWindow.visible);
     }
+
+    // The button dialogs come afresh through the main window's loader, with
+    // the button selected alone.
+    function test_buttonDialogs_data() {
+        return [
+            { tag: "GENERATOR settings", generator: true, entry: "settings",
+              source: "ButtonsSettings.qml" },
+            { tag: "MACRO settings", generator: false, entry: "settings",
+              source: "OthersSettings.qml" },
+            { tag: "linked buttons", generator: false, entry: "linked",
+              source: "BoardsLinkedButtons.qml" }
+        ];
+    }
+
+    function test_buttonDialogs(data) {
+        open([0]);
+        generatorProject("Sweep");
+        const ids = macros(1);
+        boardsFormHandler.addGeneratorButton(0, 0, "Sweep");
+        const board = makeBoards()[0];
+        boardsFormHandler.selectItem(ids[0], true);
+        const record = buttons()[data.generator ? 1 : 0];
+        const dialog = data.entry === "settings" ? board.openSettings(record)
+                                                 : board.openLinkedButtons(record);
+        verify(dialog);
+        waitOpened(dialog);
+        verify(win.dialogFormLoader.source.toString().endsWith(data.source),
+               win.dialogFormLoader.source);
+        compare(dialog.parent, win.dialogFormLoader.parent);
+        if (data.entry === "settings") {
+            compare(dialog.buttonData.id, record.id);
+            compare(dialog.buttonsBoard, board);
+            compare(dialog.saveProject, main.saveProject);
+        } else {
+            compare(dialog.itemId, record.id);
+        }
+        compare(buttons().map(b => b.selected), data.generator ? [false, true] : [true, false],
+                "the button alone is selected");
+        dialog.close();
+        waitClosed(dialog);
+    }
+
+    // "Change board" to a page without boards offers no board and moves nothing.
+    function test_changeBoardEmpty() {
+        open([0]);
+        const ids = macros(1);
+        boardsFormHandler.addPage();
+        const board = makeBoards()[0];
+        board.askTargetBoard(buttons()[0], 1);
+        waitOpened(board.targetBoardsRequester);
+        compare(board.targetBoardsRequester.comboBox.count, 0);
+        board.targetBoardsRequester.accept();
+        waitClosed(board.targetBoardsRequester);
+        compare(buttons().map(b => b.id), ids, "the button stays");
+        verify(!main.toBeSaved);
+    }
+
+    // Unselected channels are hidden, empty entries: the channel choice of
+    // "Add Generator presets" never opens on one.
+    function test_presetsChannelDefault_data() {
+        return [
+            { tag: "first shown", names: ["", "", "dimmer"], index: 2 },
+            { tag: "all shown", names: ["pan-tilt", "dimmer"], index: 0 },
+            { tag: "all hidden", names: ["", ""], index: -1 },
+            { tag: "no channel", names: [], index: -1 }
+        ];
+    }
+
+    function test_presetsChannelDefault(data) {
+        open([0]);
+        const board = makeBoards()[0];
+        compare(board.firstShown(data.names), data.index);
+    }
 }

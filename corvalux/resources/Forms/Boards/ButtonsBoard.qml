@@ -211,13 +211,17 @@ ButtonsBoardForm {
         channelRequester.project = project;
         const channels = boardsFormHandler.getGeneratorChannelsList(project);
         channelRequester.comboBox.model = channels;
-        let first = -1;
-        for (let i = 0; i < channels.length && first < 0; ++i) {
-            if (channels[i] !== "")
-                first = i;
-        }
-        channelRequester.comboBox.currentIndex = first;
+        channelRequester.comboBox.currentIndex = firstShown(channels);
         channelRequester.open();
+    }
+
+    // The first entry that is not hidden (not empty), -1 for none.
+    function firstShown(names) {
+        for (let i = 0; i < names.length; ++i) {
+            if (names[i] !== "")
+                return i;
+        }
+        return -1;
     }
 
     function addGeneratorPresets(project, channel) {

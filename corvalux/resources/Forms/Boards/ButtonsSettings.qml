@@ -11,6 +11,8 @@ Dialog {
     property var buttonsBoard: null
     property var saveProject: null
 
+    width: 400
+    height: 300
     anchors.centerIn: parent
     modal: true
     title: qsTr("Button settings")
