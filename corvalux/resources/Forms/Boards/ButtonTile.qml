@@ -216,6 +216,8 @@ DropArea {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             drag.target: tile.editMode ? tile : null
+            // The screen's scrolling must not take a tile being dragged.
+            preventStealing: tile.editMode
             drag.minimumX: 0
             drag.minimumY: 0
             drag.maximumX: cell.gridView ? cell.gridView.width - tile.width : 0

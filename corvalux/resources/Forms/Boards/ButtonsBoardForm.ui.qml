@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQml.Models
-import ImageItem 1.0
 
 // Layout of a buttons board: the tool bar and the grid of button tiles,
 // filled column by column. The behaviour lives in ButtonsBoard.qml.
