@@ -566,7 +566,7 @@ MainWindowCase {
         verify(!list[0].moveLeft.visible, "no Move left on the first board");
         verify(list[0].moveRight.visible && list[1].moveLeft.visible && list[1].moveRight.visible);
         verify(list[2].moveLeft.visible);
-        verify(list[2].lastBoard && !list[1].lastBoard, "no Move right on the last board");
+        verify(!list[2].moveRight.visible, "no Move right on the last board");
         verify(!list[0].addBoardButton.visible && !list[1].addBoardButton.visible);
         verify(list[2].addBoardButton.visible, "the add-board button on the last board only");
         compare(list[0].moveLeft.ToolTip.text, "Move left");
