@@ -1,6 +1,6 @@
 import QtQuick
 
-// A board of the live boards screen; its tiles come later.
+// A colours board on the shared board frame; its cells come later.
 BoardFrame {
     // The group the board's colours apply to.
     function setLinkedGroup(name) {

@@ -1,5 +1,5 @@
 import QtQuick
 
-// A board of the live boards screen; its tiles come later.
+// A faders board on the shared board frame; its cells come later.
 BoardFrame {
 }

@@ -1,6 +1,6 @@
 import QtQuick
 
-// A board of the live boards screen; its tiles come later.
+// A spots board on the shared board frame; its cells come later.
 BoardFrame {
     // The plan's answer: the fixture the board's positions move.
     function setLinkedFixture(id) {
