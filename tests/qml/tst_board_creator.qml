@@ -179,20 +179,22 @@ MainWindowCase {
 
         choose(scenes.groups, data.group);
         compare(familiesEnabled(scenes), data.enabled);
+        compare(scenes.channels.currentIndex, 0, "a group choice leaves the current row");
         for (let row = 0; row < 3; ++row) {
-            const item = scenes.channels.itemAtIndex(row);
-            if (!data.enabled[row]) {
-                compare(scenes.channels.currentIndex, row === 0 ? 0 : scenes.channels.currentIndex);
+            const radio = scenes.channels.itemAtIndex(row).children[0];
+            if (data.enabled[row]) {
+                // A click on the radio button makes its row current.
+                scenes.channels.currentIndex = (row + 1) % 3;
+                clickIn(scenes, radio);
+                compare(scenes.channels.currentIndex, row);
+                verify(radio.checked);
+            } else {
+                verify(!radio.enabled);
                 scenes.channels.currentIndex = row;
+                verify(radio.checked, "a disabled row can stay current");
                 clickIn(scenes, scenes.generate);
                 verify(!win.busyIndicatorPopup.visible, "no popup for a disabled family");
                 verify(!scenes.timerGenerateCall.running);
-            } else {
-                // A click on the radio button makes its row current.
-                scenes.channels.currentIndex = (row + 1) % 3;
-                clickIn(scenes, item.children[0]);
-                compare(scenes.channels.currentIndex, row);
-                verify(item.children[0].checked);
             }
         }
         wait(150);
@@ -231,6 +233,8 @@ MainWindowCase {
         compare(presets.channels.model, heads);
         compare(presets.channels.currentIndex, shutter);
         compare(levelRows(presets), [["closed", true], ["open", true], ["strobe", true]]);
+        clickIn(presets, levelRow(presets, 1));
+        compare(levelRows(presets), [["closed", true], ["open", false], ["strobe", true]]);
 
         // Another channel refills only the levels.
         const dimmer = heads.indexOf("dimmer");
@@ -249,7 +253,8 @@ MainWindowCase {
         compare(levelRows(presets), [["off", true], ["on", true]]);
         choose(presets.groups, 0);
         compare(presets.channels.currentIndex, shutter);
-        compare(levelRows(presets), [["closed", true], ["open", true], ["strobe", true]]);
+        compare(levelRows(presets), [["closed", true], ["open", true], ["strobe", true]],
+                "every level ticked again");
 
         // A group without levels: every entry empty, the levels list empty.
         choose(presets.groups, 3);

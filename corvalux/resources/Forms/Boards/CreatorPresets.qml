@@ -14,7 +14,8 @@ CreatorPresetsForm {
     // The channels of the current group; the first one with levels becomes
     // current (the current entry stays when none has any).
     function fillChannels() {
-        const names = boardsFormHandler.boardCreatorGetChannelsOrLevels(groups.currentText, true);
+        const names = Array.from(
+            boardsFormHandler.boardCreatorGetChannelsOrLevels(groups.currentText, true));
         channels.model = names;
         const first = names.findIndex(name => name !== "");
         if (first >= 0)
@@ -74,7 +75,7 @@ CreatorPresetsForm {
     }
 
     Component.onCompleted: {
-        groups.model = groupsFormHandler.getGroupsList();
+        groups.model = Array.from(groupsFormHandler.getGroupsList());
         fillChannels();
     }
 

@@ -76,7 +76,7 @@ CreatorScenesForm {
         }
     }
 
-    Component.onCompleted: groups.model = groupsFormHandler.getGroupsList()
+    Component.onCompleted: groups.model = Array.from(groupsFormHandler.getGroupsList())
 
     Timer {
         id: timerGenerateCall

@@ -92,6 +92,10 @@ Item {
             Button {
                 id: generate
 
+                // The software renderer cannot draw the style's shadow, and
+                // the background is drawn through it: no shadow there.
+                background.layer.enabled: generate.enabled
+                                          && GraphicsInfo.api !== GraphicsInfo.Software
                 Layout.columnSpan: 2
                 Layout.fillWidth: true
                 text: qsTr("Generate board")
@@ -102,6 +106,8 @@ Item {
     MessageRequester {
         id: message
 
+        // Centred in the window, above the creator.
+        parent: Overlay.overlay
         title: qsTr("Message")
     }
 }
