@@ -353,8 +353,15 @@ MainWindowCase {
         compare(boards.boardsItems[0].name, data.board);
         verify(boards.saveProject.toBeSaved);
 
-        // The dialog makes the next board; Close ends it.
-        generate(tab, data.success);
+        // The dialog makes the next board, once for requests close together;
+        // Close ends it.
+        tab.generateBoard();
+        tab.generateBoard();
+        waitOpened(tab.message);
+        tab.message.accept();
+        waitClosed(tab.message);
+        waitRebuilt();
+        compare(boardsOf(1).length, 2, "one board for both requests");
         compare(boards.boardsItems.length, 2);
         mouseClick(creator.standardButton(Dialog.Close));
         waitClosed(creator);
