@@ -478,3 +478,17 @@ QString TestSupport::serveHttp(const QString &body)
     }
     return QString("http://127.0.0.1:%1/version").arg(m_httpServer.serverPort());
 }
+
+// ---- MIDI input as App receives it ----
+
+void TestSupport::midiIn(int device, int channel, int command, int data1, int data2)
+{
+    if (m_app)
+        m_app->midiInMessage(quint8(device), quint8(channel), quint8(command), quint8(data1),
+                             quint8(data2));
+}
+
+bool TestSupport::midiLearning() const
+{
+    return m_app && m_app->midiLearning();
+}

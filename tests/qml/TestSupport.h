@@ -169,6 +169,11 @@ public:
     Q_INVOKABLE QString serveHttp(const QString &body);
     Q_INVOKABLE int httpRequests() const { return m_httpRequests; }
     // ---- end loopback peers ----
+    // ---- MIDI input as App receives it ----
+    // One message through App's input path (learning, then the triggers).
+    Q_INVOKABLE void midiIn(int device, int channel, int command, int data1, int data2);
+    Q_INVOKABLE bool midiLearning() const;
+    // ---- end MIDI input ----
 
 public slots:
     // The URL handler of QDesktopServices for http, https and file.

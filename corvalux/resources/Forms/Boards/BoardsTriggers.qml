@@ -1,0 +1,49 @@
+import QtQuick
+
+// The triggers of one board item. Every change is written at once; Close
+// only reloads the opener's board after a key change.
+BoardsTriggersForm {
+    id: triggers
+
+    property var itemData: ({})
+    // The opener's board, or a record with type -1 for an item of no board.
+    property var itemsBoard: null
+    property var saveProject: null
+    property bool modif: false
+
+    onItemDataChanged: {
+        const data = itemData || {};
+        if (data.id === undefined)
+            return;
+        for (const page of [keyPage, midiInPage, midiOutPage]) {
+            page.itemId = data.id;
+            page.saveProject = saveProject;
+        }
+        // Faders have no key.
+        const hasKey = data.key !== undefined;
+        keyTab.enabled = hasKey;
+        keyPage.enabled = hasKey;
+        if (hasKey)
+            keyPage.show(data.key);
+        midiInPage.reload();
+        midiOutPage.reload();
+    }
+    onSaveProjectChanged: {
+        for (const page of [keyPage, midiInPage, midiOutPage])
+            page.saveProject = saveProject;
+    }
+
+    // The boards' records carry the key: a key change reloads the board (a
+    // buttons, colours or spots board; null once the page was rebuilt).
+    function closeDialog() {
+        busyIndicatorPopup.close();
+        const board = itemsBoard;
+        if (!modif || !board || typeof board.refreshModel !== "function")
+            return;
+        if (board.type === 0 || board.type === 2 || board.type === 3)
+            board.refreshModel();
+    }
+
+    keyPage.onKeyEdited: modif = true
+    onClosed: closeDialog()
+}
