@@ -492,3 +492,9 @@ bool TestSupport::midiLearning() const
 {
     return m_app && m_app->midiLearning();
 }
+
+bool TestSupport::copyFile(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}

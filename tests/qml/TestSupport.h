@@ -173,6 +173,8 @@ public:
     // One message through App's input path (learning, then the triggers).
     Q_INVOKABLE void midiIn(int device, int channel, int command, int data1, int data2);
     Q_INVOKABLE bool midiLearning() const;
+    // Copies a file (the board dialogs' pictures under names of any kind).
+    Q_INVOKABLE bool copyFile(const QString &from, const QString &to);
     // ---- end MIDI input ----
 
 public slots:
