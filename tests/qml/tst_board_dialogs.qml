@@ -572,12 +572,20 @@ MainWindowCase {
         boardsFormHandler.selectItem(generator, true);
         boardsFormHandler.updateSpeedFader(fader);
         boardsFormHandler.unselectItems();
+        // The master speed is seen in the saved project only.
+        const file = boardsFormHandler.getPathProjects() + "Speed.xml";
+        const masterSpeed = "<MasterSpeed>" + fader + "</MasterSpeed>";
+        verify(boardsFormHandler.saveProject("Speed"));
+        verify(testSupport.readFile(file).indexOf(masterSpeed) >= 0);
         openLinked(fader);
         compare(dialog.linkedList.count, 1);
         mouseClick(dialog.deleteButton);
         compare(dialog.linkedList.count, 0);
         compare(boardsFormHandler.getItemLinkedList(fader).length, 0);
         verify(unsaved());
+        verify(boardsFormHandler.saveProject("Speed"));
+        verify(testSupport.readFile(file).indexOf(masterSpeed) < 0,
+               "the button's master speed is cleared");
     }
 
     // ---- Triggers: Keyboard ----

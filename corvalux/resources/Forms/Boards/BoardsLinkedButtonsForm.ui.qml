@@ -19,6 +19,9 @@ Dialog {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
     modal: true
+    // The software renderer cannot draw the style's shadow, and the
+    // background is drawn through it: no shadow there.
+    Material.elevation: contentItem.GraphicsInfo.api === GraphicsInfo.Software ? 0 : 24
     clip: true
     focus: true
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // Layout of an item's triggers: keyboard key, MIDI input and MIDI output.
@@ -19,6 +20,9 @@ Dialog {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
     modal: true
+    // The software renderer cannot draw the style's shadow, and the
+    // background is drawn through it: no shadow there.
+    Material.elevation: contentItem.GraphicsInfo.api === GraphicsInfo.Software ? 0 : 24
     clip: true
     focus: true
 

@@ -93,6 +93,20 @@ BoardsTriggersMidiForm {
         onTriggered: midiPage.endLearning(true)
     }
 
+    // A table cell: little padding, so the columns keep their widths.
+    component CellBox: ComboBox {
+        flat: true
+        font.bold: true
+        padding: 2
+        // The drop arrow is narrower than its picture: the text may reach
+        // into the picture's blank edge.
+        rightPadding: (indicator ? indicator.width - 6 : 0) + 2
+        Component.onCompleted: {
+            if (contentItem && contentItem.leftPadding !== undefined)
+                contentItem.leftPadding = 4;
+        }
+    }
+
     triggersList.delegate: ItemDelegate {
         id: row
 
@@ -100,9 +114,13 @@ BoardsTriggersMidiForm {
         required property var modelData
 
         width: ListView.view.width
+        leftPadding: 0
+        rightPadding: 0
         font.bold: true
 
         contentItem: RowLayout {
+            spacing: 2
+
             Label {
                 Layout.preferredWidth: 70
                 text: row.modelData.device + 1
@@ -124,10 +142,9 @@ BoardsTriggersMidiForm {
                 text: row.modelData.data1
                 font.bold: true
             }
-            ComboBox {
+            CellBox {
                 objectName: "controlType"
                 Layout.preferredWidth: 150
-                font.bold: true
                 model: midiPage.controlTypes
                 currentIndex: row.modelData.control + 1
                 onActivated: index => midiPage.controlChosen(row.modelData.key, index)

@@ -121,6 +121,20 @@ BoardsTriggersMidiOutForm {
         onTriggered: midiOutPage.endLearning(true)
     }
 
+    // A table cell: little padding, so the columns keep their widths.
+    component CellBox: ComboBox {
+        flat: true
+        font.bold: true
+        padding: 2
+        // The drop arrow is narrower than its picture: the text may reach
+        // into the picture's blank edge.
+        rightPadding: (indicator ? indicator.width - 6 : 0) + 2
+        Component.onCompleted: {
+            if (contentItem && contentItem.leftPadding !== undefined)
+                contentItem.leftPadding = 4;
+        }
+    }
+
     messagesList.delegate: ItemDelegate {
         id: row
 
@@ -130,54 +144,52 @@ BoardsTriggersMidiOutForm {
         readonly property var data2List: midiOutPage.data2Entries()
 
         width: ListView.view.width
+        leftPadding: 0
+        rightPadding: 0
         font.bold: true
 
         contentItem: RowLayout {
-            ComboBox {
+            spacing: 2
+
+            CellBox {
                 objectName: "device"
                 Layout.preferredWidth: 70
-                font.bold: true
                 model: midiOutPage.devices
                 currentIndex: row.modelData.device
                 onActivated: index => midiOutPage.cellChosen("Device", row.index, index)
             }
-            ComboBox {
+            CellBox {
                 objectName: "channel"
                 Layout.preferredWidth: 70
-                font.bold: true
                 model: midiOutPage.channels
                 currentIndex: row.modelData.channel
                 onActivated: index => midiOutPage.cellChosen("Channel", row.index, index)
             }
-            ComboBox {
+            CellBox {
                 objectName: "command"
                 Layout.fillWidth: true
-                font.bold: true
                 model: midiOutPage.commandNames
                 // A message not set yet (command 0) shows no entry.
                 currentIndex: row.modelData.command >= 8 ? row.modelData.command - 8 : -1
                 onActivated: index => midiOutPage.cellChosen("Command", row.index, index + 8)
             }
-            ComboBox {
+            CellBox {
                 objectName: "data1"
                 Layout.preferredWidth: 80
-                font.bold: true
                 model: midiOutPage.dataValues
                 currentIndex: row.modelData.data1
                 onActivated: index => midiOutPage.cellChosen("Data1", row.index, index)
             }
-            ComboBox {
+            CellBox {
                 objectName: "data2On"
                 Layout.preferredWidth: 100
-                font.bold: true
                 model: row.data2List
                 currentIndex: row.modelData.data2On + 2
                 onActivated: index => midiOutPage.cellChosen("Data2On", row.index, index - 2)
             }
-            ComboBox {
+            CellBox {
                 objectName: "data2Off"
                 Layout.preferredWidth: 100
-                font.bold: true
                 model: row.data2List
                 currentIndex: row.modelData.data2Off + 2
                 onActivated: index => midiOutPage.cellChosen("Data2Off", row.index, index - 2)

@@ -59,6 +59,7 @@ Item {
 
                 RowLayout {
                     Layout.fillWidth: true
+                    spacing: 2
 
                     Label {
                         Layout.preferredWidth: 70

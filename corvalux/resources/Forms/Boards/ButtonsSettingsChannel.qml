@@ -40,7 +40,11 @@ ButtonsSettingsChannelForm {
     function show(data) {
         buttonId = data.id;
         storedChannel = data.mainChannel;
-        const channels = boardsFormHandler.getButtonChannelsList(data.id);
+        // A plain list: the combo box sizes itself from it.
+        const channels = [];
+        const names = boardsFormHandler.getButtonChannelsList(data.id);
+        for (let i = 0; i < names.length; ++i)
+            channels.push(names[i]);
         mainChannel.model = channels;
         mainChannel.currentIndex = data.mainChannel >= 0 && data.mainChannel < channels.length
                 ? data.mainChannel : -1;
