@@ -496,9 +496,20 @@ MainWindowCase {
         buttons.destroy();
         buttons = null;
         wait(0);
+        compare(dialog.buttonsBoard, null, "a destroyed board reads as none");
         accept();
         compare(record(generator).name, "Kept");
         verify(unsaved());
+    }
+
+    // A board without its own reload gets the handler's list as its model.
+    function test_boardWithoutReload() {
+        const plain = { "page": 0, "board": 0, "type": 0, "model": [] };
+        openDialog("OthersSettings", { "buttonData": record(macro), "buttonsBoard": plain,
+                       "saveProject": win.boardsMain.saveProject });
+        dialog.name.text = "Plain";
+        accept();
+        compare(dialog.buttonsBoard.model[1].name, "Plain");
     }
 
     // ---- Linked buttons ----

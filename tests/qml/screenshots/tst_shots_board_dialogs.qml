@@ -63,6 +63,10 @@ MainWindowCase {
         boardsFormHandler.setButtonKey(generator, 71);
         boardsFormHandler.setItemDuration(macro, 12500);
         boardsFormHandler.setButtonAutoStart(macro, true);
+        // A picture of the window as the button's image.
+        const picture = testSupport.showPath() + "rainbow.png";
+        grabImage(win.contentItem).save(picture);
+        boardsFormHandler.setItemImage(generator, "file://" + picture);
     }
 
     // The show goes back as it was for the picture files that follow.
@@ -75,6 +79,7 @@ MainWindowCase {
             fixturesFormHandler.deleteFixture(id);
         generatorFormHandler.init();
         testSupport.removeAll(generatorFormHandler.getPathProjects() + "Rainbow chase.xml");
+        testSupport.removeAll(testSupport.showPath() + "rainbow.png");
     }
 
     function tearDown() {
@@ -122,6 +127,9 @@ MainWindowCase {
     function test_buttonsSettings() {
         openDialog("ButtonsSettings", settingsProperties(generator));
         save("Boards_ButtonsSettings_Misc");
+        const misc = dialog.misc;
+        misc.contentItem.contentY = misc.contentItem.contentHeight - misc.contentItem.height;
+        save("Boards_ButtonsSettings_MiscEnd");
         dialog.tabBar.currentIndex = 1;
         save("Boards_ButtonsSettings_Duration");
         dialog.tabBar.currentIndex = 2;

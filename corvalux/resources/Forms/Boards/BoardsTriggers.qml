@@ -38,10 +38,20 @@ BoardsTriggersForm {
     function closeDialog() {
         busyIndicatorPopup.close();
         const board = itemsBoard;
-        if (!modif || !board || typeof board.refreshModel !== "function")
+        if (!modif || !board)
             return;
-        if (board.type === 0 || board.type === 2 || board.type === 3)
+        const lists = {
+            "0": "getButtonsList",
+            "2": "getColorsList",
+            "3": "getSpotsList"
+        };
+        const list = lists[String(board.type)];
+        if (list === undefined)
+            return;
+        if (typeof board.refreshModel === "function")
             board.refreshModel();
+        else
+            board.model = boardsFormHandler[list](board.page, board.board);
     }
 
     keyPage.onKeyEdited: modif = true

@@ -49,8 +49,13 @@ ButtonsSettingsForm {
         if (channel.speedMode.currentIndex !== 0)
             boardsFormHandler.setButtonSpeedStep(id, channel.stepValue());
         boardsFormHandler.setButtonSpeedTrigger(id, channel.speedTrigger.currentIndex);
-        if (buttonsBoard && typeof buttonsBoard.refreshModel === "function")
-            buttonsBoard.refreshModel();
+        if (buttonsBoard) {
+            if (typeof buttonsBoard.refreshModel === "function")
+                buttonsBoard.refreshModel();
+            else
+                buttonsBoard.model = boardsFormHandler.getButtonsList(buttonsBoard.page,
+                                                                      buttonsBoard.board);
+        }
         if (saveProject)
             saveProject.toBeSaved = true;
     }

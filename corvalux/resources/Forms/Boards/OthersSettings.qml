@@ -66,8 +66,13 @@ OthersSettingsForm {
         boardsFormHandler.setButtonAutoStart(id, autoStart.checked);
         boardsFormHandler.setButtonNbLoops(id, nbLoops.value);
         boardsFormHandler.setItemDuration(id, milliseconds());
-        if (buttonsBoard && typeof buttonsBoard.refreshModel === "function")
-            buttonsBoard.refreshModel();
+        if (buttonsBoard) {
+            if (typeof buttonsBoard.refreshModel === "function")
+                buttonsBoard.refreshModel();
+            else
+                buttonsBoard.model = boardsFormHandler.getButtonsList(buttonsBoard.page,
+                                                                      buttonsBoard.board);
+        }
         if (saveProject)
             saveProject.toBeSaved = true;
     }
