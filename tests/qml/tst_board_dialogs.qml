@@ -772,19 +772,25 @@ MainWindowCase {
 
     // Nothing caught: after 5 s and the 1 s wait, the lists as they were.
     function test_midiInLearnNothing() {
-        testSupport.midiIn(0, 0, 9, 60, 100);
+        appFormHandler.midiStartLearning();
+        testSupport.midiIn(0, 4, 9, 60, 100);
+        appFormHandler.midiStopLearning();
+        boardsFormHandler.setItemLearntMidiTriggers(generator);
+        boardsFormHandler.addItemMidiOutMessage(generator);
+        const triggers = JSON.stringify(boardsFormHandler.getItemMidiTriggersList(generator));
+        const messages = JSON.stringify(boardsFormHandler.getItemMidiOutList(generator));
         openTriggers(record(generator), buttons);
         showTab(1);
         const page = dialog.midiInPage;
+        compare(page.triggersList.count, 1);
         mouseClick(page.learnButton);
-        wait(0);
         const started = Date.now();
-        learnWait: {
-            tryVerify(() => page.learnButton.enabled, 9000);
-        }
+        tryVerify(() => page.learnButton.enabled, 9000);
         verify(Date.now() - started >= 5500, "learning ran its 6 s");
         verify(!testSupport.midiLearning());
-        compare(page.triggersList.count, 0);
+        compare(JSON.stringify(boardsFormHandler.getItemMidiTriggersList(generator)), triggers);
+        compare(JSON.stringify(boardsFormHandler.getItemMidiOutList(generator)), messages);
+        compare(page.triggersList.count, 1);
         verify(unsaved(), "the mark is set all the same");
     }
 

@@ -60,7 +60,8 @@ Dialog {
                 anchors.fill: parent
                 clip: true
                 currentIndex: -1
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                }
                 delegate: CustomItemDelegate {
                     width: ListView.view.width
                     text: modelData

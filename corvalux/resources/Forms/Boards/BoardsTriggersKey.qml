@@ -8,7 +8,7 @@ BoardsTriggersKeyForm {
     property var saveProject: null
 
     // A key change (the opener's board shows the key, so it is reloaded).
-    signal keyEdited()
+    signal keyEdited
 
     // The item's key: 0 for none; a key outside "A" to "Z" shows no letter.
     function show(key) {
