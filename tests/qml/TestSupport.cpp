@@ -2,6 +2,10 @@
 
 #include "App.h"
 
+#include <RtMidi.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +16,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVariantMap>
@@ -104,8 +109,32 @@ TestSupport::TestSupport(QObject *parent)
     g_support = this;
 }
 
+struct TestSupport::MidiMonitor
+{
+    MidiMonitor()
+        : port(RtMidi::UNIX_JACK, "Test Monitor")
+    {
+        port.ignoreTypes(false, false, false);
+        port.setCallback(&MidiMonitor::received, this);
+        port.openVirtualPort("in");
+    }
+    static void received(double, std::vector<unsigned char> *message, void *self)
+    {
+        auto *monitor = static_cast<MidiMonitor *>(self);
+        QVariantList bytes;
+        for (unsigned char byte : *message)
+            bytes.append(int(byte));
+        QMutexLocker locker(&monitor->mutex);
+        monitor->messages.append(QVariant(bytes));
+    }
+    RtMidiIn port;
+    mutable QMutex mutex;
+    QVariantList messages;
+};
+
 TestSupport::~TestSupport()
 {
+    stopMidiMonitor();
     if (g_capturing)
         qInstallMessageHandler(g_previousHandler);
     g_capturing = false;
@@ -497,4 +526,65 @@ bool TestSupport::copyFile(const QString &from, const QString &to)
 {
     QFile::remove(to);
     return QFile::copy(from, to);
+}
+
+bool TestSupport::startMidiMonitor()
+{
+    stopMidiMonitor();
+    if (App::midiApiName() != "jack")
+        return false;
+    // A server of our own name, so parallel runs never meet.
+    const QString name = QString("corvalux-qml-%1").arg(QCoreApplication::applicationPid());
+    qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    m_jack = std::make_unique<QProcess>();
+    m_jack->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_jack->start("jackd", {"-r", "-n", name, "-d", "dummy"});
+    // RtMidi crashes opening a port without a server: wait until it answers.
+    QDeadlineTimer deadline(30000);
+    bool running = false;
+    while (m_jack->waitForStarted(10000) && !deadline.hasExpired()
+           && m_jack->state() == QProcess::Running) {
+        QProcess probe;
+        probe.start("jack_lsp", {});
+        if (probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit
+            && probe.exitCode() == 0) {
+            running = true;
+            break;
+        }
+        QThread::msleep(100);
+    }
+    if (!running) {
+        stopMidiMonitor();
+        return false;
+    }
+    try {
+        m_midiMonitor = std::make_unique<MidiMonitor>();
+    } catch (const RtMidiError &) {
+        stopMidiMonitor();
+        return false;
+    }
+    return true;
+}
+
+QVariantList TestSupport::midiMonitored() const
+{
+    if (!m_midiMonitor)
+        return {};
+    QMutexLocker locker(&m_midiMonitor->mutex);
+    return m_midiMonitor->messages;
+}
+
+void TestSupport::stopMidiMonitor()
+{
+    m_midiMonitor.reset();
+    if (m_jack) {
+        m_jack->terminate();
+        if (!m_jack->waitForFinished(5000)) {
+            m_jack->kill();
+            m_jack->waitForFinished(5000);
+        }
+        m_jack.reset();
+    }
+    qunsetenv("JACK_DEFAULT_SERVER");
 }

@@ -20,6 +20,8 @@ MainWindowCase {
     property var dialog: null
     property string generator: ""
     property string macro: ""
+    // A test started the JACK server and its MIDI port.
+    property bool midiMonitor: false
 
     Component {
         id: standInBoard
@@ -112,6 +114,13 @@ MainWindowCase {
         }
         buttons = null;
         colors = null;
+        if (midiMonitor) {
+            // App's ports are closed before their server goes.
+            testSupport.removeParam("Midi", "");
+            appFormHandler.initMidi();
+            testSupport.stopMidiMonitor();
+            midiMonitor = false;
+        }
         wait(0);
     }
 
@@ -889,5 +898,34 @@ MainWindowCase {
         mouseClick(page.deleteButton);
         compare(page.messagesList.count, 0);
         compare(boardsFormHandler.getItemMidiOutList(generator).length, 0);
+    }
+
+    // Delete first darkens the controller: each message that can be sent
+    // goes out with data2 0, then the list is empty. Over a JACK server of
+    // the test's own, with App's first MIDI output on the test's port.
+    function test_midiOutDeleteSends() {
+        midiMonitor = true;
+        if (!testSupport.startMidiMonitor())
+            skip("no JACK MIDI here");
+        testSupport.writeParam("Midi", "MIDIOUTDEVICE_0", "Test Monitor:in");
+        appFormHandler.initMidi();
+        // Note on, note off, control change, program change, pitch wheel.
+        const messages = [[9, 60], [8, 61], [11, 7], [12, 3], [14, 0]];
+        messages.forEach((m, i) => {
+                             boardsFormHandler.addItemMidiOutMessage(generator);
+                             boardsFormHandler.setItemMidiOutChannel(generator, i, 2);
+                             boardsFormHandler.setItemMidiOutCommand(generator, i, m[0]);
+                             boardsFormHandler.setItemMidiOutData1(generator, i, m[1]);
+                             boardsFormHandler.setItemMidiOutData2Off(generator, i, 99);
+                         });
+        openTriggers(record(generator), buttons);
+        showTab(2);
+        const page = dialog.midiOutPage;
+        compare(page.messagesList.count, 5);
+        mouseClick(page.deleteButton);
+        compare(page.messagesList.count, 0);
+        tryVerify(() => testSupport.midiMonitored().length >= 3, 10000);
+        wait(200);
+        compare(testSupport.midiMonitored(), [[0x92, 60, 0], [0xB2, 7, 0], [0xC2, 3, 0]]);
     }
 }
