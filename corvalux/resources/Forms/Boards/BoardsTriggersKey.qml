@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Material
 
 // The Keyboard tab: the letter key that presses the item, written at once.
 BoardsTriggersKeyForm {
@@ -41,6 +42,15 @@ BoardsTriggersKeyForm {
             letters.push(String.fromCharCode(code));
         keyList.model = letters;
         keyList.currentIndex = 0;
+    }
+
+    // The software renderer cannot draw the knob's shadow, and the knob is
+    // drawn through it: no shadow there.
+    Binding {
+        target: keySwitch.indicator ? keySwitch.indicator.Material : null
+        property: "elevation"
+        value: 0
+        when: keySwitch.GraphicsInfo.api === GraphicsInfo.Software
     }
 
     keySwitch.onToggled: switchToggled()
