@@ -3,8 +3,11 @@
 #include "App.h"
 #include "Fixtures.h"
 
-#include <QDataStream>
+#include <RtMidi.h>
+
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QKeyEvent>
 #include <QWindow>
@@ -17,6 +20,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVariantMap>
@@ -109,8 +113,32 @@ TestSupport::TestSupport(QObject *parent)
     g_support = this;
 }
 
+struct TestSupport::MidiMonitor
+{
+    MidiMonitor()
+        : port(RtMidi::UNIX_JACK, "Test Monitor")
+    {
+        port.ignoreTypes(false, false, false);
+        port.setCallback(&MidiMonitor::received, this);
+        port.openVirtualPort("in");
+    }
+    static void received(double, std::vector<unsigned char> *message, void *self)
+    {
+        auto *monitor = static_cast<MidiMonitor *>(self);
+        QVariantList bytes;
+        for (unsigned char byte : *message)
+            bytes.append(int(byte));
+        QMutexLocker locker(&monitor->mutex);
+        monitor->messages.append(QVariant(bytes));
+    }
+    RtMidiIn port;
+    mutable QMutex mutex;
+    QVariantList messages;
+};
+
 TestSupport::~TestSupport()
 {
+    stopMidiMonitor();
     if (g_capturing)
         qInstallMessageHandler(g_previousHandler);
     g_capturing = false;
@@ -542,4 +570,85 @@ void TestSupport::sendKey(QObject *window, int key, bool release, bool autoRepea
     QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, key, Qt::NoModifier, text,
                     autoRepeat);
     QCoreApplication::sendEvent(target, &event);
+}
+
+// ---- MIDI input as App receives it ----
+
+void TestSupport::midiIn(int device, int channel, int command, int data1, int data2)
+{
+    if (m_app)
+        m_app->midiInMessage(quint8(device), quint8(channel), quint8(command), quint8(data1),
+                             quint8(data2));
+}
+
+bool TestSupport::midiLearning() const
+{
+    return m_app && m_app->midiLearning();
+}
+
+bool TestSupport::copyFile(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+bool TestSupport::startMidiMonitor()
+{
+    stopMidiMonitor();
+    if (App::midiApiName() != "jack")
+        return false;
+    // A server of our own name, so parallel runs never meet.
+    const QString name = QString("corvalux-qml-%1").arg(QCoreApplication::applicationPid());
+    qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    m_jack = std::make_unique<QProcess>();
+    m_jack->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_jack->start("jackd", {"-r", "-n", name, "-d", "dummy"});
+    // RtMidi crashes opening a port without a server: wait until it answers.
+    QDeadlineTimer deadline(30000);
+    bool running = false;
+    while (m_jack->waitForStarted(10000) && !deadline.hasExpired()
+           && m_jack->state() == QProcess::Running) {
+        QProcess probe;
+        probe.start("jack_lsp", {});
+        if (probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit
+            && probe.exitCode() == 0) {
+            running = true;
+            break;
+        }
+        QThread::msleep(100);
+    }
+    if (!running) {
+        stopMidiMonitor();
+        return false;
+    }
+    try {
+        m_midiMonitor = std::make_unique<MidiMonitor>();
+    } catch (const RtMidiError &) {
+        stopMidiMonitor();
+        return false;
+    }
+    return true;
+}
+
+QVariantList TestSupport::midiMonitored() const
+{
+    if (!m_midiMonitor)
+        return {};
+    QMutexLocker locker(&m_midiMonitor->mutex);
+    return m_midiMonitor->messages;
+}
+
+void TestSupport::stopMidiMonitor()
+{
+    m_midiMonitor.reset();
+    if (m_jack) {
+        m_jack->terminate();
+        if (!m_jack->waitForFinished(5000)) {
+            m_jack->kill();
+            m_jack->waitForFinished(5000);
+        }
+        m_jack.reset();
+    }
+    qunsetenv("JACK_DEFAULT_SERVER");
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QProcess>
 #include <QTcpServer>
 #include <QUdpSocket>
 #include <QStringList>
@@ -184,6 +185,19 @@ public:
     Q_INVOKABLE QString serveHttp(const QString &body);
     Q_INVOKABLE int httpRequests() const { return m_httpRequests; }
     // ---- end loopback peers ----
+    // ---- MIDI input as App receives it ----
+    // One message through App's input path (learning, then the triggers).
+    Q_INVOKABLE void midiIn(int device, int channel, int command, int data1, int data2);
+    Q_INVOKABLE bool midiLearning() const;
+    // Copies a file (the board dialogs' pictures under names of any kind).
+    Q_INVOKABLE bool copyFile(const QString &from, const QString &to);
+    // A JACK server of the test's own and a MIDI input port on it, "Test
+    // Monitor:in", that keeps what arrives; false when there is no JACK MIDI.
+    Q_INVOKABLE bool startMidiMonitor();
+    // What arrived since the start, one list of bytes per message.
+    Q_INVOKABLE QVariantList midiMonitored() const;
+    Q_INVOKABLE void stopMidiMonitor();
+    // ---- end MIDI input ----
 
 public slots:
     // The URL handler of QDesktopServices for http, https and file.
@@ -211,6 +225,10 @@ private:
     QTcpServer m_httpServer;
     QByteArray m_httpBody;
     int m_httpRequests = 0;
+
+    struct MidiMonitor;
+    std::unique_ptr<MidiMonitor> m_midiMonitor;
+    std::unique_ptr<QProcess> m_jack;
 
     mutable QMutex m_logMutex;
     QStringList m_log;

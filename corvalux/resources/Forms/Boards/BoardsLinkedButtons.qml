@@ -1,28 +1,26 @@
 import QtQuick
-import QtQuick.Controls
 
-// The items a MACRO button is linked to.
-Dialog {
-    id: dialog
+// The items linked to a macro button or a speed fader, removed one by one.
+BoardsLinkedButtonsForm {
+    id: linkedButtons
 
-    // The MACRO button's id, as the board sets it.
     property string itemId: ""
 
-    width: 400
-    height: 300
-    anchors.centerIn: parent
-    modal: true
-    title: qsTr("Linked buttons")
-    standardButtons: Dialog.Close
-
-    ListView {
-        anchors.fill: parent
-        clip: true
-        model: dialog.itemId === "" ? [] : boardsFormHandler.getItemLinkedList(dialog.itemId)
-        delegate: Label {
-            required property string modelData
-
-            text: modelData
-        }
+    // The first row becomes current, so delete works without a choice.
+    function reload() {
+        const entries = boardsFormHandler.getItemLinkedList(itemId);
+        linkedList.model = entries;
+        linkedList.currentIndex = entries.length > 0 ? 0 : -1;
     }
+
+    function deleteCurrent() {
+        if (linkedList.currentIndex < 0)
+            return;
+        boardsFormHandler.delItemLinkedButton(itemId, linkedList.currentIndex);
+        reload();
+        boardsMain.saveProject.toBeSaved = true;
+    }
+
+    onItemIdChanged: reload()
+    deleteButton.onClicked: deleteCurrent()
 }

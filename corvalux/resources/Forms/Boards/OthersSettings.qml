@@ -1,24 +1,124 @@
 import QtQuick
 import QtQuick.Controls
+import "qrc:/Forms/Misc"
 
-// The settings of one button, opened from the button's menu.
-Dialog {
-    id: dialog
+// The settings of a macro or timeline button. The two check boxes only
+// enable their fields; Ok stores the fields as they stand.
+OthersSettingsForm {
+    id: othersSettings
 
-    // The button's record, the board that shows it and the screen's Save
-    // button, as the board sets them.
     property var buttonData: ({})
+    // The board holding the button; null once the page was rebuilt.
     property var buttonsBoard: null
     property var saveProject: null
+    property alias messageBadImage: messageBadImage
+    property alias colorDialog: colorDialog
+    property alias fileDialog: fileDialog
 
-    width: 400
-    height: 300
-    anchors.centerIn: parent
-    modal: true
-    title: qsTr("Button settings")
-    standardButtons: Dialog.Close
+    onButtonDataChanged: {
+        const data = buttonData || {};
+        if (data.id === undefined)
+            return;
+        name.text = data.name;
+        colorButton.color = data.color;
+        imagePreview.source = data.image;
+        flash.checked = !!data.flash;
+        autoStart.checked = !!data.autoStart;
+        loopsCheck.checked = data.nbLoops !== 0;
+        nbLoops.value = data.nbLoops;
+        durationCheck.checked = data.duration !== 0;
+        duration.text = String(data.duration / 1000);
+    }
 
-    Label {
-        text: dialog.buttonData.name || ""
+    // The field in seconds as milliseconds, rounded; empty gives 0.
+    function milliseconds() {
+        const text = duration.text.trim();
+        if (text === "")
+            return 0;
+        const seconds = Number(text);
+        return isFinite(seconds) ? Math.round(seconds * 1000) : 0;
+    }
+
+    function colorChosen(color) {
+        colorButton.color = color;
+    }
+
+    // The file dialog's Ok, with the URL as the dialog gives it.
+    function imageChosen(url, folder) {
+        settings.lastImagePath = String(folder);
+        imagePreview.source = url;
+    }
+
+    function removeImage() {
+        imagePreview.source = "";
+        if (typeof twoDView !== "undefined" && twoDView
+                && typeof twoDView.refreshFixtures === "function")
+            twoDView.refreshFixtures();
+    }
+
+    function accept_() {
+        const id = buttonData.id;
+        boardsFormHandler.setItemName(id, name.text);
+        boardsFormHandler.setItemColor(id, colorButton.color);
+        if (!boardsFormHandler.setItemImage(id, String(imagePreview.source)))
+            messageBadImage.open();
+        boardsFormHandler.setButtonFlash(id, flash.checked);
+        boardsFormHandler.setButtonAutoStart(id, autoStart.checked);
+        boardsFormHandler.setButtonNbLoops(id, nbLoops.value);
+        boardsFormHandler.setItemDuration(id, milliseconds());
+        if (buttonsBoard) {
+            if (typeof buttonsBoard.refreshModel === "function")
+                buttonsBoard.refreshModel();
+            else
+                buttonsBoard.model = boardsFormHandler.getButtonsList(buttonsBoard.page,
+                                                                      buttonsBoard.board);
+        }
+        if (saveProject)
+            saveProject.toBeSaved = true;
+    }
+
+    onAccepted: accept_()
+
+    loopsCheck.onToggled: {
+        if (loopsCheck.checked) {
+            nbLoops.value = 1;
+            duration.text = "0";
+            durationCheck.checked = false;
+        }
+    }
+    durationCheck.onToggled: {
+        if (durationCheck.checked) {
+            duration.text = "1";
+            nbLoops.value = 0;
+            loopsCheck.checked = false;
+        }
+    }
+    colorButton.onClicked: {
+        colorDialog.selectedColor = colorButton.color;
+        colorDialog.open();
+    }
+    resetColor.onClicked: colorButton.color = boardsFormHandler.getButtonDefaultColor()
+    chooseImage.onClicked: fileDialog.open()
+    deleteImage.onClicked: removeImage()
+
+    ColorDialog {
+        id: colorDialog
+
+        title: "Please choose a color for the button"
+        onAccepted: othersSettings.colorChosen(color)
+    }
+    FileDialog {
+        id: fileDialog
+
+        title: qsTr("Please choose a file")
+        currentFolder: settings.lastImagePath
+        onAccepted: othersSettings.imageChosen(selectedFile, currentFolder)
+    }
+    MessageRequester {
+        id: messageBadImage
+
+        parent: othersSettings.parent
+        title: qsTr("Bad image file path")
+        text: qsTr("Please browse the complete image file path from the root")
     }
 }

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// Layout of the Midi In tab: tool bar, header and the item's input triggers.
+Item {
+    id: page
+
+    property alias learnButton: learnButton
+    property alias deleteButton: deleteButton
+    property alias triggersList: triggersList
+
+    ColumnLayout {
+        anchors.fill: parent
+
+        ToolBar {
+            Layout.fillWidth: true
+
+            RowLayout {
+                anchors.fill: parent
+
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("Midi In")
+                    font.bold: true
+                    padding: 5
+                }
+                ToolButton {
+                    id: learnButton
+
+                    text: qsTr("Learn")
+                }
+                ToolButton {
+                    id: deleteButton
+
+                    icon.source: "qrc:/GFX/Icons/delete"
+                }
+            }
+        }
+        Frame {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ColumnLayout {
+                anchors.fill: parent
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+
+                    Label {
+                        Layout.preferredWidth: 70
+                        text: qsTr("Device")
+                        font.bold: true
+                        color: Material.accent
+                    }
+                    Label {
+                        Layout.preferredWidth: 70
+                        text: qsTr("Channel")
+                        font.bold: true
+                        color: Material.accent
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: qsTr("Command")
+                        font.bold: true
+                        color: Material.accent
+                    }
+                    Label {
+                        Layout.preferredWidth: 70
+                        text: qsTr("Data1")
+                        font.bold: true
+                        color: Material.accent
+                    }
+                    Label {
+                        Layout.preferredWidth: 150
+                        text: qsTr("Control type")
+                        font.bold: true
+                        color: Material.accent
+                    }
+                }
+                ListView {
+                    id: triggersList
+
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    currentIndex: -1
+                    ScrollBar.vertical: ScrollBar {
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import "qrc:/Forms/Misc"
+
+// The "Misc." page: edits stay in the fields until the dialog's Ok.
+ButtonsSettingsMiscForm {
+    id: miscPage
+
+    property alias colorDialog: colorDialog
+    property alias fileDialog: fileDialog
+
+    function show(data) {
+        name.text = data.name;
+        colorButton.color = data.color;
+        imagePreview.source = data.image;
+        priority.currentIndex = data.priority;
+        flash.checked = !!data.flash;
+        autoStart.checked = !!data.autoStart;
+        htp.checked = !!data.htp;
+        relative.checked = !!data.relative;
+        fadeIn.checked = !!data.fadeIn;
+        fadeOut.checked = !!data.fadeOut;
+        faderSlider.checked = !!data.faderSlider;
+        speedSlider.checked = !!data.speedSlider;
+    }
+
+    // The colour dialog's Ok.
+    function colorChosen(color) {
+        colorButton.color = color;
+    }
+
+    // The file dialog's Ok, with the chosen file's URL as the dialog gives it
+    // and the folder it was in.
+    function imageChosen(url, folder) {
+        settings.lastImagePath = String(folder);
+        imagePreview.source = url;
+    }
+
+    function removeImage() {
+        imagePreview.source = "";
+        if (typeof twoDView !== "undefined" && twoDView
+                && typeof twoDView.refreshFixtures === "function")
+            twoDView.refreshFixtures();
+    }
+
+    colorButton.onClicked: {
+        colorDialog.selectedColor = colorButton.color;
+        colorDialog.open();
+    }
+    resetColor.onClicked: colorButton.color = boardsFormHandler.getButtonDefaultColor()
+    chooseImage.onClicked: fileDialog.open()
+    deleteImage.onClicked: removeImage()
+
+    ColorDialog {
+        id: colorDialog
+
+        title: "Please choose a color for the button"
+        onAccepted: miscPage.colorChosen(color)
+    }
+    FileDialog {
+        id: fileDialog
+
+        title: qsTr("Please choose a file")
+        currentFolder: settings.lastImagePath
+        onAccepted: miscPage.imageChosen(selectedFile, currentFolder)
+    }
+}
