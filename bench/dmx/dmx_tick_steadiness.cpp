@@ -27,23 +27,10 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+#include "TestPorts.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
-        ? socket.localPort()
-        : 0;
-}
 
 double percentile(std::vector<double> values, double p)
 {

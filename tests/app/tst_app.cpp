@@ -13,25 +13,9 @@
 
 #include <atomic>
 #include <memory>
+#include "TestPorts.h"
 
 namespace {
-QApplication *application()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance());
-}
-
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
-}
-
 // Free ports of our own and a data folder of our own, so the tests neither
 // disturb each other nor a running program.
 AppConfig testConfig(const QString &userDataPath)

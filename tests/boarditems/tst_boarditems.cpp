@@ -22,27 +22,9 @@
 
 #include <memory>
 #include <vector>
+#include "TestPorts.h"
 
 namespace {
-QApplication *application()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance());
-}
-
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
-        ? socket.localPort()
-        : 0;
-}
-
 FixtureMode makeMode(const QString &channels)
 {
     FixtureMode mode;

@@ -28,6 +28,7 @@
 
 #include <sched.h>
 #include <unistd.h>
+#include "TestPorts.h"
 
 namespace {
 bool g_privateNetwork = false;
@@ -71,23 +72,6 @@ void clearLog()
 bool run(const QStringList &arguments)
 {
     return QProcess::execute("ip", arguments) == 0;
-}
-
-QApplication *application()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance());
-}
-
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
 }
 
 AppConfig testConfig(const QString &userDataPath)

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include "TestPorts.h"
 
 namespace {
 // A mode from comma-separated items: "name", "name@head" (head number of the
@@ -126,19 +127,6 @@ void setPoints(
         f.channels[c->index].points = points;
 }
 
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
-        ? socket.localPort()
-        : 0;
-}
 } // namespace
 
 class TestGeneratorForm : public QObject

@@ -18,20 +18,9 @@
 
 #include <memory>
 #include <type_traits>
+#include "TestPorts.h"
 
 namespace {
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);

@@ -14,22 +14,9 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
+#include "TestPorts.h"
 
 namespace {
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
-        ? socket.localPort()
-        : 0;
-}
-
 QObject *part(QObject *root, const char *name)
 {
     return root->property(name).value<QObject *>();

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include "TestPorts.h"
 
 namespace {
 QStringList s_messages;
@@ -85,20 +86,6 @@ QByteArray modelFile(const QStringList &channels, const QString &mode = "Standar
     }
     text += "    </Channels>\n  </Mode>\n</Model>\n";
     return text.toUtf8();
-}
-
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
-        ? socket.localPort()
-        : 0;
 }
 
 QStringList field(const QVariantList &list, const char *key)

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include "TestPorts.h"
 
 namespace {
 QStringList s_messages;
@@ -121,17 +122,6 @@ QByteArray modelFile(const QStringList &modes)
     return text.toUtf8();
 }
 
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
-}
 } // namespace
 
 class TestPatch : public QObject

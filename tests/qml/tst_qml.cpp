@@ -19,22 +19,9 @@
 #include <QtQuickTest>
 
 #include <memory>
+#include "TestPorts.h"
 
 namespace {
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
-        ? socket.localPort()
-        : 0;
-}
-
 const char *const kUrlSchemes[] = {"http", "https", "file"};
 } // namespace
 

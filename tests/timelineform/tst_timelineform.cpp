@@ -16,20 +16,9 @@
 #include <QtTest>
 
 #include <memory>
+#include "TestPorts.h"
 
 namespace {
-
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
-}
 
 // "track@start+length", in list order; selected items end in "*".
 QStringList describe(const TimeLineProject &project)

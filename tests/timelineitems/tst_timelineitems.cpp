@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include "TestPorts.h"
 
 namespace {
 
@@ -25,20 +26,6 @@ constexpr int kScaleHeight = 40;
 constexpr int kTracksTop = 50;
 constexpr int kTracksHeight = 400;
 const QColor kAccent(0, 150, 136);
-
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
-        ? socket.localPort()
-        : 0;
-}
 
 bool isBlack(QRgb c)
 {

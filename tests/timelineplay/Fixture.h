@@ -8,6 +8,7 @@
 #include "Live.h"
 #include "TimeLineForm.h"
 #include "TimeLineMediaPlayer.h"
+#include "TestPorts.h"
 
 #include <QApplication>
 #include <QTcpServer>
@@ -21,20 +22,6 @@
 // small patch, generator effects saved as files, and a media player that
 // only records what it is asked.
 namespace PlayFixture {
-
-inline quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
-}
-
-inline quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
-        ? socket.localPort()
-        : 0;
-}
 
 inline AppConfig config(const QString &dataPath)
 {

@@ -27,29 +27,11 @@
 
 #include <memory>
 #include <vector>
+#include "TestPorts.h"
 
 namespace Reader = StandAloneImageReader;
 
 namespace {
-
-QApplication *application()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance());
-}
-
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)
-        ? socket.localPort()
-        : 0;
-}
 
 AppConfig testConfig(const QString &userDataPath)
 {
