@@ -13,23 +13,9 @@
 
 #include <atomic>
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
-// Free ports of our own and a data folder of our own, so the tests neither
-// disturb each other nor a running program.
-AppConfig testConfig(const QString &userDataPath)
-{
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = userDataPath;
-    config.multicastLoopbackOnly = true;
-    return config;
-}
-
 bool tcpListening(quint16 port)
 {
     QTcpSocket socket;

@@ -21,22 +21,9 @@
 #include <cstring>
 #include <memory>
 #include <tuple>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
-// Free ports and a data folder of our own, multicast on loopback only.
-AppConfig testConfig(const QString &userDataPath)
-{
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = userDataPath;
-    config.multicastLoopbackOnly = true;
-    return config;
-}
-
 class CurrentFolder
 {
 public:

@@ -28,7 +28,7 @@
 
 #include <sched.h>
 #include <unistd.h>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 bool g_privateNetwork = false;
@@ -72,18 +72,6 @@ void clearLog()
 bool run(const QStringList &arguments)
 {
     return QProcess::execute("ip", arguments) == 0;
-}
-
-AppConfig testConfig(const QString &userDataPath)
-{
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = userDataPath;
-    config.multicastLoopbackOnly = true;
-    return config;
 }
 
 // Replies of the simulated interface; the access point's carries its Wi-Fi

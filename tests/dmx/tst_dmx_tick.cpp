@@ -17,22 +17,9 @@
 
 #include <atomic>
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
-// Free ports and a data folder of our own; Art-Net goes to its real port.
-AppConfig testConfig(const QString &userDataPath)
-{
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = userDataPath;
-    config.multicastLoopbackOnly = true;
-    return config;
-}
-
 // The debug lines of the program, from every thread.
 QMutex logMutex;
 QStringList logLines;

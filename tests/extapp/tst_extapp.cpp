@@ -18,22 +18,9 @@
 #include <QtTest>
 
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
-AppConfig testConfig(const QString &userDataPath)
-{
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.artNetPort = freeUdpPort();
-    config.userDataPath = userDataPath;
-    config.multicastLoopbackOnly = true;
-    return config;
-}
-
 QMutex logMutex;
 QStringList logLines;
 QtMessageHandler previousHandler = nullptr;
@@ -165,7 +152,7 @@ void TestExtApp::cleanup()
 
 void TestExtApp::startApp()
 {
-    m_config = testConfig(m_data.path());
+    m_config = testConfigWithArtNet(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
 }
 

@@ -16,21 +16,9 @@
 #include <RtMidi.h>
 
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
-AppConfig testConfig(const QString &userDataPath)
-{
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = userDataPath;
-    config.multicastLoopbackOnly = true;
-    return config;
-}
-
 // Every log line of the program, from any thread.
 QMutex logMutex;
 QStringList logLines;

@@ -14,21 +14,9 @@
 #include <QtTest>
 
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
-AppConfig testConfig(const QString &userDataPath)
-{
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = userDataPath;
-    config.multicastLoopbackOnly = true;
-    return config;
-}
-
 QMutex logMutex;
 QStringList logLines;
 QtMessageHandler previousHandler = nullptr;

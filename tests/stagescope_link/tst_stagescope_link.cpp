@@ -16,22 +16,9 @@
 
 #include <cstring>
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
-AppConfig testConfig(const QString &userDataPath)
-{
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.artNetPort = freeUdpPort();
-    config.userDataPath = userDataPath;
-    config.multicastLoopbackOnly = true;
-    return config;
-}
-
 QMutex logMutex;
 QStringList logLines;
 QtMessageHandler previousHandler = nullptr;
@@ -184,7 +171,7 @@ void TestStagescopeLink::init()
         QMutexLocker locker(&logMutex);
         logLines.clear();
     }
-    m_config = testConfig(m_data.path());
+    m_config = testConfigWithArtNet(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     Fixtures *fixtures = m_app->fixtures();
     FixtureMode *mode = fixtures->cacheMode(makeMode());

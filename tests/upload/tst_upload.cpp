@@ -27,23 +27,11 @@
 
 #include <memory>
 #include <vector>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace Reader = StandAloneImageReader;
 
 namespace {
-
-AppConfig testConfig(const QString &userDataPath)
-{
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = userDataPath;
-    config.multicastLoopbackOnly = true;
-    return config;
-}
 
 class CurrentFolder
 {
