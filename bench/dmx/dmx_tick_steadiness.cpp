@@ -27,7 +27,7 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -84,14 +84,8 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     QTemporaryDir data;
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
+    AppConfig config = testConfig(data.path());
     config.artNetPort = nodePort;
-    config.userDataPath = data.path();
-    config.multicastLoopbackOnly = true;
 
     {
         App app(&application, nullptr, config);

@@ -8,7 +8,7 @@
 #include "Live.h"
 #include "TimeLineForm.h"
 #include "TimeLineMediaPlayer.h"
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 #include <QApplication>
 #include <QTcpServer>
@@ -25,15 +25,7 @@ namespace PlayFixture {
 
 inline AppConfig config(const QString &dataPath)
 {
-    AppConfig c;
-    c.stagescopePort = freeUdpPort();
-    c.abletonLinkPort = freeUdpPort();
-    c.extAppPort = freeTcpPort();
-    c.os2lPort = freeTcpPort();
-    c.artNetPort = freeUdpPort();
-    c.userDataPath = dataPath + "/";
-    c.multicastLoopbackOnly = true;
-    return c;
+    return testConfigWithArtNet(dataPath + "/");
 }
 
 inline FixtureMode makeMode(const QString &channels)
