@@ -184,6 +184,14 @@ public:
     Q_INVOKABLE QString serveHttp(const QString &body);
     Q_INVOKABLE int httpRequests() const { return m_httpRequests; }
     // ---- end loopback peers ----
+    // ---- board items driven from outside ----
+    // Sends one OS2L text to the controller's OS2L port on loopback from a
+    // client kept connected; false when it cannot connect or send.
+    Q_INVOKABLE bool os2lSend(const QString &text);
+    // Fires the item's MIDI trigger as an incoming message with `control`
+    // (0 default, 4 knob, 5 wheel up, 6 wheel down) and second data byte.
+    Q_INVOKABLE void midiTriggerItem(const QString &itemId, int control, int data2);
+    // ---- end board items driven from outside ----
 
 public slots:
     // The URL handler of QDesktopServices for http, https and file.
@@ -211,6 +219,7 @@ private:
     QTcpServer m_httpServer;
     QByteArray m_httpBody;
     int m_httpRequests = 0;
+    std::unique_ptr<QTcpSocket> m_os2lClient;
 
     mutable QMutex m_logMutex;
     QStringList m_log;
