@@ -326,6 +326,43 @@ MainWindowCase {
         verify(testSupport.readFile(file).indexOf("MasterSpeed") < 0, "the buttons are free");
     }
 
+    function test_changeBoard_data() {
+        return [
+            { tag: "page without boards", boards: 0, moved: false },
+            { tag: "faders board", boards: 1, moved: true }
+        ];
+    }
+
+    // The fader goes to the chosen board; a page without boards offers none.
+    function test_changeBoard(data) {
+        open([1]);
+        boardsFormHandler.addPage();
+        for (let i = 0; i < data.boards; ++i)
+            boardsFormHandler.addBoard(1, 1);
+        boardsFormHandler.addDimmerFader(0, 0);
+        const board = rebuild()[0];
+        main.editProject.checked = true;
+        board.askChangeBoard(faders()[0]);
+        const pages = board.targetPagesRequester;
+        waitOpened(pages);
+        compare(pages.comboBox.model, ["Page 1", "Page 2"]);
+        pages.comboBox.currentIndex = 1;
+        pages.accept();
+        waitClosed(pages);
+        const boards = board.targetBoardsRequester;
+        waitOpened(boards);
+        compare(boards.title, "Boards list");
+        compare(boards.comboBox.count, data.boards);
+        boards.accept();
+        // A move rebuilds the page: the board and its requesters go.
+        if (!data.moved)
+            waitClosed(boards);
+        waitRebuilt();
+        compare(faders().length, data.moved ? 0 : 1);
+        compare(boardsFormHandler.getFadersList(1, 0).length, data.moved ? 1 : 0);
+        compare(main.toBeSaved, data.moved);
+    }
+
     // ---- Fader settings ----
 
     function openSettings(board, index) {
