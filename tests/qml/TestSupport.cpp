@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "App.h"
+#include "BoardsForm.h"
 #include "Fixtures.h"
 
 #include <RtMidi.h>
@@ -652,3 +653,32 @@ void TestSupport::stopMidiMonitor()
     }
     qunsetenv("JACK_DEFAULT_SERVER");
 }
+
+// ---- board items driven from outside ----
+
+bool TestSupport::os2lSend(const QString &text)
+{
+    if (!m_app)
+        return false;
+    if (!m_os2lClient || m_os2lClient->state() != QAbstractSocket::ConnectedState) {
+        m_os2lClient = std::make_unique<QTcpSocket>();
+        m_os2lClient->connectToHost(QHostAddress::LocalHost, m_app->config().os2lPort);
+        if (!m_os2lClient->waitForConnected(5000))
+            return false;
+    }
+    m_os2lClient->write(text.toUtf8());
+    return m_os2lClient->waitForBytesWritten(5000);
+}
+
+void TestSupport::midiTriggerItem(const QString &itemId, int control, int data2)
+{
+    if (!m_app || !m_app->boardsForm())
+        return;
+    MidiTrigger trigger;
+    trigger.itemId = itemId;
+    trigger.command = 11;
+    trigger.control = qint8(control);
+    m_app->boardsForm()->midiTriggerItem(trigger, quint8(data2));
+}
+
+// ---- end board items driven from outside ----

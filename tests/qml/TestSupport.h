@@ -198,6 +198,14 @@ public:
     Q_INVOKABLE QVariantList midiMonitored() const;
     Q_INVOKABLE void stopMidiMonitor();
     // ---- end MIDI input ----
+    // ---- board items driven from outside ----
+    // Sends one OS2L text to the controller's OS2L port on loopback from a
+    // client kept connected; false when it cannot connect or send.
+    Q_INVOKABLE bool os2lSend(const QString &text);
+    // Fires the item's MIDI trigger as an incoming message with `control`
+    // (0 default, 4 knob, 5 wheel up, 6 wheel down) and second data byte.
+    Q_INVOKABLE void midiTriggerItem(const QString &itemId, int control, int data2);
+    // ---- end board items driven from outside ----
 
 public slots:
     // The URL handler of QDesktopServices for http, https and file.
@@ -225,6 +233,7 @@ private:
     QTcpServer m_httpServer;
     QByteArray m_httpBody;
     int m_httpRequests = 0;
+    std::unique_ptr<QTcpSocket> m_os2lClient;
 
     struct MidiMonitor;
     std::unique_ptr<MidiMonitor> m_midiMonitor;

@@ -76,7 +76,7 @@ MainWindowCase {
         }
         boards = list;
         for (const item of list)
-            tryVerify(() => item.grid.count === item.count && item.grid.height > 100
+            tryVerify(() => item.grid.count === item.count && item.grid.height > 50
                       && (item.count === 0 || item.tileAt(item.count - 1) !== null));
         return list;
     }

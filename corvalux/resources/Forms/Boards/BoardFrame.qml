@@ -46,6 +46,8 @@ Pane {
     property alias renameRequester: renameRequester
     property alias pagesRequester: pagesRequester
     property alias deleteBoardRequester: deleteBoardRequester
+    // The kind's controls once made (null without any).
+    readonly property alias controlsItem: controlsLoader.item
 
     // What a kind adds: controls between the header and the grid, and the
     // content of a cell (given `cellItem` and `record`).
@@ -320,6 +322,8 @@ Pane {
         }
 
         Loader {
+            id: controlsLoader
+
             Layout.fillWidth: true
             active: board.controls !== null
             sourceComponent: board.controls
