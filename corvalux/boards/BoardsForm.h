@@ -17,6 +17,7 @@
 
 class App;
 class Boards;
+class FixtureLevel;
 class GeneratorChannel;
 class GeneratorProject;
 class Live;
@@ -279,6 +280,11 @@ public:
         GeneratorProject &project, GeneratorChannel &channel, const QString &levelName);
     // Every fixture of the project plays the channel's own points.
     static void boardCreatorCopyToFixtures(GeneratorProject &project, const GeneratorChannel &channel);
+    // The middle of a level's DMX range as a 16-bit point value.
+    static qint32 boardCreatorLevelMiddle(const FixtureLevel &level);
+    // Pixel (1, 1) of an icon, the colour a button takes from it; invalid
+    // when the icon is missing or too small to have that pixel.
+    static QColor iconPixelColour(const QImage *icon);
     // Gives a new button the icon path, icon and colour (pixel (1, 1) of the
     // icon; the button keeps its colour when the icon has no such pixel) of
     // a project channel, under the engine's lock.

@@ -85,11 +85,6 @@ bool switchOn(Switch which, int switches)
     }
 }
 
-qint32 levelMiddle(const FixtureLevel &level)
-{
-    return (int(level.start) + int(level.end)) / 2 * 256;
-}
-
 // The level values a shutter effect's lists refer to, read from the family
 // channel's own levels; a name without a level gives 0.
 struct LevelValues
@@ -106,11 +101,11 @@ struct LevelValues
         for (const FixtureLevel &level : channel.levels) {
             if (level.name == QLatin1String("open")) {
                 if (!openFound)
-                    firstOpen = levelMiddle(level);
+                    firstOpen = BoardsForm::boardCreatorLevelMiddle(level);
                 openFound = true;
-                open = levelMiddle(level);
+                open = BoardsForm::boardCreatorLevelMiddle(level);
             } else if (level.name == QLatin1String("closed")) {
-                closed = levelMiddle(level);
+                closed = BoardsForm::boardCreatorLevelMiddle(level);
             } else if (level.name == QLatin1String("strobe")) {
                 strobeStart = level.start * 256;
                 strobeEnd = level.end * 256;
@@ -266,7 +261,7 @@ void BoardsForm::boardCreatorAddLevelPoint(
             // A shutter's dimmer range holds the light at its brightest end.
             value = level.end * 256;
         } else if (level.name == levelName) {
-            value = levelMiddle(level);
+            value = boardCreatorLevelMiddle(level);
         } else {
             continue;
         }
@@ -296,8 +291,14 @@ void BoardsForm::boardCreatorSetButtonLook(const QString &buttonId, const Genera
     button->channelIconPath = channel->iconPath;
     button->icon = channel->icon;
     // An icon too small to have pixel (1, 1) leaves the button its colour.
-    if (channel->icon && channel->icon->width() > 1 && channel->icon->height() > 1)
-        button->color = channel->icon->pixelColor(1, 1);
+    const QColor colour = iconPixelColour(channel->icon);
+    if (colour.isValid())
+        button->color = colour;
+}
+
+qint32 BoardsForm::boardCreatorLevelMiddle(const FixtureLevel &level)
+{
+    return (int(level.start) + int(level.end)) / 2 * 256;
 }
 
 void BoardsForm::boardCreatorCopyToFixtures(GeneratorProject &project, const GeneratorChannel &channel)

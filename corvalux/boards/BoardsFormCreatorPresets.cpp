@@ -52,14 +52,6 @@ bool isPresetLevel(const FixtureLevel &level)
     return level.start == level.end || level.fixed;
 }
 
-// Pixel (1, 1) of the icon; invalid when the icon has no such pixel.
-QColor iconColour(const QImage *icon)
-{
-    if (!icon || icon->width() < 2 || icon->height() < 2)
-        return QColor();
-    return icon->pixelColor(1, 1);
-}
-
 GeneratorPoint presetPoint(const FixtureLevel &level, qint32 x, qint32 y, qint32 time)
 {
     GeneratorPoint point;
@@ -67,7 +59,7 @@ GeneratorPoint presetPoint(const FixtureLevel &level, qint32 x, qint32 y, qint32
     point.x = x;
     point.y = y;
     point.time = time;
-    point.value = ((int(level.start) + int(level.end)) / 2) * 256;
+    point.value = BoardsForm::boardCreatorLevelMiddle(level);
     point.transition = GeneratorPoint::TransitionPoint;
     return point;
 }
@@ -178,9 +170,9 @@ bool BoardsForm::boardCreatorPresets(
             button->levelIconPath = templateChannel.iconPath.section(QLatin1Char('/'), 0, 0)
                 + QLatin1Char('/') + level.name;
             button->icon = level.icon;
-            QColor colour = iconColour(level.icon);
+            QColor colour = iconPixelColour(level.icon);
             if (colour.isValid() && colour == QColor(Qt::black))
-                colour = iconColour(templateChannel.icon);
+                colour = iconPixelColour(templateChannel.icon);
             // An icon too small to have the pixel keeps the buttons' colour.
             button->color = colour.isValid() ? colour : getButtonDefaultColor();
         }

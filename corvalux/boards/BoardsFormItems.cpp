@@ -119,14 +119,12 @@ void BoardsForm::addGeneratorPresetButtons(
             button->icon = level.icon;
             // An icon without a pixel (1, 1) would give an invalid colour:
             // the button then keeps the default one.
-            const auto hasPixel = [](const QImage *icon) {
-                return icon && icon->width() > 1 && icon->height() > 1;
-            };
-            if (hasPixel(level.icon)) {
-                QColor color = level.icon->pixelColor(1, 1);
-                if (color == QColor(Qt::black) && hasPixel(channel.icon))
-                    color = channel.icon->pixelColor(1, 1);
-                button->color = color;
+            const QColor levelColour = iconPixelColour(level.icon);
+            if (levelColour.isValid()) {
+                const QColor channelColour = iconPixelColour(channel.icon);
+                button->color = levelColour == QColor(Qt::black) && channelColour.isValid()
+                    ? channelColour
+                    : levelColour;
             }
             break;
         }
@@ -134,6 +132,13 @@ void BoardsForm::addGeneratorPresetButtons(
             ? QStringLiteral("Preset :") + QString::number(i + 1)
             : point.name;
     }
+}
+
+QColor BoardsForm::iconPixelColour(const QImage *icon)
+{
+    if (!icon || icon->width() < 2 || icon->height() < 2)
+        return QColor();
+    return icon->pixelColor(1, 1);
 }
 
 void BoardsForm::linkSelectedItems(BoardItem &button)
