@@ -171,14 +171,19 @@ ApplicationWindow {
         }
     }
 
-    // Each opening creates the dialog afresh, replacing the one loaded before.
-    function openDialog(source) {
+    // Each opening creates the dialog afresh, replacing the one loaded before;
+    // `properties` are set on it before it opens. Null when it cannot load.
+    function openDialog(source, properties) {
         dialogFormLoader.source = "";
         dialogFormLoader.source = source;
-        if (dialogFormLoader.item) {
-            dialogFormLoader.item.parent = dialogFormLoader.parent;
-            dialogFormLoader.item.open();
-        }
+        const dialog = dialogFormLoader.item;
+        if (!dialog)
+            return null;
+        dialog.parent = dialogFormLoader.parent;
+        for (const key in properties)
+            dialog[key] = properties[key];
+        dialog.open();
+        return dialog;
     }
 
     function openLightShow() {

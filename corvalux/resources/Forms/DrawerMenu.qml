@@ -57,12 +57,7 @@ Item {
             mainWindow.openPreferences();
             break;
         case "About":
-            dialogFormLoader.source = "";
-            dialogFormLoader.source = "qrc:/Forms/About.qml";
-            if (dialogFormLoader.item) {
-                dialogFormLoader.item.parent = dialogFormLoader.parent;
-                dialogFormLoader.item.open();
-            }
+            mainWindow.openDialog("qrc:/Forms/About.qml");
             break;
         case "Quit":
             Qt.quit();

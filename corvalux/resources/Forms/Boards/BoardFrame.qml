@@ -188,26 +188,12 @@ Pane {
         itemMenu.popup(item, item.width / 2, item.height / 2);
     }
 
-    // Opens a module dialog afresh through the main window's loader.
-    function openDialog(source, properties) {
-        dialogFormLoader.source = "";
-        dialogFormLoader.source = source;
-        const dialog = dialogFormLoader.item;
-        if (!dialog)
-            return null;
-        dialog.parent = dialogFormLoader.parent;
-        for (const key in properties)
-            dialog[key] = properties[key];
-        dialog.open();
-        return dialog;
-    }
-
     function openTriggers(record) {
         boardsFormHandler.unselectItems();
         boardsFormHandler.selectItem(record.id, true);
-        return openDialog("qrc:/Forms/Boards/BoardsTriggers.qml",
-                          { "itemData": record, "itemsBoard": board,
-                            "saveProject": boardsMain.saveProject });
+        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsTriggers.qml",
+                                     { "itemData": record, "itemsBoard": board,
+                                       "saveProject": boardsMain.saveProject });
     }
 
     function rename(text) {

@@ -238,33 +238,18 @@ BoardsMainForm {
         return true;
     }
 
-    function openDialog(path) {
-        const loader = mainWindow.dialogFormLoader;
-        loader.source = "";
-        loader.source = path;
-        const dialog = loader.item;
-        if (dialog)
-            dialog.parent = loader.parent;
-        return dialog;
-    }
-
     // The triggers dialog of a special item (tap buttons, page items).
     function openTriggers(id) {
-        const dialog = openDialog("/Forms/Boards/BoardsTriggers.qml");
-        if (!dialog)
-            return;
-        dialog.itemData = boardsFormHandler.getItemData(id);
-        dialog.itemsBoard = { "type": -1 };
-        dialog.saveProject = saveProject;
-        dialog.open();
+        mainWindow.openDialog("qrc:/Forms/Boards/BoardsTriggers.qml", {
+            "itemData": boardsFormHandler.getItemData(id),
+            "itemsBoard": { "type": -1 },
+            "saveProject": saveProject
+        });
     }
 
     function openBoardCreator() {
-        const dialog = openDialog("/Forms/Boards/CreatorMain.qml");
-        if (!dialog)
-            return;
-        dialog.page = pagesList.currentIndex;
-        dialog.open();
+        mainWindow.openDialog("qrc:/Forms/Boards/CreatorMain.qml",
+                              { "page": pagesList.currentIndex });
     }
 
     // Waits, serving events, until the rebuild asked for has run.

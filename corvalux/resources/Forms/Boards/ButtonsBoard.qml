@@ -297,20 +297,6 @@ ButtonsBoardForm {
             buttonMenu.popup(tile, tile.width / 2, tile.height / 2);
     }
 
-    // Opens a module dialog afresh through the main window's loader.
-    function openDialog(source, properties) {
-        dialogFormLoader.source = "";
-        dialogFormLoader.source = source;
-        const dialog = dialogFormLoader.item;
-        if (!dialog)
-            return null;
-        dialog.parent = dialogFormLoader.parent;
-        for (const key in properties)
-            dialog[key] = properties[key];
-        dialog.open();
-        return dialog;
-    }
-
     // The button an entry acts on, alone in the selection.
     function selectOnly(record) {
         boardsFormHandler.unselectItems();
@@ -319,10 +305,10 @@ ButtonsBoardForm {
 
     function openSettings(record) {
         selectOnly(record);
-        return openDialog(record.type === 1 ? "qrc:/Forms/Boards/ButtonsSettings.qml"
-                                            : "qrc:/Forms/Boards/OthersSettings.qml",
-                          { "buttonData": record, "buttonsBoard": buttonsBoard,
-                            "saveProject": boardsMain.saveProject });
+        return mainWindow.openDialog(record.type === 1 ? "qrc:/Forms/Boards/ButtonsSettings.qml"
+                                                       : "qrc:/Forms/Boards/OthersSettings.qml",
+                                     { "buttonData": record, "buttonsBoard": buttonsBoard,
+                                       "saveProject": boardsMain.saveProject });
     }
 
     function setButtonsColor(color) {
@@ -351,14 +337,15 @@ ButtonsBoardForm {
 
     function openLinkedButtons(record) {
         selectOnly(record);
-        return openDialog("qrc:/Forms/Boards/BoardsLinkedButtons.qml", { "itemId": record.id });
+        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsLinkedButtons.qml",
+                                     { "itemId": record.id });
     }
 
     function openTriggers(record) {
         selectOnly(record);
-        return openDialog("qrc:/Forms/Boards/BoardsTriggers.qml",
-                          { "itemData": record, "itemsBoard": buttonsBoard,
-                            "saveProject": boardsMain.saveProject });
+        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsTriggers.qml",
+                                     { "itemData": record, "itemsBoard": buttonsBoard,
+                                       "saveProject": boardsMain.saveProject });
     }
 
     function askChangeBoard(record) {

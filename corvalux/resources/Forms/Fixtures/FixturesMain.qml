@@ -173,12 +173,7 @@ FixturesMainForm {
     function editProfile() {
         if (fixturesList.currentIndex < 0 || !fixturesSettings.hasModel)
             return;
-        dialogFormLoader.source = "";
-        dialogFormLoader.source = "qrc:/Forms/Fixtures/FixturesProfile.qml";
-        if (dialogFormLoader.item) {
-            dialogFormLoader.item.parent = dialogFormLoader.parent;
-            dialogFormLoader.item.open();
-        }
+        mainWindow.openDialog("qrc:/Forms/Fixtures/FixturesProfile.qml");
     }
 
     function addFixture(name) {

@@ -293,13 +293,10 @@ TimeLineMainForm {
     function openItemSettings() {
         if (!itemExists(menuItem))
             return;
-        dialogFormLoader.source = "";
-        dialogFormLoader.source = "qrc:/Forms/TimeLine/ScenesSettings.qml";
-        const dialog = dialogFormLoader.item;
-        dialog.parent = dialogFormLoader.parent;
-        dialog.sceneData = timeLineFormHandler.getSceneData(menuItem);
-        dialog.saveProject = saveButton;
-        dialog.open();
+        mainWindow.openDialog("qrc:/Forms/TimeLine/ScenesSettings.qml", {
+            "sceneData": timeLineFormHandler.getSceneData(menuItem),
+            "saveProject": saveButton
+        });
     }
 
     // Connections end with the screen: the handler outlives it.
