@@ -1,4 +1,5 @@
 import QtQuick
+import "BoardMath.js" as BoardMath
 
 // The "Duration" page. Only turning a radio button on changes the values;
 // Ok stores the fields as they stand.
@@ -17,11 +18,7 @@ ButtonsSettingsDurationForm {
     // The field in seconds as milliseconds, rounded (4.1 s is 4100, not
     // 4099); an empty or unreadable field gives 0.
     function milliseconds() {
-        const text = duration.text.trim();
-        if (text === "")
-            return 0;
-        const seconds = Number(text);
-        return isFinite(seconds) ? Math.round(seconds * 1000) : 0;
+        return BoardMath.durationMilliseconds(duration.text);
     }
 
     loopContinuously.onToggled: {

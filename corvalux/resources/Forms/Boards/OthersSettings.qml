@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "BoardMath.js" as BoardMath
 
 // The settings of a macro or timeline button. The two check boxes only
 // enable their fields; Ok stores the fields as they stand.
@@ -32,11 +33,7 @@ OthersSettingsForm {
 
     // The field in seconds as milliseconds, rounded; empty gives 0.
     function milliseconds() {
-        const text = duration.text.trim();
-        if (text === "")
-            return 0;
-        const seconds = Number(text);
-        return isFinite(seconds) ? Math.round(seconds * 1000) : 0;
+        return BoardMath.durationMilliseconds(duration.text);
     }
 
     function colorChosen(color) {
