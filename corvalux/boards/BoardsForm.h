@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardTypes.h"
+#include "GeneratorPoint.h"
 #include "MidiTrigger.h"
 
 #include <QColor>
@@ -280,6 +281,9 @@ public:
         GeneratorProject &project, GeneratorChannel &channel, const QString &levelName);
     // Every fixture of the project plays the channel's own points.
     static void boardCreatorCopyToFixtures(GeneratorProject &project, const GeneratorChannel &channel);
+    // A point of a created project.
+    static GeneratorPoint boardCreatorPoint(qint32 x, qint32 y, qint32 time, qint32 value,
+        qint32 transition = GeneratorPoint::TransitionPoint);
     // The middle of a level's DMX range as a 16-bit point value.
     static qint32 boardCreatorLevelMiddle(const FixtureLevel &level);
     // Pixel (1, 1) of an icon, the colour a button takes from it; invalid

@@ -146,13 +146,8 @@ QList<GeneratorPoint> makePoints(
     points.reserve(list.count);
     for (int i = 0; i < list.count; ++i) {
         const Point &p = list.points[i];
-        GeneratorPoint point;
-        point.x = p.x;
-        point.y = values.resolve(p.y);
-        point.time = p.time;
-        point.value = values.resolve(p.value);
-        point.transition = transition;
-        points.append(point);
+        points.append(BoardsForm::boardCreatorPoint(
+            p.x, values.resolve(p.y), p.time, values.resolve(p.value), transition));
     }
     return points;
 }
@@ -165,13 +160,8 @@ QList<GeneratorPoint> randomList(int fixtures, qint32 closed)
     QList<GeneratorPoint> points;
     points.reserve(slotCount + 1);
     for (int k = 0; k <= slotCount; ++k) {
-        GeneratorPoint point;
-        point.x = qint32(qint64(k) * 65535 / slotCount);
-        point.time = point.x;
-        point.y = 0;
-        point.value = closed;
-        point.transition = GeneratorPoint::TransitionPoint;
-        points.append(point);
+        const qint32 x = qint32(qint64(k) * 65535 / slotCount);
+        points.append(BoardsForm::boardCreatorPoint(x, 0, x, closed));
     }
     return points;
 }
@@ -270,13 +260,7 @@ void BoardsForm::boardCreatorAddLevelPoint(
     }
     if (!found)
         return;
-    GeneratorPoint point;
-    point.x = 32767;
-    point.y = 32767;
-    point.time = 0;
-    point.value = value;
-    point.transition = GeneratorPoint::TransitionPoint;
-    channel.points.prepend(point);
+    channel.points.prepend(boardCreatorPoint(32767, 32767, 0, value));
     boardCreatorCopyToFixtures(project, channel);
 }
 
@@ -294,6 +278,18 @@ void BoardsForm::boardCreatorSetButtonLook(const QString &buttonId, const Genera
     const QColor colour = iconPixelColour(channel->icon);
     if (colour.isValid())
         button->color = colour;
+}
+
+GeneratorPoint BoardsForm::boardCreatorPoint(
+    qint32 x, qint32 y, qint32 time, qint32 value, qint32 transition)
+{
+    GeneratorPoint point;
+    point.x = x;
+    point.y = y;
+    point.time = time;
+    point.value = value;
+    point.transition = transition;
+    return point;
 }
 
 qint32 BoardsForm::boardCreatorLevelMiddle(const FixtureLevel &level)

@@ -54,24 +54,9 @@ bool isPresetLevel(const FixtureLevel &level)
 
 GeneratorPoint presetPoint(const FixtureLevel &level, qint32 x, qint32 y, qint32 time)
 {
-    GeneratorPoint point;
+    GeneratorPoint point
+        = BoardsForm::boardCreatorPoint(x, y, time, BoardsForm::boardCreatorLevelMiddle(level));
     point.name = level.name;
-    point.x = x;
-    point.y = y;
-    point.time = time;
-    point.value = BoardsForm::boardCreatorLevelMiddle(level);
-    point.transition = GeneratorPoint::TransitionPoint;
-    return point;
-}
-
-GeneratorPoint rangePoint(qint32 x, qint32 time, qint32 value)
-{
-    GeneratorPoint point;
-    point.x = x;
-    point.y = 32767;
-    point.time = time;
-    point.value = value;
-    point.transition = GeneratorPoint::TransitionPoint;
     return point;
 }
 } // namespace
@@ -151,8 +136,8 @@ bool BoardsForm::boardCreatorPresets(
         range.Duration = kPresetDuration;
         GeneratorChannel &rangeChannel = range.channels[channel];
         rangeChannel.Selected = true;
-        rangeChannel.points.insert(0, rangePoint(21845, 0, int(level.start) * 256));
-        rangeChannel.points.insert(1, rangePoint(43690, 32767, int(level.end) * 256));
+        rangeChannel.points.insert(0, boardCreatorPoint(21845, 32767, 0, int(level.start) * 256));
+        rangeChannel.points.insert(1, boardCreatorPoint(43690, 32767, 32767, int(level.end) * 256));
         boardCreatorCopyToFixtures(range, rangeChannel);
         const QString rangeName = projectName(baseName + QLatin1Char('_') + level.name);
         written = generator->saveProject(rangeName, range) && written;
