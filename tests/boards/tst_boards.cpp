@@ -16,7 +16,7 @@
 #include <memory>
 #include <set>
 #include <tuple>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 QMutex logMutex;
@@ -151,13 +151,7 @@ void TestBoards::initTestCase()
     QCoreApplication::setApplicationName("Corvalux");
     QCoreApplication::setOrganizationName("ORVANE");
     previousHandler = qInstallMessageHandler(recordMessage);
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = m_data.path();
-    config.multicastLoopbackOnly = true;
+    AppConfig config = testConfig(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, config);
     m_boards = std::make_unique<Boards>(m_app.get());
     m_boards->init();

@@ -17,7 +17,7 @@
 #include <QtTest>
 
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 // A model from a compact text: channels separated by ",", each a type word
@@ -169,14 +169,7 @@ void TestBoardsCreator::initTestCase()
 
 void TestBoardsCreator::init()
 {
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.artNetPort = freeUdpPort();
-    config.userDataPath = m_data.path();
-    config.multicastLoopbackOnly = true;
+    AppConfig config = testConfigWithArtNet(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, config);
     m_form = m_app->boardsForm();
     m_nextStart = 0;

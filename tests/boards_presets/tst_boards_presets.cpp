@@ -23,7 +23,7 @@
 #include <QtTest>
 
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 FixtureLevel level(const QString &name, int start, int end, bool fixed, QImage *icon)
@@ -144,16 +144,9 @@ void TestBoardsPresets::initTestCase()
 
 void TestBoardsPresets::init()
 {
-    m_config = AppConfig();
-    m_config.stagescopePort = freeUdpPort();
-    m_config.abletonLinkPort = freeUdpPort();
-    m_config.extAppPort = freeTcpPort();
-    m_config.os2lPort = freeTcpPort();
-    m_config.artNetPort = freeUdpPort();
     m_data = std::make_unique<QTemporaryDir>();
     QVERIFY(m_data->isValid());
-    m_config.userDataPath = m_data->path();
-    m_config.multicastLoopbackOnly = true;
+    m_config = testConfigWithArtNet(m_data->path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     m_form = m_app->boardsForm();
     m_app->groups()->groups().clear();

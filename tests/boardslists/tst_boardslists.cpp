@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 FixtureMode makeMode(const QString &channels)
@@ -137,14 +137,7 @@ void TestBoardsLists::initTestCase()
 
 void TestBoardsLists::init()
 {
-    m_config = AppConfig();
-    m_config.stagescopePort = freeUdpPort();
-    m_config.abletonLinkPort = freeUdpPort();
-    m_config.extAppPort = freeTcpPort();
-    m_config.os2lPort = freeTcpPort();
-    m_config.artNetPort = freeUdpPort();
-    m_config.userDataPath = m_data.path();
-    m_config.multicastLoopbackOnly = true;
+    m_config = testConfigWithArtNet(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     m_form = m_app->boardsForm();
     m_live = m_app->live();

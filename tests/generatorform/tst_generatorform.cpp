@@ -18,7 +18,7 @@
 
 #include <atomic>
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 // A mode from comma-separated items: "name", "name@head" (head number of the
@@ -900,14 +900,7 @@ void TestGeneratorForm::invokablesWhileTheWorkerTicks()
 void TestGeneratorForm::mergedOutputCarriesTheFrame()
 {
     QTemporaryDir data;
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.artNetPort = freeUdpPort();
-    config.userDataPath = data.path() + "/";
-    config.multicastLoopbackOnly = true;
+    AppConfig config = testConfigWithArtNet(data.path() + "/");
     App app(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, config);
     GeneratorForm *form = app.generatorForm();
     QVERIFY(form->getPathProjects().startsWith(app.lightShowPath()));

@@ -18,7 +18,7 @@
 
 #include <memory>
 #include <type_traits>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 QByteArray readFile(const QString &path)
@@ -145,13 +145,7 @@ void TestGroups::initTestCase()
 {
     QVERIFY(m_dataDir.isValid());
     QVERIFY(m_outsideDir.isValid());
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = m_dataDir.path() + "/";
-    config.multicastLoopbackOnly = true;
+    AppConfig config = testConfig(m_dataDir.path() + "/");
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_app = std::make_unique<App>(
         qobject_cast<QApplication *>(QCoreApplication::instance()), m_engine.get(), config);

@@ -16,7 +16,7 @@
 #include <QtTest>
 
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 FixtureMode makeMode(const QString &channels)
@@ -863,14 +863,7 @@ void TestLive::runsOnTheDmxTick()
 {
     QTemporaryDir data;
     QVERIFY(data.isValid());
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.artNetPort = freeUdpPort();
-    config.userDataPath = data.path();
-    config.multicastLoopbackOnly = true;
+    AppConfig config = testConfigWithArtNet(data.path());
     auto app = std::make_unique<App>(application(), nullptr, config);
     Live *live = app->live();
     live->bpmTimer().stop();

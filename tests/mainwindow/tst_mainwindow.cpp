@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 QObject *part(QObject *root, const char *name)
@@ -61,13 +61,7 @@ void TestMainWindow::drawerQuit()
 
     QSettings().clear();
     QTemporaryDir data;
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = data.path();
-    config.multicastLoopbackOnly = true;
+    AppConfig config = testConfig(data.path());
 
     QQmlApplicationEngine engine;
     App app(qobject_cast<QApplication *>(QCoreApplication::instance()), &engine, config);

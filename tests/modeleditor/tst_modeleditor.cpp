@@ -23,7 +23,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 QStringList s_messages;
@@ -162,13 +162,7 @@ private:
 void TestModelEditor::initTestCase()
 {
     QVERIFY(m_userData.isValid());
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = m_userData.path();
-    config.multicastLoopbackOnly = true;
+    AppConfig config = testConfig(m_userData.path());
     m_engine = new QQmlApplicationEngine;
     m_app = new App(qobject_cast<QApplication *>(QCoreApplication::instance()), m_engine, config);
     QVERIFY(form());

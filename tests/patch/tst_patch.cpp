@@ -17,7 +17,7 @@
 #include <QtTest>
 
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 QStringList s_messages;
@@ -195,13 +195,7 @@ private:
 void TestPatch::initTestCase()
 {
     QVERIFY(m_userData.isValid());
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.userDataPath = m_userData.path();
-    config.multicastLoopbackOnly = true;
+    AppConfig config = testConfig(m_userData.path());
     m_engine = new QQmlApplicationEngine;
     m_app = new App(qobject_cast<QApplication *>(QCoreApplication::instance()), m_engine, config);
     QVERIFY(form());

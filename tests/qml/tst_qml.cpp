@@ -19,7 +19,7 @@
 #include <QtQuickTest>
 
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 const char *const kUrlSchemes[] = {"http", "https", "file"};
@@ -46,13 +46,7 @@ public slots:
             m_support.setApp(nullptr);
             m_app.reset();
         }
-        AppConfig config;
-        config.stagescopePort = freeUdpPort();
-        config.abletonLinkPort = freeUdpPort();
-        config.extAppPort = freeTcpPort();
-        config.os2lPort = freeTcpPort();
-        config.userDataPath = m_data.path();
-        config.multicastLoopbackOnly = true;
+        AppConfig config = testConfig(m_data.path());
 
         // The hardware case comes from the test's registration: the internal
         // layer ("none"), or the stand-in maker's library ("fake"; its open

@@ -16,7 +16,7 @@
 #include <QtTest>
 
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 
@@ -101,14 +101,7 @@ private:
 void TestTimeLineForm::initTestCase()
 {
     QVERIFY(m_data.isValid());
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.artNetPort = freeUdpPort();
-    config.userDataPath = m_data.path() + "/";
-    config.multicastLoopbackOnly = true;
+    AppConfig config = testConfigWithArtNet(m_data.path() + "/");
     m_app = std::make_unique<App>(
         qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, config);
     m_form = m_app->timeLineForm();

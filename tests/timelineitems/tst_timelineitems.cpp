@@ -17,7 +17,7 @@
 #include <QtTest>
 
 #include <memory>
-#include "TestPorts.h"
+#include "TestConfig.h"
 
 namespace {
 
@@ -118,14 +118,7 @@ void TestTimeLineItems::initTestCase()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QVERIFY(m_data.isValid());
-    AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
-    config.artNetPort = freeUdpPort();
-    config.userDataPath = m_data.path() + "/";
-    config.multicastLoopbackOnly = true;
+    AppConfig config = testConfigWithArtNet(m_data.path() + "/");
     m_app = std::make_unique<App>(
         qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, config);
     m_form = m_app->timeLineForm();
