@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace stagescope {
+
+// One gobo wheel of the registry: its number (its position in the list of
+// wheels) and the image names of its gobos, in the order of the model's levels.
+struct GoboWheel {
+    int number = 0;
+    QStringList names;
+};
+
+// Keeper of Stagescope's folders and scene files, and of the gobo registry
+// that the model reader fills and the atlas painter reads.
+class FileManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FileManager(QObject *parent = nullptr);
+    ~FileManager() override;
+
+    // Folders: every one ends in "/" but the pictures folder.
+    QString getPathHome() const;
+    QString getPathObjet() const;
+    QString getPathFixture() const;
+    QString getPathTexture() const;
+    QString getPathSave() const;
+    QString picturesLocation() const;
+
+    // Gobo registry and atlas.
+    void resetGobos();
+    int getNbRoue() const { return wheelCount; }
+    int getNbGobosMax() const { return nbGobosMax; }
+
+private:
+    QString pathSave;
+
+    std::vector<std::unique_ptr<GoboWheel>> goboWheels;
+    int wheelCount = 0;
+    int goboCount = 0;
+    int nbGobosMax = 0;
+    // Counted for second-wheel channels; they widen nothing (see the reader).
+    int nbGobos2 = 0;
+    int nbGobosMax2 = 0;
+};
+
+} // namespace stagescope
