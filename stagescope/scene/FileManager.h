@@ -10,6 +10,8 @@
 
 namespace stagescope {
 
+class SceneInfo;
+
 // One gobo wheel of the registry: its number (its position in the list of
 // wheels) and the image names of its gobos, in the order of the model's levels.
 struct GoboWheel {
@@ -33,6 +35,25 @@ public:
     QString getPathTexture() const;
     QString getPathSave() const;
     QString picturesLocation() const;
+
+    // Makes the show's own Stagescope folder the save folder, creating it when
+    // missing. The name comes from the controller and must be one folder
+    // name; any other leaves no save folder at all.
+    void openLightShow(const QString &show);
+
+    // Scene settings file. With no save folder the readers apply the built-in
+    // settings and the writers write nothing.
+    void openScene(const QString &name, SceneInfo *info);
+    void openSceneSettings(const QString &path, SceneInfo *info);
+    void setSceneDefaults(SceneInfo *info);
+    // True when the file was written.
+    bool saveSceneIni(const QString &fileName, SceneInfo *info);
+    // Older forms of the settings, kept readable: the line-based form, and
+    // the XML form with its writer (which writes only a modified scene).
+    void openSceneIni(const QString &path, SceneInfo *info);
+    bool saveScene(const QString &fileName, SceneInfo *info);
+    void openSceneXml(const QString &path, SceneInfo *info);
+    void openFunctions(const QString &path);
 
     // Gobo registry and atlas.
     void resetGobos();
