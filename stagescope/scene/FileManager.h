@@ -10,11 +10,14 @@
 
 namespace stagescope {
 
+class ElementManager;
+class GroupeModel;
 class SceneInfo;
 
 // One gobo wheel of the registry: its number (its position in the list of
 // wheels) and the image names of its gobos, in the order of the model's levels.
-struct GoboWheel {
+struct GoboWheel
+{
     int number = 0;
     QStringList names;
 };
@@ -54,6 +57,20 @@ public:
     bool saveScene(const QString &fileName, SceneInfo *info);
     void openSceneXml(const QString &path, SceneInfo *info);
     void openFunctions(const QString &path);
+
+    // Decor objects: "objects.xml", else the older line-based file of the
+    // given base name. The open-functions take a base name, the
+    // read-functions a whole path, the writers a file name in the save
+    // folder and are true only when the file was written. With no save
+    // folder nothing is read or written.
+    void openObj(const QString &name, ElementManager *elements);
+    bool saveObj(const QString &fileName, ElementManager *elements);
+    void readObjectsXml(const QString &filePath, ElementManager *elements);
+    void readObjectsIni(const QString &filePath, ElementManager *elements);
+
+    // Groups, appended behind the groups the model holds.
+    void openGroupe(const QString &name, GroupeModel *model);
+    bool saveGroupe(const QString &fileName, GroupeModel *model);
 
     // Gobo registry and atlas.
     void resetGobos();
