@@ -36,7 +36,8 @@ const QHash<QString, int> &channelTypeTable()
             {ChannelType::RedFine, {"ured", "red_fine"}},
             {ChannelType::BlueFine, {"ublue", "blue_fine"}},
             {ChannelType::GreenFine, {"ugreen", "green_fine"}},
-            {ChannelType::WhiteFine, {"uwhite", "white_fine", "white_cool_fine", "white_warm_fine"}},
+            {ChannelType::WhiteFine,
+                {"uwhite", "white_fine", "white_cool_fine", "white_warm_fine"}},
             {ChannelType::CyanFine, {"ucyan", "cyan_fine"}},
             {ChannelType::MagentaFine, {"umagenta", "magenta_fine"}},
             {ChannelType::YellowFine, {"uyellow", "yellow_fine"}},
@@ -120,12 +121,12 @@ bool isContinuousName(const QString &name)
 {
     static const QSet<QString> names = {"pan", "upan", "pan_fine", "pan-tilt/pan",
         "pan-tilt/pan_fine", "tilt", "utilt", "tilt_fine", "pan-tilt/tilt", "pan-tilt/tilt_fine",
-        "red", "RGB-CMY/red", "ured", "red_fine", "green", "ugreen", "green_fine",
-        "RGB-CMY/green", "RGB-CMY/green_fine", "blue", "ublue", "blue_fine", "RGB-CMY/blue",
-        "RGB-CMY/blue_fine", "cyan", "ucyan", "cyan_fine", "RGB-CMY/cyan", "RGB-CMY/cyan_fine",
-        "magenta", "umagenta", "magenta_fine", "RGB-CMY/magenta", "RGB-CMY/magenta_fine",
-        "yellow", "uyellow", "yellow_fine", "RGB-CMY/yellow", "RGB-CMY/yellow_fine", "white",
-        "uwhite", "white_fine", "RGB-CMY/white", "RGB-CMY/white_fine"};
+        "red", "RGB-CMY/red", "ured", "red_fine", "green", "ugreen", "green_fine", "RGB-CMY/green",
+        "RGB-CMY/green_fine", "blue", "ublue", "blue_fine", "RGB-CMY/blue", "RGB-CMY/blue_fine",
+        "cyan", "ucyan", "cyan_fine", "RGB-CMY/cyan", "RGB-CMY/cyan_fine", "magenta", "umagenta",
+        "magenta_fine", "RGB-CMY/magenta", "RGB-CMY/magenta_fine", "yellow", "uyellow",
+        "yellow_fine", "RGB-CMY/yellow", "RGB-CMY/yellow_fine", "white", "uwhite", "white_fine",
+        "RGB-CMY/white", "RGB-CMY/white_fine"};
     return names.contains(name);
 }
 

@@ -41,8 +41,8 @@ void nameWheelColors(Profile *profile, int channelType, int preset, int wheelNum
     const Channel *channel = profile->channel(profile->indexOfType(channelType));
     if (!channel)
         return;
-    static const QStringList notColors = {"index", "left_rotate", "right_rotate",
-        "rotate_counter_clockwise", "rotate_clockwise"};
+    static const QStringList notColors
+        = {"index", "left_rotate", "right_rotate", "rotate_counter_clockwise", "rotate_clockwise"};
     int position = 0;
     for (const auto &level : channel->levels()) {
         if (level->preset() != preset || notColors.contains(level->name()))
@@ -112,9 +112,9 @@ private:
 
     void readView()
     {
-        static const QStringList tags = {"Type", "Power", "AnglePan", "AngleTilt", "AngleBeam",
-            "AngleBeamZoom", "ReversePan", "ReverseTilt", "ReverseDimmer", "ReverseIris",
-            "Color", "_3DShape"};
+        static const QStringList tags
+            = {"Type", "Power", "AnglePan", "AngleTilt", "AngleBeam", "AngleBeamZoom", "ReversePan",
+                "ReverseTilt", "ReverseDimmer", "ReverseIris", "Color", "_3DShape"};
         Profile *profile = m_profile;
         while (m_xml.readNextStartElement()) {
             const QString tag = m_xml.name().toString();
@@ -225,8 +225,8 @@ private:
         }
     }
 
-    void readLevel(Channel *channel, int position, bool goboWheel, bool ignoredChannel,
-        ChannelsState &state)
+    void readLevel(
+        Channel *channel, int position, bool goboWheel, bool ignoredChannel, ChannelsState &state)
     {
         Profile *profile = m_profile;
         const QXmlStreamAttributes attributes = m_xml.attributes();
@@ -306,8 +306,8 @@ private:
             const bool wash = path == QLatin1String("moving_head_wash")
                 || path == QLatin1String("led_bar") || path == QLatin1String("led_bar_pantilt");
             const int wheel = m_files.openGoboWheel();
-            m_files.addGobo(wash ? QStringLiteral("gobo_generic/wash")
-                                 : QStringLiteral("gobo_generic/open"));
+            m_files.addGobo(
+                wash ? QStringLiteral("gobo_generic/wash") : QStringLiteral("gobo_generic/open"));
             profile->setAtlasWheel(wheel);
         }
         nameWheelColors(profile, ChannelType::ColorWheel, LevelPreset::Color, 1);
@@ -391,8 +391,8 @@ bool FileManager::keepColorChannel(const QString &name, bool rgbInUse, bool cmyI
 {
     static const QStringList cmy = {"cyan", "magenta", "yellow", "ucyan", "umagenta", "uyellow",
         "cyan_fine", "magenta_fine", "yellow_fine"};
-    static const QStringList rgb = {"red", "green", "blue", "ured", "ugreen", "ublue",
-        "red_fine", "green_fine", "blue_fine"};
+    static const QStringList rgb = {
+        "red", "green", "blue", "ured", "ugreen", "ublue", "red_fine", "green_fine", "blue_fine"};
     if (rgbInUse && cmy.contains(name))
         return false;
     if (cmyInUse && rgb.contains(name))

@@ -28,8 +28,8 @@ QString FileManager::goboFilePath(const QString &name)
 void FileManager::buildGoboAtlas()
 {
     goboAtlasImage.reset();
-    goboAtlasImage = std::make_unique<QImage>(
-        nbGobosMax * kCell, wheelCount * kCell, QImage::Format_RGB32);
+    goboAtlasImage
+        = std::make_unique<QImage>(nbGobosMax * kCell, wheelCount * kCell, QImage::Format_RGB32);
     goboAtlasImage->fill(Qt::black);
 
     const QString fallback = kGoboFolder + kFallback + QLatin1String(".png");

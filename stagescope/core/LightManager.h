@@ -28,8 +28,8 @@ class Profile;
 class LightManager : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString currentLight READ currentLight WRITE setCurrentLight NOTIFY
-            currentLightChanged)
+    Q_PROPERTY(
+        QString currentLight READ currentLight WRITE setCurrentLight NOTIFY currentLightChanged)
 public:
     explicit LightManager(QObject *parent = nullptr);
     ~LightManager() override;

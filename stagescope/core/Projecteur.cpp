@@ -6,8 +6,8 @@
 namespace stagescope {
 
 Projecteur::Projecteur(const FixtureRecord &record)
-    : Projecteur(record.name(), record.id(), record.position(), record.rotation(),
-        record.scale(), record.color())
+    : Projecteur(record.name(), record.id(), record.position(), record.rotation(), record.scale(),
+        record.color())
 {
 }
 

@@ -126,8 +126,8 @@ void TestStagescopeGobos::atlasOfTwoModels()
     FileManager files;
     QVERIFY(!files.goboAtlas());
     ProfileList profiles;
-    files.readModel(goboModel("A", "gobo_wheel",
-                        {"gobo_t/red", "gobo_t/green", "gobo_t/blue", "gobo_t/cyan"}),
+    files.readModel(
+        goboModel("A", "gobo_wheel", {"gobo_t/red", "gobo_t/green", "gobo_t/blue", "gobo_t/cyan"}),
         profiles);
     files.readModel(plainModel("B"), profiles);
     QCOMPARE(files.getNbRoue(), 2);

@@ -42,8 +42,8 @@ struct Show
 
     Projecteur *light(const QString &id, Profile *profile, int universe, int address)
     {
-        Projecteur *light = lights.createLight(id, "Light " + id, QVector3D(), QVector3D(),
-            QVector3D(1, 1, 1), QColor(Qt::gray));
+        Projecteur *light = lights.createLight(
+            id, "Light " + id, QVector3D(), QVector3D(), QVector3D(1, 1, 1), QColor(Qt::gray));
         light->setProfile(profile);
         if (universe > 0) {
             patches.push_back(std::make_unique<Patch>());
@@ -408,8 +408,8 @@ void TestStagescopeLights::resetAndReinit()
     Profile *profile = show.profile("Spot", {"dimmer"});
     QSignalSpy changed(&show.lights, &LightManager::currentLightChanged);
 
-    stagescope::FixtureRecord record("Front", "A", QVector3D(1, 2, 3), QVector3D(4, 5, 6),
-        QVector3D(7, 8, 9), QColor(Qt::red));
+    stagescope::FixtureRecord record(
+        "Front", "A", QVector3D(1, 2, 3), QVector3D(4, 5, 6), QVector3D(7, 8, 9), QColor(Qt::red));
     Projecteur *light = show.lights.createLightFromRecord(record);
     QCOMPARE(light->name(), QString("Front"));
     QCOMPARE(light->id(), QString("A"));

@@ -59,10 +59,10 @@ QString channelsDump(const Profile &profile)
 QString capsDump(const Profile &profile)
 {
     QStringList caps;
-    const std::pair<bool, const char *> flags[] = {{profile.hasPan(), "pan"},
-        {profile.hasTilt(), "tilt"}, {profile.hasDimmer(), "dimmer"}, {profile.hasIris(), "iris"},
-        {profile.hasShutter(), "shutter"}, {profile.hasTrichro(), "trichro"},
-        {profile.hasWheelColor(), "wheel"}};
+    const std::pair<bool, const char *> flags[]
+        = {{profile.hasPan(), "pan"}, {profile.hasTilt(), "tilt"}, {profile.hasDimmer(), "dimmer"},
+            {profile.hasIris(), "iris"}, {profile.hasShutter(), "shutter"},
+            {profile.hasTrichro(), "trichro"}, {profile.hasWheelColor(), "wheel"}};
     for (const auto &flag : flags) {
         if (flag.first)
             caps << flag.second;
@@ -91,8 +91,8 @@ QString profileDump(const Profile &profile)
         QString::number(profile.angleBeam()), QString::number(profile.angleBeamZoom()),
         QString::number(profile.reversePan()), QString::number(profile.reverseTilt()),
         QString::number(profile.reverseDimmer()), QString::number(profile.reverseIris()),
-        profile.gel(), profile.shape3D(), QString::number(profile.atlasWheel()),
-        capsDump(profile), colorsDump(profile), channelsDump(profile)}
+        profile.gel(), profile.shape3D(), QString::number(profile.atlasWheel()), capsDump(profile),
+        colorsDump(profile), channelsDump(profile)}
         .join('\n');
 }
 
@@ -179,11 +179,11 @@ void TestStagescopeModels::channelTypes_data()
     const QList<std::pair<int, QStringList>> table = {{1, {"pan"}}, {2, {"upan", "pan_fine"}},
         {3, {"tilt"}}, {4, {"utilt", "tilt_fine"}}, {5, {"shutter"}}, {6, {"dimmer"}},
         {7, {"color", "color_wheel"}}, {8, {"gobo", "gobo_wheel"}},
-        {9, {"gobo_rotate", "gobo_wheel_rotate"}}, {10, {"prism"}}, {11, {"zoom"}},
-        {12, {"iris"}}, {13, {"red"}}, {14, {"blue"}}, {15, {"green"}},
-        {16, {"white", "white_cool", "white_warm"}}, {17, {"gobo2", "gobo_wheel2", "gobo2_wheel"}},
-        {18, {"cyan"}}, {19, {"magenta"}}, {20, {"yellow"}}, {21, {"udimmer", "dimmer_fine"}},
-        {23, {"ured", "red_fine"}}, {24, {"ublue", "blue_fine"}}, {25, {"ugreen", "green_fine"}},
+        {9, {"gobo_rotate", "gobo_wheel_rotate"}}, {10, {"prism"}}, {11, {"zoom"}}, {12, {"iris"}},
+        {13, {"red"}}, {14, {"blue"}}, {15, {"green"}}, {16, {"white", "white_cool", "white_warm"}},
+        {17, {"gobo2", "gobo_wheel2", "gobo2_wheel"}}, {18, {"cyan"}}, {19, {"magenta"}},
+        {20, {"yellow"}}, {21, {"udimmer", "dimmer_fine"}}, {23, {"ured", "red_fine"}},
+        {24, {"ublue", "blue_fine"}}, {25, {"ugreen", "green_fine"}},
         {26, {"uwhite", "white_fine", "white_cool_fine", "white_warm_fine"}},
         {28, {"ucyan", "cyan_fine"}}, {29, {"umagenta", "magenta_fine"}},
         {30, {"uyellow", "yellow_fine"}},
@@ -196,14 +196,13 @@ void TestStagescopeModels::channelTypes_data()
         "yellow_fine", "white", "uwhite", "white_fine"};
     for (const auto &row : table) {
         for (const QString &name : row.second) {
-            QTest::newRow(qPrintable(name))
-                << name << row.first << continuousNames.contains(name);
+            QTest::newRow(qPrintable(name)) << name << row.first << continuousNames.contains(name);
         }
     }
     // Names of the mixing families: continuous, yet of no type.
-    for (const char *name : {"pan-tilt/pan", "pan-tilt/pan_fine", "pan-tilt/tilt",
-             "pan-tilt/tilt_fine", "RGB-CMY/red", "RGB-CMY/green_fine", "RGB-CMY/white",
-             "RGB-CMY/white_fine"})
+    for (const char *name :
+        {"pan-tilt/pan", "pan-tilt/pan_fine", "pan-tilt/tilt", "pan-tilt/tilt_fine", "RGB-CMY/red",
+            "RGB-CMY/green_fine", "RGB-CMY/white", "RGB-CMY/white_fine"})
         QTest::newRow(name) << QString(name) << 200 << true;
     // Whole and case-sensitive names only.
     QTest::newRow("Pan") << "Pan" << 200 << false;
@@ -228,8 +227,8 @@ void TestStagescopeModels::channelTypes()
 
 void TestStagescopeModels::continuousTypes()
 {
-    const QList<int> continuous = {1, 2, 3, 4, 13, 14, 15, 16, 18, 19, 20, 23, 24, 25, 26, 28,
-        29, 30};
+    const QList<int> continuous
+        = {1, 2, 3, 4, 13, 14, 15, 16, 18, 19, 20, 23, 24, 25, 26, 28, 29, 30};
     // The name "red" gives type 13; the type is what the DMX mapping reads.
     Channel channel("red");
     for (int type = 0; type <= 200; ++type) {
@@ -537,25 +536,29 @@ void TestStagescopeModels::modelTexts_data()
                "<Channel name='blue'/><Channel name='cyan'/><Channel name='magenta'/>"
                "<Channel name='yellow'/><Channel name='strobe'/>")}
         << 1 << "dimmer:6 red:13 green:15 blue:14 cyan:200 magenta:200 yellow:200 strobe:200"
-        << "dimmer trichro" << ";" << 0 << open << 1;
+        << "dimmer trichro"
+        << ";" << 0 << open << 1;
     QTest::newRow("CMY first: RGB ignored")
         << QStringList {model("M", "",
                "<Channel name='cyan'/><Channel name='magenta'/><Channel name='yellow'/>"
                "<Channel name='red'/><Channel name='green_fine'/><Channel name='blue'/>")}
-        << 1 << "cyan:18 magenta:19 yellow:20 red:200 green_fine:200 blue:200" << "trichro"
+        << 1 << "cyan:18 magenta:19 yellow:20 red:200 green_fine:200 blue:200"
+        << "trichro"
         << ";" << 0 << open << 1;
-    QTest::newRow("two dimmer channels")
-        << QStringList {model("M", "",
-               "<Channel name='dimmer'/><Channel name='dimmer'>"
-               "<Level name='full' start='0' end='255'/></Channel>")}
-        << 1 << "dimmer:6 dimmer:200" << "dimmer" << ";" << 0 << open << 1;
+    QTest::newRow("two dimmer channels") << QStringList {model("M", "",
+        "<Channel name='dimmer'/><Channel name='dimmer'>"
+        "<Level name='full' start='0' end='255'/></Channel>")}
+                                         << 1 << "dimmer:6 dimmer:200"
+                                         << "dimmer"
+                                         << ";" << 0 << open << 1;
     QTest::newRow("a dimmer level takes the dimmer")
         << QStringList {model("M", "",
                "<Channel name='shutter'><Level name='closed' start='0' end='9'/>"
                "<Level name='dimmer' start='10' end='255'/></Channel>"
                "<Channel name='dimmer'><Level name='full' start='0' end='255'/></Channel>"
                "<Channel name='iris'><Level name='dimmer' start='0' end='255'/></Channel>")}
-        << 1 << "shutter:5(closed=6,dimmer=20) dimmer:200 iris:12" << "dimmer iris shutter"
+        << 1 << "shutter:5(closed=6,dimmer=20) dimmer:200 iris:12"
+        << "dimmer iris shutter"
         << ";" << 0 << open << 1;
     QTest::newRow("gobo wheel with a shaking copy")
         << QStringList {model("M", head,
@@ -567,23 +570,27 @@ void TestStagescopeModels::modelTexts_data()
         << 1
         << "gobo_wheel:8#3(gobo_generic/open=10,gobo_pack/star=10@0:1,"
            "gobo_pack/star=11@0:1,gobo_pack/dots=10@0:2)"
-        << "" << ";" << 0 << "gobo_generic/open,gobo_pack/star,gobo_pack/dots" << 3;
-    QTest::newRow("shake needs TRUE exactly")
-        << QStringList {model("M", head,
-               "<Channel name='gobo'><Level name='gobo_a/x' start='0' end='9'/>"
-               "<Level name='gobo_a/x' start='10' end='19' shake='true'/></Channel>")}
-        << 1 << "gobo:8#2(gobo_a/x=10,gobo_a/x=10@0:1)" << "" << ";" << 0
-        << "gobo_a/x,gobo_a/x" << 2;
-    QTest::newRow("a shaking gobo first on its wheel")
-        << QStringList {model("M", head,
-               "<Channel name='gobo'>"
-               "<Level name='gobo_a/x' start='0' end='9' shake='TRUE'/></Channel>")}
-        << 1 << "gobo:8(gobo_a/x=11)" << "" << ";" << 0 << "" << 0;
+        << ""
+        << ";" << 0 << "gobo_generic/open,gobo_pack/star,gobo_pack/dots" << 3;
+    QTest::newRow("shake needs TRUE exactly") << QStringList {model("M", head,
+        "<Channel name='gobo'><Level name='gobo_a/x' start='0' end='9'/>"
+        "<Level name='gobo_a/x' start='10' end='19' shake='true'/></Channel>")}
+                                              << 1 << "gobo:8#2(gobo_a/x=10,gobo_a/x=10@0:1)"
+                                              << ""
+                                              << ";" << 0 << "gobo_a/x,gobo_a/x" << 2;
+    QTest::newRow("a shaking gobo first on its wheel") << QStringList {model("M", head,
+        "<Channel name='gobo'>"
+        "<Level name='gobo_a/x' start='0' end='9' shake='TRUE'/></Channel>")}
+                                                       << 1 << "gobo:8(gobo_a/x=11)"
+                                                       << ""
+                                                       << ";" << 0 << "" << 0;
     QTest::newRow("wash head: the open gobo is the wash image")
         << QStringList {model("M", "<Type>VIEW_TYPE_HEAD_WASH</Type>",
                "<Channel name='gobo'><Level name='gobo_generic/open' start='0' end='9'/>"
                "</Channel>")}
-        << 1 << "gobo:8#1(gobo_generic/open=10)" << "" << ";" << 0 << "gobo_generic/wash" << 1;
+        << 1 << "gobo:8#1(gobo_generic/open=10)"
+        << ""
+        << ";" << 0 << "gobo_generic/wash" << 1;
     QTest::newRow("miscellaneous levels on a gobo wheel")
         << QStringList {model("M", head,
                "<Channel name='gobo'>"
@@ -593,16 +600,20 @@ void TestStagescopeModels::modelTexts_data()
         << 1
         << "gobo:8#2(miscellaneous/wheel_rotate_stop=22,miscellaneous/open=200,"
            "miscellaneous/gobo_x=10@0:1)"
-        << "" << ";" << 0 << "miscellaneous/open,miscellaneous/gobo_x" << 2;
+        << ""
+        << ";" << 0 << "miscellaneous/open,miscellaneous/gobo_x" << 2;
     QTest::newRow("LED bar without gobo wheel: its default wheel")
         << QStringList {model("A", head,
                             "<Channel name='gobo'>"
                             "<Level name='gobo_a/x' start='0' end='9'/></Channel>"),
                model("B", "<Type>VIEW_TYPE_LEDBAR</Type>", "<Channel name='dimmer'/>")}
-        << 2 << "dimmer:6" << "dimmer" << ";" << 1 << "gobo_a/x | gobo_generic/wash" << 1;
+        << 2 << "dimmer:6"
+        << "dimmer"
+        << ";" << 1 << "gobo_a/x | gobo_generic/wash" << 1;
     QTest::newRow("head without gobo wheel")
         << QStringList {model("M", head, "<Channel name='dimmer'/>")} << 1 << "dimmer:6"
-        << "dimmer" << ";" << 0 << open << 1;
+        << "dimmer"
+        << ";" << 0 << open << 1;
     QTest::newRow("second wheels count from 0, and get a default wheel")
         << QStringList {model("A", head,
                             "<Channel name='gobo2'><Level name='gobo_a/x' start='0' end='9'/>"
@@ -610,18 +621,21 @@ void TestStagescopeModels::modelTexts_data()
                model("B", head,
                    "<Channel name='gobo_wheel2'><Level name='gobo_b/z' start='0' end='9'/>"
                    "</Channel>")}
-        << 2 << "gobo_wheel2:17#1(gobo_b/z=10@2:0)" << "" << ";" << 3
-        << "gobo_a/x,gobo_a/y | " + open + " | gobo_b/z | " + open << 2;
+        << 2 << "gobo_wheel2:17#1(gobo_b/z=10@2:0)"
+        << ""
+        << ";" << 3 << "gobo_a/x,gobo_a/y | " + open + " | gobo_b/z | " + open << 2;
     QTest::newRow("colour wheel without levels")
-        << QStringList {model("M", head, "<Channel name='color_wheel'/>")} << 1
-        << "color_wheel:7" << "" << ";" << 0 << open << 1;
+        << QStringList {model("M", head, "<Channel name='color_wheel'/>")} << 1 << "color_wheel:7"
+        << ""
+        << ";" << 0 << open << 1;
     QTest::newRow("colour wheel levels")
         << QStringList {model("M", head,
                "<Channel name='color_wheel'><Level name='index' start='0' end='9'/>"
                "<Level name='white' start='10' end='19'/>"
                "<Level name='wheel_rotate' start='20' end='29'/>"
                "<Level name='blue' start='30' end='39'/></Channel>")}
-        << 1 << "color_wheel:7(index=200,white=17,wheel_rotate=24,blue=17@1:0)" << "wheel"
+        << 1 << "color_wheel:7(index=200,white=17,wheel_rotate=24,blue=17@1:0)"
+        << "wheel"
         << "white,blue;" << 0 << open << 1;
     QTest::newRow("second colour wheel and a split")
         << QStringList {model("M", head,
@@ -629,12 +643,15 @@ void TestStagescopeModels::modelTexts_data()
                "<Channel name='color2'><Level name='red' start='0' end='9'/>"
                "<Level name='split_2' start='10' end='19'/>"
                "<Level name='green' start='20' end='29'/></Channel>")}
-        << 1 << "color:7(amber=17) color2:35(red=21,split_2=18@1:0,green=21@1:0)" << "wheel"
+        << 1 << "color:7(amber=17) color2:35(red=21,split_2=18@1:0,green=21@1:0)"
+        << "wheel"
         << "amber;red,green" << 0 << open << 1;
     QTest::newRow("a known model is refreshed")
         << QStringList {model("M", head, "<Channel name='dimmer'/><Channel name='red'/>"),
                model("M", head, "<Channel name='pan'/>")}
-        << 1 << "pan:1" << "pan dimmer trichro" << ";" << 1 << open + " | " + open << 1;
+        << 1 << "pan:1"
+        << "pan dimmer trichro"
+        << ";" << 1 << open + " | " + open << 1;
     // Model and mode names that join alike ("A_B" + "C", "A" + "B_C"): the
     // colours of the second text replace those of the first.
     QTest::newRow("a refreshed model names its colours anew")
@@ -644,63 +661,85 @@ void TestStagescopeModels::modelTexts_data()
                model("A_B_C", head,
                    "<Channel name='color_wheel'><Level name='blue' start='0' end='9'/>"
                    "</Channel>")}
-        << 1 << "color_wheel:7(blue=17)" << "wheel" << "blue;" << 1 << open + " | " + open << 1;
+        << 1 << "color_wheel:7(blue=17)"
+        << "wheel"
+        << "blue;" << 1 << open + " | " + open << 1;
     QTest::newRow("zoom ratio from the default zoom angle")
         << QStringList {model("M", "<AngleBeam>10</AngleBeam>", "<Channel name='zoom'/>")} << 1
-        << "zoom:11*1.9" << "" << ";" << 0 << open << 1;
-    QTest::newRow("zoom ratio from the zoom angle")
-        << QStringList {model("M", "<AngleBeam>20</AngleBeam><AngleBeamZoom>50</AngleBeamZoom>",
-               "<Channel name='zoom'/>")}
-        << 1 << "zoom:11*2.5" << "" << ";" << 0 << open << 1;
+        << "zoom:11*1.9"
+        << ""
+        << ";" << 0 << open << 1;
+    QTest::newRow("zoom ratio from the zoom angle") << QStringList {model("M",
+        "<AngleBeam>20</AngleBeam><AngleBeamZoom>50</AngleBeamZoom>", "<Channel name='zoom'/>")}
+                                                    << 1 << "zoom:11*2.5"
+                                                    << ""
+                                                    << ";" << 0 << open << 1;
     // The controller sends 0 for a model without a beam angle.
-    QTest::newRow("zoom at beam angle 0")
-        << QStringList {model("M", "<AngleBeam>0</AngleBeam><AngleBeamZoom>0</AngleBeamZoom>",
-               "<Channel name='zoom'/>")}
-        << 1 << "zoom:11" << "" << ";" << 0 << open << 1;
+    QTest::newRow("zoom at beam angle 0") << QStringList {model(
+        "M", "<AngleBeam>0</AngleBeam><AngleBeamZoom>0</AngleBeamZoom>", "<Channel name='zoom'/>")}
+                                          << 1 << "zoom:11"
+                                          << ""
+                                          << ";" << 0 << open << 1;
     QTest::newRow("zoom at beam angle 0, default zoom angle")
         << QStringList {model("M", "<AngleBeam>0</AngleBeam>", "<Channel name='zoom'/>")} << 1
-        << "zoom:11" << "" << ";" << 0 << open << 1;
+        << "zoom:11"
+        << ""
+        << ";" << 0 << open << 1;
     QTest::newRow("a par can shows no pan and tilt")
         << QStringList {model("M", "<Type>VIEW_TYPE_PARCAN</Type>",
                "<Channel name='pan'/><Channel name='tilt'/><Channel name='pan_fine'/>")}
-        << 1 << "pan:200 tilt:200 pan_fine:2" << "pan tilt" << ";" << 0 << open << 1;
+        << 1 << "pan:200 tilt:200 pan_fine:2"
+        << "pan tilt"
+        << ";" << 0 << open << 1;
     QTest::newRow("channels before the view see the defaults")
         << QStringList {"<Model name='M'><Channels><Channel name='pan'/></Channels>"
                         "<View><Type>VIEW_TYPE_PARCAN</Type></View></Model>"}
-        << 1 << "pan:1" << "pan" << ";" << 0 << open << 1;
-    QTest::newRow("continuous channels drop their levels")
-        << QStringList {model("M", head,
-               "<Channel name='red'><Level name='x' start='0' end='9'/></Channel>"
-               "<Channel name='pan-tilt/pan'><Level name='x' start='0' end='9'/></Channel>")}
-        << 1 << "red:13 pan-tilt/pan:200" << "trichro" << ";" << 0 << open << 1;
+        << 1 << "pan:1"
+        << "pan"
+        << ";" << 0 << open << 1;
+    QTest::newRow("continuous channels drop their levels") << QStringList {model("M", head,
+        "<Channel name='red'><Level name='x' start='0' end='9'/></Channel>"
+        "<Channel name='pan-tilt/pan'><Level name='x' start='0' end='9'/></Channel>")}
+                                                           << 1 << "red:13 pan-tilt/pan:200"
+                                                           << "trichro"
+                                                           << ";" << 0 << open << 1;
     QTest::newRow("unknown elements are skipped whole")
         << QStringList {"<Model name='M'><Matrix><Channels><Channel name='pan'/></Channels>"
                         "</Matrix><View><Lens><Type>VIEW_TYPE_LEDBAR</Type></Lens></View>"
                         "<Channels><Head/><Channel name='shutter'><Icon><Level name='x'/></Icon>"
                         "<Level name='open' start='0' end='9'><Note/></Level></Channel>"
                         "</Channels></Model>"}
-        << 1 << "shutter:5(open=5)" << "shutter" << ";" << 0 << open << 1;
-    QTest::newRow("a model inside another element")
-        << QStringList {"<Show><Models>" + model("M", head, "<Channel name='iris'/>")
-               + "</Models></Show>"}
-        << 1 << "iris:12" << "iris" << ";" << 0 << open << 1;
+        << 1 << "shutter:5(open=5)"
+        << "shutter"
+        << ";" << 0 << open << 1;
+    QTest::newRow("a model inside another element") << QStringList {"<Show><Models>"
+        + model("M", head, "<Channel name='iris'/>") + "</Models></Show>"}
+                                                    << 1 << "iris:12"
+                                                    << "iris"
+                                                    << ";" << 0 << open << 1;
     QTest::newRow("two models in one text: the last gets the default wheel")
         << QStringList {"<Show>" + model("A", head, "<Channel name='iris'/>")
                + model("B", head, "<Channel name='prism'/>") + "</Show>"}
-        << 2 << "prism:10" << "" << ";" << 0 << open << 1;
+        << 2 << "prism:10"
+        << ""
+        << ";" << 0 << open << 1;
     QTest::newRow("no model changes nothing")
         << QStringList {"<Fixture><Name>M</Name></Fixture>", "", "not xml"} << 0 << ""
-        << "" << "" << 0 << "" << 0;
+        << ""
+        << "" << 0 << "" << 0;
     QTest::newRow("a text broken half-way keeps what came before")
         << QStringList {"<Model name='M'><View>" + head
                + "</View><Channels><Channel name='dimmer'/>"
                  "<Channel name='shutter'><Level name='open' start='0' end='9'/>"
                  "<Level name='strobe' sta"}
-        << 1 << "dimmer:6 shutter:5(open=5)" << "dimmer shutter" << ";" << 0 << open << 1;
+        << 1 << "dimmer:6 shutter:5(open=5)"
+        << "dimmer shutter"
+        << ";" << 0 << open << 1;
     QTest::newRow("a wrong end tag stops the reading")
-        << QStringList {model("M", head,
-               "<Channel name='iris'></Channels><Channel name='prism'/>")}
-        << 1 << "iris:12" << "iris" << ";" << 0 << open << 1;
+        << QStringList {model("M", head, "<Channel name='iris'></Channels><Channel name='prism'/>")}
+        << 1 << "iris:12"
+        << "iris"
+        << ";" << 0 << open << 1;
 }
 
 void TestStagescopeModels::modelTexts()
@@ -873,26 +912,21 @@ void TestStagescopeModels::patchTexts_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("patches"); // id|address|universe|name|model
 
-    QTest::newRow("as the controller sends it")
-        << QStringList {"<Fixture><Address>12</Address><Universe>2</Universe>"
-                        "<Name>Front &amp; left|Two&#xa;lines</Name><Model>Wash_2ch</Model>"
-                        "<Id>101</Id></Fixture>"}
-        << QStringList {"101|12|2|Front & left|Two\nlines|Wash_2ch"};
-    QTest::newRow("defaults")
-        << QStringList {"<Fixture><Id>7</Id><Model>M</Model></Fixture>", "<Fixture/>"}
-        << QStringList {"7|0|0|???|M", "|0|0|???|"};
-    QTest::newRow("a child twice: the later one")
-        << QStringList {"<Fixture><Address>1</Address><Name>A</Name><Address>5</Address>"
-                        "<Name>B</Name></Fixture>"}
-        << QStringList {"|5|0|B|"};
-    QTest::newRow("bad numbers")
-        << QStringList {"<Fixture><Address>1e2</Address><Universe>4294967297</Universe>"
-                        "</Fixture>"}
-        << QStringList {"|0|0|???|"};
-    QTest::newRow("fixtures inside another root")
-        << QStringList {"<Show><Fixture><Id>1</Id></Fixture><Group><Fixture><Id>2</Id>"
-                        "</Fixture></Group></Show>"}
-        << QStringList {"1|0|0|???|", "2|0|0|???|"};
+    QTest::newRow("as the controller sends it") << QStringList {
+        "<Fixture><Address>12</Address><Universe>2</Universe>"
+        "<Name>Front &amp; left|Two&#xa;lines</Name><Model>Wash_2ch</Model>"
+        "<Id>101</Id></Fixture>"} << QStringList {"101|12|2|Front & left|Two\nlines|Wash_2ch"};
+    QTest::newRow("defaults") << QStringList {"<Fixture><Id>7</Id><Model>M</Model></Fixture>",
+        "<Fixture/>"} << QStringList {"7|0|0|???|M", "|0|0|???|"};
+    QTest::newRow("a child twice: the later one") << QStringList {
+        "<Fixture><Address>1</Address><Name>A</Name><Address>5</Address>"
+        "<Name>B</Name></Fixture>"} << QStringList {"|5|0|B|"};
+    QTest::newRow("bad numbers") << QStringList {
+        "<Fixture><Address>1e2</Address><Universe>4294967297</Universe>"
+        "</Fixture>"} << QStringList {"|0|0|???|"};
+    QTest::newRow("fixtures inside another root") << QStringList {
+        "<Show><Fixture><Id>1</Id></Fixture><Group><Fixture><Id>2</Id>"
+        "</Fixture></Group></Show>"} << QStringList {"1|0|0|???|", "2|0|0|???|"};
     QTest::newRow("unknown children are skipped whole")
         << QStringList {"<Fixture><Extra><Id>9</Id></Extra><Name>N<b>x</b></Name></Fixture>"}
         << QStringList {"|0|0|N|"};
@@ -943,8 +977,8 @@ void TestStagescopeModels::colorTexts()
                     "<Color name=\"half\">#80ff0000</Color><Color name=\"bad\">nope</Color>"
                     "<Note name=\"x\">#ffffff</Note></Colors>");
     QCOMPARE(table(),
-        (QStringList {"bad=0,0,0,1", "blue=0,0,1,1", "deep/uv=0.498,0,1,1", "half=1,0,0,1",
-            "red=1,0,0,1"}));
+        (QStringList {
+            "bad=0,0,0,1", "blue=0,0,1,1", "deep/uv=0.498,0,1,1", "half=1,0,0,1", "red=1,0,0,1"}));
 
     // Another root is refused whole.
     lights.onColors("<Colours><Color name=\"blue\">#ffffff</Color></Colours>");
@@ -985,14 +1019,14 @@ void TestStagescopeModels::readerHelpers()
         {"VIEW_TYPE_HEAD", "moving_head_spot"}, {"VIEW_TYPE_HEAD_WASH", "moving_head_wash"},
         {"VIEW_TYPE_LEDBAR", "led_bar"}, {"VIEW_TYPE_LEDBAR_PANTILT", "led_bar_pantilt"},
         {"VIEW_TYPE_PAR_CAN", "par_can"}, {"VIEW_TYPE_COLOR_CHANGER", "par_can"},
-        {"VIEW_TYPE_STROBE", "par_can"}, {"VIEW_TYPE_PARCAN", "par_can"},
-        {"VIEW_TYPE_NOTHING", ""}, {"VIEW_TYPE_COLOR_PANEL", ""}, {"VIEW_TYPE_COLOR_TUBE", ""},
-        {"VIEW_TYPE_COLOR_SPHERE", ""}, {"view_type_head", ""}, {"", ""}};
+        {"VIEW_TYPE_STROBE", "par_can"}, {"VIEW_TYPE_PARCAN", "par_can"}, {"VIEW_TYPE_NOTHING", ""},
+        {"VIEW_TYPE_COLOR_PANEL", ""}, {"VIEW_TYPE_COLOR_TUBE", ""}, {"VIEW_TYPE_COLOR_SPHERE", ""},
+        {"view_type_head", ""}, {"", ""}};
     for (const auto &row : paths)
         QCOMPARE(FileManager::pathOfViewType(row.first), QString(row.second));
 
-    const QStringList rgb = {"red", "green", "blue", "ured", "ugreen", "ublue", "red_fine",
-        "green_fine", "blue_fine"};
+    const QStringList rgb = {
+        "red", "green", "blue", "ured", "ugreen", "ublue", "red_fine", "green_fine", "blue_fine"};
     const QStringList cmy = {"cyan", "magenta", "yellow", "ucyan", "umagenta", "uyellow",
         "cyan_fine", "magenta_fine", "yellow_fine"};
     for (const QString &name : rgb + cmy) {
