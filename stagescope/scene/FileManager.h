@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Patch.h"
+#include "Profile.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -76,8 +79,36 @@ public:
     void resetGobos();
     int getNbRoue() const { return wheelCount; }
     int getNbGobosMax() const { return nbGobosMax; }
+    // Opens the next wheel, whose images count from 0 again; its number.
+    int openGoboWheel();
+    // Adds an image to the wheel opened last; its position on that wheel.
+    int addGobo(const QString &name);
+    // The image names of a wheel still in the registry.
+    QStringList goboNames(int wheel) const;
+    // The image file of a gobo name, below the gobo folder; empty when the
+    // name is no path below it ("../x", "/x", "a\b").
+    static QString goboFilePath(const QString &name);
+    // Paints every wheel's images into a new atlas and empties the wheel
+    // list; the counts stay, they give the atlas size.
+    void buildGoboAtlas();
+    // The atlas painted last, or null before the first one.
+    const QImage *goboAtlas() const { return goboAtlasImage.get(); }
+
+    // The texts of a light show as the controller sends them, one line each.
+    // A model text refreshes or adds its profile and opens the gobo wheels
+    // its images need.
+    void readModel(const QString &text, ProfileList &profiles);
+    static void readPatch(const QString &text, PatchList &patches);
+    // The position of the profile of that name; the list's length when none.
+    static int indexOfProfile(const QString &name, const ProfileList &profiles);
+    // The base name of the 3D files of a view type; empty when it has none.
+    static QString pathOfViewType(const QString &viewType);
+    // Whether a colour-mixing channel shows, once RGB or CMY won.
+    static bool keepColorChannel(const QString &name, bool rgbInUse, bool cmyInUse);
 
 private:
+    friend class ModelTextReader;
+
     QString pathSave;
 
     std::vector<std::unique_ptr<GoboWheel>> goboWheels;
@@ -87,6 +118,7 @@ private:
     // Counted for second-wheel channels; they widen nothing (see the reader).
     int nbGobos2 = 0;
     int nbGobosMax2 = 0;
+    std::unique_ptr<QImage> goboAtlasImage;
 };
 
 } // namespace stagescope
