@@ -15,6 +15,7 @@ namespace stagescope {
 
 class ElementManager;
 class GroupeModel;
+class LightManager;
 class SceneInfo;
 
 // One gobo wheel of the registry: its number (its position in the list of
@@ -70,6 +71,14 @@ public:
     bool saveObj(const QString &fileName, ElementManager *elements);
     void readObjectsXml(const QString &filePath, ElementManager *elements);
     void readObjectsIni(const QString &filePath, ElementManager *elements);
+
+    // Fixture placements: "fixtures.xml", else the older line-based file of
+    // the given base name. The writer writes the first placements of the
+    // list, as many as there are lights.
+    void openAppareils(const QString &name, LightManager *lighting);
+    bool saveAppareils(const QString &fileName, LightManager *lighting);
+    void readFixturesXml(const QString &filePath, LightManager *lighting);
+    void readFixturesIni(const QString &filePath, LightManager *lighting);
 
     // Groups, appended behind the groups the model holds.
     void openGroupe(const QString &name, GroupeModel *model);

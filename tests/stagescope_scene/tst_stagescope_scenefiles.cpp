@@ -5,6 +5,7 @@
 #include "FileManager.h"
 #include "GroupeModel.h"
 #include "ImportModel.h"
+#include "LightManager.h"
 #include "SafeFile.h"
 
 #include <QAbstractItemModelTester>
@@ -23,6 +24,7 @@ using stagescope::FileManager;
 using stagescope::Groupe;
 using stagescope::GroupeModel;
 using stagescope::ImportModel;
+using stagescope::LightManager;
 
 namespace {
 
@@ -146,57 +148,125 @@ QByteArray groupsFile(const QByteArray &groups)
     return xmlDeclaration + "<Root>\n    <Groups>\n" + groups + "    </Groups>\n</Root>";
 }
 
+QString describe(const stagescope::FixtureRecord &record)
+{
+    return QStringList {record.id(), record.name(), vector(record.position()),
+        vector(record.rotation()), vector(record.scale()),
+        record.color().isValid() ? record.color().name(QColor::HexArgb) : "invalid"}
+        .join(" ; ");
+}
+
+QStringList placements(const LightManager &lighting)
+{
+    QStringList described;
+    for (const auto &record : lighting.placements())
+        described << describe(*record);
+    return described;
+}
+
+QByteArray placementsFile(const QByteArray &placements)
+{
+    return xmlDeclaration + "<Patch>\n" + placements + "</Patch>";
+}
+
 // The scene files alike in their failures, with what each one holds.
-enum Kind { Objects, Groups };
+enum Kind { Objects, Groups, Fixtures };
 
 struct Scene
 {
     FileManager files;
     ElementManager elements;
     GroupeModel groups;
+    LightManager lighting;
 
     void load(Kind kind)
     {
-        if (kind == Objects)
+        switch (kind) {
+        case Objects:
             files.openObj("other", &elements);
-        else
+            break;
+        case Groups:
             files.openGroupe("groups", &groups);
+            break;
+        case Fixtures:
+            files.openAppareils("fixtures", &lighting);
+            // The show's fixtures arrive, one light on each placement.
+            while (size_t(lighting.getNbLights()) < lighting.placements().size())
+                lighting.createLightFromRecord(*lighting.placements()[lighting.getNbLights()]);
+            break;
+        }
     }
     bool save(Kind kind)
     {
-        return kind == Objects ? files.saveObj("objects.xml", &elements)
-                               : files.saveGroupe("groups.xml", &groups);
+        switch (kind) {
+        case Objects:
+            return files.saveObj("objects.xml", &elements);
+        case Groups:
+            return files.saveGroupe("groups.xml", &groups);
+        case Fixtures:
+            return files.saveAppareils("fixtures.xml", &lighting);
+        }
+        return false;
     }
     int count(Kind kind) const
     {
-        return kind == Objects ? elements.getNbElements() : groups.rowCount();
+        switch (kind) {
+        case Objects:
+            return elements.getNbElements();
+        case Groups:
+            return groups.rowCount();
+        case Fixtures:
+            return int(lighting.placements().size());
+        }
+        return -1;
+    }
+    // One item of each kind.
+    void fill()
+    {
+        elements.addElement("A", {}, {}, {}, {1, 1, 1}, QColor(), "", "truss/t1", "");
+        groups.append(new Groupe("Stage", "a", "A|"));
+        lighting.addFixtureRecord("1", "Spot", {1, 2, 3}, {}, {1, 1, 1}, Qt::red);
+        lighting.createLightFromRecord(*lighting.placements().front());
     }
 };
 
 QString fileName(Kind kind)
 {
-    return kind == Objects ? "objects.xml" : "groups.xml";
+    const char *names[] = {"objects.xml", "groups.xml", "fixtures.xml"};
+    return names[kind];
 }
 
 QString writeErrorText(Kind kind)
 {
-    return kind == Objects ? " error open saveobj : " : "Stagescope II: save groupe error";
+    const char *texts[] = {" error open saveobj : ", "Stagescope II: save groupe error",
+        " error open save appareils : "};
+    return texts[kind];
 }
 
 // A file of three items, cut off inside the third.
 QByteArray truncatedFile(Kind kind)
 {
-    if (kind == Objects)
+    switch (kind) {
+    case Objects:
         return xmlDeclaration
             + "<Scene>\n"
               "    <Object Path=\"truss/t1\" NameObject=\"A\" Scale=\"1|1|1\"/>\n"
               "    <Object Path=\"truss/t1\" NameObject=\"B\" Scale=\"1|1|1\"/>\n"
               "    <Object Path=\"truss/t1\" NameOb";
-    return xmlDeclaration
-        + "<Root>\n    <Groups>\n"
-          "        <Group Name=\"A\" ShortCut=\"a\" Objects=\"x|\"/>\n"
-          "        <Group Name=\"B\" ShortCut=\"b\" Objects=\"y|\"/>\n"
-          "        <Group Name=\"C\" Sho";
+    case Groups:
+        return xmlDeclaration
+            + "<Root>\n    <Groups>\n"
+              "        <Group Name=\"A\" ShortCut=\"a\" Objects=\"x|\"/>\n"
+              "        <Group Name=\"B\" ShortCut=\"b\" Objects=\"y|\"/>\n"
+              "        <Group Name=\"C\" Sho";
+    case Fixtures:
+        return xmlDeclaration
+            + "<Patch>\n"
+              "    <Object Id=\"1\" Name=\"A\" Position=\"1|2|3\"/>\n"
+              "    <Object Id=\"2\" Name=\"B\" Position=\"1|2|3\"/>\n"
+              "    <Object Id=\"3\" Na";
+    }
+    return QByteArray();
 }
 
 } // namespace
@@ -222,6 +292,11 @@ private slots:
     void objectsRead();
     void objectsFileChoice();
     void legacyObjects();
+
+    void placementsRoundTrip();
+    void placementsRead();
+    void legacyPlacements_data();
+    void legacyPlacements();
 
     void groupsRoundTrip();
     void groupMembers_data();
@@ -254,7 +329,7 @@ void TestStagescopeSceneFiles::init()
 {
     QDir(QDir::homePath() + "/Corvalux_II").removeRecursively();
     // Marks of files that an earlier test read in part.
-    for (const QString &name : QStringList {"objects.xml", "groups.xml"})
+    for (const QString &name : QStringList {"objects.xml", "groups.xml", "fixtures.xml"})
         SafeFile::noteParsed(saveFolder() + name, true);
 }
 
@@ -583,6 +658,116 @@ void TestStagescopeSceneFiles::legacyObjects()
     QCOMPARE(again.position(0), QVector3D(1, 2, -3));
 }
 
+void TestStagescopeSceneFiles::placementsRoundTrip()
+{
+    Scene scene;
+    scene.files.openLightShow("Show");
+    LightManager &lighting = scene.lighting;
+
+    // No light: no placement is written.
+    lighting.addFixtureRecord(
+        "1", "Spot", {1, 2, 3}, {0, 45, 0}, {1, 1, 1}, QColor(255, 128, 0, 40));
+    QVERIFY(scene.files.saveAppareils("fixtures.xml", &lighting));
+    QCOMPARE(readFile(saveFolder() + "fixtures.xml"), xmlDeclaration + "<Patch/>");
+
+    // Three lights and five placements: the first three are written.
+    lighting.addFixtureRecord("2", "Wash & \"co\"", {}, {}, {}, QColor());
+    lighting.addFixtureRecord("3", "Bar", {-1.5f, 0, 1e-7f}, {0, 0, -90}, {2, 2, 2}, Qt::blue);
+    lighting.addFixtureRecord("4", "Spare", {}, {}, {}, QColor());
+    lighting.addFixtureRecord("5", "Spare", {}, {}, {}, QColor());
+    for (int i = 0; i < 3; ++i)
+        lighting.createLightFromRecord(*lighting.placements()[size_t(i)]);
+    QVERIFY(scene.files.saveAppareils("fixtures.xml", &lighting));
+    QCOMPARE(readFile(saveFolder() + "fixtures.xml"),
+        placementsFile("    <Object Id=\"1\" Name=\"Spot\" Position=\"1|2|-3\" "
+                       "Rotation=\"0|45|0\" Scale=\"1|1|1\" Color=\"255|128|0\"/>\n"
+                       "    <Object Id=\"2\" Name=\"Wash &amp; &quot;co&quot;\" "
+                       "Position=\"0|0|0\" Rotation=\"0|0|0\" Scale=\"0|0|0\" "
+                       "Color=\"0|0|0\"/>\n"
+                       "    <Object Id=\"3\" Name=\"Bar\" Position=\"-1.5|0|-1e-07\" "
+                       "Rotation=\"0|0|-90\" Scale=\"2|2|2\" Color=\"0|0|255\"/>\n"));
+
+    // "fixtures.xml" is read before the older file; positions come back as
+    // they were, the colour opaque.
+    QVERIFY(writeFile(saveFolder() + "fixtures.ini", "header\n[Old]\nColor = 1,2,3\n"));
+    LightManager read;
+    scene.files.openAppareils("fixtures", &read);
+    QCOMPARE(placements(read),
+        QStringList({describe({"Spot", "1", {1, 2, 3}, {0, 45, 0}, {1, 1, 1}, QColor(255, 128, 0)}),
+            describe({"Wash & \"co\"", "2", {}, {}, {}, QColor(0, 0, 0)}),
+            describe({"Bar", "3", {-1.5f, 0, 1e-7f}, {0, 0, -90}, {2, 2, 2}, Qt::blue})}));
+}
+
+void TestStagescopeSceneFiles::placementsRead()
+{
+    FileManager files;
+    files.openLightShow("Show");
+    QVERIFY(writeFile(saveFolder() + "fixtures.xml",
+        placementsFile("    <Object Id=\"7\" Name=\"Spot\" Position=\"1|2\" Rotation=\"0|45|0\" "
+                       "Scale=\"1|1|1|1\" Color=\"300|0|-1\"/>\n"
+                       "    <Other Id=\"9\"/>\n"
+                       "    <Object Id=\"7\" Name=\"Second\" Position=\"5|5|5\"/>\n"
+                       "    <Object Id=\"8\" Name=\"Wash\" Color=\"1|2\"/>\n")));
+    LightManager lighting;
+    files.openAppareils("fixtures", &lighting);
+    // A second placement of an id is dropped.
+    QCOMPARE(placements(lighting),
+        QStringList({describe({"Spot", "7", {}, {0, 45, 0}, {}, QColor(255, 0, 0)}),
+            describe({"Wash", "8", {}, {}, {}, QColor()})}));
+}
+
+void TestStagescopeSceneFiles::legacyPlacements_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString rienDeConnu = " rien de connu";
+    QTest::newRow("two fixtures give the first")
+        << QByteArray("header\n"
+                      "[Spot 1]\n"
+                      "Object = moving_head_spot\n"
+                      "Position = 1,2,3\n"
+                      "Orientation = 0,90,0\n"
+                      "Scale = 1,1,1\n"
+                      "Weight = 4\n"
+                      "Color = 255,0,0\n"
+                      "[Spot 2]\r\n"
+                      "Position = 4,5,6\r\n"
+                      "Color = 0,255,0\r\n")
+        << QStringList({describe({"Spot 1", "", {1, 2, -3}, {0, 90, 0}, {1, 1, 1}, Qt::red})})
+        << QStringList({rienDeConnu});
+    QTest::newRow("a fixture without position inherits it")
+        << QByteArray("header\n[A]\nPosition = 1,2,3\n[B]\nColor = 0,0,255\n")
+        << QStringList({describe({"B", "", {1, 2, -3}, {}, {}, Qt::blue})}) << QStringList();
+    QTest::newRow("two numbers keep the position before")
+        << QByteArray("header\n[A]\nPosition = 1,2,3\n[B]\nPosition = 4,5\nScale = 1,1\n"
+                      "Color = 0,0,255\n")
+        << QStringList({describe({"B", "", {1, 2, -3}, {}, {}, Qt::blue})}) << QStringList();
+    QTest::newRow("a colour of two numbers still closes the fixture")
+        << QByteArray("header\n[Sc\xc3\xa8ne]\nColor = 1,2\n")
+        << QStringList({describe({QString::fromUtf8("Sc\xc3\xa8ne"), "", {}, {}, {}, QColor()})})
+        << QStringList();
+    QTest::newRow("no colour, no placement")
+        << QByteArray("[A]\n[B]\nPosition = 1,2,3\n") << QStringList() << QStringList();
+}
+
+void TestStagescopeSceneFiles::legacyPlacements()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, messages);
+
+    FileManager files;
+    files.openLightShow("Show");
+    QVERIFY(writeFile(saveFolder() + "fixtures.ini", contents));
+    LightManager lighting;
+    MessageLog log;
+    files.openAppareils("fixtures", &lighting);
+    QCOMPARE(placements(lighting), expected);
+    QCOMPARE(log.all(), messages);
+}
+
 void TestStagescopeSceneFiles::groupsRoundTrip()
 {
     Scene scene;
@@ -805,6 +990,8 @@ void TestStagescopeSceneFiles::writerFailures_data()
     QTest::newRow("objects, a folder in the file's place") << Objects << true;
     QTest::newRow("groups, save folder removed") << Groups << false;
     QTest::newRow("groups, a folder in the file's place") << Groups << true;
+    QTest::newRow("placements, save folder removed") << Fixtures << false;
+    QTest::newRow("placements, a folder in the file's place") << Fixtures << true;
 }
 
 void TestStagescopeSceneFiles::writerFailures()
@@ -814,8 +1001,7 @@ void TestStagescopeSceneFiles::writerFailures()
 
     Scene scene;
     scene.files.openLightShow("Show");
-    scene.elements.addElement("A", {}, {}, {}, {1, 1, 1}, QColor(), "", "truss/t1", "");
-    scene.groups.append(new Groupe("Stage", "a", "A|"));
+    scene.fill();
     const QString path = saveFolder() + fileName(kind);
     if (folderInPlace) {
         QVERIFY(QDir().mkpath(path + "/inside"));
@@ -842,19 +1028,20 @@ void TestStagescopeSceneFiles::noSaveFolder()
     QVERIFY(writeFile(work + "/objects.xml", objectsFile("    <Object NameObject=\"W\"/>\n")));
     QVERIFY(writeFile(work + "/other.ini", "header\n[W]\n"));
     QVERIFY(writeFile(work + "/groups.xml", groupsFile("        <Group Name=\"W\"/>\n")));
+    QVERIFY(writeFile(work + "/fixtures.xml", placementsFile("    <Object Id=\"W\"/>\n")));
+    QVERIFY(writeFile(work + "/fixtures.ini", "header\n[W]\nColor = 1,2,3\n"));
     const QStringList before = entries(work);
     const QByteArray objects = readFile(work + "/objects.xml");
 
     Scene scene;
     QCOMPARE(scene.files.getPathSave(), QString());
-    for (const Kind kind : {Objects, Groups}) {
+    for (const Kind kind : {Objects, Groups, Fixtures}) {
         scene.load(kind);
         QCOMPARE(scene.count(kind), 0);
     }
-    scene.elements.addElement("A", {}, {}, {}, {1, 1, 1}, QColor(), "", "truss/t1", "");
-    scene.groups.append(new Groupe("Stage", "a", "A|"));
-    QVERIFY(!scene.save(Objects));
-    QVERIFY(!scene.save(Groups));
+    scene.fill();
+    for (const Kind kind : {Objects, Groups, Fixtures})
+        QVERIFY(!scene.save(kind));
     QCOMPARE(entries(work), before);
     QCOMPARE(readFile(work + "/objects.xml"), objects);
 
@@ -867,6 +1054,7 @@ void TestStagescopeSceneFiles::truncatedFileKept_data()
     QTest::addColumn<Kind>("kind");
     QTest::newRow("objects") << Objects;
     QTest::newRow("groups") << Groups;
+    QTest::newRow("placements") << Fixtures;
 }
 
 void TestStagescopeSceneFiles::truncatedFileKept()
