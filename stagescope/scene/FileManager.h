@@ -13,11 +13,15 @@
 
 namespace stagescope {
 
+class ElementManager;
+class GroupeModel;
+class LightManager;
 class SceneInfo;
 
 // One gobo wheel of the registry: its number (its position in the list of
 // wheels) and the image names of its gobos, in the order of the model's levels.
-struct GoboWheel {
+struct GoboWheel
+{
     int number = 0;
     QStringList names;
 };
@@ -57,6 +61,28 @@ public:
     bool saveScene(const QString &fileName, SceneInfo *info);
     void openSceneXml(const QString &path, SceneInfo *info);
     void openFunctions(const QString &path);
+
+    // Decor objects: "objects.xml", else the older line-based file of the
+    // given base name. The open-functions take a base name, the
+    // read-functions a whole path, the writers a file name in the save
+    // folder and are true only when the file was written. With no save
+    // folder nothing is read or written.
+    void openObj(const QString &name, ElementManager *elements);
+    bool saveObj(const QString &fileName, ElementManager *elements);
+    void readObjectsXml(const QString &filePath, ElementManager *elements);
+    void readObjectsIni(const QString &filePath, ElementManager *elements);
+
+    // Fixture placements: "fixtures.xml", else the older line-based file of
+    // the given base name. The writer writes the first placements of the
+    // list, as many as there are lights.
+    void openAppareils(const QString &name, LightManager *lighting);
+    bool saveAppareils(const QString &fileName, LightManager *lighting);
+    void readFixturesXml(const QString &filePath, LightManager *lighting);
+    void readFixturesIni(const QString &filePath, LightManager *lighting);
+
+    // Groups, appended behind the groups the model holds.
+    void openGroupe(const QString &name, GroupeModel *model);
+    bool saveGroupe(const QString &fileName, GroupeModel *model);
 
     // Gobo registry and atlas.
     void resetGobos();
