@@ -1,6 +1,8 @@
 #include "FileManager.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFileSelector>
 #include <QStandardPaths>
 
 namespace stagescope {
@@ -41,6 +43,39 @@ QString FileManager::getPathSave() const
 QString FileManager::picturesLocation() const
 {
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
+namespace {
+
+// The show name arrives from the controller over the link and becomes a
+// folder name: it must not reach outside the show's folder.
+bool isOneFolderName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1Char(':'));
+}
+
+} // namespace
+
+void FileManager::openLightShow(const QString &show)
+{
+    // Whatever happens below, the previous show's folder is no longer ours:
+    // keeping it would have the next save write this show over that one.
+    pathSave.clear();
+
+    const QString lightShows = QDir::cleanPath(getPathHome() + QLatin1String("LightShows"));
+    const QString showFolder = QDir::cleanPath(lightShows + QLatin1Char('/') + show);
+    if (!isOneFolderName(show) || !showFolder.startsWith(lightShows + QLatin1Char('/'))) {
+        qWarning().noquote() << "Stagescope II:  unusable light show name :" << show;
+        return;
+    }
+
+    pathSave = QFileSelector().select(showFolder + QLatin1String("/Stagescope/"));
+    if (!QDir(pathSave).exists()) {
+        // A failure shows later, when the files cannot be written.
+        QDir().mkpath(pathSave);
+    }
 }
 
 void FileManager::resetGobos()

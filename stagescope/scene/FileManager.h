@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Patch.h"
+#include "Profile.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -9,6 +12,8 @@
 #include <vector>
 
 namespace stagescope {
+
+class SceneInfo;
 
 // One gobo wheel of the registry: its number (its position in the list of
 // wheels) and the image names of its gobos, in the order of the model's levels.
@@ -34,12 +39,59 @@ public:
     QString getPathSave() const;
     QString picturesLocation() const;
 
+    // Makes the show's own Stagescope folder the save folder, creating it when
+    // missing. The name comes from the controller and must be one folder
+    // name; any other leaves no save folder at all.
+    void openLightShow(const QString &show);
+
+    // Scene settings file. With no save folder the readers apply the built-in
+    // settings and the writers write nothing.
+    void openScene(const QString &name, SceneInfo *info);
+    void openSceneSettings(const QString &path, SceneInfo *info);
+    void setSceneDefaults(SceneInfo *info);
+    // True when the file was written.
+    bool saveSceneIni(const QString &fileName, SceneInfo *info);
+    // Older forms of the settings, kept readable: the line-based form, and
+    // the XML form with its writer (which writes only a modified scene).
+    void openSceneIni(const QString &path, SceneInfo *info);
+    bool saveScene(const QString &fileName, SceneInfo *info);
+    void openSceneXml(const QString &path, SceneInfo *info);
+    void openFunctions(const QString &path);
+
     // Gobo registry and atlas.
     void resetGobos();
     int getNbRoue() const { return wheelCount; }
     int getNbGobosMax() const { return nbGobosMax; }
+    // Opens the next wheel, whose images count from 0 again; its number.
+    int openGoboWheel();
+    // Adds an image to the wheel opened last; its position on that wheel.
+    int addGobo(const QString &name);
+    // The image names of a wheel still in the registry.
+    QStringList goboNames(int wheel) const;
+    // The image file of a gobo name, below the gobo folder; empty when the
+    // name is no path below it ("../x", "/x", "a\b").
+    static QString goboFilePath(const QString &name);
+    // Paints every wheel's images into a new atlas and empties the wheel
+    // list; the counts stay, they give the atlas size.
+    void buildGoboAtlas();
+    // The atlas painted last, or null before the first one.
+    const QImage *goboAtlas() const { return goboAtlasImage.get(); }
+
+    // The texts of a light show as the controller sends them, one line each.
+    // A model text refreshes or adds its profile and opens the gobo wheels
+    // its images need.
+    void readModel(const QString &text, ProfileList &profiles);
+    static void readPatch(const QString &text, PatchList &patches);
+    // The position of the profile of that name; the list's length when none.
+    static int indexOfProfile(const QString &name, const ProfileList &profiles);
+    // The base name of the 3D files of a view type; empty when it has none.
+    static QString pathOfViewType(const QString &viewType);
+    // Whether a colour-mixing channel shows, once RGB or CMY won.
+    static bool keepColorChannel(const QString &name, bool rgbInUse, bool cmyInUse);
 
 private:
+    friend class ModelTextReader;
+
     QString pathSave;
 
     std::vector<std::unique_ptr<GoboWheel>> goboWheels;
@@ -49,6 +101,7 @@ private:
     // Counted for second-wheel channels; they widen nothing (see the reader).
     int nbGobos2 = 0;
     int nbGobosMax2 = 0;
+    std::unique_ptr<QImage> goboAtlasImage;
 };
 
 } // namespace stagescope
