@@ -5,11 +5,9 @@
 
 #include "FixtureKeys.h"
 
-#include <ModelCipher.h>
+#include <EncipherFile.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -24,22 +22,11 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    QFile input(arguments.at(2));
-    if (!input.open(QIODevice::ReadOnly)) {
-        err << "corvalux_encipher: cannot read " << arguments.at(2) << "\n";
-        return 1;
-    }
-    const QByteArray plain = input.readAll();
-
-    ModelCipher cipher(
-        arguments.at(1) == QLatin1String("model") ? kBuiltInModelKey : kBuiltInIconKey);
-    cipher.setIntegrity(ModelCipher::IntegrityCrc16);
-    const QByteArray cipherText = cipher.encipherBytes(plain);
-
-    QSaveFile output(arguments.at(3));
-    if (cipherText.isEmpty() || !output.open(QIODevice::WriteOnly)
-        || output.write(cipherText) != cipherText.size() || !output.commit()) {
-        err << "corvalux_encipher: cannot write " << arguments.at(3) << "\n";
+    const quint64 key
+        = arguments.at(1) == QLatin1String("model") ? kBuiltInModelKey : kBuiltInIconKey;
+    QString error;
+    if (!encipherFile(arguments.at(2), arguments.at(3), key, ModelCipher::IntegrityCrc16, &error)) {
+        err << "corvalux_encipher: " << error << "\n";
         return 1;
     }
     return 0;

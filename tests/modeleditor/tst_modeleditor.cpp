@@ -18,12 +18,12 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
-#include "TestConfig.h"
 
 namespace {
 QStringList s_messages;
@@ -128,6 +128,8 @@ private slots:
     void levelEdits();
     void levelDetails();
     void levelIconsOfTheColourWheel();
+    void installedGoboLevelsComeBackUnchanged_data();
+    void installedGoboLevelsComeBackUnchanged();
     void referencesNeverOutliveTheirRecords();
     void channelEditsWaitForTheMerge();
 
@@ -835,6 +837,75 @@ void TestModelEditor::levelIconsOfTheColourWheel()
 
     // A sub-folder of the wheel has no colours.
     QCOMPARE(field(form()->getLevelIconsList("more"), "file"), QStringList {"deep"});
+}
+
+void TestModelEditor::installedGoboLevelsComeBackUnchanged_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("channel");
+
+    QTest::newRow("spot gobos") << "Kestrel Stage/Moving heads/Kestrel Spot 150"
+                                << "14ch"
+                                << "gobo_wheel";
+    QTest::newRow("spot gobo rotation") << "Kestrel Stage/Moving heads/Kestrel Spot 150"
+                                        << "14ch"
+                                        << "gobo_rotate";
+    QTest::newRow("scanner gobos") << "Luminor/Scanners/Luminor Scan 250"
+                                   << "6ch"
+                                   << "gobo_wheel";
+}
+
+// The installed bank's gobo and rotation levels, opened in the level editor
+// and accepted unchanged, keep their names, ranges and flags: each names a
+// folder and a picture of the installed icon library.
+void TestModelEditor::installedGoboLevelsComeBackUnchanged()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, mode);
+    QFETCH(QString, channel);
+
+    store()->setInstallationPath("../Corvalux/");
+    const QString model = QFileInfo(file).fileName();
+    const QByteArray text
+        = Fixtures::loadCrypted("../Corvalux/fixtures_bank/" + file + ".xml", store()->modelKey());
+    QVERIFY(text.startsWith("<?xml"));
+    QVERIFY(writeFile(models() + model + ".xml", text));
+    addCurrentFixture(model, {}, 1, mode);
+    const int index = channelTypes().indexOf(channel);
+    QVERIFY(index >= 0);
+    form()->setCurrentChannel(index);
+
+    auto levels = [&] {
+        QStringList list;
+        const FixtureMode *loaded = store()->loadFixtureModel(model, mode);
+        for (const FixtureLevel &level : loaded->channels[index].levels)
+            list << QString("%1 %2-%3 %4%5%6")
+                        .arg(level.name)
+                        .arg(level.start)
+                        .arg(level.end)
+                        .arg(level.fixed)
+                        .arg(level.shake)
+                        .arg(level.highlite);
+        return list;
+    };
+    const QStringList before = levels();
+    QVERIFY(before.size() >= 3);
+    for (int i = 0; i < before.size(); ++i) {
+        form()->setCurrentLevel(i);
+        const QVariantMap data = form()->getLevelData();
+        const QString dir = data.value("dir").toString();
+        const QString name = data.value("name").toString();
+        QVERIFY2(form()->getLevelDirList().contains(dir), qPrintable(before.at(i)));
+        QVERIFY2(
+            field(form()->getLevelIconsList(dir), "file").contains(name), qPrintable(before.at(i)));
+        // Ok sends the folder and the name; Shake only where the editor shows it.
+        form()->setLevelData(dir + "/" + name, qint16(data.value("lowValue").toInt()),
+            qint16(data.value("highValue").toInt()), data.value("fixed").toBool(),
+            dir.startsWith("gobo_") && data.value("shake").toBool(),
+            data.value("highlite").toBool());
+    }
+    QCOMPARE(levels(), before);
 }
 
 void TestModelEditor::referencesNeverOutliveTheirRecords()

@@ -894,16 +894,19 @@ void TestStagescopeModels::controllerBankScanner()
     QCOMPARE(scanner.path(), QString("scanner"));
     QCOMPARE(capsDump(scanner), QString("pan tilt dimmer shutter wheel"));
     // The shaking gobos come after all the still ones and shake their own
-    // images: "gobo1" in column 1, "gobo2" in column 2.
+    // images: the cross in column 1, the ring in column 2, the bars in 4.
     QCOMPARE(channelsDump(scanner),
         QString("pan:1 tilt:3 "
                 "color_wheel:7(white=17,red=17@1:0,orange=17@2:0,yellow=17@3:0,green=17@4:0,"
                 "cyan=17@5:0,blue=17@6:0,magenta=17@7:0,cto=17@8:0,rainbow=17@9:0) "
-                "gobo_wheel:8#6(open=5,gobo1=200@0:1,gobo2=200@0:2,gobo3=200@0:3,gobo4=200@0:4,"
-                "gobo1=11@0:1,gobo2=11@0:2,shake=200@0:5) "
+                "gobo_wheel:8#5(gobo_generic/open=10,gobo_basic/cross=10@0:1,"
+                "gobo_basic/ring=10@0:2,gobo_basic/star=10@0:3,gobo_basic/bars=10@0:4,"
+                "gobo_basic/cross=11@0:1,gobo_basic/ring=11@0:2,gobo_basic/bars=11@0:4) "
                 "shutter:5(closed=6,open=5,strobe=7) dimmer:6"));
-    QCOMPARE(wheelsDump(files), QString("open,gobo1,gobo2,gobo3,gobo4,shake"));
-    QCOMPARE(files.getNbGobosMax(), 6);
+    QCOMPARE(wheelsDump(files),
+        QString("gobo_generic/open,gobo_basic/cross,gobo_basic/ring,gobo_basic/star,"
+                "gobo_basic/bars"));
+    QCOMPARE(files.getNbGobosMax(), 5);
     QCOMPARE(scanner.atlasWheel(), 0);
 }
 

@@ -46,8 +46,9 @@ MainWindowCase {
                 + "<Channel name=\"pan\" path=\"moving/\" head=\"0\"/>"
                 + "<Channel name=\"tilt\" path=\"moving/\" head=\"0\"/>"
                 + "<Channel name=\"gobo_wheel\" path=\"gobo_wheel/\" head=\"2\">"
-                + "<Level name=\"gobo1\" start=\"0\" end=\"127\"/>"
-                + "<Level name=\"shake\" start=\"128\" end=\"255\" shake=\"TRUE\"/></Channel>"
+                + "<Level name=\"gobo_basic/cross\" start=\"0\" end=\"127\"/>"
+                + "<Level name=\"gobo_basic/bars\" start=\"128\" end=\"255\" shake=\"TRUE\"/>"
+                + "</Channel>"
                 + matrixChannels
                 + "<Channel name=\"dimmer\" path=\"dimmer/\" head=\"0\"/>"
                 + "</Channels></Mode></Model>\n";
@@ -79,29 +80,15 @@ MainWindowCase {
         save("Channels_EditChannel");
     }
 
-    // The installed library has no level folders: a copy of its gobo wheel
-    // with one, so that Shake shows.
+    // The installed gobo wheel has level folders: "gobo_basic" shows Shake.
     function test_levelEditor() {
-        const root = testSupport.makeScratchFolder();
-        const from = "../Corvalux/fixtures_icons/";
-        for (const file of ["gobo_wheel.svg", "moving.svg", "dimmer.svg", "beam.svg",
-                            "colors.svg"])
-            verify(testSupport.makeFile(root + "fixtures_icons/" + file,
-                                        testSupport.readFile(from + file)));
-        for (const file of ["gobo1.svg", "gobo2.svg", "gobo3.svg", "gobo4.svg", "open.svg",
-                            "shake.svg"])
-            verify(testSupport.makeFile(root + "fixtures_icons/gobo_wheel/levels/gobo_std/" + file,
-                                        testSupport.readFile(from + "gobo_wheel/levels/" + file)));
-        verify(testSupport.makeFolder(root + "fixtures_icons/gobo_wheel/levels/rotating"));
-        const installation = testSupport.setInstallationPath(root);
         const page = openChannels();
         page.setChannelRow(3);
         page.setLevelRow(1);
         page.editLevel();
         waitOpened(page.fixturesEditLevel);
-        page.fixturesEditLevel.chooseCell(5);
+        page.fixturesEditLevel.chooseCell(3);
         save("Channels_EditLevel");
-        testSupport.setInstallationPath(installation);
     }
 
     function test_matrixEditor() {

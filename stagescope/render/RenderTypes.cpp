@@ -1,0 +1,42 @@
+#include "RenderTypes.h"
+
+#include "BoxGeometry.h"
+#include "CubeGeometry.h"
+#include "CustomGeometry.h"
+#include "EffectTexture.h"
+#include "GobosTexture.h"
+#include "Line3dGeometry.h"
+#include "MatrixGeometry.h"
+#include "ModelKey.h"
+#include "ObjGeometry.h"
+#include "TestTexture.h"
+
+#include <KeySettings.h>
+
+#include <QtQml>
+
+namespace stagescope {
+
+quint64 readModelKey(const QString &keysFile)
+{
+    return readKeySetting(
+        keysFile, QStringLiteral("ModelKey"), kCompiledModelKey, QStringLiteral("Stagescope II:"));
+}
+
+void registerRenderTypes(const QString &keysFile)
+{
+    ObjGeometry::setModelKey(readModelKey(keysFile));
+
+    const char *module = "ProceduralTextureExample";
+    qmlRegisterType<GobosTexture>(module, 1, 0, "GobosTexture");
+    qmlRegisterType<EffectTexture>(module, 1, 0, "EffectTexture");
+    qmlRegisterType<CustomGeometry>(module, 1, 0, "CustomGeometry");
+    qmlRegisterType<CubeGeometry>(module, 1, 0, "CubeGeometry");
+    qmlRegisterType<ObjGeometry>(module, 1, 0, "ObjGeometry");
+    qmlRegisterType<MatrixGeometry>(module, 1, 0, "MatrixGeometry");
+    qmlRegisterType<Line3dGeometry>(module, 1, 0, "Line3dGeometry");
+    qmlRegisterType<BoxGeometry>(module, 1, 0, "BoxGeometry");
+    qmlRegisterType<TestTexture>(module, 1, 0, "TestTexture");
+}
+
+} // namespace stagescope
