@@ -31,9 +31,9 @@ constexpr int kUniverses = 10;
 
 // Sixteen channels that each give a signal: fifteen by their type, the
 // shutter through its levels.
-const char *const kChannelNames[kChannelsPerLight] = {"dimmer", "pan", "pan_fine", "tilt",
-    "tilt_fine", "zoom", "iris", "red", "green", "blue", "white", "cyan", "magenta", "yellow",
-    "frost", "shutter"};
+const char *const kChannelNames[kChannelsPerLight]
+    = {"dimmer", "pan", "pan_fine", "tilt", "tilt_fine", "zoom", "iris", "red", "green", "blue",
+        "white", "cyan", "magenta", "yellow", "frost", "shutter"};
 
 struct Stage
 {

@@ -49,8 +49,8 @@ Communication::Communication(QString address, int portTcp, int portUdp, QObject 
     : QObject(parent)
 {
     initConnexion(address, portTcp, portUdp);
-    qDebug().noquote() << "Stagescope II: communication , port : " << m_portTcp << " , adresse:"
-                       << m_address;
+    qDebug().noquote() << "Stagescope II: communication , port : " << m_portTcp
+                       << " , adresse:" << m_address;
 }
 
 Communication::~Communication() = default;

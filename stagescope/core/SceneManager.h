@@ -28,8 +28,8 @@ class SceneInfo;
 class SceneManager : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString nameSelected READ getNameSelected WRITE setNameSelected NOTIFY
-            nameSelectedChanged)
+    Q_PROPERTY(
+        QString nameSelected READ getNameSelected WRITE setNameSelected NOTIFY nameSelectedChanged)
 public:
     explicit SceneManager(QObject *parent = nullptr);
     ~SceneManager() override;

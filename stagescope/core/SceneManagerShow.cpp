@@ -207,7 +207,8 @@ void SceneManager::onRefreshLight()
     dmxChanged = true;
     dmxFrameCount = 0;
     const bool noneDropped = lighting->dropOrphanPlacements();
-    communication->setDmxAccepted(true);
+    if (communication)
+        communication->setDmxAccepted(true);
     if (!noneDropped)
         emit necessiteSave();
 }

@@ -25,8 +25,8 @@ QString text(const QString &value)
 }
 
 template <typename... Args>
-void record(Communication *link, void (Communication::*signal)(Args...), const char *name,
-    QStringList *log)
+void record(
+    Communication *link, void (Communication::*signal)(Args...), const char *name, QStringList *log)
 {
     QObject::connect(link, signal, link, [name, log](Args... args) {
         QStringList parts;
@@ -112,7 +112,8 @@ void TestStagescopeComm::greet()
 {
     m_controller->sendLines({"END_LIGHTSHOW"});
     QVERIFY(m_controller->waitGreeting());
-    QCOMPARE(m_controller->peerAddress.toIPv4Address(), QHostAddress(QHostAddress::LocalHost).toIPv4Address());
+    QCOMPARE(m_controller->peerAddress.toIPv4Address(),
+        QHostAddress(QHostAddress::LocalHost).toIPv4Address());
     m_log.clear();
 }
 
@@ -160,15 +161,15 @@ void TestStagescopeComm::lines_data()
 
     QTest::newRow("show name") << QByteArray("LIGHTSHOW|Concert 2024\r\n")
                                << QStringList {"SendLightShow(Concert 2024)"};
-    QTest::newRow("show name with a bar") << QByteArray("LIGHTSHOW|A|B\r\n")
-                                          << QStringList {"SendLightShow(A|B)"};
+    QTest::newRow("show name with a bar")
+        << QByteArray("LIGHTSHOW|A|B\r\n") << QStringList {"SendLightShow(A|B)"};
     QTest::newRow("universes") << QByteArray("UNIVERSES|3\r\n") << QStringList {"SendUniverses(3)"};
-    QTest::newRow("universes, spaces") << QByteArray("UNIVERSES| 12 \r\n")
-                                       << QStringList {"SendUniverses(12)"};
-    QTest::newRow("universes, no number") << QByteArray("UNIVERSES|three\r\n")
-                                          << QStringList {"SendUniverses(0)"};
-    QTest::newRow("universes, more fields") << QByteArray("UNIVERSES|3|4\r\n")
-                                            << QStringList {"SendUniverses(0)"};
+    QTest::newRow("universes, spaces")
+        << QByteArray("UNIVERSES| 12 \r\n") << QStringList {"SendUniverses(12)"};
+    QTest::newRow("universes, no number")
+        << QByteArray("UNIVERSES|three\r\n") << QStringList {"SendUniverses(0)"};
+    QTest::newRow("universes, more fields")
+        << QByteArray("UNIVERSES|3|4\r\n") << QStringList {"SendUniverses(0)"};
     QTest::newRow("universes, no field") << QByteArray("UNIVERSES\r\n") << QStringList {};
     QTest::newRow("model keeps its line end")
         << QByteArray("MODEL|<Model name=\"Spot|A_8ch\"/>\r\n")
@@ -176,20 +177,21 @@ void TestStagescopeComm::lines_data()
     QTest::newRow("fixture naming a MODEL")
         << QByteArray("FIXTURE|<Fixture><Model>MODEL_LIGHTSHOW</Model></Fixture>\r\n")
         << QStringList {"SendFixture(<Fixture><Model>MODEL_LIGHTSHOW</Model></Fixture>\r\n)"};
-    QTest::newRow("colours") << QByteArray("COLORS|<Colors><Color name=\"red\">#ff0000</Color></Colors>\r\n")
-                             << QStringList {
-                                    "SendColors(<Colors><Color name=\"red\">#ff0000</Color></Colors>)"};
+    QTest::newRow("colours")
+        << QByteArray("COLORS|<Colors><Color name=\"red\">#ff0000</Color></Colors>\r\n")
+        << QStringList {"SendColors(<Colors><Color name=\"red\">#ff0000</Color></Colors>)"};
     QTest::newRow("end") << QByteArray("END_LIGHTSHOW\r\n") << QStringList {"SendEndLightShow()"};
-    QTest::newRow("end with a field") << QByteArray("END_LIGHTSHOW|x\r\n")
-                                      << QStringList {"SendEndLightShow()"};
-    QTest::newRow("end, bare line feed") << QByteArray("END_LIGHTSHOW\n")
-                                         << QStringList {"SendEndLightShow()"};
-    QTest::newRow("keyword inside the first field") << QByteArray("XLIGHTSHOW|A\r\n")
-                                                     << QStringList {};
+    QTest::newRow("end with a field")
+        << QByteArray("END_LIGHTSHOW|x\r\n") << QStringList {"SendEndLightShow()"};
+    QTest::newRow("end, bare line feed")
+        << QByteArray("END_LIGHTSHOW\n") << QStringList {"SendEndLightShow()"};
+    QTest::newRow("keyword inside the first field")
+        << QByteArray("XLIGHTSHOW|A\r\n") << QStringList {};
     QTest::newRow("lower case") << QByteArray("lightshow|A\r\n") << QStringList {};
-    QTest::newRow("keywords elsewhere") << QByteArray("HELLO|MODEL|LIGHTSHOW|END_LIGHTSHOW\r\n")
-                                        << QStringList {};
-    QTest::newRow("utf-8") << QByteArray("LIGHTSHOW|Fête\r\n") << QStringList {"SendLightShow(Fête)"};
+    QTest::newRow("keywords elsewhere")
+        << QByteArray("HELLO|MODEL|LIGHTSHOW|END_LIGHTSHOW\r\n") << QStringList {};
+    QTest::newRow("utf-8") << QByteArray("LIGHTSHOW|Fête\r\n")
+                           << QStringList {"SendLightShow(Fête)"};
 }
 
 void TestStagescopeComm::lines()
@@ -241,23 +243,23 @@ void TestStagescopeComm::datagrams_data()
 
     QTest::newRow("select") << QByteArray("SELECT_FIXTURE|12|0") << QStringList {"SendSelect(12)"}
                             << true << 1;
-    QTest::newRow("select without a field") << QByteArray("SELECT_FIXTURE") << QStringList {}
-                                            << true << 1;
+    QTest::newRow("select without a field")
+        << QByteArray("SELECT_FIXTURE") << QStringList {} << true << 1;
     QTest::newRow("deselect one") << QByteArray("DESELECT_FIXTURE|12")
                                   << QStringList {"SendDeselect(12)"} << true << 1;
     QTest::newRow("deselect all") << QByteArray("DESELECT_FIXTURES")
                                   << QStringList {"SendDeselect()"} << true << 1;
-    QTest::newRow("deselect all with a field") << QByteArray("DESELECT_FIXTURES|12")
-                                               << QStringList {"SendDeselect()"} << true << 1;
-    QTest::newRow("id with a bar") << QByteArray("SELECT_FIXTURE|a|b")
-                                   << QStringList {"SendSelect(a)"} << true << 1;
-    QTest::newRow("change of show") << QByteArray("CHANGE_LIGHTSHOW")
-                                    << QStringList {"SendReinitLight()"} << false << 1;
+    QTest::newRow("deselect all with a field")
+        << QByteArray("DESELECT_FIXTURES|12") << QStringList {"SendDeselect()"} << true << 1;
+    QTest::newRow("id with a bar")
+        << QByteArray("SELECT_FIXTURE|a|b") << QStringList {"SendSelect(a)"} << true << 1;
+    QTest::newRow("change of show")
+        << QByteArray("CHANGE_LIGHTSHOW") << QStringList {"SendReinitLight()"} << false << 1;
     QTest::newRow("reload") << QByteArray("RELOAD_FIXTURES") << QStringList {} << false << 2;
-    QTest::newRow("keyword inside the first field") << QByteArray("XRELOAD_FIXTURES")
-                                                    << QStringList {} << true << 1;
-    QTest::newRow("keyword in a later field") << QByteArray("HELLO|SELECT_FIXTURE|12")
-                                              << QStringList {} << true << 1;
+    QTest::newRow("keyword inside the first field")
+        << QByteArray("XRELOAD_FIXTURES") << QStringList {} << true << 1;
+    QTest::newRow("keyword in a later field")
+        << QByteArray("HELLO|SELECT_FIXTURE|12") << QStringList {} << true << 1;
     QTest::newRow("DMX without its bar") << QByteArray("DMX") << QStringList {} << true << 1;
     QTest::newRow("empty") << QByteArray() << QStringList {} << true << 1;
 }
@@ -307,10 +309,10 @@ void TestStagescopeComm::frames_data()
     QByteArray spelling = QByteArray("DMX|") + char(0) + "RELOAD_FIXTURES|QUIT";
     spelling.resize(517, '\0');
 
-    QTest::newRow("from the frames port") << "frames" << frame << true
-                                          << QStringList {"SendDmx(1)"};
-    QTest::newRow("from the commands port") << "commands" << frame << true
-                                            << QStringList {"SendDmx(1)"};
+    QTest::newRow("from the frames port")
+        << "frames" << frame << true << QStringList {"SendDmx(1)"};
+    QTest::newRow("from the commands port")
+        << "commands" << frame << true << QStringList {"SendDmx(1)"};
     QTest::newRow("from another address") << "other address" << frame << true << QStringList {};
     QTest::newRow("command from another address")
         << "other address" << QByteArray("SELECT_FIXTURE|9") << true << QStringList {};
@@ -319,8 +321,8 @@ void TestStagescopeComm::frames_data()
     QTest::newRow("longer") << "frames" << frame + "tail" << true << QStringList {"SendDmx(1)"};
     QTest::newRow("universe 200") << "frames" << FakeController::frame(200, QByteArray(512, 0))
                                   << true << QStringList {"SendDmx(200)"};
-    QTest::newRow("bytes spelling commands") << "frames" << spelling << true
-                                             << QStringList {"SendDmx(0)"};
+    QTest::newRow("bytes spelling commands")
+        << "frames" << spelling << true << QStringList {"SendDmx(0)"};
     QTest::newRow("bytes spelling commands, gate closed")
         << "frames" << spelling << false << QStringList {};
 }
@@ -355,9 +357,8 @@ void TestStagescopeComm::framesComeOutDescrambled()
     for (char &byte : channels)
         byte = char(QRandomGenerator::global()->bounded(256));
     QByteArray seen;
-    connect(m_link.get(), &Communication::SendDmx, this, [&] {
-        seen = QByteArray(reinterpret_cast<const char *>(m_link->dmxFrame()), 512);
-    });
+    connect(m_link.get(), &Communication::SendDmx, this,
+        [&] { seen = QByteArray(reinterpret_cast<const char *>(m_link->dmxFrame()), 512); });
     m_controller->sendFrame(3, channels);
     QVERIFY(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 5000));
     QCOMPARE(seen, channels);

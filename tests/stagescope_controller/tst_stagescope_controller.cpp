@@ -20,8 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
 #include "TestConfig.h"
+#include <memory>
 
 using stagescope::SceneManager;
 
@@ -141,8 +141,9 @@ void TestStagescopeController::showArrivesAndFramesFollow()
     // The first frame set after the greeting maps every channel a light
     // covers, whatever its value.
     QTRY_COMPARE(m_dmx.size(), 6);
-    QCOMPARE(m_dmx, (QStringList {"dimmerChanged(0,0)", "panChanged(0,0)", "tiltChanged(0,0)",
-                        "dimmerChanged(1,0)", "panChanged(1,0)", "tiltChanged(1,0)"}));
+    QCOMPARE(m_dmx,
+        (QStringList {"dimmerChanged(0,0)", "panChanged(0,0)", "tiltChanged(0,0)",
+            "dimmerChanged(1,0)", "panChanged(1,0)", "tiltChanged(1,0)"}));
     QTRY_VERIFY(m_log.contains("refreshDMX()"));
 }
 

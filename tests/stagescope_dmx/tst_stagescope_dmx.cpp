@@ -52,8 +52,8 @@ struct Rig
             const int type = channel->type();
             const bool gobo = type == ChannelType::GoboWheel || type == ChannelType::GoboWheel2;
             const int wheel = type == ChannelType::ColorWheel ? 1
-                : type == ChannelType::ColorWheel2          ? 2
-                                                            : 0;
+                : type == ChannelType::ColorWheel2            ? 2
+                                                              : 0;
             if (gobo)
                 channel->setGoboMax(5);
             int colors = 0;
@@ -213,15 +213,12 @@ void TestStagescopeDmx::channelValue_data()
         {"gobosChanged(0,2,1,0,1,5)"});
     row("gobo on another channel", "prism", {"gobo_generic/a 0 255 10"}, 15, {});
     row("shake", "gobo", {"shake_a 0 255"}, 255, {"gobosChanged(0,2,0,4.1,0,5)"});
-    row("shake on another channel", "prism", {"shake_a 0 255"}, 0,
-        {"gobosChanged(0,0,0,1.1,0,0)"});
+    row("shake on another channel", "prism", {"shake_a 0 255"}, 0, {"gobosChanged(0,0,0,1.1,0,0)"});
     row("rotate, start", "gobo_rotate", {"left_rotate 0 255"}, 0, {"gobosRotateChanged(0,1.1,0)"});
-    row("rotate, end", "gobo_rotate", {"left_rotate 0 255"}, 255,
-        {"gobosRotateChanged(0,6.1,0)"});
+    row("rotate, end", "gobo_rotate", {"left_rotate 0 255"}, 255, {"gobosRotateChanged(0,6.1,0)"});
     row("rotate back, second rotation", "gobo_rotate2", {"right_rotate 0 255"}, 255,
         {"gobosRotateChanged(0,-6.1,1)"});
-    row("rotation stop, second wheel", "gobo2", {"stop 0 255"}, 3,
-        {"gobosRotateChanged(0,0,1)"});
+    row("rotation stop, second wheel", "gobo2", {"stop 0 255"}, 3, {"gobosRotateChanged(0,0,1)"});
     row("wheel scroll", "gobo", {"miscellaneous/wheel_rotate_counter_clockwise 0 255"}, 255,
         {"gobosDefilementChanged(0,2,0,0,0,0.17,5)"});
     row("wheel scroll back", "gobo", {"miscellaneous/wheel_rotate_clockwise 0 255"}, 0,
@@ -295,8 +292,9 @@ void TestStagescopeDmx::firstFrameMapsEveryCoveredChannel()
     rig.frame(0, Rig::channels({210, 210, 210}));
     QByteArray second(512, char(210));
     rig.frame(1, second);
-    QCOMPARE(rig.log, (QStringList {"dimmerChanged(0,0.823529)", "panChanged(0,210)",
-                          "dimmerChanged(1,0.823529)", "panChanged(1,210)"}));
+    QCOMPARE(rig.log,
+        (QStringList {"dimmerChanged(0,0.823529)", "panChanged(0,210)", "dimmerChanged(1,0.823529)",
+            "panChanged(1,210)"}));
 
     // A new count starts afresh.
     rig.log.clear();
@@ -319,9 +317,9 @@ void TestStagescopeDmx::overlappingLights()
     second[509] = char(255);
     second[511] = char(51);
     rig.frame(1, second);
-    QCOMPARE(rig.log, (QStringList {"dimmerChanged(0,0.2)", "panChanged(0,20)",
-                          "tiltChanged(0,30)", "blueChanged(1,0.4)", "irisChanged(2,1)",
-                          "frostChanged(2,0)", "whiteChanged(2,0.2)"}));
+    QCOMPARE(rig.log,
+        (QStringList {"dimmerChanged(0,0.2)", "panChanged(0,20)", "tiltChanged(0,30)",
+            "blueChanged(1,0.4)", "irisChanged(2,1)", "frostChanged(2,0)", "whiteChanged(2,0.2)"}));
 }
 
 void TestStagescopeDmx::colourWheelRemembersItsLastColour()
@@ -335,8 +333,9 @@ void TestStagescopeDmx::colourWheelRemembersItsLastColour()
     rig.frame(0, Rig::channels({25, 0}));
     rig.frame(0, Rig::channels({55, 0}));
     rig.frame(0, Rig::channels({55, 35}));
-    QCOMPARE(rig.log, (QStringList {"colorChanged(0,-1,2,1)", "color2Changed(0,-1,0,1)",
-                          "colorChanged(0,2,5,1)", "color2Changed(0,0,3,1)"}));
+    QCOMPARE(rig.log,
+        (QStringList {"colorChanged(0,-1,2,1)", "color2Changed(0,-1,0,1)", "colorChanged(0,2,5,1)",
+            "color2Changed(0,0,3,1)"}));
 }
 
 void TestStagescopeDmx::readDmx_data()

@@ -165,12 +165,12 @@ void TestStagescopeShowLoad::newLightsLineUp()
         [&] { numbers << m_lighting->findIdInProjecteur(m_lighting->currentLight()); });
 
     load("Show A", {{"101"}, {"102", 1, 4}, {"103", 2, 1}});
-    QCOMPARE(m_log, (QStringList {"sceneLoaded()", "addLight()", "addLight()", "addLight()",
-                        "refreshAllGobos(2,1)"}));
+    QCOMPARE(m_log,
+        (QStringList {
+            "sceneLoaded()", "addLight()", "addLight()", "addLight()", "refreshAllGobos(2,1)"}));
     QCOMPARE(numbers, (QList<int> {0, 1, 2}));
     QCOMPARE(lightIds(), (QStringList {"101", "102", "103"}));
-    QCOMPARE(lightPositions(),
-        (QList<QVector3D> {{-3, 3, 0}, {-2.5f, 3, 0}, {-2, 3, 0}}));
+    QCOMPARE(lightPositions(), (QList<QVector3D> {{-3, 3, 0}, {-2.5f, 3, 0}, {-2, 3, 0}}));
     QCOMPARE(placementIds(), (QStringList {"101", "102", "103"}));
     QCOMPARE(m_lighting->colorId("102"), QColor(100, 100, 100));
     QCOMPARE(m_lighting->fixtureAddress(1), 4);
@@ -189,8 +189,7 @@ void TestStagescopeShowLoad::storedPlacementKeepsItsSpot()
 {
     storePlacements({{"102", {-2.5f, 3, 0}}, {"999", {7, 7, 7}}});
     load("Show A", {{"101"}, {"102", 1, 4}, {"103", 1, 7}});
-    QCOMPARE(lightPositions(),
-        (QList<QVector3D> {{-3, 3, 0}, {-2.5f, 3, 0}, {-2, 3, 0}}));
+    QCOMPARE(lightPositions(), (QList<QVector3D> {{-3, 3, 0}, {-2.5f, 3, 0}, {-2, 3, 0}}));
     const stagescope::Projecteur *stored = m_lighting->getLight(1);
     QCOMPARE(stored->name(), QStringLiteral("Stored 102"));
     QCOMPARE(stored->rotation(), QVector3D(0, 90, 0));
@@ -211,8 +210,8 @@ void TestStagescopeShowLoad::reloadKeepsTheScene()
     QVERIFY(m_controller->waitRequests(2));
     QVERIFY(!m_scene->getCommunication()->isDmxAccepted());
     load("Show A", {{"101"}, {"102", 1, 4}});
-    QCOMPARE(m_log, (QStringList {"resetLight()", "addLight()", "addLight()",
-                        "refreshAllGobos(2,1)"}));
+    QCOMPARE(
+        m_log, (QStringList {"resetLight()", "addLight()", "addLight()", "refreshAllGobos(2,1)"}));
     QCOMPARE(lightPositions(), (QList<QVector3D> {{1, 2, 3}, {-2.5f, 3, 0}}));
     QVERIFY(m_scene->getCommunication()->isDmxAccepted());
 }
@@ -320,8 +319,9 @@ void TestStagescopeShowLoad::emptyNameKeepsLightsAndLeavesNoSaveFolder()
     second[511] = char(7);
     m_controller->sendFrame(1, second);
     QVERIFY(QTest::qWaitFor([&] { return dmx.size() == 5; }, 5000));
-    QCOMPARE(dmx, (QStringList {"dimmerChanged(0,1)", "panChanged(0,0)", "tiltChanged(0,0)",
-                      "dimmerChanged(1,0)", "panChanged(1,7)"}));
+    QCOMPARE(dmx,
+        (QStringList {"dimmerChanged(0,1)", "panChanged(0,0)", "tiltChanged(0,0)",
+            "dimmerChanged(1,0)", "panChanged(1,7)"}));
 
     // The next show with a name replaces them.
     load("Show B", {{"201"}});

@@ -31,7 +31,8 @@ void record(stagescope::SceneManager *scene, void (stagescope::SceneManager::*si
         QStringList parts;
         if constexpr (sizeof...(Args) > 0)
             (parts << ... << text(args));
-        *log << QLatin1String(name) + QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+        *log << QLatin1String(name) + QLatin1Char('(') + parts.join(QLatin1Char(','))
+                + QLatin1Char(')');
     });
 }
 
