@@ -87,7 +87,7 @@ struct FakeController
     // A frame of 512 channels as the controller sends it, scrambled.
     static QByteArray frame(int universe, QByteArray channels)
     {
-        channels.resize(DmxScrambler::kChannels);
+        channels.resize(DmxScrambler::kChannels, '\0');
         DmxScrambler::scramble(reinterpret_cast<quint8 *>(channels.data()), DmxScrambler::First);
         return QByteArray("DMX|") + char(universe) + channels;
     }
