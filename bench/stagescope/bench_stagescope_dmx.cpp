@@ -123,6 +123,7 @@ struct Stage
         stagescope::Communication *link = scene->getCommunication();
         for (const QByteArray &frame : frames[set])
             link->handleDatagram(frame);
+        lastSet = set;
     }
 
     QTemporaryDir home;
@@ -132,6 +133,7 @@ struct Stage
     std::unique_ptr<SceneManager> scene;
     QList<QByteArray> frames[2];
     qint64 emitted = 0;
+    int lastSet = 0;
 };
 
 Stage *stage()
@@ -146,12 +148,9 @@ Stage *stage()
 static void BM_FrameSetEveryChannelChanges(benchmark::State &state)
 {
     Stage *s = stage();
-    int set = 1;
     const qint64 before = s->emitted;
-    for (auto _ : state) {
-        s->send(set);
-        set = 1 - set;
-    }
+    for (auto _ : state)
+        s->send(1 - s->lastSet);
     state.counters["signals/set"] = double(s->emitted - before) / double(state.iterations());
 }
 BENCHMARK(BM_FrameSetEveryChannelChanges)->Unit(benchmark::kMicrosecond);
