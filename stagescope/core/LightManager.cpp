@@ -12,6 +12,9 @@
 namespace stagescope {
 
 namespace {
+const int kDmxChannels = 512;
+// The universe byte of a frame names at most 256 universes.
+const int kMaxUniverses = 256;
 const QColor kNoPlacementColor(100, 100, 100);
 const QVector3D kNoPlacementScale(1, 1, 1);
 } // namespace
@@ -50,29 +53,62 @@ Projecteur *LightManager::appendLight(std::unique_ptr<Projecteur> light)
     // The markup is handed lights but never owns them.
     QJSEngine::setObjectOwnership(light.get(), QJSEngine::CppOwnership);
     m_lights.push_back(std::move(light));
+    m_dmxMapValid = false;
     return m_lights.back().get();
 }
 
 Channel *LightManager::findDmxChannel(
     int channelIndex, int universe, int &lightNumber, int &type) const
 {
+    if (!m_dmxMapValid)
+        buildDmxMap();
+    if (universe < 0 || universe >= int(m_dmxMap.size()) || channelIndex < 0
+        || channelIndex >= kDmxChannels)
+        return nullptr;
+    const DmxSlot &slot = m_dmxMap[size_t(universe)][size_t(channelIndex)];
+    const Projecteur *light = lightAt(slot.light);
+    const Profile *profile = light ? light->profile() : nullptr;
+    Channel *channel = profile ? profile->channel(slot.position) : nullptr;
+    if (!channel)
+        return nullptr;
+    lightNumber = slot.light;
+    type = channel->type();
+    return channel;
+}
+
+void LightManager::buildDmxMap() const
+{
+    m_dmxMap.clear();
     for (size_t number = 0; number < m_lights.size(); ++number) {
         const Projecteur *light = m_lights[number].get();
         const Patch *patch = light->patch();
         const Profile *profile = light->profile();
-        if (!patch || !profile || patch->universe() != universe + 1)
+        // Universes and addresses come from the controller's text: only
+        // those a frame can name are mapped, in 64 bits so nothing wraps.
+        if (!patch || !profile || patch->universe() < 1 || patch->universe() > kMaxUniverses)
             continue;
-        const int first = patch->address() - 1;
-        if (channelIndex < first || channelIndex >= first + profile->channelCount())
-            continue;
-        Channel *channel = profile->channel(channelIndex - first);
-        if (!channel)
-            continue;
-        lightNumber = int(number);
-        type = channel->type();
-        return channel;
+        const size_t universe = size_t(patch->universe() - 1);
+        if (m_dmxMap.size() <= universe)
+            m_dmxMap.resize(universe + 1);
+        std::vector<DmxSlot> &row = m_dmxMap[universe];
+        if (row.empty())
+            row.resize(kDmxChannels);
+        const qint64 first = qint64(patch->address()) - 1;
+        const qint64 from = qMax<qint64>(first, 0);
+        const qint64 to = qMin<qint64>(first + profile->channelCount(), kDmxChannels);
+        for (qint64 i = from; i < to; ++i) {
+            DmxSlot &slot = row[size_t(i)];
+            if (slot.light < 0 && profile->channel(int(i - first))) {
+                slot.light = int(number);
+                slot.position = int(i - first);
+            }
+        }
     }
-    return nullptr;
+    for (std::vector<DmxSlot> &row : m_dmxMap) {
+        if (row.empty())
+            row.resize(kDmxChannels);
+    }
+    m_dmxMapValid = true;
 }
 
 void LightManager::resetLights(bool dropPlacements)
@@ -83,6 +119,7 @@ void LightManager::resetLights(bool dropPlacements)
         m_placements.clear();
     m_currentLight.clear();
     m_lights.clear();
+    m_dmxMapValid = false;
 }
 
 bool LightManager::hasLightWithId(const QString &id) const
@@ -115,6 +152,7 @@ void LightManager::onReinit()
 {
     m_currentLight.clear();
     m_lights.clear();
+    m_dmxMapValid = false;
 }
 
 Projecteur *LightManager::lightAt(int index) const
@@ -410,6 +448,7 @@ void LightManager::removeLight(int index)
         return;
     const QString id = m_lights[size_t(index)]->id();
     m_lights.erase(m_lights.begin() + index);
+    m_dmxMapValid = false;
     removeFixtureRecord(id);
 }
 

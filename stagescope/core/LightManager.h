@@ -46,7 +46,13 @@ public:
     // The channel that DMX channel index (0 to 511) of universe (from 0)
     // drives, with its light's number and its type; null when no light
     // covers it, the outputs then untouched. The light created first wins.
+    // Answered from a table of every universe's channels, made again at the
+    // first question after the lights changed.
     Channel *findDmxChannel(int channelIndex, int universe, int &lightNumber, int &type) const;
+    // The lights' own changes renew the table by themselves; a change of a
+    // light's patch or profile, or of a profile's channels, made outside
+    // calls this.
+    void invalidateDmxMap() { m_dmxMapValid = false; }
     // Unpatches and drops every light; the placements go too when asked.
     void resetLights(bool dropPlacements);
     bool hasLightWithId(const QString &id) const;
@@ -126,6 +132,17 @@ private:
     FixtureRecord *placementOfId(const QString &id) const;
     FixtureRecord *placementOfName(const QString &name) const;
     Projecteur *appendLight(std::unique_ptr<Projecteur> light);
+    void buildDmxMap() const;
+
+    // Per universe (from 0), per channel: the light that drives it and the
+    // channel's position in its profile; light -1 for none.
+    struct DmxSlot
+    {
+        int light = -1;
+        int position = 0;
+    };
+    mutable std::vector<std::vector<DmxSlot>> m_dmxMap;
+    mutable bool m_dmxMapValid = false;
 
     std::vector<std::unique_ptr<Projecteur>> m_lights;
     std::vector<std::unique_ptr<FixtureRecord>> m_placements;

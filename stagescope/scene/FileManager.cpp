@@ -45,18 +45,14 @@ QString FileManager::picturesLocation() const
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
 }
 
-namespace {
-
 // The show name arrives from the controller over the link and becomes a
 // folder name: it must not reach outside the show's folder.
-bool isOneFolderName(const QString &name)
+bool FileManager::isOneFolderName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
         && !name.contains(QLatin1Char(':'));
 }
-
-} // namespace
 
 void FileManager::openLightShow(const QString &show)
 {

@@ -47,6 +47,9 @@ public:
     // missing. The name comes from the controller and must be one folder
     // name; any other leaves no save folder at all.
     void openLightShow(const QString &show);
+    // Whether a show name is one folder name: not empty, not "." or "..",
+    // without "/", "\" or ":".
+    static bool isOneFolderName(const QString &name);
 
     // Scene settings file. With no save folder the readers apply the built-in
     // settings and the writers write nothing.

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QAbstractSocket>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+class QUdpSocket;
+
+namespace stagescope {
+
+// Stagescope's end of the link to the controller: a TCP client that asks for
+// the light show and reads it line by line, and a UDP socket that greets the
+// controller, sends the selections and receives commands and DMX frames.
+// Every message becomes a signal; the scene controller acts on them.
+//
+// Lines and datagrams are told apart by their first field (the text before
+// the first "|") compared whole; the payload is everything after that "|".
+// Datagrams count only when they come from the controller's address, from
+// any of its ports (its commands and its frames leave from different ones).
+class Communication : public QObject
+{
+    Q_OBJECT
+public:
+    // Bytes of a DMX frame on the wire: "DMX|", the universe, 512 channels.
+    static constexpr int kFrameSize = 517;
+    static constexpr int kChannels = 512;
+
+    Communication(QString address, int portTcp, int portUdp, QObject *parent = nullptr);
+    ~Communication() override;
+
+    // Drops both sockets and connects anew; blocks up to 1000 ms for the TCP
+    // connection. The DMX gate closes.
+    void initConnexion(QString address, int portTcp, int portUdp);
+    // Drops both sockets; nothing is sent or received until initConnexion.
+    void closePort();
+    bool isConnected() const { return m_connected; }
+    void setDmxAccepted(bool accepted) { m_dmxAccepted = accepted; }
+    bool isDmxAccepted() const { return m_dmxAccepted; }
+    void sendTcp(QString line);
+    void sendUdp(QString text);
+
+    // The 512 channel bytes of the last accepted frame, descrambled.
+    const quint8 *dmxFrame() const { return m_frame; }
+    // What the UDP reader does with one datagram that came from the
+    // controller; a "QUIT" among them is announced by the reader after its
+    // batch.
+    void handleDatagram(const QByteArray &data);
+    // Undoes the controller's scrambling of the frame buffer, in place.
+    void decodeDmx();
+
+public slots:
+    void Connexion_OK();
+    void Read();
+    void ReadUdp();
+    void displayError(QAbstractSocket::SocketError socketError);
+
+signals:
+    void SendLightShow(QString name);
+    void SendUniverses(int count);
+    void SendLibrary(QString profile);
+    void SendFixture(QString fixture);
+    void SendColors(QString colors);
+    void SendEndLightShow();
+    void SendReinitLight();
+    void SendSelect(QString name);
+    void SendDeselect(QString name);
+    void SendDeselect();
+    void SendDmx(int univers);
+    void Quitter();
+
+private:
+    void dropSockets();
+    void handleLine(const QString &line);
+    void acceptFrame(const QByteArray &data);
+    bool fromController(const QHostAddress &sender) const;
+
+    quint8 m_frame[kChannels] = {};
+    QString m_address = QStringLiteral("127.0.0.1");
+    QHostAddress m_controller;
+    int m_portTcp = 7348;
+    int m_portUdp = 7347;
+    QTcpSocket *m_tcp = nullptr;
+    QUdpSocket *m_udp = nullptr;
+    bool m_connected = false;
+    bool m_dmxAccepted = false;
+    bool m_quit = false;
+};
+
+} // namespace stagescope

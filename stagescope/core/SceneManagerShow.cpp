@@ -1,0 +1,256 @@
+// Loading the light show the controller sends: the show's scene files, the
+// models, the patch and the lights, and the two ways of loading it again.
+
+#include "SceneManager.h"
+
+#include "Communication.h"
+#include "FileManager.h"
+#include "LightManager.h"
+#include "SceneInfo.h"
+
+#include <QDebug>
+
+namespace stagescope {
+
+namespace {
+const QVector3D kFirstFreeSpot(-3.0f, 3.0f, 0.0f);
+const QVector3D kNoRotation(0.0f, 0.0f, 0.0f);
+const QVector3D kUnitScale(1.0f, 1.0f, 1.0f);
+const QColor kNewLightColor(100, 100, 100);
+// Lights nearer than this to a spot take it.
+const float kTakenDistance = 0.1f;
+const float kNextSpotStep = 0.5f;
+} // namespace
+
+void SceneManager::onLoadShow(QString lightshow)
+{
+    fileManager->resetGobos();
+    // The lights still point at the old entries; they are freed once the
+    // light list is emptied, which an empty show name does not do.
+    for (auto &profile : profiles)
+        retiredProfiles.push_back(std::move(profile));
+    profiles.clear();
+    for (auto &patch : patches)
+        retiredPatches.push_back(std::move(patch));
+    patches.clear();
+    newLightPosition = kFirstFreeSpot;
+    loadContinue(lightshow);
+}
+
+void SceneManager::releaseRetired()
+{
+    retiredProfiles.clear();
+    retiredPatches.clear();
+}
+
+void SceneManager::loadContinue(QString name)
+{
+    if (!FileManager::isOneFolderName(name)) {
+        // No show, or a name that would reach outside the shows' folder:
+        // an empty scene, and no save folder, so that no later save writes
+        // it over the previous show's files. The file manager logs a name
+        // it refuses.
+        resetSceneSettings();
+        deleteDecorObjects();
+        fileManager->openLightShow(name);
+        emit sceneLoaded();
+        return;
+    }
+
+    if (name == nameShow) {
+        // The same show again: its scene stays, the lights are rebuilt at
+        // their stored placements.
+        lighting->resetLights(false);
+        releaseRetired();
+        emit resetLight();
+        nameShow = name;
+        return;
+    }
+
+    resetSceneSettings();
+    deleteDecorObjects();
+    lighting->resetLights(true);
+    releaseRetired();
+    fileManager->openLightShow(name);
+    openShowFiles();
+    nameShow = name;
+    emit sceneLoaded();
+    objectsModified = false;
+    pathModified = false;
+    sceneInfo->setLoaded(true);
+}
+
+void SceneManager::resetSceneSettings()
+{
+    // The show being left keeps its stage settings.
+    fileManager->saveSceneIni(QStringLiteral("Stagescope.ini"), sceneInfo);
+    sceneInfo->reset();
+}
+
+void SceneManager::deleteDecorObjects()
+{
+    // The scene holds no decor objects yet: their manager and files join it
+    // with the scene files.
+}
+
+void SceneManager::openShowFiles()
+{
+    fileManager->openScene(QStringLiteral("Stagescope"), sceneInfo);
+    // The groups ("groups"), the decor objects ("other") and the stored
+    // fixture placements ("fixtures") are read here, in that order, once
+    // their readers exist.
+}
+
+void SceneManager::refreshTextureList()
+{
+    // The wall texture list is refilled here once the import lists exist.
+}
+
+void SceneManager::onLoadLibrary(QString profile)
+{
+    fileManager->readModel(profile, profiles);
+    // A model named again is refilled in place, under lights that use it.
+    lighting->invalidateDmxMap();
+}
+
+Profile *SceneManager::findProfile(const QString &name) const
+{
+    for (const auto &profile : profiles) {
+        if (profile->name() == name)
+            return profile.get();
+    }
+    return nullptr;
+}
+
+void SceneManager::findFreePlacement()
+{
+    const auto &lights = lighting->lights();
+    bool taken = !lights.empty();
+    while (taken) {
+        taken = false;
+        for (const auto &light : lights) {
+            if (newLightPosition.distanceToPoint(light->position()) < kTakenDistance) {
+                taken = true;
+                break;
+            }
+        }
+        if (taken)
+            newLightPosition.setX(newLightPosition.x() + kNextSpotStep);
+    }
+}
+
+void SceneManager::onLoadFixture(QString Fixture)
+{
+    const size_t before = patches.size();
+    FileManager::readPatch(Fixture, patches);
+    // A text without a fixture adds no entry.
+    if (patches.size() == before)
+        return;
+    Patch *patch = patches.back().get();
+    const QString id = patch->id();
+
+    const FixtureRecord *record = nullptr;
+    for (const auto &placement : lighting->placements()) {
+        if (placement->id() == id) {
+            record = placement.get();
+            break;
+        }
+    }
+    Profile *profile = findProfile(patch->model());
+    if (!profile || profile->path().isEmpty())
+        return;
+
+    if (!record) {
+        findFreePlacement();
+        lighting->createLight(
+            id, patch->name(), newLightPosition, kNoRotation, kUnitScale, kNewLightColor);
+        lighting->setCurrentLight(id);
+        lighting->addFixtureRecord(
+            id, patch->name(), newLightPosition, kNoRotation, kUnitScale, kNewLightColor);
+    } else {
+        lighting->createLightFromRecord(*record);
+        lighting->setCurrentLight(id);
+    }
+
+    // With two entries of one id, the first light of that id takes it.
+    Projecteur *light = lighting->getLightFromId(id);
+    light->setPatch(patch);
+    light->setProfile(profile);
+    light->setNumRoue(profile->atlasWheel());
+    lighting->invalidateDmxMap();
+    emit addLight();
+}
+
+void SceneManager::onRefreshLight()
+{
+    refreshTextureList();
+    if (lighting->getNbLights() == 0)
+        return;
+
+    fileManager->buildGoboAtlas();
+    emit refreshAllGobos(fileManager->getNbRoue(), fileManager->getNbGobosMax());
+
+    // The markup removes each node while its light still exists.
+    for (int i = lighting->getNbLights() - 1; i >= 0; --i) {
+        const Projecteur *light = lighting->getLight(i);
+        if (!light || light->patched())
+            continue;
+        lighting->setCurrentLight(light->id());
+        qDebug().noquote() << " remove light i" << light->name();
+        emit removeLight();
+    }
+    for (int i = lighting->getNbLights() - 1; i >= 0; --i) {
+        if (!lighting->isPatched(i))
+            lighting->removeLight(i);
+    }
+
+    dmxChanged = true;
+    dmxFrameCount = 0;
+    const bool noneDropped = lighting->dropOrphanPlacements();
+    if (communication)
+        communication->setDmxAccepted(true);
+    if (!noneDropped)
+        emit necessiteSave();
+}
+
+void SceneManager::onReinitLight()
+{
+    if (objectsModified || pathModified) {
+        emit confirmationSave(nameShow);
+        return;
+    }
+    reinitlightContinue();
+}
+
+void SceneManager::reinitlightContinue()
+{
+    lighting->onReinit();
+    lighting->resetLights(true);
+    releaseRetired();
+    // The placements are gone: the answer must read them from the show's
+    // files again, even when it names the show already on view.
+    nameShow.clear();
+    emit resetLight();
+    if (communication)
+        communication->sendTcp(QStringLiteral("GET_LIGHTSHOW"));
+}
+
+QString SceneManager::getNameShow() const
+{
+    return QStringLiteral("  ") + nameShow;
+}
+
+void SceneManager::onSaveRefresh()
+{
+    emit necessiteSave();
+}
+
+void SceneManager::loadSceneFinish()
+{
+    qDebug() << "OBSOLETE";
+    emit sceneLoaded();
+    objectsModified = false;
+    pathModified = false;
+}
+
+} // namespace stagescope

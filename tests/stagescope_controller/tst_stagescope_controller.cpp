@@ -1,0 +1,213 @@
+// The visualiser's core against the controller's own core in one process:
+// the light show it answers with, the greeting, the frames of the faders
+// routed to the visualiser, selections both ways and the controller's quit.
+
+#include "App.h"
+#include "AppForm.h"
+#include "FadersForm.h"
+#include "Fixtures.h"
+#include "TwoDViewForm.h"
+
+#include "Communication.h"
+#include "LightManager.h"
+#include "SceneManager.h"
+#include "SceneSignals.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestConfig.h"
+#include <memory>
+
+using stagescope::SceneManager;
+
+namespace {
+
+FixtureMode makeMode()
+{
+    FixtureMode mode;
+    mode.model = "Spot";
+    mode.mode = "3ch";
+    mode.viewType = 1;
+    for (const char *name : {"dimmer", "pan", "tilt"}) {
+        FixtureChannel channel;
+        channel.name = name;
+        mode.channels.append(channel);
+    }
+    Fixtures::analyseModeChannels(&mode);
+    return mode;
+}
+
+Fixture makeFixture(
+    const QString &id, const QString &name, int universe, int address, FixtureMode *mode)
+{
+    Fixture fixture;
+    fixture.id = id;
+    fixture.name = name;
+    fixture.universe = qint16(universe);
+    fixture.address = qint16(address);
+    fixture.start = qint16(universe * 512 + address - 513);
+    fixture.mode = mode;
+    return fixture;
+}
+
+} // namespace
+
+class TestStagescopeController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showArrivesAndFramesFollow();
+    void fadersForTheVisualiserOnly();
+    void selectionsBothWays();
+    void controllerQuits();
+
+private:
+    QTemporaryDir m_data;
+    AppConfig m_config;
+    std::unique_ptr<App> m_app;
+    std::unique_ptr<SceneManager> m_scene;
+    QStringList m_dmx;
+    QStringList m_log;
+};
+
+void TestStagescopeController::initTestCase()
+{
+    QCoreApplication::setApplicationName("Corvalux");
+    QCoreApplication::setOrganizationName("ORVANE");
+    QVERIFY(m_data.isValid());
+}
+
+void TestStagescopeController::init()
+{
+    m_dmx.clear();
+    m_log.clear();
+    m_config = testConfig(m_data.path());
+    m_app = std::make_unique<App>(application(), nullptr, m_config);
+    Fixtures *fixtures = m_app->fixtures();
+    FixtureMode *mode = fixtures->cacheMode(makeMode());
+    fixtures->addFixture(makeFixture("101", "Front", 1, 1, mode));
+    fixtures->addFixture(makeFixture("102", "Back", 2, 510, mode));
+    m_app->updateNbUniverses();
+
+    // The visualiser finds the controller through the shared settings file.
+    const QString home
+        = QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + "/Corvalux_II/";
+    QDir().mkpath(home);
+    QSettings settings(home + "param.ini", QSettings::IniFormat);
+    settings.setValue("Stagescope/AddressIP", "127.0.0.1");
+    settings.setValue("Stagescope/PortTCP", m_config.extAppPort);
+    settings.setValue("Stagescope/PortUDP", m_config.stagescopePort);
+    settings.sync();
+
+    m_scene = std::make_unique<SceneManager>();
+    scenesignals::recordDmx(m_scene.get(), &m_dmx);
+    scenesignals::recordScene(m_scene.get(), &m_log);
+    QVERIFY(m_scene->getCommunication()->isConnected());
+    // The greeting that follows the show reaches the controller.
+    QTRY_VERIFY(m_app->stagescopeConnected());
+    QVERIFY(m_app->stagescopeUsesIds());
+}
+
+void TestStagescopeController::cleanup()
+{
+    m_scene.reset();
+    m_app.reset();
+}
+
+void TestStagescopeController::showArrivesAndFramesFollow()
+{
+    QCOMPARE(m_scene->getNameShow(), QStringLiteral("  ") + m_app->lightShowName());
+    QCOMPARE(m_scene->getNbUnivers(), 2);
+    const stagescope::LightManager *lighting = m_scene->getLighting();
+    QCOMPARE(lighting->getNbLights(), 2);
+    QCOMPARE(lighting->getLightId(0), QStringLiteral("101"));
+    QCOMPARE(lighting->getLightId(1), QStringLiteral("102"));
+    QCOMPARE(lighting->fixtureAddress(1), 510);
+    QCOMPARE(lighting->fixtureUnivers(1), 2);
+    QCOMPARE(lighting->profileName(0), QStringLiteral("Spot_3ch"));
+    QCOMPARE(lighting->path(0), QStringLiteral("moving_head_spot"));
+    QVERIFY(lighting->hasPan(0) && lighting->hasTilt(0) && lighting->hasDimmer(0));
+
+    // The first frame set after the greeting maps every channel a light
+    // covers, whatever its value.
+    QTRY_COMPARE(m_dmx.size(), 6);
+    QCOMPARE(m_dmx,
+        (QStringList {"dimmerChanged(0,0)", "panChanged(0,0)", "tiltChanged(0,0)",
+            "dimmerChanged(1,0)", "panChanged(1,0)", "tiltChanged(1,0)"}));
+    QTRY_VERIFY(m_log.contains("refreshDMX()"));
+}
+
+void TestStagescopeController::fadersForTheVisualiserOnly()
+{
+    QTRY_COMPARE(m_dmx.size(), 6);
+    QTRY_VERIFY(m_log.contains("refreshDMX()"));
+    m_dmx.clear();
+    m_log.clear();
+
+    // Set in one go, so that one frame carries both.
+    m_app->lockDmxStream(true);
+    m_app->appForm()->setStreamDMX("Faders", false);
+    m_app->appForm()->setStream3D("Faders", true);
+    m_app->fadersForm()->setChannelValue(0, 0, 255);
+    m_app->fadersForm()->setChannelValue(0, 1, 128);
+    m_app->lockDmxStream(false);
+
+    QTRY_COMPARE(m_dmx.size(), 2);
+    QTRY_COMPARE(m_log.size(), 1);
+    // Later frames are the same: nothing more.
+    QTest::qWait(300);
+    QCOMPARE(m_dmx, (QStringList {"dimmerChanged(0,1)", "panChanged(0,128)"}));
+    QCOMPARE(m_log, QStringList {"refreshDMX()"});
+}
+
+void TestStagescopeController::selectionsBothWays()
+{
+    // From the controller's plan to the scene.
+    AppForm *form = m_app->appForm();
+    form->stagescopeSelectFixture("102", true);
+    QTRY_VERIFY(m_log.contains("select(102)"));
+    QCOMPARE(m_scene->getNameSelected(), QStringLiteral("102"));
+    form->stagescopeSelectFixture("101", false);
+    QTRY_VERIFY(m_log.contains("deselectOne()"));
+    QCOMPARE(m_scene->getNameSelected(), QStringLiteral("101"));
+    form->stagescopeDeSelectFixtures();
+    QTRY_VERIFY(m_log.contains("deselect()"));
+
+    // From the scene to the controller's plan.
+    TwoDViewForm *plan = m_app->twoDViewForm();
+    QSignalSpy selected(plan, &TwoDViewForm::stagescopeFixtureSelected);
+    QSignalSpy deselected(plan, &TwoDViewForm::stagescopeFixtureDeSelected);
+    QSignalSpy all(plan, &TwoDViewForm::stagescopeFixturesDeSelected);
+    m_scene->selectAppareil("101", 1);
+    m_scene->deselectAppareil("102");
+    m_scene->deselectAllAppareil();
+    QTRY_COMPARE(all.size(), 1);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first(), (QVariantList {"101", false}));
+    QCOMPARE(deselected.size(), 1);
+    QCOMPARE(deselected.first(), QVariantList {"102"});
+}
+
+void TestStagescopeController::controllerQuits()
+{
+    QSignalSpy closing(m_scene.get(), &SceneManager::close);
+    m_app.reset();
+    // The controller's shutdown may run the event loop itself.
+    QTRY_COMPARE(closing.size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(closing.size(), 1);
+    QVERIFY(!m_scene->getCommunication()->isConnected());
+}
+
+QTEST_MAIN(TestStagescopeController)
+#include "tst_stagescope_controller.moc"
