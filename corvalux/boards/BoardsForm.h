@@ -286,8 +286,9 @@ public:
         qint32 transition = GeneratorPoint::TransitionPoint);
     // The middle of a level's DMX range as a 16-bit point value.
     static qint32 boardCreatorLevelMiddle(const FixtureLevel &level);
-    // Pixel (1, 1) of an icon, the colour a button takes from it; invalid
-    // when the icon is missing or too small to have that pixel.
+    // Pixel (1, 1) of an icon without its alpha, the colour a button takes
+    // from it; invalid when the icon is missing or too small to have that
+    // pixel.
     static QColor iconPixelColour(const QImage *icon);
     // Gives a new button the icon path, icon and colour (pixel (1, 1) of the
     // icon; the button keeps its colour when the icon has no such pixel) of
