@@ -600,7 +600,7 @@ MainWindowCase {
     function test_questionAfterNew_data() {
         return [
             { tag: "No", answer: "no", pages: 1, unsaved: false },
-            { tag: "Escape", answer: "escape", pages: 1, unsaved: false },
+            { tag: "Escape", answer: "escape", pages: 2, unsaved: true },
             { tag: "Yes", answer: "yes", pages: 2, unsaved: true }
         ];
     }

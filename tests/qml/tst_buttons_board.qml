@@ -491,7 +491,7 @@ MainWindowCase {
         waitOpened(question);
         compare(win.stackLayout.currentIndex, 5, "nothing more before the answer");
         if (data.answer === Dialog.No)
-            question.reject();
+            mouseClick(question.standardButton(Dialog.No));
         else
             question.close();
         waitClosed(question);
