@@ -99,6 +99,8 @@ public:
     // Points the fixture store at another installation folder (icon
     // library, bank); returns the folder it used before.
     Q_INVOKABLE QString setInstallationPath(const QString &path);
+    // How many times the patch file was written so far.
+    Q_INVOKABLE int patchWrites() const;
 
     // ---- stores ----
     Q_INVOKABLE QVariant readSetting(const QString &key) const;

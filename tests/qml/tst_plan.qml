@@ -57,6 +57,23 @@ MainWindowCase {
         compare([plan.autoPosX, plan.autoPosY], [10, 10], "placed fixtures leave the cursor");
     }
 
+    // Opening the plan on a large show of unplaced fixtures places them all
+    // and writes the patch file once, not once per fixture.
+    function test_manyUnplacedFixtures() {
+        const before = testSupport.patchWrites();
+        load(1000);
+        compare(plan.twoDViewItems.length, 1000);
+        tryVerify(() => testSupport.patchWrites() > before);
+        wait(0);
+        compare(testSupport.patchWrites() - before, 1);
+        win.fixturesMain.init();
+        const stored = twoDViewFormHandler.getFixturesList();
+        compare(stored.length, 1000);
+        compare([stored[0].posX, stored[0].posY], [10, 10]);
+        // 34 to a row of 40-unit steps: row 29, place 13.
+        compare([stored[999].posX, stored[999].posY], [530, 1170]);
+    }
+
     function test_clampedForDisplay() {
         load(1);
         // As if 646 fixtures had been placed before this one.
