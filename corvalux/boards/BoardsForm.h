@@ -112,6 +112,10 @@ public:
     // a board's list without an item is skipped.
     Q_INVOKABLE QVariantList getBoardsList(short page);
     Q_INVOKABLE QVariantList getButtonsList(short page, short board);
+    // The icon of a button (a null image when it has none or the id is
+    // unknown), for a tile to show: a picture handed to the markup inside
+    // a list record does not outlive the call that made it.
+    Q_INVOKABLE QImage getButtonIcon(QString id);
     Q_INVOKABLE QVariantList getFadersList(short page, short board);
     Q_INVOKABLE QVariantList getColorsList(short page, short board);
     Q_INVOKABLE QVariantList getSpotsList(short page, short board);
