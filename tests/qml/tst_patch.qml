@@ -54,6 +54,8 @@ MainWindowCase {
         verify(Show.writePatch(testSupport, fixtures));
         screen.init();
         win.twoDView.init();
+        // The plan stores the places it gave the fixtures once the turn ends.
+        tryVerify(() => !testSupport.patchWritePending());
     }
 
     function rowItem(index) {
