@@ -89,8 +89,8 @@ void TestMainWindow::drawerQuit()
             askedWhileRunning = window->isVisible() && question->property("visible").toBool();
             if (answer == "no") {
                 // Only the No button throws the project away.
-                QQmlExpression click(qmlContext(question), question,
-                                     "standardButton(Dialog.No).clicked()");
+                QQmlExpression click(
+                    qmlContext(question), question, "standardButton(Dialog.No).clicked()");
                 click.evaluate();
             } else {
                 QMetaObject::invokeMethod(question, answer.toLatin1().constData());
