@@ -112,6 +112,10 @@ public:
     // a board's list without an item is skipped.
     Q_INVOKABLE QVariantList getBoardsList(short page);
     Q_INVOKABLE QVariantList getButtonsList(short page, short board);
+    // The icon of a button (a null image when it has none or the id is
+    // unknown), for a tile to show: a picture handed to the markup inside
+    // a list record does not outlive the call that made it.
+    Q_INVOKABLE QImage getButtonIcon(QString id);
     Q_INVOKABLE QVariantList getFadersList(short page, short board);
     Q_INVOKABLE QVariantList getColorsList(short page, short board);
     Q_INVOKABLE QVariantList getSpotsList(short page, short board);
@@ -286,8 +290,9 @@ public:
         qint32 transition = GeneratorPoint::TransitionPoint);
     // The middle of a level's DMX range as a 16-bit point value.
     static qint32 boardCreatorLevelMiddle(const FixtureLevel &level);
-    // Pixel (1, 1) of an icon, the colour a button takes from it; invalid
-    // when the icon is missing or too small to have that pixel.
+    // Pixel (1, 1) of an icon without its alpha, the colour a button takes
+    // from it; invalid when the icon is missing or too small to have that
+    // pixel.
     static QColor iconPixelColour(const QImage *icon);
     // Gives a new button the icon path, icon and colour (pixel (1, 1) of the
     // icon; the button keeps its colour when the icon has no such pixel) of

@@ -138,7 +138,13 @@ QColor BoardsForm::iconPixelColour(const QImage *icon)
 {
     if (!icon || icon->width() < 2 || icon->height() < 2)
         return QColor();
-    return icon->pixelColor(1, 1);
+    // A button is drawn opaque and stored as "#rrggbb": the pixel's alpha
+    // (icons are drawn on a transparent ground) would make it see-through
+    // now and black after a reload, and hide a black pixel from the preset
+    // rule.
+    QColor colour = icon->pixelColor(1, 1);
+    colour.setAlpha(255);
+    return colour;
 }
 
 void BoardsForm::linkSelectedItems(BoardItem &button)

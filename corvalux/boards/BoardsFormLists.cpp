@@ -152,6 +152,13 @@ QVariantList BoardsForm::getButtonsList(short page, short board)
     return list;
 }
 
+QImage BoardsForm::getButtonIcon(QString id)
+{
+    QMutexLocker locker(&live()->mutex());
+    const BoardItem *item = m_project.items.value(id);
+    return item && item->icon ? *item->icon : QImage();
+}
+
 QVariantList BoardsForm::getFadersList(short page, short board)
 {
     QVariantList list;

@@ -323,8 +323,12 @@ void TestBoardItems::presetButtonsTakeTheirLevelColour()
     GeneratorProject loaded;
     QVERIFY(generator->loadProject("Gobos", loaded, true));
     QVERIFY(loaded.channels[index].icon);
-    const QColor channelColour = loaded.channels[index].icon->pixelColor(1, 1);
-    QVERIFY(channelColour != QColor(Qt::black));
+    // The channel's icon, from the icon cache the buttons read too: a
+    // half-transparent blue gives opaque blue.
+    QImage &channelIcon = *loaded.channels[index].icon;
+    channelIcon = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    channelIcon.fill(QColor(0, 0, 255, 128));
+    const QColor channelColour(Qt::blue);
     const QString folder = loaded.channels[index].iconPath.section('/', 0, 0);
 
     // A channel with levels: every point is a preset.

@@ -44,6 +44,13 @@ QImage filled(int size, const QColor &colour)
     return image;
 }
 
+QImage translucent(const QColor &colour)
+{
+    QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
 struct PointData
 {
     QString name;
@@ -133,6 +140,8 @@ private:
     QImage m_green = filled(4, Qt::green);
     QImage m_black = filled(4, Qt::black);
     QImage m_tiny = filled(1, Qt::red);
+    QImage m_halfGreen = translucent(QColor(0, 255, 0, 128));
+    QImage m_clear = translucent(Qt::transparent);
     int m_models = 0;
 };
 
@@ -403,10 +412,14 @@ void TestBoardsPresets::buttonColour_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("expected");
 
+    // The channel's icon is a half-transparent blue: buttons keep only the
+    // RGB of a pixel, so they are opaque and read back as made.
     QTest::newRow("level colour") << 0 << "#00ff00";
-    QTest::newRow("black level: the channel's colour") << 1 << "channel";
+    QTest::newRow("black level: the channel's colour") << 1 << "#0000ff";
     QTest::newRow("no pixel (1, 1)") << 2 << "#aaaaaa";
     QTest::newRow("no icon") << 3 << "#aaaaaa";
+    QTest::newRow("half-transparent level") << 4 << "#00ff00";
+    QTest::newRow("transparent level: the channel's colour") << 5 << "#0000ff";
 }
 
 void TestBoardsPresets::buttonColour()
@@ -416,26 +429,29 @@ void TestBoardsPresets::buttonColour()
 
     // The preset button of "closed" and the range button of "strobe", both
     // with the row's icon, take their colour the same way.
-    QImage *icons[] = {&m_green, &m_black, &m_tiny, nullptr};
+    QImage *icons[] = {&m_green, &m_black, &m_tiny, nullptr, &m_halfGreen, &m_clear};
+    *m_app->fixtures()->channelIcon("shutter") = translucent(QColor(0, 0, 255, 128));
     FixtureMode *mode = spotMode(icons[icon]);
     mode->channels[0].levels[0].icon = icons[icon];
     patch("s1", mode, 1);
     addGroup("Spots", {"s1"});
     QVERIFY(m_form->boardCreatorPresets(0, "", "Spots", 0, {"0", "2"}));
     QCOMPARE(board(0).itemIds.size(), 2);
-    QColor colour(expected);
-    if (expected == "channel") {
-        const GeneratorProject project = load("BC_Spots_shutter");
-        const QImage *channelIcon = project.channels[0].icon;
-        QVERIFY(channelIcon && channelIcon->width() > 1 && channelIcon->height() > 1);
-        colour = channelIcon->pixelColor(1, 1);
-        QVERIFY(colour != QColor(Qt::black));
-    }
+    const QColor colour(expected);
+    QCOMPARE(load("BC_Spots_shutter").channels[0].icon, m_app->fixtures()->channelIcon("shutter"));
     for (const QString &id : board(0).itemIds) {
         const BoardItem *button = item(id);
         QCOMPARE(button->icon, icons[icon]);
         QCOMPARE(button->color, colour);
+        QCOMPARE(button->color.alpha(), 255);
     }
+
+    // The colours come back as they were made.
+    QVERIFY(m_form->saveProject("colours"));
+    QVERIFY(m_form->loadProject("colours"));
+    QCOMPARE(board(0).itemIds.size(), 2);
+    for (const QString &id : board(0).itemIds)
+        QCOMPARE(item(id)->color, colour);
 }
 
 void TestBoardsPresets::presetFailures()

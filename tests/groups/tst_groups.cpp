@@ -1,4 +1,5 @@
 #include "App.h"
+#include "AppForm.h"
 #include "Fixtures.h"
 #include "Groups.h"
 #include "GroupsForm.h"
@@ -110,6 +111,8 @@ private slots:
 
     // The 2D plan handler.
     void fixturePositionsAreStoredInThePatchFile();
+    void positionsOfOneTurnAreWrittenOnce_data();
+    void positionsOfOneTurnAreWrittenOnce();
     void planEntriesEscapeHashInPictureUrl();
     void groupFixtureIdsAsKeys();
     void backgroundSetReplacedAndRemoved();
@@ -510,11 +513,12 @@ void TestGroups::fixturePositionsAreStoredInThePatchFile()
 
     // Unknown fixture: nothing is saved.
     m_plan->setFixturePosition("nothing", 10, 10);
+    QVERIFY(!m_app->fixtures()->hasPendingSave());
     QVERIFY(!QFile::exists(m_app->fixturesXmlPath()));
 
     m_plan->setFixturePosition("1002", -5, 700);
     m_plan->setFixturePosition("1001", 1350, 10);
-    QVERIFY(readFile(m_app->fixturesXmlPath()).contains("<PosX>-5</PosX>"));
+    QTRY_VERIFY(readFile(m_app->fixturesXmlPath()).contains("<PosX>-5</PosX>"));
 
     m_app->fixtures()->reload();
     const QVariantList entries = m_plan->getFixturesList();
@@ -529,6 +533,62 @@ void TestGroups::fixturePositionsAreStoredInThePatchFile()
     QCOMPARE(second.value("id").toString(), QString("1002"));
     QCOMPARE(second.value("posX"), QVariant(-5));
     QCOMPARE(second.value("posY"), QVariant(700));
+}
+
+// The plan places every unplaced fixture, and moves every icon of a dragged
+// selection, one call each: the patch file is written once per turn of the
+// event loop, and before anything reads it again.
+void TestGroups::positionsOfOneTurnAreWrittenOnce_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("the turn ends") << "loop";
+    QTest::newRow("a reload comes first") << "reload";
+    QTest::newRow("another light show comes first") << "show";
+}
+
+void TestGroups::positionsOfOneTurnAreWrittenOnce()
+{
+    QFETCH(QString, then);
+    const int count = 1000;
+    for (int i = 0; i < count; ++i)
+        addFixture(QString::number(5000 + i), "F", 1 + i % 512, "Dim", {});
+    Fixtures *fixtures = m_app->fixtures();
+    const QString path = m_app->fixturesXmlPath();
+    const int before = fixtures->patchWrites();
+
+    for (int i = 0; i < count; ++i)
+        m_plan->setFixturePosition(QString::number(5000 + i), short(10 + i), short(20 + i));
+    QCOMPARE(fixtures->patchWrites(), before);
+    QVERIFY(fixtures->hasPendingSave());
+
+    const QString show = m_app->lightShowName();
+    if (then == "loop") {
+        QTRY_VERIFY(!fixtures->hasPendingSave());
+    } else if (then == "show") {
+        m_app->appForm()->setLightShow("OtherShow");
+        fixtures->reload();
+        // The patch of the other show is neither written nor read.
+        QVERIFY(!QFile::exists(m_app->fixturesXmlPath()));
+        QVERIFY(fixtures->fixturesList().isEmpty());
+        m_app->appForm()->setLightShow(show);
+        QCOMPARE(m_app->fixturesXmlPath(), path);
+        QCOMPARE(fixtures->patchWrites(), before + 1);
+        fixtures->reload();
+    } else {
+        fixtures->reload();
+    }
+    QCOMPARE(fixtures->patchWrites(), before + 1);
+    QVERIFY(!fixtures->hasPendingSave());
+
+    fixtures->reload();
+    QCOMPARE(fixtures->fixturesList().size(), count);
+    for (const Fixture &fixture : fixtures->fixturesList()) {
+        const int i = fixture.id.toInt() - 5000;
+        QCOMPARE(fixture.posX, qint16(10 + i));
+        QCOMPARE(fixture.posY, qint16(20 + i));
+    }
+    QTest::qWait(0);
+    QCOMPARE(fixtures->patchWrites(), before + 1);
 }
 
 void TestGroups::planEntriesEscapeHashInPictureUrl()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTcpServer>
@@ -49,7 +50,7 @@ void TestMainWindow::drawerQuit_data()
     QTest::addColumn<bool>("ends");
 
     QTest::newRow("nothing unsaved") << false << QString() << true;
-    QTest::newRow("unsaved, No") << true << QString("reject") << true;
+    QTest::newRow("unsaved, No") << true << QString("no") << true;
     QTest::newRow("unsaved, Yes") << true << QString("accept") << false;
 }
 
@@ -86,7 +87,14 @@ void TestMainWindow::drawerQuit()
     if (unsaved) {
         QTimer::singleShot(1500, window, [&] {
             askedWhileRunning = window->isVisible() && question->property("visible").toBool();
-            QMetaObject::invokeMethod(question, answer.toLatin1().constData());
+            if (answer == "no") {
+                // Only the No button throws the project away.
+                QQmlExpression click(
+                    qmlContext(question), question, "standardButton(Dialog.No).clicked()");
+                click.evaluate();
+            } else {
+                QMetaObject::invokeMethod(question, answer.toLatin1().constData());
+            }
         });
     }
     bool stillRunning = false;

@@ -217,6 +217,16 @@ QString TestSupport::setInstallationPath(const QString &path)
     return previous;
 }
 
+int TestSupport::patchWrites() const
+{
+    return m_app && m_app->fixtures() ? m_app->fixtures()->patchWrites() : 0;
+}
+
+bool TestSupport::patchWritePending() const
+{
+    return m_app && m_app->fixtures() && m_app->fixtures()->hasPendingSave();
+}
+
 QString TestSupport::makeScratchFolder()
 {
     const QString path = showPath() + QString("scratch%1/").arg(++m_scratchCount);

@@ -99,6 +99,10 @@ public:
     // Points the fixture store at another installation folder (icon
     // library, bank); returns the folder it used before.
     Q_INVOKABLE QString setInstallationPath(const QString &path);
+    // How many times the patch file was written so far, and whether a
+    // write waits for the end of the event loop's turn.
+    Q_INVOKABLE int patchWrites() const;
+    Q_INVOKABLE bool patchWritePending() const;
 
     // ---- stores ----
     Q_INVOKABLE QVariant readSetting(const QString &key) const;

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Window
 import QtTest
 import "qrc:/TestHarness"
+import "CreatorShow.js" as Creator
 
 // The live boards screen on the real main window and handlers: pages and
 // their menu, adding boards, the routing of the handler's item signals to
@@ -90,6 +91,13 @@ MainWindowCase {
 
         target: boardsFormHandler
         signalName: "pageChanged"
+    }
+
+    SignalSpy {
+        id: pressedSpy
+
+        target: boardsFormHandler
+        signalName: "buttonPressed"
     }
 
     SignalSpy {
@@ -600,7 +608,7 @@ MainWindowCase {
     function test_questionAfterNew_data() {
         return [
             { tag: "No", answer: "no", pages: 1, unsaved: false },
-            { tag: "Escape", answer: "escape", pages: 1, unsaved: false },
+            { tag: "Escape", answer: "escape", pages: 2, unsaved: true },
             { tag: "Yes", answer: "yes", pages: 2, unsaved: true }
         ];
     }
@@ -820,6 +828,106 @@ MainWindowCase {
         testSupport.sendKey(page.childWindow, Qt.Key_A, false, false);
         testSupport.sendKey(page.childWindow, Qt.Key_A, true, false);
         verify(!boardsFormHandler.getColorsList(0, 0)[0].pressed);
+    }
+
+    // ---- playing at the program's window size ----
+
+    // A new user's first boards, from the creator: the colour scenes of
+    // three pars (six buttons) and the pan/tilt scenes of two heads.
+    function creatorBoards() {
+        // Buttons point at the patch's icons: none may outlive a new patch.
+        boardsFormHandler.newProject();
+        const groups = Creator.write(testSupport);
+        verify(groups, "the show is written");
+        win.fixturesMain.init();
+        for (const name in groups) {
+            groupsFormHandler.addGroup(name);
+            groupsFormHandler.saveGroup(name, groups[name]);
+        }
+        freshProject(1);
+        verify(boardsFormHandler.boardCreatorScenes(0, "", "Pars", 2, false, false, false));
+        verify(boardsFormHandler.boardCreatorScenes(0, "", "Heads", 0, false, true, false));
+        page.editProject.checked = false;
+        page.refreshBoards();
+        waitRebuilt();
+    }
+
+    // Whether an item shows something: a pixel of its picture that is not
+    // see-through.
+    function drawsSomething(item) {
+        const picture = grabImage(item);
+        for (let y = 0; y < picture.height; y += 2) {
+            for (let x = 0; x < picture.width; x += 2) {
+                if (picture.pixel(x, y).a > 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    function test_playAtWindowSize_data() {
+        return [
+            { tag: "main window", child: false },
+            { tag: "child window", child: true }
+        ];
+    }
+
+    function test_playAtWindowSize(data) {
+        open();
+        compare([win.width, win.height], [1024, 600]);
+        creatorBoards();
+        let view = page;
+        if (data.child) {
+            page.showChildWindowToggled(true);
+            tryVerify(() => page.childWindow.visible);
+            page.childWindow.width = 1024;
+            page.childWindow.height = 600;
+            view = page.boardsChild;
+            tryVerify(() => view.width > 1000 && view.height > 590);
+            view.pagesList.currentIndex = -1;
+            view.pagesList.currentIndex = 0;
+            waitRebuilt();
+        }
+        const grid = view.itemsBoards;
+        const boards = view.boardsItems;
+        compare(boards.length, 2);
+        const pars = boards[0];
+        compare(pars.name, "RGB_Pars");
+        compare(pars.count, 6);
+
+        // The boards share the right pane, each filling its cell: nothing
+        // to scroll.
+        const pane = grid.mapToItem(view, 0, 0);
+        verify(pane.x + grid.width >= view.width - 10 && pane.y + grid.height >= view.height - 10,
+               "the grid reaches the pane's right and bottom");
+        for (const board of boards) {
+            verify(Math.abs(board.width - grid.width / 2) < 10, "half the width: " + board.width);
+            verify(Math.abs(board.height - grid.height) < 1, "the whole height: " + board.height);
+        }
+
+        for (let i = 0; i < pars.count; ++i) {
+            const tile = pars.tileAt(i);
+            verify(tile, "tile " + i);
+            verify(tile.textLabel.height > 0, "tile " + i + " has room for its name");
+            const icon = tile.marks.children[0].item;
+            verify(icon, "tile " + i + " has its icon");
+            waitForRendering(icon);
+            verify(drawsSomething(icon), "tile " + i + " draws its icon");
+        }
+
+        // A click on a name presses its button.
+        pressedSpy.clear();
+        for (const i of [0, pars.count - 1]) {
+            const label = pars.tileAt(i).textLabel;
+            waitForRendering(label);
+            mouseClick(label);
+            tryVerify(() => pressedSpy.count > 0 && pressedSpy.signalArguments[pressedSpy.count - 1][2] === i,
+                      2000, "the press of tile " + i);
+        }
+        boardsFormHandler.releaseButton(boardsFormHandler.getButtonsList(0, 0)[pars.count - 1].id);
+        boardsFormHandler.newProject();
+        testSupport.removeAll(testSupport.showPath() + "fixtures.xml");
+        win.fixturesMain.init();
     }
 
     // ---- tempo ----

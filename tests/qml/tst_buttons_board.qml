@@ -350,6 +350,43 @@ MainWindowCase {
         verify(!slider.enabled, "sliders are disabled in edit mode");
     }
 
+    // However small a tile, its sliders and its menu button leave it room
+    // to be pressed.
+    function test_smallTiles_data() {
+        return [
+            { tag: "a fader", sliders: ["Fader"] },
+            { tag: "fader, speed and shift", sliders: ["Fader", "Speed", "Shift"] }
+        ];
+    }
+
+    function test_smallTiles(data) {
+        open([0]);
+        const ids = macros(20);
+        for (const id of ids) {
+            for (const slider of data.sliders)
+                boardsFormHandler["setButton" + slider + "Slider"](id, true);
+        }
+        boardsFormHandler.setBoardMaxItemsInLine(0, 0, 20);
+        const board = makeBoards()[0];
+        const tile = board.tileAt(19);
+        verify(tile.height < 48, "a tile lower than one slider: " + tile.height);
+        waitForRendering(tile);
+        verify(tile.textLabel.height > 0, "room for the name");
+        const sliders = [tile.faderSlider, tile.speedSlider, tile.shiftSlider].filter(s => s);
+        compare(sliders.length, data.sliders.length);
+        for (const slider of sliders)
+            verify(slider.mapToItem(tile, 0, 0).y >= tile.textLabel.parent.height - 0.5,
+                   "the slider is below the name");
+        mouseClick(tile.textLabel);
+        settle();
+        verify(buttons()[19].pressed, "a click on the name presses");
+
+        main.editProject.checked = true;
+        verify(tile.menuButton.visible);
+        verify(tile.menuButton.width <= tile.width / 2 && tile.menuButton.height <= tile.height / 2,
+               "the menu button leaves the tile to select and drag");
+    }
+
     // ---- Edit mode ----
 
     function test_editMouse() {
@@ -491,7 +528,7 @@ MainWindowCase {
         waitOpened(question);
         compare(win.stackLayout.currentIndex, 5, "nothing more before the answer");
         if (data.answer === Dialog.No)
-            question.reject();
+            mouseClick(question.standardButton(Dialog.No));
         else
             question.close();
         waitClosed(question);

@@ -15,6 +15,13 @@ MainWindowCase {
     property var page: null
 
     SignalSpy {
+        id: rowSpy
+
+        target: page ? page.generatorFixtures : null
+        signalName: "currentRowChanged"
+    }
+
+    SignalSpy {
         id: drawSpy
 
         target: generatorFormHandler
@@ -668,6 +675,34 @@ MainWindowCase {
         waitOpened(win.twoDViewPopup);
         win.twoDViewPopup.close();
         waitClosed(win.twoDViewPopup);
+    }
+
+    // A refill without a row leaves none current and no box ticked, also
+    // for the moment the list is being filled.
+    function test_refillWithoutRow_data() {
+        return [
+            { "tag": "after a current row", "row": 2 },
+            { "tag": "without a current row", "row": -1 }
+        ];
+    }
+
+    function test_refillWithoutRow(data) {
+        openWithFixtures();
+        const tab = page.generatorFixtures;
+        const list = showFixturesTab();
+        if (data.row >= 0)
+            mouseClick(list.itemAtIndex(data.row));
+        compare(list.currentIndex, data.row);
+        rowSpy.clear();
+        page.refillFixtures();
+        compare(list.currentIndex, -1);
+        waitForRendering(list);
+        for (let row = 0; row < 4; ++row)
+            verify(!list.itemAtIndex(row).checkBox.checked, "box " + row);
+        verify(!tab.headerCheckBox.checked);
+        compare(generatorFormHandler.getSelectedFixturesIds(), []);
+        verify(rowSpy.signalArguments.every(args => args[0] === -1),
+               "no row was current on the way");
     }
 
     function test_fixtureMenu_data() {

@@ -216,11 +216,16 @@ MainWindowCase {
         compare(currentEntry(), 6);
     }
 
+    // Escape (Dialog.NoButton here) closes a question without an answer:
+    // the window stays open and the project unsaved.
     function test_closingWithUnsavedProjects_data() {
         return [
             { "tag": "No, No", "answers": [Dialog.No, Dialog.No], "closed": true },
             { "tag": "Yes at the generator", "answers": [Dialog.Yes], "closed": false },
             { "tag": "No, then Yes at the boards", "answers": [Dialog.No, Dialog.Yes],
+              "closed": false },
+            { "tag": "Escape at the generator", "answers": [Dialog.NoButton], "closed": false },
+            { "tag": "No, then Escape at the boards", "answers": [Dialog.No, Dialog.NoButton],
               "closed": false }
         ];
     }
@@ -236,11 +241,36 @@ MainWindowCase {
         compare(questions[1].text, "Current Boards project is not saved, do to want to save ?");
         for (let i = 0; i < data.answers.length; ++i) {
             verify(questions[i].visible, "question " + i);
-            answer(questions[i], data.answers[i]);
+            if (data.answers[i] === Dialog.NoButton) {
+                waitOpened(questions[i]);
+                keyClick(Qt.Key_Escape);
+                waitClosed(questions[i]);
+            } else {
+                answer(questions[i], data.answers[i]);
+            }
         }
         tryCompare(win, "visible", !data.closed);
         verify(!questions[0].visible && !questions[1].visible);
         compare(win.generatorMain.toBeSaved, data.answers[0] !== Dialog.No);
+        compare(win.boardsMain.toBeSaved, data.answers.length < 2 || data.answers[1] !== Dialog.No);
+    }
+
+    // Escape on the timeline's question while quitting keeps the window and
+    // the project; a later No still closes.
+    function test_escapeOnTheTimelineQuestion() {
+        start({ "tab": 1, "menu": 0 });
+        win.timeLineMain.toBeSaved = true;
+        win.close();
+        const question = win.timeLineMain.messageNotSaved;
+        waitOpened(question);
+        keyClick(Qt.Key_Escape);
+        waitClosed(question);
+        verify(win.visible);
+        verify(win.timeLineMain.toBeSaved);
+        verify(!win.timeLineMain.fileRequester.visible, "Escape is no Yes");
+        win.close();
+        answer(question, Dialog.No);
+        tryCompare(win, "visible", false);
     }
 
     // A close held by a "not saved" question still writes the window state.

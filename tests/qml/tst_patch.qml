@@ -54,6 +54,8 @@ MainWindowCase {
         verify(Show.writePatch(testSupport, fixtures));
         screen.init();
         win.twoDView.init();
+        // The plan stores the places it gave the fixtures once the turn ends.
+        tryVerify(() => !testSupport.patchWritePending());
     }
 
     function rowItem(index) {
@@ -127,9 +129,9 @@ MainWindowCase {
               "rows": [["A", "", "505", "516", "above", "4 channel(s) above 512"]] },
             { "tag": "shared channels",
               "patch": [{ "name": "A", "address": 1, "model": "Dim16" },
-                        { "name": "B", "address": 10, "model": "Dim4" }],
+                        { "name": "B", "address": 10, "model": "Dim12" }],
               "rows": [["A", "", "1", "16", "", ""],
-                       ["B", "", "10", "13", "overlap", "7 channel(s) overlap"]] },
+                       ["B", "", "10", "21", "overlap", "7 channel(s) overlap"]] },
             { "tag": "overlap past 512 shows the overlap",
               "patch": [{ "name": "A", "address": 500, "model": "Dim12" },
                         { "name": "B", "address": 510, "model": "Dim4" }],
@@ -140,6 +142,22 @@ MainWindowCase {
                         { "name": "N", "address": 510 }],
               "rows": [["A", "", "1", "16", "", ""],
                        ["N", "", "510", "0", "gap", "493 channel(s) available"]] },
+            { "tag": "inside a longer fixture",
+              "patch": [{ "name": "A", "address": 27, "model": "Dim6" },
+                        { "name": "B", "address": 30, "model": "Dim14" },
+                        { "name": "C", "address": 33, "model": "Dim6" },
+                        { "name": "D", "address": 101, "model": "Dim14" }],
+              "rows": [["A", "", "27", "32", "gap", "26 channel(s) available"],
+                       ["B", "", "30", "43", "overlap", "3 channel(s) overlap"],
+                       ["C", "", "33", "38", "overlap", "6 channel(s) overlap"],
+                       ["D", "", "101", "114", "gap", "57 channel(s) available"]] },
+            { "tag": "no model inside a longer fixture",
+              "patch": [{ "name": "A", "address": 1, "model": "Dim16" },
+                        { "name": "N", "address": 5 },
+                        { "name": "C", "address": 20, "model": "Dim4" }],
+              "rows": [["A", "", "1", "16", "", ""],
+                       ["N", "", "5", "0", "overlap", "1 channel(s) overlap"],
+                       ["C", "", "20", "23", "gap", "3 channel(s) available"]] },
             { "tag": "after a fixture without model",
               "patch": [{ "name": "A", "address": 1, "model": "Dim16" },
                         { "name": "N", "address": 20 },
@@ -151,6 +169,10 @@ MainWindowCase {
     }
 
     function test_bands(data) {
+        // Models of the lengths only these cases use.
+        for (const n of [6, 14])
+            testSupport.makeFile(testSupport.showPath() + "fixtures/Dim" + n + ".xml",
+                                 Show.modelText(n));
         load(data.patch);
         compare(list.count, data.rows.length);
         for (let i = 0; i < data.rows.length; ++i) {

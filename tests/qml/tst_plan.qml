@@ -57,6 +57,23 @@ MainWindowCase {
         compare([plan.autoPosX, plan.autoPosY], [10, 10], "placed fixtures leave the cursor");
     }
 
+    // Opening the plan on a large show of unplaced fixtures places them all
+    // and writes the patch file once, not once per fixture.
+    function test_manyUnplacedFixtures() {
+        const before = testSupport.patchWrites();
+        load(1000);
+        compare(plan.twoDViewItems.length, 1000);
+        tryVerify(() => testSupport.patchWrites() > before);
+        wait(0);
+        compare(testSupport.patchWrites() - before, 1);
+        win.fixturesMain.init();
+        const stored = twoDViewFormHandler.getFixturesList();
+        compare(stored.length, 1000);
+        compare([stored[0].posX, stored[0].posY], [10, 10]);
+        // 34 to a row of 40-unit steps: row 29, place 13.
+        compare([stored[999].posX, stored[999].posY], [530, 1170]);
+    }
+
     function test_clampedForDisplay() {
         load(1);
         // As if 646 fixtures had been placed before this one.
@@ -178,9 +195,14 @@ MainWindowCase {
         }
     }
 
+    // Escape closes the question without an answer: the group shown stays
+    // current with its changes.
     function test_notSaved_data() {
-        return [ { tag: "ok", accept: true, stored: ["102"] },
-                 { tag: "cancel", accept: false, stored: ["101"] } ];
+        return [ { tag: "ok", button: Dialog.Ok, stored: ["102"], current: "B", unsaved: false },
+                 { tag: "cancel", button: Dialog.Cancel, stored: ["101"], current: "B",
+                   unsaved: false },
+                 { tag: "escape", button: Dialog.NoButton, stored: ["101"], current: "A",
+                   unsaved: true } ];
     }
 
     function test_notSaved(data) {
@@ -196,14 +218,18 @@ MainWindowCase {
         tryCompare(question, "opened", true);
         compare(question.text, "Current group is not saved, do to want to save ?");
         compare(groups.currentName, "A");
-        if (data.accept)
-            question.accept();
+        if (data.button === Dialog.NoButton)
+            keyClick(Qt.Key_Escape);
         else
-            question.reject();
+            mouseClick(question.standardButton(data.button));
         waitClosed(question);
         compare(groupsFormHandler.getGroupFixturesIds("A"), data.stored);
-        compare(groups.currentName, "B");
-        verify(!groups.saveGroup.toBeSaved);
+        compare(groups.currentName, data.current);
+        compare(groups.groupsList.currentIndex, data.current === "A" ? 0 : 1);
+        compare(groups.saveGroup.toBeSaved, data.unsaved);
+        if (data.unsaved)
+            compare(groups.currentFixtures.map(entry => entry.id), ["102"]);
+        verify(!question.visible, "asked once");
     }
 
     function test_initForgetsTheGroup() {
@@ -806,7 +832,7 @@ MainWindowCase {
         verify(groups.saveGroup.toBeSaved, "still red");
         compare(groups.currentName, "A");
         verify(testSupport.makeFolder(testSupport.showPath()));
-        question.reject();
+        mouseClick(question.standardButton(Dialog.Cancel));
         waitClosed(question);
         verify(!groups.saveGroup.toBeSaved);
         compare(groups.currentName, "B");

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import "qrc:/TestHarness"
+import "../CreatorShow.js" as Show
 
 // Pictures of the live boards screen, its menus and its child window,
 // written to <CORVALUX_SCREENSHOTS>/<screen>.png by the screenshots target.
@@ -46,6 +47,8 @@ MainWindowCase {
             page.childWindow.close();
         page = null;
         stop();
+        for (const name of groupsFormHandler.getGroupsList())
+            groupsFormHandler.delGroup(name);
         testSupport.clearSettings();
         testSupport.clearRecordings();
     }
@@ -67,6 +70,46 @@ MainWindowCase {
         page.addBoardMenu.popup(page.addBoard, 0, page.addBoard.height);
         tryCompare(page.addBoardMenu, "opened", true);
         save(win.contentItem.parent, "Boards_AddBoardMenu");
+    }
+
+    // A new user's first boards: the creator's colour scenes of the pars
+    // (six buttons) and the pan/tilt scenes of the heads, in play mode.
+    function playBoards() {
+        if (testSupport.screenshotFolder() === "")
+            skip("pictures are taken by the screenshots target only");
+        start({ "tab": 5, "menu": 5 });
+        page = win.boardsMain;
+        // Buttons point at the patch's icons: none may outlive a new patch.
+        boardsFormHandler.newProject();
+        const groups = Show.write(testSupport);
+        verify(groups, "the show is written");
+        win.fixturesMain.init();
+        for (const name in groups) {
+            groupsFormHandler.addGroup(name);
+            groupsFormHandler.saveGroup(name, groups[name]);
+        }
+        page.projectNew();
+        waitRebuilt();
+        verify(boardsFormHandler.boardCreatorScenes(0, "", "Pars", 2, false, false, false));
+        verify(boardsFormHandler.boardCreatorScenes(0, "", "Heads", 0, false, true, false));
+        page.editProject.checked = false;
+        page.refreshBoards();
+        waitRebuilt();
+    }
+
+    function test_playBoards() {
+        playBoards();
+        save(win.contentItem.parent, "Boards_Play");
+    }
+
+    function test_playBoardsChildWindow() {
+        playBoards();
+        page.showChildWindowToggled(true);
+        tryVerify(() => page.childWindow.visible);
+        page.childWindow.width = 1024;
+        page.childWindow.height = 600;
+        waitRebuilt();
+        save(page.childWindow.contentItem, "Boards_Play_ChildWindow");
     }
 
     function test_childWindow() {

@@ -102,19 +102,13 @@ Item {
             icon.source: opened ? "qrc:/GFX/Icons/triangle_left" : "qrc:/GFX/Icons/triangle_right"
         }
 
-        Flickable {
+        // The boards share the whole pane, each filling its cell.
+        GridLayout {
+            id: itemsBoards
+
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            contentHeight: itemsBoards.implicitHeight
-            ScrollBar.vertical: ScrollBar {}
-
-            GridLayout {
-                id: itemsBoards
-
-                width: parent.width
-                columns: Math.max(1, form.maxBoardsInLine)
-            }
+            columns: Math.max(1, form.maxBoardsInLine)
         }
     }
 

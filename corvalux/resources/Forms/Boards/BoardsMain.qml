@@ -726,9 +726,12 @@ BoardsMainForm {
 
         onAccepted: boardsMain.resumeAction = null
         onRejected: {
-            boardsMain.saveProject.toBeSaved = false;
             const action = boardsMain.resumeAction;
             boardsMain.resumeAction = null;
+            // Escape closes the question without an answer: nothing happens.
+            if (clickedButton !== Dialog.No)
+                return;
+            boardsMain.saveProject.toBeSaved = false;
             if (action)
                 action();
         }

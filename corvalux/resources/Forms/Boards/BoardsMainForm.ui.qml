@@ -330,18 +330,13 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Flickable {
+            // The page's boards share the whole pane, each filling its cell:
+            // a board is played where it is, never scrolled to.
+            GridLayout {
+                id: itemsBoards
+
                 anchors.fill: parent
-                clip: true
-                contentHeight: itemsBoards.implicitHeight
-                ScrollBar.vertical: ScrollBar {}
-
-                GridLayout {
-                    id: itemsBoards
-
-                    width: parent.width
-                    columns: Math.max(1, form.maxBoardsInLine)
-                }
+                columns: Math.max(1, form.maxBoardsInLine)
             }
 
             RoundButton {

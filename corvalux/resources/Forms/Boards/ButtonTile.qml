@@ -48,6 +48,17 @@ DropArea {
         readonly property var speedSlider: speedLoader.item
         readonly property var shiftSlider: shiftLoader.item
         readonly property alias marks: marks
+        // The sliders the record enables never take the name area, where a
+        // press lands: it keeps a line's height, or half of a smaller tile,
+        // and the sliders share the rest.
+        readonly property int sliderCount: (record.faderSlider ? 1 : 0)
+                                            + (record.speedSlider ? 1 : 0)
+                                            + (record.shiftSlider ? 1 : 0)
+        readonly property real nameHeight: Math.min(height / 2, 30)
+        readonly property real sliderHeight: sliderCount > 0
+                                             ? Math.min(48, Math.floor((height - nameHeight)
+                                                                       / sliderCount))
+                                             : 0
 
         // A value the handler reports for a slider: shown, never sent back.
         function setSlider(slider, value) {
@@ -118,10 +129,12 @@ DropArea {
 
             Loader {
                 active: !!tile.record.isIcon
+                // Asked for by the tile itself: a picture inside the list
+                // record does not outlive the call that made the list.
                 sourceComponent: ImageItem {
                     width: 32
                     height: 32
-                    image: tile.record.icon
+                    image: boardsFormHandler.getButtonIcon(tile.record.id)
                 }
             }
             Loader {
@@ -263,6 +276,7 @@ DropArea {
                 id: faderLoader
 
                 Layout.fillWidth: true
+                Layout.preferredHeight: active ? tile.sliderHeight : 0
                 active: !!tile.record.faderSlider
                 sourceComponent: TileSlider {
                     slider: 0
@@ -280,6 +294,7 @@ DropArea {
                 id: speedLoader
 
                 Layout.fillWidth: true
+                Layout.preferredHeight: active ? tile.sliderHeight : 0
                 active: !!tile.record.speedSlider
                 sourceComponent: TileSlider {
                     slider: 1
@@ -296,6 +311,7 @@ DropArea {
                 id: shiftLoader
 
                 Layout.fillWidth: true
+                Layout.preferredHeight: active ? tile.sliderHeight : 0
                 active: !!tile.record.shiftSlider
                 sourceComponent: TileSlider {
                     slider: 2
@@ -324,6 +340,10 @@ DropArea {
 
             anchors.top: parent.top
             anchors.right: parent.right
+            // Never more than a quarter of a small tile: the rest still
+            // selects and drags it.
+            width: Math.min(implicitWidth, tile.width / 2)
+            height: Math.min(implicitHeight, tile.height / 2)
             visible: tile.editMode
             focusPolicy: Qt.NoFocus
             icon.source: "qrc:/GFX/Icons/menu"

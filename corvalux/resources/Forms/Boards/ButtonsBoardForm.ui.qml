@@ -58,10 +58,12 @@ Pane {
     signal cellEntered(int visualIndex)
     signal cellExited(int visualIndex)
 
+    // Every board of the page takes an equal cell of the grid, whatever it
+    // holds.
     Layout.fillWidth: true
     Layout.fillHeight: true
-    Layout.preferredHeight: 280
-    Layout.alignment: Qt.AlignTop
+    Layout.preferredWidth: 1
+    Layout.preferredHeight: 1
     Material.elevation: 5
     padding: 0
 

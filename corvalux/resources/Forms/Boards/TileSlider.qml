@@ -16,15 +16,19 @@ Slider {
     property alias titleLabel: titleLabel
     property alias valueLabel: valueLabel
 
+    // Below this height the name and value give their room to the groove.
+    readonly property bool labelled: height >= 40
+
     implicitHeight: 48
     focusPolicy: Qt.NoFocus
-    topPadding: 20
+    topPadding: labelled ? 20 : 0
 
     Text {
         id: titleLabel
 
         anchors.left: parent.left
         anchors.top: parent.top
+        visible: control.labelled
         padding: 5
         text: control.title
         color: control.Material.foreground
@@ -36,6 +40,7 @@ Slider {
 
         anchors.right: parent.right
         anchors.top: parent.top
+        visible: control.labelled
         padding: 5
         text: control.valueText
         color: control.Material.foreground

@@ -70,8 +70,10 @@ FixturesMainForm {
     // ---- the list ----
 
     // The rows of the handler with their bands. A row is compared with the
-    // nearest row above it that occupies channels: a fixture without a model
-    // occupies none.
+    // highest end channel of all the rows above it, so a fixture that lies
+    // inside a longer one counts only its own channels as shared, and the
+    // gap after them only the channels nobody uses; a fixture without a
+    // model occupies none.
     function loadRows() {
         const list = [];
         let previousEnd = -1;
@@ -80,8 +82,12 @@ FixturesMainForm {
             list.push(entry);
             const start = Number(entry.dmx);
             const last = Number(entry.lastAddress);
+            // The last channel it occupies (-1: none); one without a model
+            // shares at most its start channel.
+            const end = last > 0 ? start + last - Number(entry.firstAddress) : -1;
             const gap = start > previousEnd + 1 ? start - previousEnd - 1 : 0;
-            const overlap = start < previousEnd + 1 ? previousEnd - start + 1 : 0;
+            const overlap = start < previousEnd + 1
+                    ? Math.min(previousEnd, Math.max(end, start)) - start + 1 : 0;
             const above = last > 512 && overlap === 0 ? last - 512 : 0;
             entry.previousEnd = previousEnd;
             if (overlap > 0) {
@@ -97,8 +103,7 @@ FixturesMainForm {
                 entry.band = "";
                 entry.bandText = "";
             }
-            if (last > 0)
-                previousEnd = start + last - Number(entry.firstAddress);
+            previousEnd = Math.max(previousEnd, end);
         }
         rows = list;
     }

@@ -20,13 +20,27 @@ GeneratorFixturesForm {
     // "+ / -" was pressed.
     signal addRemoveRequested()
 
+    // Set while the list's model is replaced: the list makes its first row
+    // current on its own then, which is no choice of the user.
+    property bool refilling: false
+
     // The project's fixtures from the handler; `index` (if ≥ 0) becomes
     // the current row, otherwise there is none.
     function refill(index) {
+        refilling = true;
         fixturesList.model = [];
         fixturesList.model = generatorFormHandler.getFixturesList();
-        fixturesList.currentIndex = index !== undefined && index >= 0
-                && index < fixturesList.count ? index : -1;
+        fixturesList.currentIndex = -1;
+        refilling = false;
+        for (let row = 0; row < fixturesList.count; ++row) {
+            const item = fixturesList.itemAtIndex(row);
+            if (item)
+                item.checkBox.checked = false;
+        }
+        if (index !== undefined && index >= 0 && index < fixturesList.count)
+            fixturesList.currentIndex = index;
+        else
+            currentRowChanged(-1);
         updateHeader();
     }
 
@@ -85,6 +99,8 @@ GeneratorFixturesForm {
     addRemoveButton.onClicked: addRemoveRequested()
 
     fixturesList.onCurrentIndexChanged: {
+        if (refilling)
+            return;
         const row = fixturesList.currentIndex;
         if (row !== -1) {
             headerCheckBox.checked = false;

@@ -514,9 +514,12 @@ GeneratorMainForm {
         standardButtons: Dialog.Yes | Dialog.No
 
         onRejected: {
-            generatorMain.toBeSaved = false;
             const action = generatorMain.resumeAction;
             generatorMain.resumeAction = null;
+            // Escape closes the question without an answer: nothing happens.
+            if (clickedButton !== Dialog.No)
+                return;
+            generatorMain.toBeSaved = false;
             if (action)
                 action();
         }

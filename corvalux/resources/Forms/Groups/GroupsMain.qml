@@ -14,6 +14,8 @@ GroupsMainForm {
     property string currentName: ""
     property var currentFixtures: []
     property bool toBeSaved: saveGroup.toBeSaved
+    // Set while the list goes back to the row of the group shown.
+    property bool keepingRow: false
 
     function init() {
         // Forget the previous show's group first: its unsaved changes must
@@ -47,6 +49,16 @@ GroupsMainForm {
         const at = names.indexOf(groupName);
         if (at >= 0 && at !== groupsList.currentIndex)
             groupsList.currentIndex = at;
+    }
+
+    // Makes the row of the group shown current again, without asking.
+    function keepShownGroup() {
+        const at = groupsList.model ? groupsList.model.indexOf(currentName) : -1;
+        if (at < 0)
+            return;
+        keepingRow = true;
+        groupsList.currentIndex = at;
+        keepingRow = false;
     }
 
     function currentGroupChanged() {
@@ -132,7 +144,10 @@ GroupsMainForm {
         saveGroup.toBeSaved = true;
     }
 
-    groupsList.onCurrentIndexChanged: currentGroupChanged()
+    groupsList.onCurrentIndexChanged: {
+        if (!keepingRow)
+            currentGroupChanged();
+    }
     saveGroup.onClicked: save()
     addGroup.onClicked: addRequester.open()
     delGroup.onClicked: deleteRequester.open()
@@ -188,6 +203,12 @@ GroupsMainForm {
             }
         }
         onRejected: {
+            // Escape closes the question without an answer: the group shown
+            // stays current with its changes.
+            if (clickedButton !== Dialog.Cancel) {
+                groupsMain.keepShownGroup();
+                return;
+            }
             saveGroup.toBeSaved = false;
             groupsMain.currentGroupChanged();
         }

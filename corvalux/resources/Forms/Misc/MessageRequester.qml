@@ -7,6 +7,10 @@ Dialog {
     id: requester
 
     property alias text: label.text
+    // The standard button that answered the question; Dialog.NoButton when
+    // it closed without one (Escape, or close() or reject() from code),
+    // which a question that would throw work away takes as no answer.
+    property int clickedButton: Dialog.NoButton
 
     // The software renderer cannot draw the style's shadow, and the
     // background is drawn through it: no shadow there.
@@ -17,6 +21,23 @@ Dialog {
     modal: true
     focus: true
     standardButtons: Dialog.Ok
+
+    onAboutToShow: clickedButton = Dialog.NoButton
+
+    // The button box says which button it was before the dialog hears of
+    // the answer.
+    Connections {
+        target: requester.footer
+        ignoreUnknownSignals: true
+
+        function onClicked(button) {
+            const codes = [Dialog.Ok, Dialog.Yes, Dialog.No, Dialog.Cancel, Dialog.Save,
+                           Dialog.Discard, Dialog.Close, Dialog.Abort, Dialog.Retry,
+                           Dialog.Ignore, Dialog.Apply, Dialog.Reset];
+            const code = codes.find(candidate => requester.standardButton(candidate) === button);
+            requester.clickedButton = code === undefined ? Dialog.NoButton : code;
+        }
+    }
 
     Label {
         id: label

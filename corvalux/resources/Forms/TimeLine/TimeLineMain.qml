@@ -405,9 +405,12 @@ TimeLineMainForm {
         standardButtons: Dialog.Yes | Dialog.No
 
         onRejected: {
-            timeLineMain.toBeSaved = false;
             const action = timeLineMain.resumeAction;
             timeLineMain.resumeAction = null;
+            // Escape closes the question without an answer: nothing happens.
+            if (clickedButton !== Dialog.No)
+                return;
+            timeLineMain.toBeSaved = false;
             if (action)
                 action();
         }
