@@ -41,8 +41,8 @@ void publishObjects(QQmlContext *context, SceneManager &scene)
     context->setContextProperty(QStringLiteral("importTextures"), scene.getImportTextures());
 }
 
-void quitWhenRootFails(QQmlApplicationEngine &engine, QCoreApplication &application,
-    const QUrl &url)
+void quitWhenRootFails(
+    QQmlApplicationEngine &engine, QCoreApplication &application, const QUrl &url)
 {
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreated, &application,
@@ -53,8 +53,8 @@ void quitWhenRootFails(QQmlApplicationEngine &engine, QCoreApplication &applicat
         Qt::QueuedConnection);
 }
 
-void connectLanguageSwitch(SceneManager &scene, QTranslator &translator,
-    QQmlApplicationEngine &engine)
+void connectLanguageSwitch(
+    SceneManager &scene, QTranslator &translator, QQmlApplicationEngine &engine)
 {
     QObject::connect(
         &scene, &SceneManager::changeLanguage, &engine,

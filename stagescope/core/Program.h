@@ -34,13 +34,13 @@ bool loadTranslation(QTranslator &translator, const QString &folder, const QStri
 void publishObjects(QQmlContext *context, SceneManager &scene);
 
 // Ends the event loop with -1 when the root markup at url cannot be created.
-void quitWhenRootFails(QQmlApplicationEngine &engine, QCoreApplication &application,
-    const QUrl &url);
+void quitWhenRootFails(
+    QQmlApplicationEngine &engine, QCoreApplication &application, const QUrl &url);
 
 // The scene controller's language switch: the translation of the new code
 // from the current folder, and every translated text of the markup again.
-void connectLanguageSwitch(SceneManager &scene, QTranslator &translator,
-    QQmlApplicationEngine &engine);
+void connectLanguageSwitch(
+    SceneManager &scene, QTranslator &translator, QQmlApplicationEngine &engine);
 
 // The loaded root window, kept at least 400 x 300 and handed to the screen
 // capture; null when loading produced no window.

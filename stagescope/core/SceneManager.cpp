@@ -278,8 +278,8 @@ void SceneManager::setLanguage(QString value)
 
 void SceneManager::changeLangue(QString value)
 {
-    emit changeLanguage(value == QLatin1String("English") ? QStringLiteral("en")
-                                                          : QStringLiteral("fr"));
+    emit changeLanguage(
+        value == QLatin1String("English") ? QStringLiteral("en") : QStringLiteral("fr"));
 }
 
 void SceneManager::setPathModified(bool modified)

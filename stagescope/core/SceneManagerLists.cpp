@@ -179,8 +179,8 @@ void SceneManager::addNbFaces(int faces)
 
 QString SceneManager::apiName(int code)
 {
-    static const char *const names[] = {"Unknown !", "Software", "OpenVG", "OpenGL", "Direct3D11",
-        "Vulkan", "Metal", "Null !"};
+    static const char *const names[]
+        = {"Unknown !", "Software", "OpenVG", "OpenGL", "Direct3D11", "Vulkan", "Metal", "Null !"};
     if (code < 0 || code >= int(std::size(names)))
         return QStringLiteral("undefined !");
     return QLatin1String(names[code]);

@@ -30,8 +30,8 @@ int main(int argc, char *argv[])
     SceneManager scene;
 
     QTranslator translator;
-    if (loadTranslation(translator, QCoreApplication::applicationDirPath(),
-            languageCode(scene.getLanguage())))
+    if (loadTranslation(
+            translator, QCoreApplication::applicationDirPath(), languageCode(scene.getLanguage())))
         QCoreApplication::installTranslator(&translator);
 
     QQmlApplicationEngine engine;

@@ -117,23 +117,27 @@ void TestStagescopeManager::settingsAtStart_data()
     QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("language");
 
-    QTest::newRow("none stored") << QVariantMap() << QVariantMap() << "127.0.0.1" << 7348
-                                 << 7347 << QRect(100, 100, 800, 600) << "System" << "English";
+    QTest::newRow("none stored") << QVariantMap() << QVariantMap() << "127.0.0.1" << 7348 << 7347
+                                 << QRect(100, 100, 800, 600) << "System"
+                                 << "English";
     QTest::newRow("port not a number")
         << QVariantMap {{"AddressIP", "127.0.0.2"}, {"PortTCP", "abc"}, {"PortUDP", "7400"}}
-        << QVariantMap {{"Theme", "Dark"}, {"Language", "Français"}} << "127.0.0.2" << 0
-        << 7400 << QRect(100, 100, 800, 600) << "Dark" << "Français";
+        << QVariantMap {{"Theme", "Dark"}, {"Language", "Français"}} << "127.0.0.2" << 0 << 7400
+        << QRect(100, 100, 800, 600) << "Dark"
+        << "Français";
     // The test screen is 800 pixels wide from x 0.
     QTest::newRow("x beyond every screen")
         << QVariantMap()
         << QVariantMap {{"window_x", 5000}, {"window_y", 40}, {"window_width", 300},
                {"window_height", 200}}
-        << "127.0.0.1" << 7348 << 7347 << QRect(100, 100, 800, 600) << "System" << "English";
+        << "127.0.0.1" << 7348 << 7347 << QRect(100, 100, 800, 600) << "System"
+        << "English";
     QTest::newRow("y far below kept")
         << QVariantMap()
         << QVariantMap {{"window_x", 10}, {"window_y", 5000}, {"window_width", 300},
                {"window_height", 200}}
-        << "127.0.0.1" << 7348 << 7347 << QRect(10, 5000, 300, 200) << "System" << "English";
+        << "127.0.0.1" << 7348 << 7347 << QRect(10, 5000, 300, 200) << "System"
+        << "English";
 }
 
 void TestStagescopeManager::settingsAtStart()
@@ -472,10 +476,9 @@ void TestStagescopeManager::libraryLists()
 
     const QString armchair = QUrl::fromLocalFile(objects + "/chairs/armchair.obj").toString();
     QCOMPARE(scene.getTexture(armchair), armchair.chopped(4) + ".png");
-    QCOMPARE(scene.getTexture(objects + "/chairs/armchair.obj"),
-        objects + "/chairs/armchair.png");
-    QVERIFY(scene.getTexture(QUrl::fromLocalFile(objects + "/chairs/Bench.OBJ").toString())
-                .isEmpty());
+    QCOMPARE(scene.getTexture(objects + "/chairs/armchair.obj"), objects + "/chairs/armchair.png");
+    QVERIFY(
+        scene.getTexture(QUrl::fromLocalFile(objects + "/chairs/Bench.OBJ").toString()).isEmpty());
     QVERIFY(scene.getTexture(objects + "/chairs/notes.txt").isEmpty());
 
     // A show's own textures follow the library's.

@@ -25,8 +25,8 @@ bool waitForGuard(const QProcess &process)
 {
     SingleInstanceGuard probe(QString::fromLatin1(stagescope::kStagescopeInstanceKey));
     return QTest::qWaitFor(
-        [&] { return probe.isAnotherRunning() || process.state() == QProcess::NotRunning; },
-        kStartMs)
+               [&] { return probe.isAnotherRunning() || process.state() == QProcess::NotRunning; },
+               kStartMs)
         && process.state() == QProcess::Running;
 }
 
@@ -143,9 +143,9 @@ void TestStagescopeProgram::besideTheController()
     stagescope.start(STAGESCOPE_PROGRAM);
     QVERIFY2(waitForGuard(stagescope.process), stagescope.log.constData());
     // The controller's show arrives: its scene folder is made.
-    QVERIFY2(QTest::qWaitFor(
-                 [] { return QFileInfo(home() + "LightShows/default/Stagescope").isDir(); },
-                 kStartMs),
+    QVERIFY2(
+        QTest::qWaitFor(
+            [] { return QFileInfo(home() + "LightShows/default/Stagescope").isDir(); }, kStartMs),
         stagescope.log.constData());
     QCOMPARE(corvalux.process.state(), QProcess::Running);
     QCOMPARE(stagescope.process.state(), QProcess::Running);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -178,6 +179,9 @@ void TestStagescopeWindow::loadsAtStoredGeometry()
     QCOMPARE(m_window->title(), QStringLiteral("Stagescope"));
     QCOMPARE(m_window->geometry(), QRect(60, 40, 900, 620));
     QCOMPARE(m_window->minimumSize(), QSize(400, 300));
+    // The stage record reaches the markup through the scene controller.
+    QQmlExpression stage(qmlContext(m_window), m_window, "theScene.sceneInfo.size.x");
+    QCOMPARE(stage.evaluate().toDouble(), 12.0);
 
     // Every change reaches the scene controller, which keeps it for the next start.
     m_window->resize(700, 500);
