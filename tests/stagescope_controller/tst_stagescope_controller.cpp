@@ -175,7 +175,13 @@ void TestStagescopeController::fadersForTheVisualiserOnly()
 
 void TestStagescopeController::selectionsBothWays()
 {
-    // From the controller's plan to the scene.
+    // From the controller's plan to the scene; the markup's handlers read
+    // the id from nameSelected while the signal runs.
+    QStringList seen;
+    connect(m_scene.get(), &SceneManager::select, this,
+        [&] { seen << "select " + m_scene->getNameSelected(); });
+    connect(m_scene.get(), &SceneManager::deselectOne, this,
+        [&] { seen << "deselectOne " + m_scene->getNameSelected(); });
     AppForm *form = m_app->appForm();
     form->stagescopeSelectFixture("102", true);
     QTRY_VERIFY(m_log.contains("select(102)"));
@@ -185,6 +191,7 @@ void TestStagescopeController::selectionsBothWays()
     QCOMPARE(m_scene->getNameSelected(), QStringLiteral("101"));
     form->stagescopeDeSelectFixtures();
     QTRY_VERIFY(m_log.contains("deselect()"));
+    QCOMPARE(seen, (QStringList {"select 102", "deselectOne 101"}));
 
     // From the scene to the controller's plan.
     TwoDViewForm *plan = m_app->twoDViewForm();
