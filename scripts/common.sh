@@ -10,8 +10,8 @@ qt6-shadertools-dev librtmidi-dev libusb-1.0-0-dev qml6-module-qtquick
 qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
 qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
 qml6-module-qt-labs-settings qml6-module-qt-labs-folderlistmodel qml6-module-qt-labs-platform
-qml6-module-qttest qml6-module-qtmultimedia qml6-module-quick3d xvfb xauth jackd2 pulseaudio
-iproute2 util-linux"
+qml6-module-qttest qml6-module-qtmultimedia qml6-module-quick3d libgl1-mesa-dri xvfb xauth jackd2
+pulseaudio iproute2 util-linux"
 
 install_packages() {
     local missing=""

@@ -1,20 +1,43 @@
 #include "SceneManager.h"
 
 #include "Communication.h"
+#include "ElementManager.h"
 #include "FileManager.h"
+#include "GroupeModel.h"
+#include "ImportModel.h"
 #include "LightManager.h"
 #include "SceneInfo.h"
+#include "ScreenCapture.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 namespace stagescope {
+
+namespace {
+const int kDefaultX = 100;
+const int kDefaultY = 100;
+const int kDefaultWidth = 800;
+const int kDefaultHeight = 600;
+// After a reconnection the link is tested once this much later.
+const int kConnectionTestMs = 1200;
+// The capture waits for the markup to hide what should not show.
+const int kCaptureDelayMs = 200;
+// The per-user store of Stagescope's own values.
+const char kOrganisation[] = "ORVANE";
+const char kApplication[] = "Stagescope";
+} // namespace
 
 SceneManager::SceneManager(QObject *parent)
     : QObject(parent)
 {
     fileManager = new FileManager(this);
     lighting = new LightManager(this);
+    elements = new ElementManager(this);
     loadSettings();
 
     // Connects at once, which may hold the thread up to a second.
@@ -34,16 +57,54 @@ SceneManager::SceneManager(QObject *parent)
     connect(communication, &Communication::SendReinitLight, this, &SceneManager::onReinitLight);
     connect(communication, &Communication::SendColors, lighting, &LightManager::onColors);
 
+    groupeModel = new GroupeModel(this);
     sceneInfo = new SceneInfo(this);
     sceneInfo->setPathTexture(fileManager->getPathTexture());
+    screenCapture = new ScreenCapture(fileManager->picturesLocation(), this);
+    connect(screenCapture, &ScreenCapture::finish, this, &SceneManager::onCaptured);
+
+    categories = new ImportModel(this);
+    importObjets = new ImportModel(this);
+    importTextures = new ImportModel(this);
+    scanObjets();
 }
 
 SceneManager::~SceneManager()
 {
-    // The link first, so that nothing arrives while the rest goes; the
-    // lights before the profiles and patch entries they point at.
+    // The link first, so that nothing arrives while the rest goes.
     delete communication;
+    communication = nullptr;
+    deleteOwnedObjects();
+}
+
+void SceneManager::deleteOwnedObjects()
+{
+    if (communication) {
+        // This may run inside the link's own reader (the controller's
+        // "QUIT"): it goes once that returns, and tells nobody anything
+        // meanwhile.
+        disconnect(communication, nullptr, nullptr, nullptr);
+        communication->deleteLater();
+        communication = nullptr;
+    }
+    // The lights before the profiles and patch entries they point at.
     delete lighting;
+    lighting = nullptr;
+    profiles.clear();
+    patches.clear();
+    releaseRetired();
+    delete elements;
+    elements = nullptr;
+    delete fileManager;
+    fileManager = nullptr;
+    delete groupeModel;
+    groupeModel = nullptr;
+    // A record handed in through the property belongs to whoever made it.
+    if (sceneInfo && sceneInfo->parent() == this)
+        delete sceneInfo;
+    sceneInfo = nullptr;
+    delete screenCapture;
+    screenCapture = nullptr;
 }
 
 void SceneManager::loadSettings()
@@ -57,11 +118,168 @@ void SceneManager::loadSettings()
     portTcp = settings.value(QStringLiteral("PortTCP"), QStringLiteral("7348")).toString().toInt();
     portUdp = settings.value(QStringLiteral("PortUDP"), QStringLiteral("7347")).toString().toInt();
     settings.endGroup();
+
+    QSettings user {QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication)};
+    winX = user.value(QStringLiteral("window_x"), QStringLiteral("100")).toString().toInt();
+    winY = user.value(QStringLiteral("window_y"), QStringLiteral("100")).toString().toInt();
+    winWidth = user.value(QStringLiteral("window_width"), QStringLiteral("800")).toString().toInt();
+    winHeight
+        = user.value(QStringLiteral("window_height"), QStringLiteral("600")).toString().toInt();
+    setTheme(user.value(QStringLiteral("Theme"), QStringLiteral("System")).toString());
+    setLanguage(user.value(QStringLiteral("Language"), QStringLiteral("English")).toString());
+
+    // A window left on a screen that is gone opens where it can be seen;
+    // only the horizontal position tells.
+    bool onScreen = false;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        if (area.x() <= winX && winX < area.x() + area.width())
+            onScreen = true;
+    }
+    if (!onScreen) {
+        winX = kDefaultX;
+        winY = kDefaultY;
+        winWidth = kDefaultWidth;
+        winHeight = kDefaultHeight;
+    }
+}
+
+void SceneManager::saveSettings() const
+{
+    const QString home = fileManager ? fileManager->getPathHome() : QString();
+    if (!home.isEmpty()) {
+        // The controller's groups of the shared file stay as they are.
+        QSettings settings(home + QLatin1String("param.ini"), QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Stagescope"));
+        settings.setValue(QStringLiteral("AddressIP"), adresseIP);
+        settings.setValue(QStringLiteral("PortTCP"), portTcp);
+        settings.setValue(QStringLiteral("PortUDP"), portUdp);
+        settings.endGroup();
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            qWarning().noquote() << "Stagescope II:  cannot write" << settings.fileName();
+    }
+
+    QSettings user {QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication)};
+    user.setValue(QStringLiteral("Language"), language);
+    user.setValue(QStringLiteral("Theme"), theme);
+    user.setValue(QStringLiteral("window_x"), winX);
+    user.setValue(QStringLiteral("window_y"), winY);
+    user.setValue(QStringLiteral("window_width"), winWidth);
+    user.setValue(QStringLiteral("window_height"), winHeight);
+    user.sync();
+    if (user.status() != QSettings::NoError)
+        qWarning().noquote() << "Stagescope II:  cannot write" << user.fileName();
+}
+
+bool SceneManager::save()
+{
+    if (!fileManager || fileManager->getPathSave().isEmpty())
+        return false;
+    // Every file is tried, so that one that cannot be written costs no other.
+    bool written = fileManager->saveSceneIni(QStringLiteral("Stagescope.ini"), sceneInfo);
+    written = fileManager->saveGroupe(QStringLiteral("groups.xml"), groupeModel) && written;
+    written = fileManager->saveObj(QStringLiteral("objects.xml"), elements) && written;
+    written = fileManager->saveAppareils(QStringLiteral("fixtures.xml"), lighting) && written;
+    if (written) {
+        pathModified = false;
+        objectsModified = false;
+    }
+    return written;
+}
+
+void SceneManager::quitter()
+{
+    if (quitDone)
+        return;
+    quitDone = true;
+
+    if (communication)
+        communication->sendUdp(QStringLiteral("STAGESCOPE|QUIT"));
+    saveSettings();
+    if (fileManager && sceneInfo)
+        fileManager->saveSceneIni(QStringLiteral("Stagescope.ini"), sceneInfo);
+    if (communication)
+        communication->closePort();
+    deleteOwnedObjects();
+    QCoreApplication::quit();
+}
+
+bool SceneManager::isSaved() const
+{
+    return !pathModified && !objectsModified;
 }
 
 void SceneManager::onQuitter()
 {
     emit close();
+}
+
+void SceneManager::onCaptured(bool written)
+{
+    emit capturefinish(written);
+}
+
+void SceneManager::testIP()
+{
+    if (communication && !communication->isConnected())
+        emit errorConnexion();
+}
+
+bool SceneManager::getConnected() const
+{
+    return communication && communication->isConnected();
+}
+
+void SceneManager::closePort()
+{
+    if (communication)
+        communication->closePort();
+}
+
+void SceneManager::setAdresseIP(QString address)
+{
+    adresseIP = address;
+}
+
+void SceneManager::setPortTcp(int port)
+{
+    portTcp = port;
+}
+
+void SceneManager::setPortUdp(int port)
+{
+    portUdp = port;
+}
+
+void SceneManager::reinitIP()
+{
+    if (!communication)
+        return;
+    communication->initConnexion(adresseIP, portTcp, portUdp);
+    QTimer::singleShot(kConnectionTestMs, this, &SceneManager::testIP);
+}
+
+void SceneManager::setTheme(QString value)
+{
+    if (value == theme)
+        return;
+    theme = value;
+    emit themeChanged(theme);
+}
+
+void SceneManager::setLanguage(QString value)
+{
+    if (value == language)
+        return;
+    language = value;
+    emit languageChanged(language);
+}
+
+void SceneManager::changeLangue(QString value)
+{
+    emit changeLanguage(
+        value == QLatin1String("English") ? QStringLiteral("en") : QStringLiteral("fr"));
 }
 
 void SceneManager::setPathModified(bool modified)
@@ -78,6 +296,88 @@ void SceneManager::setObjectsModified(bool modified)
     objectsModified = modified;
     if (modified && !was)
         emit necessiteSave();
+}
+
+QString SceneManager::getPathObjet() const
+{
+    return fileManager ? fileManager->getPathObjet() : QString();
+}
+
+QString SceneManager::getPathFixture() const
+{
+    return fileManager ? fileManager->getPathFixture() : QString();
+}
+
+QString SceneManager::getPathTexture() const
+{
+    return fileManager ? fileManager->getPathTexture() : QString();
+}
+
+QString SceneManager::getPathSave() const
+{
+    return fileManager ? fileManager->getPathSave() : QString();
+}
+
+void SceneManager::setAmbient(float intensity)
+{
+    if (sceneInfo)
+        sceneInfo->setIntensity(intensity);
+}
+
+float SceneManager::getAmbient() const
+{
+    return sceneInfo ? sceneInfo->getIntensity() : 0.0f;
+}
+
+void SceneManager::ajouterNewGroupe(int index, QString name, QString shortcut, QString listename)
+{
+    if (groupeModel) {
+        if (index < 0) {
+            groupeModel->append(new Groupe(name, shortcut, listename));
+        } else if (index < groupeModel->rowCount()) {
+            groupeModel->removeAt(index);
+            groupeModel->insert(index, new Groupe(name, shortcut, listename));
+        }
+    }
+    if (sceneInfo)
+        sceneInfo->setModified(true);
+}
+
+void SceneManager::refreshGroupe(int index, QString listename)
+{
+    if (Groupe *groupe = groupeModel ? groupeModel->getGroupe(index) : nullptr)
+        groupe->setListeObjectsName(listename);
+    if (sceneInfo)
+        sceneInfo->setModified(true);
+}
+
+void SceneManager::deleteElementGroupe(int indiceGrp, QString name)
+{
+    if (Groupe *groupe = groupeModel ? groupeModel->getGroupe(indiceGrp) : nullptr) {
+        // Whole members only: "chair1" leaves "armchair1|" alone. Whatever
+        // follows the last "|" is no finished member and stays.
+        QStringList members = groupe->listeObjectsName().split(QLatin1Char('|'));
+        const QString tail = members.takeLast();
+        QString kept;
+        for (const QString &member : std::as_const(members)) {
+            if (member != name)
+                kept += member + QLatin1Char('|');
+        }
+        groupe->setListeObjectsName(kept + tail);
+    }
+    if (sceneInfo)
+        sceneInfo->setModified(true);
+}
+
+void SceneManager::supprimerGroupe(QString name)
+{
+    if (groupeModel) {
+        const int row = groupeModel->findGroupe(name);
+        if (row >= 0)
+            groupeModel->removeAt(row);
+    }
+    if (sceneInfo)
+        sceneInfo->setModified(true);
 }
 
 void SceneManager::onSelect(QString name)
@@ -120,6 +420,18 @@ QImage SceneManager::getAllGobos() const
 {
     const QImage *atlas = fileManager ? fileManager->goboAtlas() : nullptr;
     return atlas ? *atlas : QImage();
+}
+
+void SceneManager::setCaptureWindow(QQuickWindow *window)
+{
+    if (screenCapture)
+        screenCapture->setWindow(window);
+}
+
+void SceneManager::capturer()
+{
+    if (screenCapture)
+        QTimer::singleShot(kCaptureDelayMs, screenCapture, &ScreenCapture::capturer);
 }
 
 } // namespace stagescope

@@ -55,7 +55,8 @@ int SceneManager::readDmx(int univers, int adresseDepart, int index, int index16
 
 void SceneManager::onReceiveDmx(int univers)
 {
-    if (!communication || univers < 0 || qint64(univers + 1) * kUniverseSize > dmxCurrent.size())
+    if (!communication || !lighting || univers < 0
+        || qint64(univers + 1) * kUniverseSize > dmxCurrent.size())
         return;
 
     auto *current = reinterpret_cast<quint8 *>(dmxCurrent.data()) + univers * kUniverseSize;

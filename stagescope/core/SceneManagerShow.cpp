@@ -4,7 +4,9 @@
 #include "SceneManager.h"
 
 #include "Communication.h"
+#include "ElementManager.h"
 #include "FileManager.h"
+#include "GroupeModel.h"
 #include "LightManager.h"
 #include "SceneInfo.h"
 
@@ -24,6 +26,8 @@ const float kNextSpotStep = 0.5f;
 
 void SceneManager::onLoadShow(QString lightshow)
 {
+    if (quitDone)
+        return;
     fileManager->resetGobos();
     // The lights still point at the old entries; they are freed once the
     // light list is emptied, which an empty show name does not do.
@@ -45,6 +49,8 @@ void SceneManager::releaseRetired()
 
 void SceneManager::loadContinue(QString name)
 {
+    if (quitDone)
+        return;
     if (!FileManager::isOneFolderName(name)) {
         // No show, or a name that would reach outside the shows' folder:
         // an empty scene, and no save folder, so that no later save writes
@@ -89,25 +95,23 @@ void SceneManager::resetSceneSettings()
 
 void SceneManager::deleteDecorObjects()
 {
-    // The scene holds no decor objects yet: their manager and files join it
-    // with the scene files.
+    elements->resetAllElement();
 }
 
 void SceneManager::openShowFiles()
 {
     fileManager->openScene(QStringLiteral("Stagescope"), sceneInfo);
-    // The groups ("groups"), the decor objects ("other") and the stored
-    // fixture placements ("fixtures") are read here, in that order, once
-    // their readers exist.
-}
-
-void SceneManager::refreshTextureList()
-{
-    // The wall texture list is refilled here once the import lists exist.
+    // The groups join those of the previous show, which the markup removes
+    // by name.
+    fileManager->openGroupe(QStringLiteral("groups"), groupeModel);
+    fileManager->openObj(QStringLiteral("other"), elements);
+    fileManager->openAppareils(QStringLiteral("fixtures"), lighting);
 }
 
 void SceneManager::onLoadLibrary(QString profile)
 {
+    if (quitDone)
+        return;
     fileManager->readModel(profile, profiles);
     // A model named again is refilled in place, under lights that use it.
     lighting->invalidateDmxMap();
@@ -141,6 +145,8 @@ void SceneManager::findFreePlacement()
 
 void SceneManager::onLoadFixture(QString Fixture)
 {
+    if (quitDone)
+        return;
     const size_t before = patches.size();
     FileManager::readPatch(Fixture, patches);
     // A text without a fixture adds no entry.
@@ -183,6 +189,8 @@ void SceneManager::onLoadFixture(QString Fixture)
 
 void SceneManager::onRefreshLight()
 {
+    if (quitDone)
+        return;
     refreshTextureList();
     if (lighting->getNbLights() == 0)
         return;
@@ -224,6 +232,8 @@ void SceneManager::onReinitLight()
 
 void SceneManager::reinitlightContinue()
 {
+    if (quitDone)
+        return;
     lighting->onReinit();
     lighting->resetLights(true);
     releaseRetired();

@@ -9,6 +9,7 @@
 #include "TwoDViewForm.h"
 
 #include "Communication.h"
+#include "FileManager.h"
 #include "LightManager.h"
 #include "SceneManager.h"
 #include "SceneSignals.h"
@@ -70,6 +71,8 @@ private slots:
     void fadersForTheVisualiserOnly();
     void selectionsBothWays();
     void controllerQuits();
+    void quitterEndsThePeer();
+    void controllerEndsThenSaveWrites();
 
 private:
     QTemporaryDir m_data;
@@ -172,7 +175,13 @@ void TestStagescopeController::fadersForTheVisualiserOnly()
 
 void TestStagescopeController::selectionsBothWays()
 {
-    // From the controller's plan to the scene.
+    // From the controller's plan to the scene; the markup's handlers read
+    // the id from nameSelected while the signal runs.
+    QStringList seen;
+    connect(m_scene.get(), &SceneManager::select, this,
+        [&] { seen << "select " + m_scene->getNameSelected(); });
+    connect(m_scene.get(), &SceneManager::deselectOne, this,
+        [&] { seen << "deselectOne " + m_scene->getNameSelected(); });
     AppForm *form = m_app->appForm();
     form->stagescopeSelectFixture("102", true);
     QTRY_VERIFY(m_log.contains("select(102)"));
@@ -182,6 +191,7 @@ void TestStagescopeController::selectionsBothWays()
     QCOMPARE(m_scene->getNameSelected(), QStringLiteral("101"));
     form->stagescopeDeSelectFixtures();
     QTRY_VERIFY(m_log.contains("deselect()"));
+    QCOMPARE(seen, (QStringList {"select 102", "deselectOne 101"}));
 
     // From the scene to the controller's plan.
     TwoDViewForm *plan = m_app->twoDViewForm();
@@ -207,6 +217,40 @@ void TestStagescopeController::controllerQuits()
     QTest::qWait(200);
     QCOMPARE(closing.size(), 1);
     QVERIFY(!m_scene->getCommunication()->isConnected());
+}
+
+void TestStagescopeController::quitterEndsThePeer()
+{
+    QVERIFY(m_app->stagescopeConnected());
+    m_scene->quitter();
+    // Only the greeted socket's "QUIT" counts, so the controller really
+    // heard it.
+    QTRY_VERIFY(!m_app->stagescopeConnected());
+    QVERIFY(!m_scene->getCommunication());
+}
+
+void TestStagescopeController::controllerEndsThenSaveWrites()
+{
+    const QString folder = m_scene->getPathSave();
+    QVERIFY(folder.endsWith("/LightShows/" + m_app->lightShowName() + "/Stagescope/"));
+    m_scene->setObjectsModified(true);
+    m_scene->setPathModified(true);
+
+    // The quit question comes after the controller closed the link, and a
+    // Yes must still write the scene.
+    QSignalSpy closing(m_scene.get(), &SceneManager::close);
+    m_app.reset();
+    QTRY_COMPARE(closing.size(), 1);
+    QTRY_VERIFY(!m_scene->getConnected());
+    QVERIFY(m_scene->save());
+    QVERIFY(m_scene->isSaved());
+    for (const char *file : {"Stagescope.ini", "groups.xml", "objects.xml", "fixtures.xml"})
+        QVERIFY2(QFileInfo(folder + file).isFile(), file);
+    // The two lights' placements are among what was written.
+    QFile fixtures(folder + "fixtures.xml");
+    QVERIFY(fixtures.open(QIODevice::ReadOnly));
+    const QByteArray placements = fixtures.readAll();
+    QVERIFY(placements.contains("101") && placements.contains("102"));
 }
 
 QTEST_MAIN(TestStagescopeController)

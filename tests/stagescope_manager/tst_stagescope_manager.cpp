@@ -1,0 +1,598 @@
+// The scene controller on its own: its settings, saving and the quit
+// sequence, reconnection, group editing and the lists of the editing
+// screens over a small library of its own.
+
+#include "Communication.h"
+#include "FakeController.h"
+#include "FileManager.h"
+#include "Groupe.h"
+#include "GroupeModel.h"
+#include "ImportModel.h"
+#include "Program.h"
+#include "SceneInfo.h"
+#include "SceneManager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestPorts.h"
+#include <memory>
+
+using stagescope::SceneManager;
+
+namespace {
+
+QString home()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
+        + QStringLiteral("/Corvalux_II/");
+}
+
+QString paramIni()
+{
+    return home() + QStringLiteral("param.ini");
+}
+
+// The controller's address with a port where nothing listens.
+void writeSilentController()
+{
+    QDir().mkpath(home());
+    QSettings settings(paramIni(), QSettings::IniFormat);
+    settings.setValue("Stagescope/AddressIP", "127.0.0.1");
+    settings.setValue("Stagescope/PortTCP", freeTcpPort());
+    settings.setValue("Stagescope/PortUDP", freeUdpPort());
+}
+
+QStringList rows(const stagescope::ImportModel *model)
+{
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->data(model->index(row), stagescope::ImportModel::TypeRole).toString();
+    return texts;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QStringList kSceneFiles {"Stagescope.ini", "groups.xml", "objects.xml", "fixtures.xml"};
+
+} // namespace
+
+class TestStagescopeManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void settingsAtStart_data();
+    void settingsAtStart();
+    void quitterKeepsSettingsAndStage();
+    void quitterRunsOnce();
+    void save_data();
+    void save();
+    void reinitIP_data();
+    void reinitIP();
+    void notices();
+
+    void groupEditing_data();
+    void groupEditing();
+
+    void libraryLists();
+    void copyImage_data();
+    void copyImage();
+    void copyNothingWithoutShowOrPicture();
+    void facesAndApiNames();
+
+private:
+    // A library tree of its own, with the current folder in its "bin/", so
+    // that the controller's relative library paths land in it.
+    void enterLibrary();
+};
+
+void TestStagescopeManager::init()
+{
+    QDir(home()).removeRecursively();
+    QSettings("ORVANE", "Stagescope").clear();
+}
+
+void TestStagescopeManager::settingsAtStart_data()
+{
+    QTest::addColumn<QVariantMap>("shared");
+    QTest::addColumn<QVariantMap>("user");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("tcp");
+    QTest::addColumn<int>("udp");
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("none stored") << QVariantMap() << QVariantMap() << "127.0.0.1" << 7348 << 7347
+                                 << QRect(100, 100, 800, 600) << "System"
+                                 << "English";
+    QTest::newRow("port not a number")
+        << QVariantMap {{"AddressIP", "127.0.0.2"}, {"PortTCP", "abc"}, {"PortUDP", "7400"}}
+        << QVariantMap {{"Theme", "Dark"}, {"Language", "Français"}} << "127.0.0.2" << 0 << 7400
+        << QRect(100, 100, 800, 600) << "Dark"
+        << "Français";
+    // The test screen is 800 pixels wide from x 0.
+    QTest::newRow("x beyond every screen")
+        << QVariantMap()
+        << QVariantMap {{"window_x", 5000}, {"window_y", 40}, {"window_width", 300},
+               {"window_height", 200}}
+        << "127.0.0.1" << 7348 << 7347 << QRect(100, 100, 800, 600) << "System"
+        << "English";
+    QTest::newRow("y far below kept")
+        << QVariantMap()
+        << QVariantMap {{"window_x", 10}, {"window_y", 5000}, {"window_width", 300},
+               {"window_height", 200}}
+        << "127.0.0.1" << 7348 << 7347 << QRect(10, 5000, 300, 200) << "System"
+        << "English";
+}
+
+void TestStagescopeManager::settingsAtStart()
+{
+    QFETCH(QVariantMap, shared);
+    QFETCH(QVariantMap, user);
+    QDir().mkpath(home());
+    {
+        QSettings settings(paramIni(), QSettings::IniFormat);
+        for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+            settings.setValue("Stagescope/" + it.key(), it.value());
+        QSettings store("ORVANE", "Stagescope");
+        for (auto it = user.cbegin(); it != user.cend(); ++it)
+            store.setValue(it.key(), it.value());
+    }
+
+    SceneManager scene;
+    QTEST(scene.getAdresseIP(), "address");
+    QTEST(scene.getPortTcp(), "tcp");
+    QTEST(scene.getPortUdp(), "udp");
+    QTEST(QRect(scene.getWinX(), scene.getWinY(), scene.getWinWidth(), scene.getWinHeight()),
+        "window");
+    QTEST(scene.getTheme(), "theme");
+    QTEST(scene.getLanguage(), "language");
+}
+
+void TestStagescopeManager::quitterKeepsSettingsAndStage()
+{
+    FakeController controller;
+    controller.writeSettings();
+    {
+        // The controller's own groups of the shared file.
+        QSettings settings(paramIni(), QSettings::IniFormat);
+        settings.setValue("Other/PROJECT", "default");
+        settings.setValue("Midi/MidiIn", "Keys 1");
+    }
+    SceneManager scene;
+    QVERIFY(controller.waitRequests(1));
+    controller.sendLines({"LIGHTSHOW|show1", "UNIVERSES|1", "END_LIGHTSHOW"});
+    QVERIFY(controller.waitGreeting());
+    const QString saveFolder = scene.getPathSave();
+    QVERIFY(saveFolder.endsWith("/LightShows/show1/Stagescope/"));
+    QVERIFY(!QFileInfo::exists(saveFolder + "Stagescope.ini"));
+
+    // The controller goes away: the stage settings are written all the same.
+    controller.client->close();
+    QTRY_VERIFY(!scene.getConnected());
+
+    scene.setAdresseIP("127.0.0.1");
+    scene.setPortTcp(9001);
+    scene.setPortUdp(9002);
+    scene.setTheme("Dark");
+    scene.setLanguage("Français");
+    scene.setWinX(20);
+    scene.setWinY(30);
+    scene.setWinWidth(640);
+    scene.setWinHeight(480);
+    scene.setAmbient(0.8f);
+    scene.quitter();
+
+    QVERIFY(QFileInfo::exists(saveFolder + "Stagescope.ini"));
+    QSettings stage(saveFolder + "Stagescope.ini", QSettings::IniFormat);
+    QCOMPARE(stage.value("Scene/AmbientLight").toString(), QStringLiteral("80"));
+    QTRY_VERIFY(controller.datagrams.contains("STAGESCOPE|QUIT"));
+
+    QSettings shared(paramIni(), QSettings::IniFormat);
+    QCOMPARE(shared.value("Stagescope/AddressIP").toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(shared.value("Stagescope/PortTCP").toInt(), 9001);
+    QCOMPARE(shared.value("Stagescope/PortUDP").toInt(), 9002);
+    QCOMPARE(shared.value("Other/PROJECT").toString(), QStringLiteral("default"));
+    QCOMPARE(shared.value("Midi/MidiIn").toString(), QStringLiteral("Keys 1"));
+
+    QSettings store("ORVANE", "Stagescope");
+    QCOMPARE(store.value("Theme").toString(), QStringLiteral("Dark"));
+    QCOMPARE(store.value("Language").toString(), QStringLiteral("Français"));
+    QCOMPARE(store.value("window_x").toInt(), 20);
+    QCOMPARE(store.value("window_y").toInt(), 30);
+    QCOMPARE(store.value("window_width").toInt(), 640);
+    QCOMPARE(store.value("window_height").toInt(), 480);
+}
+
+void TestStagescopeManager::quitterRunsOnce()
+{
+    FakeController controller;
+    controller.writeSettings();
+    SceneManager scene;
+    QVERIFY(controller.waitRequests(1));
+    controller.sendLines({"LIGHTSHOW|show1", "UNIVERSES|1", "END_LIGHTSHOW"});
+    QVERIFY(controller.waitGreeting());
+    QSignalSpy errors(&scene, &SceneManager::errorConnexion);
+    QSignalSpy captures(&scene, &SceneManager::capturefinish);
+
+    // Timers still pending when the quit sequence deletes their targets.
+    scene.setPortTcp(freeTcpPort());
+    scene.reinitIP();
+    scene.capturer();
+    scene.quitter();
+    scene.quitter();
+
+    // What the markup may still call until the event loop ends.
+    QVERIFY(!scene.getSceneInfo());
+    QVERIFY(!scene.getLighting() && !scene.getElements() && !scene.getGroupeModel());
+    QVERIFY(scene.getPathObjet().isEmpty() && scene.getPathSave().isEmpty());
+    QVERIFY(!scene.getConnected());
+    QVERIFY(scene.getAllGobos().isNull());
+    QVERIFY(!scene.save());
+    QCOMPARE(scene.getAmbient(), 0.0f);
+    scene.setAmbient(0.3f);
+    scene.ajouterNewGroupe(-1, "G", "g", "a|");
+    scene.deleteElementGroupe(0, "a");
+    scene.supprimerGroupe("G");
+    scene.changeCategory(0);
+    scene.copyImage("file:///nowhere.png");
+    scene.selectAppareil("1", 1);
+    scene.reinitIP();
+    scene.reinitlightContinue();
+    scene.closePort();
+    scene.capturer();
+    // The list models stay until the controller goes.
+    QVERIFY(scene.getCategories() && scene.getImportTextures());
+
+    QTest::qWait(1500);
+    QCOMPARE(errors.size(), 0);
+    QCOMPARE(captures.size(), 0);
+    QCOMPARE(controller.datagrams.count("STAGESCOPE|QUIT"), 1);
+}
+
+void TestStagescopeManager::save_data()
+{
+    QTest::addColumn<QString>("show");
+    QTest::addColumn<bool>("folderIsAFile");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("show loaded, link down") << "show1" << false << true;
+    QTest::newRow("no show loaded") << "" << false << false;
+    QTest::newRow("save folder is a file") << "show1" << true << false;
+}
+
+void TestStagescopeManager::save()
+{
+    QFETCH(QString, show);
+    QFETCH(bool, folderIsAFile);
+    QFETCH(bool, written);
+    writeSilentController();
+    SceneManager scene;
+    QVERIFY(!scene.getConnected());
+    if (!show.isEmpty())
+        scene.loadContinue(show);
+    const QString folder = scene.getPathSave();
+    if (folderIsAFile) {
+        QVERIFY(QDir(folder).removeRecursively());
+        writeFile(folder.chopped(1));
+    }
+
+    QSignalSpy notices(&scene, &SceneManager::necessiteSave);
+    scene.setPathModified(true);
+    scene.setObjectsModified(true);
+    QVERIFY(!scene.isSaved());
+
+    QCOMPARE(scene.save(), written);
+    QCOMPARE(scene.isSaved(), written);
+    for (const QString &file : kSceneFiles)
+        QCOMPARE(!folder.isEmpty() && QFileInfo(folder + file).isFile(), written);
+    // Nothing lands beside the program either.
+    for (const QString &file : kSceneFiles)
+        QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(notices.size(), 2);
+}
+
+void TestStagescopeManager::reinitIP_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("nothing listens") << false;
+    QTest::newRow("controller listens") << true;
+}
+
+void TestStagescopeManager::reinitIP()
+{
+    QFETCH(bool, listening);
+    writeSilentController();
+    SceneManager scene;
+    QVERIFY(!scene.getConnected());
+    FakeController controller;
+    QSignalSpy errors(&scene, &SceneManager::errorConnexion);
+
+    scene.setPortTcp(listening ? controller.server.serverPort() : freeTcpPort());
+    QElapsedTimer clock;
+    clock.start();
+    scene.reinitIP();
+    if (listening) {
+        QVERIFY(controller.waitRequests(1));
+        QTest::qWait(1500);
+        QCOMPARE(errors.size(), 0);
+        QVERIFY(scene.getConnected());
+    } else {
+        QVERIFY(errors.wait(5000));
+        QVERIFY2(clock.elapsed() >= 1200, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(errors.size(), 1);
+    }
+}
+
+void TestStagescopeManager::notices()
+{
+    writeSilentController();
+    SceneManager scene;
+    QSignalSpy saveNotices(&scene, &SceneManager::necessiteSave);
+    QSignalSpy themes(&scene, &SceneManager::themeChanged);
+    QSignalSpy languages(&scene, &SceneManager::changeLanguage);
+
+    scene.setPathModified(true);
+    scene.setPathModified(true);
+    scene.setObjectsModified(false);
+    QCOMPARE(saveNotices.size(), 1);
+
+    scene.setTheme("System");
+    QCOMPARE(themes.size(), 0);
+    scene.setTheme("Light");
+    QCOMPARE(themes.size(), 1);
+
+    scene.changeLangue("Français");
+    scene.changeLangue("English");
+    QCOMPARE(languages.size(), 2);
+    QCOMPARE(languages.at(0).first().toString(), QStringLiteral("fr"));
+    QCOMPARE(languages.at(1).first().toString(), QStringLiteral("en"));
+    QCOMPARE(scene.getLanguage(), QStringLiteral("English"));
+    // The start-up picks its translation by the same rule.
+    QCOMPARE(stagescope::languageCode("English"), QStringLiteral("en"));
+    QCOMPARE(stagescope::languageCode("Français"), QStringLiteral("fr"));
+    QCOMPARE(stagescope::languageCode("english"), QStringLiteral("fr"));
+}
+
+void TestStagescopeManager::groupEditing_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("groups");
+
+    // Two groups to start with: "Trusses" (Truss1|Truss12|) and "Seats"
+    // (armchair1|chair1|). Each row of the result: name:members.
+    const QStringList start {"Trusses:Truss1|Truss12|", "Seats:armchair1|chair1|"};
+    QTest::newRow("append") << "add" << -1 << "Lights:Spot 1|"
+                            << (start + QStringList {"Lights:Spot 1|"});
+    QTest::newRow("replace") << "add" << 1 << "Lights:Spot 1|"
+                             << QStringList {"Trusses:Truss1|Truss12|", "Lights:Spot 1|"};
+    QTest::newRow("replace beyond the rows") << "add" << 2 << "Lights:Spot 1|" << start;
+    QTest::newRow("refresh") << "refresh" << 0 << "Truss2|"
+                             << QStringList {"Trusses:Truss2|", "Seats:armchair1|chair1|"};
+    QTest::newRow("refresh bad row") << "refresh" << 5 << "Truss2|" << start;
+    QTest::newRow("Truss1 beside Truss12")
+        << "remove member" << 0 << "Truss1"
+        << QStringList {"Trusses:Truss12|", "Seats:armchair1|chair1|"};
+    QTest::newRow("chair1 beside armchair1")
+        << "remove member" << 1 << "chair1"
+        << QStringList {"Trusses:Truss1|Truss12|", "Seats:armchair1|"};
+    QTest::newRow("member not there") << "remove member" << 1 << "chair" << start;
+    QTest::newRow("remove member bad row") << "remove member" << -1 << "Truss1" << start;
+    QTest::newRow("delete group") << "delete" << 0 << "Seats"
+                                  << QStringList {"Trusses:Truss1|Truss12|"};
+    QTest::newRow("delete unknown group") << "delete" << 0 << "Nothing" << start;
+}
+
+void TestStagescopeManager::groupEditing()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    writeSilentController();
+    SceneManager scene;
+    scene.loadContinue("show1");
+    stagescope::GroupeModel *model = scene.getGroupeModel();
+    scene.ajouterNewGroupe(-1, "Trusses", "t", "Truss1|Truss12|");
+    scene.ajouterNewGroupe(-1, "Seats", "s", "armchair1|chair1|");
+
+    if (operation == "add") {
+        const QStringList parts = text.split(':');
+        scene.ajouterNewGroupe(row, parts.at(0), "l", parts.at(1));
+    } else if (operation == "refresh") {
+        scene.refreshGroupe(row, text);
+    } else if (operation == "remove member") {
+        scene.deleteElementGroupe(row, text);
+    } else {
+        scene.supprimerGroupe(text);
+    }
+
+    QStringList groups;
+    for (int i = 0; i < model->rowCount(); ++i)
+        groups << model->getNameGroupe(i) + ':' + model->getListenameGroupe(i);
+    QTEST(groups, "groups");
+    QVERIFY(scene.getSceneInfo()->getModified());
+}
+
+void TestStagescopeManager::enterLibrary()
+{
+    static QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString objects = root.path() + "/Stagescope/elements/objects/";
+    const QString walls = root.path() + "/Stagescope/textures/walls/";
+    if (!QFileInfo::exists(objects)) {
+        writeFile(objects + "chairs/armchair.obj");
+        writeFile(objects + "chairs/Bench.OBJ");
+        writeFile(objects + "chairs/armchair.png");
+        writeFile(objects + "chairs/notes.txt");
+        writeFile(objects + "decor/plant.obj");
+        // A stray file and a folder with a dot: no categories.
+        writeFile(objects + "about.txt");
+        writeFile(objects + "a.old/x.obj");
+        writeFile(walls + "brick.png");
+        writeFile(walls + "Wood.PNG");
+        writeFile(walls + "photo.jpg");
+        writeFile(walls + "readme.txt");
+        QDir().mkpath(root.path() + "/bin");
+    }
+    QVERIFY(QDir::setCurrent(root.path() + "/bin"));
+}
+
+void TestStagescopeManager::libraryLists()
+{
+    const QString before = QDir::currentPath();
+    enterLibrary();
+    writeSilentController();
+    SceneManager scene;
+    const QString objects = QDir::cleanPath(QDir::current().absoluteFilePath(scene.getPathObjet()));
+
+    QCOMPARE(rows(scene.getCategories()), (QStringList {"chairs", "decor"}));
+    QCOMPARE(rows(scene.getImportObjets()), (QStringList {"armchair.obj", "Bench.OBJ"}));
+    // The library's own textures; no show folder yet.
+    QCOMPARE(rows(scene.getImportTextures()), (QStringList {"brick.png", "Wood.PNG"}));
+
+    scene.changeCategory(1);
+    QCOMPARE(rows(scene.getImportObjets()), QStringList {"plant.obj"});
+    scene.changeCategory(2);
+    QVERIFY(rows(scene.getImportObjets()).isEmpty());
+    scene.changeCategory(-1);
+    QVERIFY(rows(scene.getImportObjets()).isEmpty());
+
+    const QString armchair = QUrl::fromLocalFile(objects + "/chairs/armchair.obj").toString();
+    QCOMPARE(scene.getTexture(armchair), armchair.chopped(4) + ".png");
+    QCOMPARE(scene.getTexture(objects + "/chairs/armchair.obj"), objects + "/chairs/armchair.png");
+    QVERIFY(
+        scene.getTexture(QUrl::fromLocalFile(objects + "/chairs/Bench.OBJ").toString()).isEmpty());
+    QVERIFY(scene.getTexture(objects + "/chairs/notes.txt").isEmpty());
+
+    // A show's own textures follow the library's.
+    scene.loadContinue("show1");
+    const QString own = scene.getPathSave() + "textures/walls/";
+    writeFile(own + "stage.jpg");
+    writeFile(own + "old.BMP");
+    writeFile(own + "clip.gif");
+    writeFile(own + "wall.jpeg");
+    scene.onRefreshLight();
+    QCOMPARE(rows(scene.getImportTextures()),
+        (QStringList {"brick.png", "Wood.PNG", "old.BMP", "stage.jpg", "wall.jpeg"}));
+    QVERIFY(QDir::setCurrent(before));
+}
+
+void TestStagescopeManager::copyImage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("stored");
+
+    QTest::newRow("wide") << "wide.png" << QSize(4000, 3000) << QSize(1024, 768);
+    QTest::newRow("tall") << "tall.jpg" << QSize(3000, 4000) << QSize(768, 1024);
+    QTest::newRow("square") << "square.bmp" << QSize(2000, 2000) << QSize(1024, 1024);
+    QTest::newRow("small kept") << "small.png" << QSize(800, 600) << QSize(800, 600);
+    QTest::newRow("hash in the name") << "wall#1.png" << QSize(64, 32) << QSize(64, 32);
+    QTest::newRow("space in the name") << "my wall.png" << QSize(64, 32) << QSize(64, 32);
+    QTest::newRow("percent in the name") << "100%20.png" << QSize(64, 32) << QSize(64, 32);
+}
+
+void TestStagescopeManager::copyImage()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QSize, stored);
+    writeSilentController();
+    SceneManager scene;
+    scene.loadContinue("show1");
+    const int before = scene.getImportTextures()->rowCount();
+
+    QTemporaryDir pictures;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(pictures.filePath(name)));
+    // As a file dialog hands it over: a URL, percent-encoded.
+    const QString url = QUrl::fromLocalFile(pictures.filePath(name)).toString(QUrl::FullyEncoded);
+
+    scene.copyImage(url);
+    const QImage copy(scene.getPathSave() + "textures/walls/" + name);
+    QCOMPARE(copy.size(), stored);
+    QCOMPARE(rows(scene.getImportTextures()).mid(before), QStringList {name});
+}
+
+void TestStagescopeManager::copyNothingWithoutShowOrPicture()
+{
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    writeSilentController();
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(folder.filePath("red.png")));
+    writeFile(folder.filePath("fake.png"), "no picture");
+    const QString red = QUrl::fromLocalFile(folder.filePath("red.png")).toString();
+    const QString fake = QUrl::fromLocalFile(folder.filePath("fake.png")).toString();
+
+    {
+        // No show: nothing lands in the current folder.
+        SceneManager scene;
+        scene.copyImage(red);
+        scene.copyTexture(red);
+        QVERIFY(!QFileInfo::exists(folder.filePath("textures")));
+        QVERIFY(rows(scene.getImportTextures()).isEmpty());
+    }
+    {
+        SceneManager scene;
+        scene.loadContinue("show1");
+        const QString walls = scene.getPathSave() + "textures/walls/";
+        scene.copyImage(fake);
+        QVERIFY(!QFileInfo::exists(walls + "fake.png"));
+        QVERIFY(rows(scene.getImportTextures()).isEmpty());
+        // Copied as it is, once: a second copy finds it there.
+        scene.copyTexture(fake);
+        scene.copyTexture(fake);
+        QCOMPARE(rows(scene.getImportTextures()), QStringList {"fake.png"});
+        QFile copy(walls + "fake.png");
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("no picture"));
+    }
+    QVERIFY(QDir::setCurrent(before));
+}
+
+void TestStagescopeManager::facesAndApiNames()
+{
+    writeSilentController();
+    SceneManager scene;
+    QSignalSpy faces(&scene, &SceneManager::totalFacesChanged);
+    scene.addNbFaces(1200);
+    scene.addNbFaces(-200);
+    QCOMPARE(scene.totalFaces(), 1000);
+    QCOMPARE(faces.size(), 2);
+    QCOMPARE(faces.last().first().toInt(), 1000);
+    // Writing the property adds, as the markup's counter expects.
+    QVERIFY(scene.setProperty("totalFaces", 24));
+    QCOMPARE(scene.property("totalFaces").toInt(), 1024);
+
+    const QStringList names {"Unknown !", "Software", "OpenVG", "OpenGL", "Direct3D11", "Vulkan",
+        "Metal", "Null !", "undefined !"};
+    for (int code = 0; code < names.size(); ++code)
+        QCOMPARE(SceneManager::apiName(code), names.at(code));
+    QCOMPARE(SceneManager::apiName(-1), QStringLiteral("undefined !"));
+    scene.setNameApi(3);
+    QCOMPARE(scene.getNameApi(), QStringLiteral("OpenGL"));
+}
+
+QTEST_MAIN(TestStagescopeManager)
+#include "tst_stagescope_manager.moc"

@@ -1,0 +1,374 @@
+// The visualiser's main window as the program starts it, on a virtual X
+// server with software OpenGL: loading, geometry, the quit flow, the
+// notices and the screen capture. No controller runs.
+
+#include "Program.h"
+#include "RenderTypes.h"
+#include "SceneInfo.h"
+#include "SceneManager.h"
+#include "ScreenCapture.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "TestPorts.h"
+#include <memory>
+
+using stagescope::SceneManager;
+
+namespace {
+
+QStringList s_warnings;
+QtMessageHandler s_previous = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        s_warnings << message;
+    s_previous(type, context, message);
+}
+
+QString home()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
+        + QStringLiteral("/Corvalux_II/");
+}
+
+// Keeps a picture of the window when asked to.
+void keepPicture(const QImage &image, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("STAGESCOPE_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QVERIFY(image.save(folder + '/' + name + ".png"));
+}
+
+// The button of a dialog's footer that shows the text.
+QQuickItem *dialogButton(QObject *dialog, const QString &text)
+{
+    auto *footer = dialog->property("footer").value<QQuickItem *>();
+    if (!footer)
+        return nullptr;
+    for (QQuickItem *item : footer->findChildren<QQuickItem *>()) {
+        if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestStagescopeWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadsAtStoredGeometry();
+    void quitFlow_data();
+    void quitFlow();
+    void quitEndsTheEventLoop();
+    void notices();
+    void captureOfTheWindow();
+    void twoCapturesInOneSecond();
+    void captureWithoutPicturesFolder();
+    void failingRootEndsWithMinusOne();
+
+private:
+    // Starts the window as the program does; the warnings of the load are
+    // collected.
+    void start();
+    QObject *markup(const char *id) const;
+    bool isOpen(const char *id) const { return markup(id)->property("opened").toBool(); }
+    QImage grabWhenDrawn();
+    QStringList captures() const;
+
+    std::unique_ptr<SceneManager> m_scene;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestStagescopeWindow::initTestCase()
+{
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
+    stagescope::registerRenderTypes();
+}
+
+void TestStagescopeWindow::init()
+{
+    QDir(home()).removeRecursively();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).removeRecursively();
+    QSettings("ORVANE", "Stagescope").clear();
+    QDir().mkpath(home());
+    // A controller that is not there.
+    QSettings settings(home() + "param.ini", QSettings::IniFormat);
+    settings.setValue("Stagescope/PortTCP", freeTcpPort());
+    settings.setValue("Stagescope/PortUDP", freeUdpPort());
+}
+
+void TestStagescopeWindow::cleanup()
+{
+    m_engine.reset();
+    m_scene.reset();
+    m_window = nullptr;
+}
+
+void TestStagescopeWindow::start()
+{
+    m_scene = std::make_unique<SceneManager>();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    stagescope::publishObjects(m_engine->rootContext(), *m_scene);
+    s_warnings.clear();
+    s_previous = qInstallMessageHandler(collectWarnings);
+    m_engine->load(stagescope::kMainMarkup);
+    m_window = stagescope::setUpMainWindow(*m_engine, *m_scene);
+    if (m_window) {
+        m_window->requestActivate();
+        if (!QTest::qWaitForWindowActive(m_window))
+            qWarning("the window did not become active");
+    }
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(s_previous);
+}
+
+QObject *TestStagescopeWindow::markup(const char *id) const
+{
+    QObject *object = qmlContext(m_window)->objectForName(QLatin1String(id));
+    if (!object)
+        qFatal("no %s in the markup", id);
+    return object;
+}
+
+QImage TestStagescopeWindow::grabWhenDrawn()
+{
+    QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+    m_window->requestUpdate();
+    frames.wait(2000);
+    return m_window->grabWindow();
+}
+
+QStringList TestStagescopeWindow::captures() const
+{
+    return QDir(m_scene->getScreenCapture()->picturesFolder())
+        .entryList({"Stagescope_II_capture_*"}, QDir::Files);
+}
+
+void TestStagescopeWindow::loadsAtStoredGeometry()
+{
+    {
+        QSettings store("ORVANE", "Stagescope");
+        store.setValue("window_x", 60);
+        store.setValue("window_y", 40);
+        store.setValue("window_width", 900);
+        store.setValue("window_height", 620);
+    }
+    start();
+    QVERIFY(m_window);
+    QVERIFY2(s_warnings.isEmpty(), qPrintable(s_warnings.join('\n')));
+    QCOMPARE(m_window->title(), QStringLiteral("Stagescope"));
+    QCOMPARE(m_window->geometry(), QRect(60, 40, 900, 620));
+    QCOMPARE(m_window->minimumSize(), QSize(400, 300));
+    // The stage record reaches the markup through the scene controller.
+    QQmlExpression stage(qmlContext(m_window), m_window, "theScene.sceneInfo.size.x");
+    QCOMPARE(stage.evaluate().toDouble(), 12.0);
+
+    // Every change reaches the scene controller, which keeps it for the next start.
+    m_window->resize(700, 500);
+    QTRY_COMPARE(QSize(m_scene->getWinWidth(), m_scene->getWinHeight()), QSize(700, 500));
+    m_window->setPosition(80, 70);
+    QTRY_COMPARE(QPoint(m_scene->getWinX(), m_scene->getWinY()), QPoint(80, 70));
+
+    m_window->setGeometry(60, 40, 900, 620);
+    markup("noConnect")->setProperty("visible", false);
+    m_scene->setObjectsModified(true);
+    m_window->close();
+    QTRY_VERIFY(isOpen("saveBeforeQuit"));
+    keepPicture(grabWhenDrawn(), "stagescope-window-save-before-quit");
+}
+
+void TestStagescopeWindow::quitFlow_data()
+{
+    QTest::addColumn<bool>("showLoaded");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("Yes, saved") << true << "Yes" << true << true;
+    QTest::newRow("Yes, nothing to save into") << false << "Yes" << false << false;
+    QTest::newRow("No") << true << "No" << true << false;
+    QTest::newRow("Escape") << true << "Escape" << true << false;
+}
+
+void TestStagescopeWindow::quitFlow()
+{
+    QFETCH(bool, showLoaded);
+    QFETCH(QString, answer);
+    start();
+    if (showLoaded)
+        m_scene->loadContinue("show1");
+    const QString objects = m_scene->getPathSave() + "objects.xml";
+    markup("noConnect")->setProperty("visible", false);
+
+    m_scene->setObjectsModified(true);
+    // The close request is refused; the question comes instead.
+    m_window->close();
+    QVERIFY(m_window->isVisible());
+    QObject *question = markup("saveBeforeQuit");
+    QTRY_VERIFY(isOpen("saveBeforeQuit"));
+
+    if (answer == "Escape") {
+        QTest::keyClick(m_window, Qt::Key_Escape);
+    } else {
+        QQuickItem *button = dialogButton(question, answer);
+        QVERIFY(button);
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    }
+
+    QFETCH(bool, quits);
+    QFETCH(bool, written);
+    QTRY_COMPARE(m_scene->getSceneInfo() == nullptr, quits);
+    QCOMPARE(showLoaded && QFileInfo::exists(objects), written);
+    if (!quits) {
+        // Asked again until the user says No.
+        QTRY_VERIFY(isOpen("saveBeforeQuit"));
+        QTest::qWait(100);
+        QVERIFY(isOpen("saveBeforeQuit"));
+    }
+}
+
+void TestStagescopeWindow::quitEndsTheEventLoop()
+{
+    start();
+    QVERIFY(m_scene->isSaved());
+    // The window refuses every close request, yet the quit sequence ends
+    // the program.
+    QTimer::singleShot(0, m_window, [this] { m_window->close(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(20000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!m_scene->getSceneInfo());
+}
+
+void TestStagescopeWindow::notices()
+{
+    start();
+    // Not connected at start: the notice, and the link's sockets are closed.
+    QVERIFY(!m_scene->getConnected());
+    QTRY_VERIFY(isOpen("noConnect"));
+    keepPicture(grabWhenDrawn(), "stagescope-no-connect");
+
+    markup("noConnect")->setProperty("visible", false);
+    QTRY_VERIFY(!isOpen("noConnect"));
+    QSignalSpy errors(m_scene.get(), &SceneManager::errorConnexion);
+    m_scene->reinitIP();
+    QVERIFY(errors.wait(5000));
+    QTRY_VERIFY(isOpen("noConnect"));
+
+    // Only a written capture is announced.
+    emit m_scene->capturefinish(false);
+    QTest::qWait(100);
+    QVERIFY(!isOpen("captureinfo"));
+    emit m_scene->capturefinish(true);
+    QTRY_VERIFY(isOpen("captureinfo"));
+
+    // The controller's light show changed under unsaved changes.
+    emit m_scene->confirmationSave("show2");
+    QTRY_VERIFY(isOpen("saveBeforeReload"));
+}
+
+void TestStagescopeWindow::captureOfTheWindow()
+{
+    start();
+    const QString pictures = m_scene->getScreenCapture()->picturesFolder();
+    QVERIFY(QDir(pictures).removeRecursively());
+    QVERIFY(!QFileInfo::exists(pictures));
+    // The notice of the missing controller stays in the picture.
+    QTRY_VERIFY(isOpen("noConnect"));
+    QSignalSpy finished(m_scene.get(), &SceneManager::capturefinish);
+
+    m_scene->capturer();
+    // What the window shows 200 ms later is what the picture shows.
+    m_window->setColor(QColor(200, 30, 40));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first().first().toBool(), true);
+
+    const QStringList files = captures();
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(QRegularExpression(R"(^Stagescope_II_capture_\d{4}(_\d\d){5}\.png$)")
+                 .match(files.first())
+                 .hasMatch(),
+        qPrintable(files.first()));
+    const QImage picture(pictures + '/' + files.first());
+    QCOMPARE(picture.size(), m_window->size() * m_window->devicePixelRatio());
+    QCOMPARE(picture.pixelColor(5, 5), QColor(200, 30, 40));
+    QTRY_VERIFY(isOpen("captureinfo"));
+    keepPicture(picture, "stagescope-capture-of-itself");
+}
+
+void TestStagescopeWindow::twoCapturesInOneSecond()
+{
+    start();
+    QSignalSpy finished(m_scene.get(), &SceneManager::capturefinish);
+    // Both fall within one second when asked for early in it.
+    QTRY_VERIFY_WITH_TIMEOUT(QTime::currentTime().msec() < 200, 2000);
+    m_scene->capturer();
+    m_scene->capturer();
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(captures().size(), 1);
+}
+
+void TestStagescopeWindow::captureWithoutPicturesFolder()
+{
+    start();
+    const QString pictures = m_scene->getScreenCapture()->picturesFolder();
+    QDir(pictures).removeRecursively();
+    QFile blocker(pictures);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSignalSpy finished(m_scene.get(), &SceneManager::capturefinish);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Capture failed :  .*\\.png$"));
+    m_scene->capturer();
+    QVERIFY(finished.wait(5000));
+    QTest::qWait(300);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(!isOpen("captureinfo"));
+    QVERIFY(QFileInfo(pictures).isFile());
+
+    // A capture object that has no window writes nothing either.
+    stagescope::ScreenCapture lone(QDir::tempPath() + "/no-window-pictures");
+    QSignalSpy loneFinished(&lone, &stagescope::ScreenCapture::finish);
+    lone.capturer();
+    QCOMPARE(loneFinished.size(), 1);
+    QCOMPARE(loneFinished.first().first().toBool(), false);
+    QVERIFY(!QFileInfo::exists(lone.picturesFolder()));
+}
+
+void TestStagescopeWindow::failingRootEndsWithMinusOne()
+{
+    QQmlApplicationEngine engine;
+    const QUrl url("qrc:/Forms/no-such-root.qml");
+    stagescope::quitWhenRootFails(engine, *QCoreApplication::instance(), url);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*no-such-root.qml.*"));
+    engine.load(url);
+    QVERIFY(engine.rootObjects().isEmpty());
+    QCOMPARE(QCoreApplication::exec(), -1);
+}
+
+QTEST_MAIN(TestStagescopeWindow)
+#include "tst_stagescope_window.moc"
