@@ -94,10 +94,16 @@ int main(int argc, char **argv)
         app.buildArtNetMap();
 
         app.lockDmxStream(true);
-        PageBuffer *const layers[5] = {app.fadersForm()->pageBuffer(),
-            app.fixturesForm()->pageBuffer(), app.groupsForm()->pageBuffer(),
-            app.generatorForm()->getOutputBuffer(), app.live()->pageBuffer()};
+        // The layers as their owners would publish them.
+        static PageBuffer buffers[5];
+        PageBuffer *const layers[5] = {&buffers[0], &buffers[1], &buffers[2], &buffers[3],
+            &buffers[4]};
         DmxBenchPatch::fill(layers);
+        const PublishedLayer *published[5] = {&app.fadersForm()->publishedLayer(),
+            &app.fixturesForm()->publishedLayer(), &app.groupsForm()->publishedLayer(),
+            &app.generatorForm()->publishedLayer(), &app.live()->publishedLayer()};
+        for (int i = 0; i < 5; ++i)
+            const_cast<PublishedLayer *>(published[i])->publish(buffers[i]);
         for (int i = 0; i < 5; ++i)
             app.streamDMXFlags()[i] = true;
         // The generator worker runs on every tick, as while a show plays.

@@ -132,30 +132,9 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     bindServers();
     initMidi();
 
-    m_dmxThread.setObjectName("DMX");
-    QObject::connect(
-        &m_dmxThread, &QThread::started, &m_dmxThread, [this] { dmxTimerThread(); },
-        Qt::DirectConnection);
-    // finished is emitted on the DMX thread, where the timer and the Art-Net
-    // socket live by then.
-    QObject::connect(
-        &m_dmxThread, &QThread::finished, &m_dmxThread,
-        [this] {
-            m_dmxTimer.stop();
-            dmxTimerThreadFinished();
-        },
-        Qt::DirectConnection);
-    m_dmxThread.start(QThread::InheritPriority);
-
-    m_dmxTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(
-        &m_dmxTimer, &QTimer::timeout, &m_dmxTimer, [this] { dmxTimerTick(); },
-        Qt::DirectConnection);
-    m_dmxTimer.setInterval(50);
-    m_dmxTimer.moveToThread(&m_dmxThread);
-    // Started by the DMX thread itself, so the timer never has to migrate
-    // between threads while running.
-    QMetaObject::invokeMethod(&m_dmxTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+    m_dmxThread = QThread::create([this] { dmxThreadLoop(); });
+    m_dmxThread->setObjectName("DMX");
+    m_dmxThread->start(QThread::InheritPriority);
 }
 
 App::~App()
@@ -163,8 +142,7 @@ App::~App()
     // A hold the markup still has would keep a waiting tick, and with it the
     // thread's exit, blocked for ever.
     lockDmxStream(false);
-    m_dmxThread.quit();
-    m_dmxThread.wait();
+    stopDmxThread();
 
     // The timeline stops playing before the buttons that own it are released.
     m_timeLineForm->detachApp();

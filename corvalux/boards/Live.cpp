@@ -273,6 +273,7 @@ void Live::computeDmx()
     std::memcpy(m_pageBuffer.value, m_values.data(), std::size_t(n));
     writeEntries(s);
     endScenes(s.project);
+    m_published.publish(m_pageBuffer);
     markOutputsDue();
 }
 
@@ -601,6 +602,7 @@ void Live::clear()
 {
     QMutexLocker locker(&m_mutex);
     std::memset(&m_pageBuffer, 0, sizeof(m_pageBuffer));
+    m_published.publish(m_pageBuffer);
     markOutputsDue();
 }
 
@@ -615,6 +617,7 @@ void Live::clearTimeout()
     if (!m_scenes.empty())
         return;
     std::memset(&m_pageBuffer, 0, sizeof(m_pageBuffer));
+    m_published.publish(m_pageBuffer);
     markOutputsDue();
 }
 

@@ -87,7 +87,10 @@ public:
     // Callers that change a list, an entry or the layer hold mutex() while
     // they do.
     QRecursiveMutex &mutex() { return m_mutex; }
+    // The layer being computed, under mutex(); the merges read the copy
+    // published at the end of each cycle and of each clear instead.
     PageBuffer *pageBuffer() { return &m_pageBuffer; }
+    const PublishedLayer &publishedLayer() const { return m_published; }
     // Running scenes in mixing order: later ones override earlier ones.
     LiveScenes &getScenes() { return m_scenes; }
     LiveColors &getColors() { return m_colors; }
@@ -181,6 +184,7 @@ private:
 
     QRecursiveMutex m_mutex;
     PageBuffer m_pageBuffer {};
+    PublishedLayer m_published;
     LiveColors m_colors;
     LiveSpots m_spots;
     LiveFaders m_dimmerFaders;

@@ -392,14 +392,14 @@ void TestBoardsForm::generatorButtonPlaysIntoTheOutput()
     QCOMPARE(m_live->getScenes().front().itemId, id);
     // The tick's worker mixes it into the layer, and the merge carries it out.
     QTRY_COMPARE(layer(kWash + 1), 123);
-    QTRY_COMPARE(int(m_app->dmxOutput()[kWash + 1]), 123);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(kWash + 1)), 123);
 
     m_form->releaseButton(id);
     QCOMPARE(released.count(), 1);
     QVERIFY(!item(id)->pressed);
     QVERIFY(!item(id)->scene);
     QVERIFY(m_live->getScenes().empty());
-    QTRY_COMPARE(int(m_app->dmxOutput()[kWash + 1]), 0);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(kWash + 1)), 0);
 
     // A project that cannot be loaded: pressed with an error, no scene.
     m_form->pressButton(missing);

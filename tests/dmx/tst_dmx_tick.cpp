@@ -75,11 +75,8 @@ void setFaders(App &app, const QList<QPair<int, int>> &channels)
     if (app.fadersForm()->isPlaying())
         app.fadersForm()->stop();
     app.lockDmxStream(true);
-    PageBuffer *faders = app.fadersForm()->pageBuffer();
-    for (const auto &[channel, value] : channels) {
-        faders->set[channel] = 1;
-        faders->value[channel] = quint8(value);
-    }
+    for (const auto &[channel, value] : channels)
+        app.fadersForm()->setChannelValue(short(channel / 512), short(channel % 512), short(value));
     app.streamDMXFlags()[0] = true;
     app.updateDmxOutput();
     app.lockDmxStream(false);

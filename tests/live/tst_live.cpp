@@ -911,13 +911,13 @@ void TestLive::runsOnTheDmxTick()
         live->getScenes().push_back(std::move(scene));
     }
     // The tick's worker computes the layer and the merge carries it out.
-    QTRY_COMPARE(int(app->dmxOutput()[5]), 123);
+    QTRY_COMPARE(int(app->dmxOutputValue(5)), 123);
     {
         QMutexLocker locker(&live->mutex());
         live->removeScene(&live->getScenes().front());
     }
     // 200 ms later the layer is cleared and the output follows.
-    QTRY_COMPARE(int(app->dmxOutput()[5]), 0);
+    QTRY_COMPARE(int(app->dmxOutputValue(5)), 0);
     QCOMPARE(int(live->pageBuffer()->set[5]), 0);
 
     // The engine outlives App: its clocks stop with it.

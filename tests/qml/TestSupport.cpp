@@ -368,7 +368,7 @@ int TestSupport::dmxValue(int channel) const
     // The markup may hold the engine itself (lockDmxStream); then no tick
     // writes and the value can be read as it is.
     const bool locked = m_app->dmxMutex()->tryLock(2000);
-    const int value = m_app->dmxOutput()[channel];
+    const int value = m_app->dmxOutputValue(channel);
     if (locked)
         m_app->dmxMutex()->unlock();
     return value;
