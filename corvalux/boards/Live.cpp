@@ -5,8 +5,8 @@
 #include "BoardsForm.h"
 #include "Fixtures.h"
 #include "Generator.h"
+#include "MonotonicClock.h"
 
-#include <QDateTime>
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <QThread>
@@ -91,7 +91,7 @@ int entryChannel(Fixtures *fixtures, const LiveChannel &entry, const FixtureChan
 Live::Live(App *app, QObject *parent)
     : QObject(parent)
     , m_app(app)
-    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_clock(monotonicMs)
 {
     m_beatTimer.setTimerType(Qt::PreciseTimer);
     m_bpmTimer.setTimerType(Qt::PreciseTimer);

@@ -78,8 +78,9 @@ public:
     void setHandlers(const Handlers &handlers);
     Handlers handlers();
 
-    // The clock of the cycle and of the scenes' start times, in ms since the
-    // epoch; tests drive it by hand.
+    // The clock of the cycle and of the scenes' start times, in ms: the
+    // monotonic clock, so setting the system's time never stops or ends
+    // timed scenes; tests drive it by hand.
     void setClock(std::function<qint64()> clock);
     qint64 now() const;
 
