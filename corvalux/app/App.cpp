@@ -169,8 +169,11 @@ App::~App()
         m_hardware->close();
     }
 
-    // The engine outlives App; its timers must not reach it any more.
+    // The handlers outlive App; their timers, replies and posted calls must
+    // not reach it any more.
     m_live->detachApp();
+    m_boardsForm->detachApp();
+    m_appForm->detachApp();
 }
 
 void App::bindHardware()
@@ -331,22 +334,42 @@ QString App::toLightShowAbsolutePath(QString path, bool asUrl) const
     return path;
 }
 
-void App::copyFolder(QString source, QString destination)
+bool App::copyFolder(QString source, QString destination)
 {
     QDir sourceDir(source);
     if (!sourceDir.exists())
-        return;
+        return true;
+    bool copied = true;
     // Linked folders are not followed: a link back up the tree would never end.
     const QStringList folders = sourceDir.entryList(
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
     for (const QString &folder : folders) {
         const QString target = destination + "/" + folder;
-        QDir().mkpath(target);
-        copyFolder(source + "/" + folder, target);
+        if (!QDir().mkpath(target)) {
+            qDebug().noquote() << "App::copyFolder : unable to create" << target;
+            copied = false;
+            continue;
+        }
+        copied = copyFolder(source + "/" + folder, target) && copied;
     }
-    const QStringList files = sourceDir.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
-    for (const QString &file : files)
-        QFile::copy(source + "/" + file, destination + "/" + file);
+    // System entries too, so that a link to a file that is gone counts as a
+    // file that could not be copied; pipes and devices are no show data.
+    const QFileInfoList files = sourceDir.entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QFileInfo &file : files) {
+        const bool lost = file.isSymLink() && !file.exists();
+        if (!file.isFile() && !lost)
+            continue;
+        const QString target = destination + "/" + file.fileName();
+        // A file already at the destination is kept.
+        if (QFileInfo::exists(target))
+            continue;
+        if (lost || !QFile::copy(file.filePath(), target)) {
+            qDebug().noquote() << "App::copyFolder : unable to copy" << file.filePath();
+            copied = false;
+        }
+    }
+    return copied;
 }
 
 bool App::checkFileSystemAccess()

@@ -153,7 +153,11 @@ public:
     // Stored paths are relative to the light show; see the conversions below.
     QString toLightShowRelativePath(QString path) const;
     QString toLightShowAbsolutePath(QString path, bool asUrl) const;
-    void copyFolder(QString source, QString destination);
+    // Copies the folder tree source into destination (which exists); files
+    // already there are kept, linked folders are not followed. False when a
+    // folder could not be made or a file could not be copied; the rest is
+    // copied all the same.
+    bool copyFolder(QString source, QString destination);
     bool checkFileSystemAccess();
 
     static int interfaceModelIndex(QString name);
