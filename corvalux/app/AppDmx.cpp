@@ -175,6 +175,9 @@ void App::dmxThreadLoop()
     }
     schedule.unlock();
     dmxTimerThreadFinished();
+    schedule.lock();
+    state.stopped = true;
+    state.scheduleWake.notify_all();
 }
 
 void App::stopDmxThread()
@@ -182,10 +185,12 @@ void App::stopDmxThread()
     if (!m_dmxThread)
         return;
     {
-        std::lock_guard<std::mutex> lock(m_dmx->scheduleMutex);
+        std::unique_lock<std::mutex> lock(m_dmx->scheduleMutex);
         m_dmx->stop = true;
+        m_dmx->scheduleWake.notify_all();
+        // Everything the thread did is seen from here on.
+        m_dmx->scheduleWake.wait(lock, [this] { return m_dmx->stopped; });
     }
-    m_dmx->scheduleWake.notify_all();
     m_dmxThread->wait();
     delete m_dmxThread;
     m_dmxThread = nullptr;

@@ -56,8 +56,9 @@ struct App::DmxThreadState
     quint8 outputCopy[kMaxChannels] = {};
 
     // The tick's schedule: App's destructor sets stop and wakes the DMX
-    // thread between two ticks.
+    // thread between two ticks, then waits until the thread says it is done.
     std::mutex scheduleMutex;
     std::condition_variable scheduleWake;
     bool stop = false;
+    bool stopped = false;
 };

@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include "TestConfig.h"
 
@@ -662,13 +663,12 @@ void TestAppForm::lockDmxStreamHoldsTheEngine()
     // Whether another thread, such as the DMX tick, could take the mutex now.
     auto engineFree = [this] {
         bool taken = false;
-        std::unique_ptr<QThread> probe(QThread::create([this, &taken] {
+        std::thread probe([this, &taken] {
             taken = m_app->dmxMutex()->tryLock();
             if (taken)
                 m_app->dmxMutex()->unlock();
-        }));
-        probe->start();
-        probe->wait();
+        });
+        probe.join();
         return taken;
     };
 

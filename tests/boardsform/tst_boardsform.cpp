@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 #include "TestConfig.h"
 
 namespace {
@@ -507,9 +508,8 @@ void TestBoardsForm::feedbackFromAWorkerKeepsItsState()
     // The engine's worker releases it: the feedback is sent on the GUI
     // thread later, and still says what the release did.
     QSignalSpy released(m_form, &BoardsForm::buttonReleased);
-    std::unique_ptr<QThread> worker(QThread::create([&] { m_form->releaseButton(a, false); }));
-    worker->start();
-    QVERIFY(worker->wait(5000));
+    std::thread worker([&] { m_form->releaseButton(a, false); });
+    worker.join();
     QVERIFY(!item(a)->pressed);
     QCOMPARE(released.count(), 1);
     QVERIFY(client.receives(buttonFeedback("A", "off")));

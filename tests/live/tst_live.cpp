@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 #include "TestConfig.h"
 
 namespace {
@@ -786,10 +787,8 @@ void TestLive::placeholderStopsThePlayerOnTheGuiThread()
     media.kind = 1;
     media.source = 1;
     LiveScene *pointer = &media;
-    std::unique_ptr<QThread> worker(
-        QThread::create([this, pointer] { m_live->removeScene(pointer); }));
-    worker->start();
-    QVERIFY(worker->wait(10000));
+    std::thread worker([this, pointer] { m_live->removeScene(pointer); });
+    worker.join();
     QVERIFY(m_live->getScenes().empty());
     QCOMPARE(stops, 0); // posted, not waited for
     QTRY_COMPARE(stops, 1);
