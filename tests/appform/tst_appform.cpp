@@ -129,6 +129,7 @@ private slots:
     void versionWarnsOncePerProgramVersion();
     void versionNotChecked_data();
     void versionNotChecked();
+    void versionReplyAfterAppIsGone();
 
     void compilationDate();
     void interfaceNames_data();
@@ -589,6 +590,35 @@ void TestAppForm::versionNotChecked()
     }
     QCOMPARE(warnings.size(), 0);
     QVERIFY(m_server.requests.isEmpty());
+}
+
+// The reply of a check arrives while the program is closing: the handler
+// outlives App and must not reach it any more.
+void TestAppForm::versionReplyAfterAppIsGone()
+{
+    QTcpServer server; // answers only when the test says so
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QSettings().setValue(AppForm::kUpdateServerKey,
+        QString("http://127.0.0.1:%1/software/V_II/Corvalux/version").arg(server.serverPort()));
+    QTemporaryDir data;
+    auto app = std::make_unique<App>(application(), nullptr, testConfig(data.path()));
+    AppForm *form = app->appForm();
+    const QString paramIni = app->paramIniPath();
+    auto *manager = form->findChild<QNetworkAccessManager *>();
+    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
+    QSignalSpy warnings(form, &AppForm::newSoftwareVersionAvailable);
+    form->checkNewVersion();
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 20000);
+    QTcpSocket *client = server.nextPendingConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(client->bytesAvailable() > 0, 20000);
+
+    app.reset();
+    client->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n"
+                  "Connection: close\r\n\r\n9.9.9");
+    client->disconnectFromHost();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(warnings.size(), 0);
+    QVERIFY(!QSettings(paramIni, QSettings::IniFormat).contains("Software/LASTVERSIONWARN"));
 }
 
 void TestAppForm::compilationDate()

@@ -239,6 +239,12 @@ bool TestSupport::makeFile(const QString &path, const QString &content)
     return file.commit();
 }
 
+bool TestSupport::makeLink(const QString &target, const QString &link)
+{
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    return QFile::link(target, link);
+}
+
 bool TestSupport::makeSilentWav(const QString &path, int milliseconds)
 {
     const quint32 frames = quint32(qMax(0, milliseconds)) * 441 / 10;
