@@ -16,8 +16,10 @@
 #include "Live.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -31,6 +33,15 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// The machine's load averages (1, 5 and 15 minutes), as the kernel gives them.
+QByteArray loadAverage()
+{
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return file.readLine().split(' ').mid(0, 3).join(' ');
+}
 
 double percentile(std::vector<double> values, double p)
 {
@@ -115,7 +126,8 @@ int main(int argc, char **argv)
         QObject::connect(&sources, &QTimer::timeout, [&app] { app.updateDmxOutput(); });
         sources.start(10);
 
-        std::printf("running the tick for %d s...\n", seconds);
+        std::printf("running the tick for %d s, load average %s (of %d cores)...\n", seconds,
+            loadAverage().constData(), QThread::idealThreadCount());
         std::fflush(stdout);
         QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
         application.exec();
@@ -133,7 +145,8 @@ int main(int argc, char **argv)
         std::printf("no ticks observed\n");
         return 1;
     }
-    std::printf("ticks observed: %zu\n", stamps.size());
+    std::printf("ticks observed: %zu, load average at the end %s\n", stamps.size(),
+        loadAverage().constData());
     std::printf("deviation from 50 ms: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
         percentile(deviations, 0.5), percentile(deviations, 0.99),
         *std::max_element(deviations.begin(), deviations.end()));

@@ -3,6 +3,13 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
+
+namespace {
+// How long the owner watches a job before it sleeps until the job ends.
+constexpr std::chrono::microseconds kSpin(1500);
+} // namespace
+
 DmxWorker::DmxWorker(const QString &name)
     : m_name(name)
 {
@@ -26,6 +33,7 @@ bool DmxWorker::post(std::function<void()> job)
             return false;
         m_job = std::move(job);
         m_busy = true;
+        m_running.store(true, std::memory_order_relaxed);
     }
     m_wake.notify_one();
     return true;
@@ -33,6 +41,12 @@ bool DmxWorker::post(std::function<void()> job)
 
 bool DmxWorker::waitUntil(Clock::time_point deadline)
 {
+    // A job usually ends within a fraction of a millisecond: watching for
+    // that a little while spares the owner being woken up again, which on a
+    // busy machine can take longer than the job.
+    const Clock::time_point spinEnd = std::min(deadline, Clock::now() + kSpin);
+    while (m_running.load(std::memory_order_acquire) && Clock::now() < spinEnd) {
+    }
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_done.wait_until(lock, deadline, [this] { return !m_busy; });
 }
@@ -82,6 +96,7 @@ void DmxWorker::run()
             job();
             lock.lock();
             m_busy = false;
+            m_running.store(false, std::memory_order_release);
             m_done.notify_all();
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -59,6 +60,8 @@ private:
     std::condition_variable m_done;
     std::function<void()> m_job;
     bool m_busy = false;
+    // m_busy, for the owner's short spin before it sleeps.
+    std::atomic<bool> m_running {false};
     bool m_stop = false;
     bool m_ended = false;
 };

@@ -196,9 +196,26 @@ private:
     // A cycle has written the layer since the lists last ran empty.
     bool m_layerWritten = false;
 
+    // What the cycle needs of the patch at one channel, looked up once per
+    // cycle however many scenes drive the channel. Plain values, no pointers:
+    // the patch may change between two scenes of a cycle, and the next cycle
+    // looks again.
+    struct PatchInfo
+    {
+        quint32 cycle = 0; // the cycle that looked it up; 0 never
+        bool patched = false; // a channel of a fixture with a mode
+        bool fineOfPair = false; // written through its coarse channel
+        bool intensity = false;
+        qint16 fine = -1; // the absolute channel of the fine partner, or -1
+    };
+    // The caller holds the read side of the patch lock.
+    const PatchInfo &patchInfo(const ChannelPatch *patch, int ch);
+
     // Scratch state of the cycle, kept from cycle to cycle so that a cycle
     // allocates nothing of its own.
     GeneratorFrame m_frame;
+    quint32 m_cycle = 0;
+    std::array<PatchInfo, kMaxChannels> m_patchInfo {};
     std::vector<LiveScene *> m_removeList;
     std::array<quint8, kMaxChannels> m_values {};
 };

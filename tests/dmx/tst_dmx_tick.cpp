@@ -104,6 +104,7 @@ private slots:
     void artNetOnLoopback();
     void monitorReportsChangedChannelsInOrder();
     void screensWorkWhileTheTickRuns();
+    void workersLiveFromTickToTick();
     void overrunningWorkerIsNotStartedAgain();
     void handOverScramblesForTheHardwareLibrary();
 
@@ -298,6 +299,33 @@ void TestDmxTick::screensWorkWhileTheTickRuns()
         QThread::msleep(1);
     }
     QTRY_COMPARE_WITH_TIMEOUT(int(app.dmxOutputValue(5)), value, 10000);
+}
+
+// The tick wakes its workers rather than starting a thread for each job.
+void TestDmxTick::workersLiveFromTickToTick()
+{
+    QMutex mutex;
+    QList<QThread *> threads;
+    QStringList names;
+    App app(application(), nullptr, testConfig(m_data.path()));
+    app.lockDmxStream(true);
+    app.m_dmx->generatorJob = [&] {
+        QMutexLocker locker(&mutex);
+        threads.append(QThread::currentThread());
+        names.append(QThread::currentThread()->objectName());
+    };
+    app.showBeamsFlags()[3] = true;
+    app.lockDmxStream(false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QMutexLocker locker(&mutex);
+            return threads.size() >= 5;
+        }(),
+        10000);
+    app.lockDmxStream(true);
+    QCOMPARE(QSet<QThread *>(threads.cbegin(), threads.cend()).size(), 1);
+    QCOMPARE(names.first(), QString("Generator"));
+    app.lockDmxStream(false);
 }
 
 void TestDmxTick::overrunningWorkerIsNotStartedAgain()
