@@ -14,6 +14,9 @@ export PULSE_SERVER="unix:$tmp/no-sound-server"
 # be attributed, and the program's long-lived objects are never freed on purpose.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+# ThreadSanitizer builds: a race fails the test; what Qt's own libraries do
+# out of the tool's sight is suppressed, with the reason, in tsan.supp.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=0:second_deadlock_stack=1:die_after_fork=0:suppressions=$(cd "$(dirname "$0")" && pwd)/tsan.supp}"
 "$@"
 rc=$?
 rm -rf "$tmp"

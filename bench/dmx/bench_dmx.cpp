@@ -63,7 +63,7 @@ static void BM_ArtNetTenUniverses(benchmark::State &state)
 
     int sends = 0;
     for (auto _ : state) {
-        output.send(frame, routes);
+        output.send(frame, routes, 0);
         // Keeps the receiver's queue from filling, outside the timing.
         if (++sends % 16 == 0) {
             state.PauseTiming();

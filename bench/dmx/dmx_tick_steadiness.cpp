@@ -16,8 +16,10 @@
 #include "Live.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -31,6 +33,15 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// The machine's load averages (1, 5 and 15 minutes), as the kernel gives them.
+QByteArray loadAverage()
+{
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return file.readLine().split(' ').mid(0, 3).join(' ');
+}
 
 double percentile(std::vector<double> values, double p)
 {
@@ -94,10 +105,16 @@ int main(int argc, char **argv)
         app.buildArtNetMap();
 
         app.lockDmxStream(true);
-        PageBuffer *const layers[5] = {app.fadersForm()->pageBuffer(),
-            app.fixturesForm()->pageBuffer(), app.groupsForm()->pageBuffer(),
-            app.generatorForm()->getOutputBuffer(), app.live()->pageBuffer()};
+        // The layers as their owners would publish them.
+        static PageBuffer buffers[5];
+        PageBuffer *const layers[5] = {&buffers[0], &buffers[1], &buffers[2], &buffers[3],
+            &buffers[4]};
         DmxBenchPatch::fill(layers);
+        const PublishedLayer *published[5] = {&app.fadersForm()->publishedLayer(),
+            &app.fixturesForm()->publishedLayer(), &app.groupsForm()->publishedLayer(),
+            &app.generatorForm()->publishedLayer(), &app.live()->publishedLayer()};
+        for (int i = 0; i < 5; ++i)
+            const_cast<PublishedLayer *>(published[i])->publish(buffers[i]);
         for (int i = 0; i < 5; ++i)
             app.streamDMXFlags()[i] = true;
         // The generator worker runs on every tick, as while a show plays.
@@ -109,7 +126,8 @@ int main(int argc, char **argv)
         QObject::connect(&sources, &QTimer::timeout, [&app] { app.updateDmxOutput(); });
         sources.start(10);
 
-        std::printf("running the tick for %d s...\n", seconds);
+        std::printf("running the tick for %d s, load average %s (of %d cores)...\n", seconds,
+            loadAverage().constData(), QThread::idealThreadCount());
         std::fflush(stdout);
         QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
         application.exec();
@@ -127,7 +145,8 @@ int main(int argc, char **argv)
         std::printf("no ticks observed\n");
         return 1;
     }
-    std::printf("ticks observed: %zu\n", stamps.size());
+    std::printf("ticks observed: %zu, load average at the end %s\n", stamps.size(),
+        loadAverage().constData());
     std::printf("deviation from 50 ms: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
         percentile(deviations, 0.5), percentile(deviations, 0.99),
         *std::max_element(deviations.begin(), deviations.end()));

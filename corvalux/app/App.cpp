@@ -132,30 +132,9 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     bindServers();
     initMidi();
 
-    m_dmxThread.setObjectName("DMX");
-    QObject::connect(
-        &m_dmxThread, &QThread::started, &m_dmxThread, [this] { dmxTimerThread(); },
-        Qt::DirectConnection);
-    // finished is emitted on the DMX thread, where the timer and the Art-Net
-    // socket live by then.
-    QObject::connect(
-        &m_dmxThread, &QThread::finished, &m_dmxThread,
-        [this] {
-            m_dmxTimer.stop();
-            dmxTimerThreadFinished();
-        },
-        Qt::DirectConnection);
-    m_dmxThread.start(QThread::InheritPriority);
-
-    m_dmxTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(
-        &m_dmxTimer, &QTimer::timeout, &m_dmxTimer, [this] { dmxTimerTick(); },
-        Qt::DirectConnection);
-    m_dmxTimer.setInterval(50);
-    m_dmxTimer.moveToThread(&m_dmxThread);
-    // Started by the DMX thread itself, so the timer never has to migrate
-    // between threads while running.
-    QMetaObject::invokeMethod(&m_dmxTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+    m_dmxThread = QThread::create([this] { dmxThreadLoop(); });
+    m_dmxThread->setObjectName("DMX");
+    m_dmxThread->start(QThread::InheritPriority);
 }
 
 App::~App()
@@ -163,8 +142,7 @@ App::~App()
     // A hold the markup still has would keep a waiting tick, and with it the
     // thread's exit, blocked for ever.
     lockDmxStream(false);
-    m_dmxThread.quit();
-    m_dmxThread.wait();
+    stopDmxThread();
 
     // The timeline stops playing before the buttons that own it are released.
     m_timeLineForm->detachApp();
@@ -191,8 +169,11 @@ App::~App()
         m_hardware->close();
     }
 
-    // The engine outlives App; its timers must not reach it any more.
+    // The handlers outlive App; their timers, replies and posted calls must
+    // not reach it any more.
     m_live->detachApp();
+    m_boardsForm->detachApp();
+    m_appForm->detachApp();
 }
 
 void App::bindHardware()
@@ -353,22 +334,42 @@ QString App::toLightShowAbsolutePath(QString path, bool asUrl) const
     return path;
 }
 
-void App::copyFolder(QString source, QString destination)
+bool App::copyFolder(QString source, QString destination)
 {
     QDir sourceDir(source);
     if (!sourceDir.exists())
-        return;
+        return true;
+    bool copied = true;
     // Linked folders are not followed: a link back up the tree would never end.
     const QStringList folders = sourceDir.entryList(
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
     for (const QString &folder : folders) {
         const QString target = destination + "/" + folder;
-        QDir().mkpath(target);
-        copyFolder(source + "/" + folder, target);
+        if (!QDir().mkpath(target)) {
+            qDebug().noquote() << "App::copyFolder : unable to create" << target;
+            copied = false;
+            continue;
+        }
+        copied = copyFolder(source + "/" + folder, target) && copied;
     }
-    const QStringList files = sourceDir.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
-    for (const QString &file : files)
-        QFile::copy(source + "/" + file, destination + "/" + file);
+    // System entries too, so that a link to a file that is gone counts as a
+    // file that could not be copied; pipes and devices are no show data.
+    const QFileInfoList files = sourceDir.entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QFileInfo &file : files) {
+        const bool lost = file.isSymLink() && !file.exists();
+        if (!file.isFile() && !lost)
+            continue;
+        const QString target = destination + "/" + file.fileName();
+        // A file already at the destination is kept.
+        if (QFileInfo::exists(target))
+            continue;
+        if (lost || !QFile::copy(file.filePath(), target)) {
+            qDebug().noquote() << "App::copyFolder : unable to copy" << file.filePath();
+            copied = false;
+        }
+    }
+    return copied;
 }
 
 bool App::checkFileSystemAccess()

@@ -13,7 +13,6 @@
 #include <QNetworkDatagram>
 #include <QPair>
 #include <QReadWriteLock>
-#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -154,7 +153,11 @@ public:
     // Stored paths are relative to the light show; see the conversions below.
     QString toLightShowRelativePath(QString path) const;
     QString toLightShowAbsolutePath(QString path, bool asUrl) const;
-    void copyFolder(QString source, QString destination);
+    // Copies the folder tree source into destination (which exists); files
+    // already there are kept, linked folders are not followed. False when a
+    // folder could not be made or a file could not be copied; the rest is
+    // copied all the same.
+    bool copyFolder(QString source, QString destination);
     bool checkFileSystemAccess();
 
     static int interfaceModelIndex(QString name);
@@ -166,7 +169,13 @@ public:
     int uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
         quint8 interface, QString lightShowFolder);
 
+    // The output buffer itself: the tick's, on the DMX thread, under the DMX
+    // mutex. Other threads read the copy the tick keeps (readDmxOutput).
     quint8 *dmxOutput() { return m_dmxOutput; }
+    // count channels of the output from from on, as the last due tick left
+    // it; any thread, never waits for a tick.
+    void readDmxOutput(quint8 *out, int from, int count) const;
+    quint8 dmxOutputValue(int channel) const;
     quint8 nbUniverses() const { return m_nbUniverses.load(); }
     ChannelPatch *channelPatch() { return &m_channelPatch; }
     QMutex *dmxMutex() { return &m_dmxMutex; }
@@ -178,9 +187,11 @@ public:
     // shutting down releases a hold the markup forgot.
     void lockDmxStream(bool value);
 
-    bool *showBeamsFlags() { return m_showBeamsFlags; }
-    bool *stream3DFlags() { return m_stream3DFlags; }
-    bool *streamDMXFlags() { return m_streamDMXFlags; }
+    // The routing switches, by stream index: written on the GUI thread, read
+    // by the tick, the workers and the visualiser sender.
+    std::atomic<bool> *showBeamsFlags() { return m_showBeamsFlags; }
+    std::atomic<bool> *stream3DFlags() { return m_stream3DFlags; }
+    std::atomic<bool> *streamDMXFlags() { return m_streamDMXFlags; }
     bool stagescopeUsesIds() const { return m_stagescopeUsesIds; }
 
     void setAbletonLink(bool value) { m_abletonLinkOn = value; }
@@ -246,9 +257,11 @@ public:
     void buildArtNetMap();
 
     // ---- DMX engine: tick, source merge, hand-over and Art-Net output ----
-    // Merges the five source layers into out under one set of routing
-    // switches; any thread, takes the read side of the patch lock.
+    // Merges the five source layers, as last published, into out under one
+    // set of routing switches; any thread, takes the read side of the patch
+    // lock. The switches of App are read once, so one merge sees one set.
     void mergeDmxSources(quint8 *out, const bool flags[5]);
+    void mergeDmxSources(quint8 *out, const std::atomic<bool> flags[5]);
     // Writes the levels that light a fixture up into a layer.
     void highliteFixture(const Fixture *fixture, PageBuffer *layer);
     // The interface hand-over job, run on the interface sender thread.
@@ -267,13 +280,15 @@ private:
 
     void bindHardware();
     void bindServers();
+    // DMX engine, on the DMX thread only unless marked.
+    struct DmxThreadState;
+    // The DMX thread's whole run: the ticks on their schedule until stopped.
+    void dmxThreadLoop();
     void dmxTimerThread();
     void dmxTimerTick();
-    // DMX engine, on the DMX thread only.
-    struct DmxThreadState;
     void dmxTimerThreadFinished();
-    void startDmxWorker(const QString &name, const std::function<void()> &job,
-        QList<QPair<QString, QThread *>> &workers);
+    // GUI thread: ends the schedule and waits for the DMX thread.
+    void stopDmxThread();
     void startInterfaceSender();
     void startStagescopeSender();
     // The visualiser frame job, run on the visualiser sender thread.
@@ -285,8 +300,6 @@ private:
 
     // ---- Visualiser link ----
     friend class TestStagescopeLink;
-    // The sender thread's loop: one frame set per request, until asked to stop.
-    void stagescopeSenderLoop();
     // Remembers a greeting (null datagram: forgets the peer).
     void setStagescopePeer(const QNetworkDatagram &greeting, bool usesIds);
     // The datagram comes from the remembered peer's address and port.
@@ -294,8 +307,7 @@ private:
     // The last greeting: written on the GUI thread under the peer lock, read
     // by the sender thread under it.
     mutable QMutex m_stagescopePeerLock;
-    // Requests from the tick to the sender thread; at most one waits.
-    QSemaphore m_stagescopeFrameRequests;
+    // Set while a frame set is being sent.
     std::atomic<bool> m_stagescopeSending {false};
     // Each sender thread writes frames from a socket of its own, kept until
     // the thread ends (the GUI thread's link socket stays on the GUI thread).
@@ -397,14 +409,13 @@ private:
     ChannelPatch m_channelPatch;
     // What the DMX thread keeps between ticks, and the Art-Net map.
     std::unique_ptr<DmxThreadState> m_dmx;
-    QThread m_dmxThread;
+    QThread *m_dmxThread = nullptr;
     QMutex m_dmxMutex;
     bool m_dmxStreamHeld = false;
     QReadWriteLock m_patchLock;
-    QTimer m_dmxTimer;
-    bool m_showBeamsFlags[5] = {};
-    bool m_stream3DFlags[5] = {};
-    bool m_streamDMXFlags[5] = {};
+    std::atomic<bool> m_showBeamsFlags[5] = {};
+    std::atomic<bool> m_stream3DFlags[5] = {};
+    std::atomic<bool> m_streamDMXFlags[5] = {};
 
     QUdpSocket m_stagescopeSocket;
     QNetworkDatagram m_stagescopeGreeting;

@@ -13,34 +13,53 @@
 #include "GroupsForm.h"
 #include "Hardware.h"
 #include "Live.h"
+#include "MonotonicClock.h"
 
-#include <QDateTime>
-#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <QtDebug>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
+// The tick's period.
+constexpr std::chrono::milliseconds kTickPeriod(50);
 // How long the tick waits for a computing worker.
-constexpr int kWorkerDeadlineMs = 1000;
+constexpr std::chrono::milliseconds kWorkerDeadline(1000);
 // The interface hand-over repeats at this interval while nothing changes.
 constexpr qint64 kRepeatMs = 500;
 // How long shutting down waits for a thread that was asked to stop.
 constexpr int kShutdownWaitMs = 5000;
 
-// Waits for a thread that was asked to stop and frees it; one that does not
-// end is left alone (freeing a running thread would abort the program).
-void retire(QThread *thread)
+// Stops a worker and frees it once it has ended; one that does not end is
+// left alone (freeing a running thread would abort the program).
+void retire(std::unique_ptr<DmxWorker> &worker)
 {
-    if (!thread)
+    if (!worker)
         return;
-    thread->requestInterruption();
-    if (thread->wait(QDeadlineTimer(kShutdownWaitMs)))
-        delete thread;
-    else
-        qDebug().noquote() << "DMX '" + thread->objectName() + "' thread still running at exit !";
+    worker->requestStop();
+    if (worker->join(kShutdownWaitMs)) {
+        worker.reset();
+        return;
+    }
+    qDebug().noquote() << "DMX '" + worker->name() + "' thread still running at exit !";
+    static_cast<void>(worker.release());
+}
+
+// The worker of the slot, ready for a job: one that ended after missing its
+// deadline is freed and replaced; one still running past it is kept as it is
+// (its post is refused).
+DmxWorker &readyWorker(std::unique_ptr<DmxWorker> &slot, const char *name)
+{
+    if (slot && slot->ended()) {
+        slot->join(kShutdownWaitMs);
+        slot.reset();
+    }
+    if (!slot)
+        slot = std::make_unique<DmxWorker>(QString::fromLatin1(name));
+    return *slot;
 }
 } // namespace
 
@@ -73,20 +92,53 @@ void App::artNetReadDatagrams()
         m_dmx->artNet->readDatagrams();
 }
 
-void App::mergeDmxSources(quint8 *out, const bool flags[5])
+void App::mergeDmxSources(quint8 *out, const std::atomic<bool> flags[5])
 {
-    const PageBuffer *layers[DmxMerge::kLayers]
-        = {m_fadersForm->pageBuffer(), m_fixturesForm->pageBuffer(), m_groupsForm->pageBuffer(),
-            m_generatorForm->getOutputBuffer(), m_live->pageBuffer()};
     // The GUI thread may flip a switch meanwhile; one merge sees one set.
     bool switches[DmxMerge::kLayers];
+    for (int i = 0; i < DmxMerge::kLayers; ++i)
+        switches[i] = flags[i];
+    mergeDmxSources(out, switches);
+}
+
+void App::mergeDmxSources(quint8 *out, const bool flags[5])
+{
+    bool switches[DmxMerge::kLayers];
     std::memcpy(switches, flags, sizeof(switches));
-    // The generator writes its layer under its handler's mutex, on its
-    // worker and on the GUI thread. Lock order: the DMX mutex, the handler's
-    // mutex, the patch lock.
-    QMutexLocker generatorLocker(m_generatorForm->mutex());
+    const PublishedLayer *published[DmxMerge::kLayers]
+        = {&m_fadersForm->publishedLayer(), &m_fixturesForm->publishedLayer(),
+            &m_groupsForm->publishedLayer(), &m_generatorForm->publishedLayer(),
+            &m_live->publishedLayer()};
+    // Each routed layer as its owner last published it, as far as it is
+    // merged; the copies belong to this call, as two merges may run at once.
+    const int n = nbUniverses();
+    const int count = n * kUniverseSize;
+    PageBuffer copies[DmxMerge::kLayers];
+    const PageBuffer *layers[DmxMerge::kLayers] = {};
+    for (int i = 0; i < DmxMerge::kLayers; ++i) {
+        if (!switches[i])
+            continue;
+        published[i]->read(copies[i], count);
+        layers[i] = &copies[i];
+    }
     QReadLocker locker(&m_patchLock);
-    DmxMerge::merge(out, nbUniverses(), layers, switches, m_channelPatch);
+    DmxMerge::merge(out, n, layers, switches, m_channelPatch);
+}
+
+void App::readDmxOutput(quint8 *out, int from, int count) const
+{
+    from = std::clamp(from, 0, kMaxChannels);
+    count = std::clamp(count, 0, kMaxChannels - from);
+    QMutexLocker locker(&m_dmx->outputCopyLock);
+    std::memcpy(out, m_dmx->outputCopy + from, std::size_t(count));
+}
+
+quint8 App::dmxOutputValue(int channel) const
+{
+    quint8 value = 0;
+    if (channel >= 0 && channel < kMaxChannels)
+        readDmxOutput(&value, channel, 1);
+    return value;
 }
 
 void App::highliteFixture(const Fixture *fixture, PageBuffer *layer)
@@ -101,36 +153,57 @@ void App::dmxTimerThread()
     m_dmx->artNet = std::make_unique<ArtNetOutput>(m_config.artNetPort);
 }
 
+void App::dmxThreadLoop()
+{
+    dmxTimerThread();
+    DmxThreadState &state = *m_dmx;
+    // Each tick falls due a whole period after the one before, on the
+    // monotonic clock: a late tick does not push the next ones back. Ticks
+    // whose time has passed altogether (a tick held up by the markup or a
+    // stalled worker) are skipped, keeping the beat.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point due = Clock::now() + kTickPeriod;
+    std::unique_lock<std::mutex> schedule(state.scheduleMutex);
+    while (!state.scheduleWake.wait_until(schedule, due, [&state] { return state.stop; })) {
+        schedule.unlock();
+        dmxTimerTick();
+        schedule.lock();
+        due += kTickPeriod;
+        const Clock::time_point now = Clock::now();
+        if (due <= now)
+            due += kTickPeriod * ((now - due) / kTickPeriod + 1);
+    }
+    schedule.unlock();
+    dmxTimerThreadFinished();
+    schedule.lock();
+    state.stopped = true;
+    state.scheduleWake.notify_all();
+}
+
+void App::stopDmxThread()
+{
+    if (!m_dmxThread)
+        return;
+    {
+        std::unique_lock<std::mutex> lock(m_dmx->scheduleMutex);
+        m_dmx->stop = true;
+        m_dmx->scheduleWake.notify_all();
+        // Everything the thread did is seen from here on.
+        m_dmx->scheduleWake.wait(lock, [this] { return m_dmx->stopped; });
+    }
+    m_dmxThread->wait();
+    delete m_dmxThread;
+    m_dmxThread = nullptr;
+}
+
 void App::dmxTimerThreadFinished()
 {
     DmxThreadState &state = *m_dmx;
-    for (QThread *worker : std::as_const(state.stalledWorkers))
-        retire(worker);
-    state.stalledWorkers.clear();
+    retire(state.generatorWorker);
+    retire(state.liveWorker);
     retire(state.stagescopeSender);
-    state.stagescopeSender = nullptr;
     retire(state.interfaceSender);
-    state.interfaceSender = nullptr;
     state.artNet.reset();
-}
-
-void App::startDmxWorker(const QString &name, const std::function<void()> &job,
-    QList<QPair<QString, QThread *>> &workers)
-{
-    DmxThreadState &state = *m_dmx;
-    if (QThread *stalled = state.stalledWorkers.value(name)) {
-        // A worker that missed its deadline and still runs is neither
-        // started again nor waited for.
-        if (!stalled->isFinished())
-            return;
-        stalled->wait();
-        delete stalled;
-        state.stalledWorkers.remove(name);
-    }
-    QThread *worker = QThread::create(job);
-    worker->setObjectName(name);
-    worker->start(QThread::InheritPriority);
-    workers.append({name, worker});
 }
 
 void App::dmxTimerTick()
@@ -151,29 +224,33 @@ void App::dmxTimerTick()
             m_dmxOutputDue = true;
     }
 
-    QList<QPair<QString, QThread *>> workers;
+    // The computing workers run at once; the tick waits for both until one
+    // deadline. A worker still running past an earlier deadline refuses the
+    // job and is not waited for.
+    DmxWorker *woken[2] = {};
+    int wokenCount = 0;
     if (m_generatorForm->isPlaying() || m_showBeamsFlags[DmxMerge::Generator]) {
+        DmxWorker &worker = readyWorker(state.generatorWorker, "Generator");
         GeneratorForm *generatorForm = m_generatorForm;
-        startDmxWorker(
-            "Generator",
-            state.generatorJob ? state.generatorJob : [generatorForm] { generatorForm->tick(); },
-            workers);
+        if (worker.post(state.generatorJob ? state.generatorJob
+                                           : [generatorForm] { generatorForm->tick(); }))
+            woken[wokenCount++] = &worker;
     }
     if (m_live->hasWork()) {
+        DmxWorker &worker = readyWorker(state.liveWorker, "Live");
         Live *live = m_live;
-        startDmxWorker(
-            "Live", state.liveJob ? state.liveJob : [live] { live->computeDmx(); }, workers);
+        if (worker.post(state.liveJob ? state.liveJob : [live] { live->computeDmx(); }))
+            woken[wokenCount++] = &worker;
     }
-    for (const auto &[name, worker] : std::as_const(workers)) {
-        if (worker->wait(QDeadlineTimer(kWorkerDeadlineMs))) {
-            delete worker;
+    const auto deadline = DmxWorker::Clock::now() + kWorkerDeadline;
+    for (int i = 0; i < wokenCount; ++i) {
+        DmxWorker *worker = woken[i];
+        if (worker->waitUntil(deadline))
             continue;
-        }
         // Terminating a thread does not stop a busy loop here and could leave
         // its owner's lock taken: it is asked to stop and kept until it has.
-        qDebug().noquote() << "DMX '" + name + "' thread not responding !";
-        worker->requestInterruption();
-        state.stalledWorkers.insert(name, worker);
+        qDebug().noquote() << "DMX '" + worker->name() + "' thread not responding !";
+        worker->requestStop();
     }
 
     if (m_stagescopeOutputDue && stagescopeConnected()) {
@@ -181,11 +258,21 @@ void App::dmxTimerTick()
         startStagescopeSender();
     }
 
+    std::shared_ptr<const ArtNet::Routes> routes;
+    if (state.artNet) {
+        QMutexLocker mapLocker(&state.artNetLock);
+        routes = state.artNetRoutes;
+    }
+    const qint64 now = monotonicMs();
     if (m_dmxOutputDue.exchange(false)) {
         const bool monitor = m_showDmxOutput;
         if (monitor)
             std::memcpy(state.monitorCopy, m_dmxOutput, sizeof(state.monitorCopy));
         mergeDmxSources(m_dmxOutput, m_streamDMXFlags);
+        {
+            QMutexLocker copyLocker(&state.outputCopyLock);
+            std::memcpy(state.outputCopy, m_dmxOutput, sizeof(state.outputCopy));
+        }
         if (monitor) {
             for (int j = 0; j < nbUniverses() * kUniverseSize; ++j) {
                 if (m_dmxOutput[j] != state.monitorCopy[j])
@@ -193,19 +280,16 @@ void App::dmxTimerTick()
                         short(j / kUniverseSize), short(j % kUniverseSize), short(m_dmxOutput[j]));
             }
         }
-        if (state.artNet) {
-            std::shared_ptr<const ArtNet::Routes> routes;
-            {
-                QMutexLocker mapLocker(&state.artNetLock);
-                routes = state.artNetRoutes;
-            }
-            state.artNet->send(m_dmxOutput, *routes);
-        }
+        if (routes)
+            state.artNet->send(m_dmxOutput, *routes, now);
         startInterfaceSender();
     } else {
-        // Interfaces forget a universe they have not heard from for a while.
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        if (now - state.lastRepeat > kRepeatMs || now < state.lastRepeat) {
+        // Nodes forget a universe they have not heard from for a while.
+        if (routes)
+            state.artNet->refresh(m_dmxOutput, *routes, now, int(kTickPeriod.count()));
+        // So do the interfaces.
+        if (!state.repeated || now - state.lastRepeat > kRepeatMs) {
+            state.repeated = true;
             state.lastRepeat = now;
             startInterfaceSender();
         }
@@ -215,18 +299,13 @@ void App::dmxTimerTick()
 void App::startInterfaceSender()
 {
     DmxThreadState &state = *m_dmx;
-    if (state.interfaceSender) {
-        if (!state.interfaceSender->isFinished())
-            return;
-        state.interfaceSender->wait();
-        delete state.interfaceSender;
-        state.interfaceSender = nullptr;
-    }
+    DmxWorker &sender = readyWorker(state.interfaceSender, "Interfaces");
+    // A sender still at work makes this tick skip its hand-over.
+    if (sender.busy())
+        return;
     std::memcpy(state.interfaceFrame, m_dmxOutput, sizeof(state.interfaceFrame));
     quint8 *frame = state.interfaceFrame;
-    state.interfaceSender = QThread::create([this, frame] { dmxSendInterfaces(frame); });
-    state.interfaceSender->setObjectName("Interfaces");
-    state.interfaceSender->start(QThread::InheritPriority);
+    sender.post([this, frame] { dmxSendInterfaces(frame); });
 }
 
 void App::dmxSendInterfaces(quint8 *frame)
@@ -253,39 +332,13 @@ void App::dmxSendInterfaces(quint8 *frame)
 
 // ---- Visualiser frames ------------------------------------------------
 // One long-lived sender thread with its own socket takes the tick's requests;
-// a request made while a frame set is still being sent (or already waits) is
-// dropped, so a slow network never piles frames up.
-
-namespace {
-// How often the idle sender thread looks whether it is asked to stop.
-constexpr int kSenderPollMs = 100;
-} // namespace
+// a request made while a frame set is still being sent is dropped, so a slow
+// network never piles frames up.
 
 void App::startStagescopeSender()
 {
-    DmxThreadState &state = *m_dmx;
-    if (state.stagescopeSender && state.stagescopeSender->isFinished()) {
-        state.stagescopeSender->wait();
-        delete state.stagescopeSender;
-        state.stagescopeSender = nullptr;
-    }
-    if (!state.stagescopeSender) {
-        state.stagescopeSender = QThread::create([this] { stagescopeSenderLoop(); });
-        state.stagescopeSender->setObjectName("Stagescope");
-        state.stagescopeSender->start(QThread::InheritPriority);
-    }
-    if (m_stagescopeSending || m_stagescopeFrameRequests.available() > 0)
-        return;
-    m_stagescopeFrameRequests.release();
-}
-
-void App::stagescopeSenderLoop()
-{
-    QThread *self = QThread::currentThread();
-    while (!self->isInterruptionRequested()) {
-        if (m_stagescopeFrameRequests.tryAcquire(1, kSenderPollMs))
-            dmxSendStagescopeThread();
-    }
+    DmxWorker &sender = readyWorker(m_dmx->stagescopeSender, "Stagescope");
+    sender.post([this] { dmxSendStagescopeThread(); });
 }
 
 void App::dmxSendStagescopeThread()

@@ -92,6 +92,11 @@ AppForm::AppForm(App *app, QObject *parent)
     connect(&m_interfaceSocket, &QUdpSocket::readyRead, this, &AppForm::hardwareReadDatagrams);
 }
 
+void AppForm::detachApp()
+{
+    m_app = nullptr;
+}
+
 void AppForm::setLauncher(Launcher *launcher)
 {
     m_launcher = launcher ? launcher : Launcher::system();
@@ -141,10 +146,12 @@ void AppForm::checkNewVersion()
 
 void AppForm::versionReplyFinished(QNetworkReply *reply)
 {
+    reply->deleteLater();
+    if (!m_app)
+        return;
     const QString webText = QString::fromUtf8(reply->readAll());
     qDebug().noquote() << "web_version = " + webText + " - app_version " + kSoftwareVersion;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    reply->deleteLater();
     if (webText.isEmpty())
         return;
     // An error page of the server is no version file, whatever it starts with.

@@ -32,6 +32,8 @@ class AppForm : public QObject
 
 public:
     explicit AppForm(App *app, QObject *parent = nullptr);
+    // App is going: a version reply that arrives later is dropped.
+    void detachApp();
 
     // Program constants.
     static const QString kSoftwareVersion;
@@ -125,6 +127,9 @@ public:
     Q_INVOKABLE void openLighShowFolder(QString name);
     Q_INVOKABLE void renLightShow(QString oldName, QString newName);
     Q_INVOKABLE void setLightShow(QString name);
+    // Whether the last export or import failed while copying (rather than
+    // for a target that exists or a folder that is no light show).
+    Q_INVOKABLE bool lastCopyFailed() const;
     // ---- end light shows ----
 
     // ---- Network interfaces ----
@@ -178,6 +183,10 @@ private:
     // A path or file URL from the markup as a local path; a path stored
     // relative to the light show is resolved against its folder.
     QString localPath(const QString &path) const;
+    // Copies a light show to target (which does not exist) through a hidden
+    // folder renamed into place at the end; nothing is left on failure.
+    bool copyLightShow(const QString &source, const QString &target, const char *operation);
+    bool m_copyFailed = false;
     // ---- end light shows ----
 
     App *m_app;

@@ -44,7 +44,51 @@ bool isLightShowFolder(const QString &path)
 {
     return QFileInfo(path + "/fixtures").isDir();
 }
+
+// A hidden folder beside target, for the copy to fill: the show appears
+// under its own name only once it is whole, and a failed or broken-off copy
+// leaves no show behind (a hidden folder is not listed).
+QString makeCopyFolder(const QString &target)
+{
+    const QFileInfo info(target);
+    for (int n = 1; n < 1000; ++n) {
+        const QString path = info.path() + "/." + info.fileName() + ".part" + QString::number(n);
+        if (!QFileInfo::exists(path) && QDir().mkdir(path))
+            return path;
+    }
+    return QString();
+}
 } // namespace
+
+bool AppForm::copyLightShow(const QString &source, const QString &target, const char *operation)
+{
+    m_copyFailed = true;
+    const QString parent = QFileInfo(target).path();
+    const QString folder = QDir().mkpath(parent) ? makeCopyFolder(target) : QString();
+    if (folder.isEmpty()) {
+        qDebug().noquote() << "AppForm::" + QLatin1String(operation) + " : unable to create"
+                           << target;
+        return false;
+    }
+    if (!m_app->copyFolder(source, folder)) {
+        qDebug().noquote() << "AppForm::" + QLatin1String(operation) + " : copy failed" << target;
+        QDir(folder).removeRecursively();
+        return false;
+    }
+    if (!QDir().rename(folder, target)) {
+        qDebug().noquote() << "AppForm::" + QLatin1String(operation) + " : unable to create"
+                           << target;
+        QDir(folder).removeRecursively();
+        return false;
+    }
+    m_copyFailed = false;
+    return true;
+}
+
+bool AppForm::lastCopyFailed() const
+{
+    return m_copyFailed;
+}
 
 QString AppForm::localPath(const QString &path) const
 {
@@ -149,6 +193,7 @@ void AppForm::openLighShowFolder(QString name)
 
 bool AppForm::exportExternalLightShow(QString lightShow, QString path)
 {
+    m_copyFailed = false;
     if (!App::isValidLightShowName(lightShow)) {
         qDebug().noquote() << "AppForm::exportExternalLightShow : invalid light show name"
                            << lightShow;
@@ -163,16 +208,12 @@ bool AppForm::exportExternalLightShow(QString lightShow, QString path)
         qDebug().noquote() << "AppForm::exportExternalLightShow : the target lies inside" << source;
         return false;
     }
-    if (!QDir().mkpath(target)) {
-        qDebug().noquote() << "AppForm::exportExternalLightShow : unable to create" << target;
-        return false;
-    }
-    m_app->copyFolder(source, target);
-    return true;
+    return copyLightShow(source, target, "exportExternalLightShow");
 }
 
 bool AppForm::importExternalLightShow(QString path)
 {
+    m_copyFailed = false;
     QString source = localPath(path);
     while (source.size() > 1 && source.endsWith(QLatin1Char('/')))
         source.chop(1);
@@ -189,12 +230,7 @@ bool AppForm::importExternalLightShow(QString path)
                            << source;
         return false;
     }
-    if (!QDir().mkpath(target)) {
-        qDebug().noquote() << "AppForm::importExternalLightShow : unable to create" << target;
-        return false;
-    }
-    m_app->copyFolder(source, target);
-    return true;
+    return copyLightShow(source, target, "importExternalLightShow");
 }
 
 QString AppForm::getCurrentDir()

@@ -3,8 +3,8 @@
 #include "App.h"
 #include "BoardsForm.h"
 #include "MidiSettings.h"
+#include "MonotonicClock.h"
 
-#include <QDateTime>
 #include <QSettings>
 #include <QtDebug>
 
@@ -241,7 +241,7 @@ void App::midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 da
 
     const quint32 packed = quint32(data2) << 16 | quint32(data1) << 8 | quint32(command & 0x0F) << 4
         | (channel & 0x0F);
-    if (packed == m_midiLastOut && QDateTime::currentMSecsSinceEpoch() - m_midiLastOutTime < 500) {
+    if (packed == m_midiLastOut && monotonicMs() - m_midiLastOutTime < 500) {
         qDebug("*** Midi In/Out loop detected : midi message ignored ***");
         return;
     }
@@ -317,7 +317,7 @@ void App::midiSendMessage(quint8 device, quint8 channel, quint8 command, quint8 
     qDebug("App::midiSendMessage()");
     m_midiLastOut = quint32(data2) << 16 | quint32(data1) << 8 | quint32(command & 0x0F) << 4
         | (channel & 0x0F);
-    m_midiLastOutTime = QDateTime::currentMSecsSinceEpoch();
+    m_midiLastOutTime = monotonicMs();
     // Program change goes out with three bytes too, as the controllers expect.
     const std::vector<unsigned char> bytes {
         static_cast<unsigned char>((command & 0x0F) << 4 | (channel & 0x0F)), data1, data2};

@@ -47,7 +47,11 @@ Routes::Routes(const ArtNetMap &nodeMap)
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         Node node;
         node.address = QHostAddress(it.key());
-        node.universes.assign(it.value().cbegin(), it.value().cend());
+        // Only universes of the output buffer can be sent.
+        for (quint8 universe : it.value()) {
+            if (universe >= 1 && universe <= kMaxUniverses)
+                node.universes.push_back(universe);
+        }
         std::sort(node.universes.begin(), node.universes.end());
         nodes.push_back(std::move(node));
     }
@@ -68,18 +72,51 @@ ArtNetOutput::~ArtNetOutput()
     delete m_socket;
 }
 
-void ArtNetOutput::send(const quint8 *output, const ArtNet::Routes &routes)
+void ArtNetOutput::sendUniverse(
+    const quint8 *output, const QHostAddress &address, quint8 universe)
+{
+    m_packet[14] = quint8(universe - 1);
+    std::memcpy(
+        m_packet + ArtNet::kHeaderSize, output + (universe - 1) * kUniverseSize, kUniverseSize);
+    m_socket->writeDatagram(
+        reinterpret_cast<const char *>(m_packet), ArtNet::kPacketSize, address, m_port);
+}
+
+void ArtNetOutput::send(const quint8 *output, const ArtNet::Routes &routes, qint64 nowMs)
 {
     for (const ArtNet::Routes::Node &node : routes.nodes) {
         if (node.address.isNull())
             continue;
         for (quint8 universe : node.universes) {
-            m_packet[14] = quint8(universe - 1);
-            std::memcpy(m_packet + ArtNet::kHeaderSize, output + (universe - 1) * kUniverseSize,
-                kUniverseSize);
-            m_socket->writeDatagram(reinterpret_cast<const char *>(m_packet), ArtNet::kPacketSize,
-                node.address, m_port);
+            sendUniverse(output, node.address, universe);
+            m_sent[universe - 1] = true;
+            m_lastSent[universe - 1] = nowMs;
         }
+    }
+}
+
+void ArtNetOutput::refresh(
+    const quint8 *output, const ArtNet::Routes &routes, qint64 nowMs, int tickMs)
+{
+    bool due[kMaxUniverses];
+    bool any = false;
+    for (int u = 0; u < kMaxUniverses; ++u) {
+        due[u] = m_sent[u] && nowMs - m_lastSent[u] >= ArtNet::kRefreshMs - tickMs / 2;
+        any = any || due[u];
+    }
+    if (!any)
+        return;
+    for (const ArtNet::Routes::Node &node : routes.nodes) {
+        if (node.address.isNull())
+            continue;
+        for (quint8 universe : node.universes) {
+            if (due[universe - 1])
+                sendUniverse(output, node.address, universe);
+        }
+    }
+    for (int u = 0; u < kMaxUniverses; ++u) {
+        if (due[u])
+            m_lastSent[u] = nowMs;
     }
 }
 

@@ -4,6 +4,20 @@
 #include <cstring>
 #include <iterator>
 
+void PublishedLayer::publish(const PageBuffer &layer)
+{
+    QMutexLocker locker(&m_lock);
+    std::memcpy(&m_layer, &layer, sizeof(m_layer));
+}
+
+void PublishedLayer::read(PageBuffer &out, int count) const
+{
+    const auto n = std::size_t(std::clamp(count, 0, kMaxChannels));
+    QMutexLocker locker(&m_lock);
+    std::memcpy(out.set, m_layer.set, n);
+    std::memcpy(out.value, m_layer.value, n);
+}
+
 void ChannelPatch::clear()
 {
     std::fill(std::begin(fixture), std::end(fixture), nullptr);

@@ -30,6 +30,7 @@ void FadersForm::clearLayer()
 {
     std::memset(m_layer.set, 0, sizeof(m_layer.set));
     std::memset(m_layer.value, 0, sizeof(m_layer.value));
+    m_published.publish(m_layer);
 }
 
 // A slider move marks nothing: while the layer plays, the tick marks its
@@ -54,7 +55,10 @@ QList<int> FadersForm::getDMXChannelsValue(short universe)
     QList<int> values;
     if (!validUniverse(universe))
         return values;
-    const quint8 *output = m_app->dmxOutput() + universe * kUniverseSize;
+    // The copy the DMX thread keeps for the screens: the output itself is
+    // rewritten by the tick meanwhile.
+    quint8 output[kUniverseSize];
+    m_app->readDmxOutput(output, universe * kUniverseSize, kUniverseSize);
     values.reserve(kUniverseSize);
     for (int channel = 0; channel < kUniverseSize; ++channel)
         values.append(output[channel]);
@@ -88,9 +92,9 @@ void FadersForm::setChannelValue(short universe, short channel, short value)
     if (!validUniverse(universe) || !validChannel(channel))
         return;
     const int i = universe * kUniverseSize + channel;
-    // The value first: a merge that sees the set byte must find the level.
     m_layer.value[i] = quint8(value & 0xFF);
     m_layer.set[i] = 1;
+    m_published.publish(m_layer);
 }
 
 void FadersForm::showDmxOutput(bool value)

@@ -27,10 +27,12 @@ public:
     Q_INVOKABLE void showDmxOutput(bool value);
     Q_INVOKABLE void stop();
 
-    // Read by the merges on the DMX and visualiser threads without a lock.
+    // Read by the tick without a lock.
     bool isPlaying() const { return m_playing; }
-    PageBuffer *pageBuffer() { return &m_layer; }
+    // The layer as the screen last set it; GUI thread only.
     const PageBuffer *pageBuffer() const { return &m_layer; }
+    // The layer as the merges read it, on any thread.
+    const PublishedLayer &publishedLayer() const { return m_published; }
 
 private:
     void clearLayer();
@@ -38,6 +40,7 @@ private:
 
     std::atomic<bool> m_playing {false};
     PageBuffer m_layer;
+    PublishedLayer m_published;
     App *m_app;
     PageBuffer m_pageBuffer {};
     bool m_isPlaying = false;

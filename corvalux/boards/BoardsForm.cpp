@@ -47,10 +47,23 @@ bool BoardsForm::onGuiThread() const
 
 void BoardsForm::onGui(std::function<void()> call)
 {
-    if (onGuiThread())
+    if (onGuiThread()) {
         call();
-    else
-        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+        return;
+    }
+    // Checked where the call runs: App may have gone since it was posted.
+    QMetaObject::invokeMethod(
+        this,
+        [this, call = std::move(call)] {
+            if (m_app)
+                call();
+        },
+        Qt::QueuedConnection);
+}
+
+void BoardsForm::detachApp()
+{
+    m_app = nullptr;
 }
 
 Board *BoardsForm::boardAt(qint16 page, qint16 board)

@@ -49,6 +49,8 @@ public:
     // path then stay as they were.
     Q_INVOKABLE bool loadProject(QString path);
     Q_INVOKABLE void closeProject();
+    // App is going: calls a worker posted to the GUI thread are dropped.
+    void detachApp();
     Q_INVOKABLE QString getPathProjects() const;
     Q_INVOKABLE QString getProjectPath() const { return m_projectPath; }
     // Appends an empty page, "Page <n>".

@@ -5,8 +5,8 @@
 #include "BoardsForm.h"
 #include "Fixtures.h"
 #include "Generator.h"
+#include "MonotonicClock.h"
 
-#include <QDateTime>
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <QThread>
@@ -91,7 +91,7 @@ int entryChannel(Fixtures *fixtures, const LiveChannel &entry, const FixtureChan
 Live::Live(App *app, QObject *parent)
     : QObject(parent)
     , m_app(app)
-    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_clock(monotonicMs)
 {
     m_beatTimer.setTimerType(Qt::PreciseTimer);
     m_bpmTimer.setTimerType(Qt::PreciseTimer);
@@ -237,6 +237,8 @@ void Live::computeDmx()
         return;
     const qint64 now = m_clock();
     const int n = std::clamp(s.nbUniverses, 0, kMaxUniverses) * kUniverseSize;
+    if (++m_cycle == 0)
+        m_cycle = 1;
 
     m_removeList.clear();
     std::memset(&m_pageBuffer, 0, sizeof(m_pageBuffer));
@@ -273,6 +275,7 @@ void Live::computeDmx()
     std::memcpy(m_pageBuffer.value, m_values.data(), std::size_t(n));
     writeEntries(s);
     endScenes(s.project);
+    m_published.publish(m_pageBuffer);
     markOutputsDue();
 }
 
@@ -296,6 +299,23 @@ void Live::countRuns(LiveScene &scene)
     scene.run = run;
 }
 
+const Live::PatchInfo &Live::patchInfo(const ChannelPatch *patch, int ch)
+{
+    PatchInfo &info = m_patchInfo[std::size_t(ch)];
+    if (info.cycle == m_cycle)
+        return info;
+    info = PatchInfo();
+    info.cycle = m_cycle;
+    PatchedChannel c;
+    if (patchedChannel(patch, ch, c)) {
+        info.patched = true;
+        info.fineOfPair = isFineOfPair(c);
+        info.intensity = c.channel->intensity;
+        info.fine = qint16(fineIndex(c));
+    }
+    return info;
+}
+
 void Live::mergeScene(LiveScene &scene, const Services &s)
 {
     quint8 *flag = m_pageBuffer.set;
@@ -309,10 +329,10 @@ void Live::mergeScene(LiveScene &scene, const Services &s)
                 buffer[ch] = quint8(level);
             }
         } else {
-            PatchedChannel c;
-            if (patchedChannel(s.channelPatch, ch, c) && !isFineOfPair(c)) {
+            const PatchInfo &c = patchInfo(s.channelPatch, ch);
+            if (c.patched && !c.fineOfPair) {
                 flag[ch] = 1;
-                const int fine = fineIndex(c);
+                const int fine = c.fine;
                 int old = buffer[ch] * 256;
                 int target = level * 256;
                 if (fine >= 0) {
@@ -347,13 +367,13 @@ void Live::fadeScene(LiveScene &scene, const Services &s)
     {
         QReadLocker patchLocker(s.patchLock);
         m_frame.forEach([&](int ch, const GeneratorFrame::Entry &e) {
-            PatchedChannel c;
-            if (!patchedChannel(s.channelPatch, ch, c) || isFineOfPair(c))
+            const PatchInfo &c = patchInfo(s.channelPatch, ch);
+            if (!c.patched || c.fineOfPair)
                 return;
-            if (!c.channel->intensity && e.fade != 1)
+            if (!c.intensity && e.fade != 1)
                 return;
             flag[ch] = 1;
-            const int fine = fineIndex(c);
+            const int fine = c.fine;
             qint64 old = qint64(scene.snapshot[std::size_t(ch)]) * 256;
             qint64 target = qint64(e.level) * 256;
             if (fine >= 0) {
@@ -601,6 +621,7 @@ void Live::clear()
 {
     QMutexLocker locker(&m_mutex);
     std::memset(&m_pageBuffer, 0, sizeof(m_pageBuffer));
+    m_published.publish(m_pageBuffer);
     markOutputsDue();
 }
 
@@ -615,6 +636,7 @@ void Live::clearTimeout()
     if (!m_scenes.empty())
         return;
     std::memset(&m_pageBuffer, 0, sizeof(m_pageBuffer));
+    m_published.publish(m_pageBuffer);
     markOutputsDue();
 }
 

@@ -78,8 +78,9 @@ public:
     void setHandlers(const Handlers &handlers);
     Handlers handlers();
 
-    // The clock of the cycle and of the scenes' start times, in ms since the
-    // epoch; tests drive it by hand.
+    // The clock of the cycle and of the scenes' start times, in ms: the
+    // monotonic clock, so setting the system's time never stops or ends
+    // timed scenes; tests drive it by hand.
     void setClock(std::function<qint64()> clock);
     qint64 now() const;
 
@@ -87,7 +88,10 @@ public:
     // Callers that change a list, an entry or the layer hold mutex() while
     // they do.
     QRecursiveMutex &mutex() { return m_mutex; }
+    // The layer being computed, under mutex(); the merges read the copy
+    // published at the end of each cycle and of each clear instead.
     PageBuffer *pageBuffer() { return &m_pageBuffer; }
+    const PublishedLayer &publishedLayer() const { return m_published; }
     // Running scenes in mixing order: later ones override earlier ones.
     LiveScenes &getScenes() { return m_scenes; }
     LiveColors &getColors() { return m_colors; }
@@ -181,6 +185,7 @@ private:
 
     QRecursiveMutex m_mutex;
     PageBuffer m_pageBuffer {};
+    PublishedLayer m_published;
     LiveColors m_colors;
     LiveSpots m_spots;
     LiveFaders m_dimmerFaders;
@@ -191,9 +196,26 @@ private:
     // A cycle has written the layer since the lists last ran empty.
     bool m_layerWritten = false;
 
+    // What the cycle needs of the patch at one channel, looked up once per
+    // cycle however many scenes drive the channel. Plain values, no pointers:
+    // the patch may change between two scenes of a cycle, and the next cycle
+    // looks again.
+    struct PatchInfo
+    {
+        quint32 cycle = 0; // the cycle that looked it up; 0 never
+        bool patched = false; // a channel of a fixture with a mode
+        bool fineOfPair = false; // written through its coarse channel
+        bool intensity = false;
+        qint16 fine = -1; // the absolute channel of the fine partner, or -1
+    };
+    // The caller holds the read side of the patch lock.
+    const PatchInfo &patchInfo(const ChannelPatch *patch, int ch);
+
     // Scratch state of the cycle, kept from cycle to cycle so that a cycle
     // allocates nothing of its own.
     GeneratorFrame m_frame;
+    quint32 m_cycle = 0;
+    std::array<PatchInfo, kMaxChannels> m_patchInfo {};
     std::vector<LiveScene *> m_removeList;
     std::array<quint8, kMaxChannels> m_values {};
 };

@@ -107,10 +107,12 @@ const FixtureColorGroup *colourGroupOf(const GeneratorChannel &c, const FixtureM
     return group;
 }
 
+QRgb wheelRgb(qint16 px, qint16 py);
+
 // The wheel position of a point: x left to right, y bottom to top.
-QColor pointColor(const GeneratorPoint &point)
+QRgb pointRgb(const GeneratorPoint &point)
 {
-    return wheelColor(
+    return wheelRgb(
         qint16(qBound(0, point.x, 65535) / 257), qint16(255 - qBound(0, point.y, 65535) / 257));
 }
 
@@ -213,7 +215,8 @@ QColor computeWheelColor(int px, int py)
 }
 } // namespace
 
-QColor wheelColor(qint16 px, qint16 py)
+namespace {
+QRgb wheelRgb(qint16 px, qint16 py)
 {
     // Every frame asks for two colours per fixture and colour channel; the
     // 256 x 256 positions of the wheel are computed once, on first use.
@@ -226,8 +229,14 @@ QColor wheelColor(qint16 px, qint16 py)
         return colours;
     }();
     if (px < 0 || px > 255 || py < 0 || py > 255)
-        return computeWheelColor(px, py);
-    return QColor(table[std::size_t(py * 256 + px)]);
+        return computeWheelColor(px, py).rgb();
+    return table[std::size_t(py * 256 + px)];
+}
+} // namespace
+
+QColor wheelColor(qint16 px, qint16 py)
+{
+    return QColor(wheelRgb(px, py));
 }
 
 Generator::Generator(App *app, Fixtures *fixtures)
@@ -522,18 +531,20 @@ bool Generator::computeFrameLocked(
             } else if (colourGroup) {
                 single = false;
                 const FixtureColorGroup &group = *colourGroup;
-                QColor colour = pointColor(out);
-                QColor endColour = pointColor(last);
+                const QRgb colour = pointRgb(out);
+                const QRgb endColour = pointRgb(last);
                 int v[3];
                 int e[3];
                 if (c.Type == GeneratorChannel::TypeRgb) {
-                    v[0] = colour.red(), v[1] = colour.green(), v[2] = colour.blue();
-                    e[0] = endColour.red(), e[1] = endColour.green(), e[2] = endColour.blue();
+                    v[0] = qRed(colour), v[1] = qGreen(colour), v[2] = qBlue(colour);
+                    e[0] = qRed(endColour), e[1] = qGreen(endColour), e[2] = qBlue(endColour);
                 } else {
-                    colour = colour.toCmyk();
-                    endColour = endColour.toCmyk();
-                    v[0] = colour.cyan(), v[1] = colour.magenta(), v[2] = colour.yellow();
-                    e[0] = endColour.cyan(), e[1] = endColour.magenta(), e[2] = endColour.yellow();
+                    const QColor colourCmyk = QColor(colour).toCmyk();
+                    const QColor endColourCmyk = QColor(endColour).toCmyk();
+                    v[0] = colourCmyk.cyan(), v[1] = colourCmyk.magenta(),
+                    v[2] = colourCmyk.yellow();
+                    e[0] = endColourCmyk.cyan(), e[1] = endColourCmyk.magenta(),
+                    e[2] = endColourCmyk.yellow();
                 }
                 writeColour(frame, mode, start, group.channel1, v[0], fade, e[0]);
                 writeColour(frame, mode, start, group.channel2, v[1], fade, e[1]);

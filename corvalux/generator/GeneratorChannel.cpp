@@ -99,10 +99,12 @@ qint32 GeneratorChannel::pointAtTime(
     if (n == 0)
         return -1;
 
-    // A pass of no length has only its start.
+    // A pass of no length has only its start. The quotient lies below 65536
+    // and the dividend below 2^47, so a division in double precision gives
+    // the integer quotient exactly, and is much quicker than one in 64 bits.
     qint64 pos = 0;
     if (duration > 0)
-        pos = qint64(t % duration) * 65535 / duration;
+        pos = qint64(double(qint64(t % duration) * 65535) / double(duration));
 
     int seg = 0;
     for (int i = Type == TypeSingle ? n - 2 : n - 1; i >= 0; --i) {

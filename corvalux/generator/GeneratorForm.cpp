@@ -603,8 +603,10 @@ void GeneratorForm::clearOutputBuffer()
     std::memset(&m_outputBuffer, 0, sizeof(m_outputBuffer));
 }
 
+// The layer is whole again: the merges see it from now on.
 void GeneratorForm::markOutput()
 {
+    m_published.publish(m_outputBuffer);
     if (!m_app)
         return;
     if (m_app->stream3DFlags()[kGeneratorSwitch])

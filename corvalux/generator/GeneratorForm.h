@@ -22,9 +22,9 @@ class Generator;
 // output layer.
 //
 // Threads: the invokables and the drawing items run on the GUI thread, the
-// play step (tick) on the DMX tick's "Generator" worker, and the merge reads
-// the output layer on the DMX thread. All of them hold mutex() while they
-// touch the project, the current pointers or the layer. Lock order: App's
+// play step (tick) on the DMX tick's "Generator" worker; each holds mutex()
+// while it touches the project, the current pointers or the layer. The
+// merges read the layer's published copy instead. Lock order: App's
 // DMX mutex, then mutex(), then the read side of App's patch lock (taken
 // inside the frame computation); none of them is recursive.
 class GeneratorForm : public QObject
@@ -85,6 +85,10 @@ public:
     bool isPlaying() const { return m_playing; }
     // The generator layer. Read and written only while mutex() is held.
     PageBuffer *getOutputBuffer() { return &m_outputBuffer; }
+    // The layer as the merges read it: published whole after every step or
+    // clear, so a merge takes no lock of the handler and never waits for a
+    // step that overruns.
+    const PublishedLayer &publishedLayer() const { return m_published; }
     QMutex *mutex() const { return &m_mutex; }
     // For the drawing items, under mutex(). The current pointers point into
     // the project and are reset by every operation that rebuilds its lists.
@@ -122,6 +126,7 @@ private:
     std::atomic<bool> m_playing {false};
     mutable QMutex m_mutex;
     PageBuffer m_outputBuffer {};
+    PublishedLayer m_published;
     App *m_app;
     Generator *m_generator;
     // Kept from step to step so that nothing is allocated per step; used

@@ -2,9 +2,9 @@
 
 #include "App.h"
 #include "DmxScrambler.h"
+#include "MonotonicClock.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
@@ -45,7 +45,7 @@ quint8 brandFromProbeField(int field)
 
 Hardware::Hardware(App *app)
     : m_app(app)
-    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_clock(monotonicMs)
 {
     s_instance = this;
 }

@@ -119,7 +119,8 @@ public:
 
     // Where "param.ini" is read from when it is not App's (tests, tools).
     void setParamIniPath(const QString &path) { m_paramIniPath = path; }
-    // The clock of the gap between sends, in ms since the epoch.
+    // The clock of the gap between sends, in ms; the monotonic clock unless
+    // a test sets its own.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
 private:

@@ -3,7 +3,7 @@
 #include "App.h"
 
 #include <QAudioBuffer>
-#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDomDocument>
 #include <QEventLoop>
@@ -326,7 +326,7 @@ void TimeLine::loadWaveForm(TimeLineItem &item)
     m_decoder->start();
     m_sourceFile = std::move(file);
 
-    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + m_decodingTimeoutMs;
+    const QDeadlineTimer deadline(m_decodingTimeoutMs, Qt::PreciseTimer);
     {
         // The decoder's signals and the deadline end the wait; meanwhile the
         // GUI thread keeps serving its timers and the screen.
@@ -337,7 +337,7 @@ void TimeLine::loadWaveForm(TimeLineItem &item)
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         m_waitLoop = &loop;
         while (!m_finished && !m_error) {
-            const qint64 remaining = deadline - QDateTime::currentMSecsSinceEpoch();
+            const qint64 remaining = deadline.remainingTime();
             if (remaining <= 0)
                 break;
             timer.start(int(remaining));
@@ -349,7 +349,7 @@ void TimeLine::loadWaveForm(TimeLineItem &item)
     m_decoder->stop();
     m_decoding = false;
 
-    if (QDateTime::currentMSecsSinceEpoch() >= deadline)
+    if (deadline.hasExpired())
         qDebug("TimeLine::loadWaveForm : m_audioDecoding timeout");
     if (m_error) {
         qDebug("TimeLine::loadWaveForm : m_audioDecodingError");

@@ -1,9 +1,9 @@
 #include "App.h"
+#include "DmxThreadState.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSemaphore>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -248,34 +248,31 @@ void TestApp::takenPortIsLoggedAndAppRunsOn()
 
 void TestApp::shutdownReleasesHeldStreamAndWaitsForBusyThread()
 {
-    QSemaphore waiting;
-    std::atomic<bool> tickRan {false};
+    std::atomic<int> runs {0};
+    std::atomic<int> ends {0};
     {
         auto app = std::make_unique<App>(application(), nullptr, testConfig(m_data.path()));
-        QCOMPARE(app->m_dmxTimer.thread(), &app->m_dmxThread);
-        QVERIFY(app->m_dmxThread.isRunning());
-        QTRY_VERIFY(app->m_dmxTimer.isActive());
-        QCOMPARE(app->m_dmxTimer.interval(), 50);
-        QCOMPARE(app->m_dmxTimer.timerType(), Qt::PreciseTimer);
+        QVERIFY(app->m_dmxThread->isRunning());
+        QCOMPARE(app->m_dmxThread->objectName(), QString("DMX"));
 
-        // The markup holds the DMX stream and a tick on the DMX thread waits
-        // for it, as a tick does for its whole run.
+        // Every tick runs a worker that takes a while.
+        app->lockDmxStream(true);
+        app->m_dmx->generatorJob = [&runs, &ends] {
+            ++runs;
+            QThread::msleep(100);
+            ++ends;
+        };
+        app->showBeamsFlags()[3] = true;
+        app->lockDmxStream(false);
+        QTRY_VERIFY_WITH_TIMEOUT(runs > 0, 10000);
+
+        // The markup holds the DMX stream and the ticks wait for it.
         app->lockDmxStream(true);
         app->lockDmxStream(true); // a second hold must not deadlock the GUI thread
-        QMutex *mutex = app->dmxMutex();
-        QMetaObject::invokeMethod(
-            &app->m_dmxTimer,
-            [&waiting, &tickRan, mutex] {
-                waiting.release();
-                QMutexLocker locker(mutex);
-                QThread::msleep(200);
-                tickRan = true;
-            },
-            Qt::QueuedConnection);
-        QVERIFY(waiting.tryAcquire(1, 10000));
         app.reset();
     }
-    QVERIFY(tickRan);
+    // Nothing of the engine runs on past App.
+    QCOMPARE(ends.load(), runs.load());
 }
 
 void TestApp::withoutLibrariesErrorCodeOne()

@@ -1,5 +1,6 @@
 #include "App.h"
 #include "AppForm.h"
+#include "DmxThreadState.h"
 #include "FadersForm.h"
 #include "Launcher.h"
 
@@ -20,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include "TestConfig.h"
 
@@ -127,6 +129,7 @@ private slots:
     void versionWarnsOncePerProgramVersion();
     void versionNotChecked_data();
     void versionNotChecked();
+    void versionReplyAfterAppIsGone();
 
     void compilationDate();
     void interfaceNames_data();
@@ -165,9 +168,11 @@ void TestAppForm::initTestCase()
 void TestAppForm::init()
 {
     m_app->lockDmxStream(true);
-    std::memset(m_app->m_stream3DFlags, 0, sizeof(m_app->m_stream3DFlags));
-    std::memset(m_app->m_streamDMXFlags, 0, sizeof(m_app->m_streamDMXFlags));
-    std::memset(m_app->m_showBeamsFlags, 0, sizeof(m_app->m_showBeamsFlags));
+    for (int i = 0; i < 5; ++i) {
+        m_app->m_stream3DFlags[i] = false;
+        m_app->m_streamDMXFlags[i] = false;
+        m_app->m_showBeamsFlags[i] = false;
+    }
     m_app->showDmxOutput(false);
     m_faders->init();
     m_app->lockDmxStream(false);
@@ -302,10 +307,13 @@ void TestAppForm::fadersReadOutputAndSwitchMonitor()
 {
     QCOMPARE(m_faders->getNbUniverses(), short(m_app->nbUniverses()));
 
+    // The screen reads the copy of the output that the tick keeps for it.
     m_form->lockDmxStream(true);
-    quint8 *output = m_app->dmxOutput();
-    output[512 + 7] = 99;
-    output[512 + 511] = 255;
+    {
+        QMutexLocker locker(&m_app->m_dmx->outputCopyLock);
+        m_app->m_dmx->outputCopy[512 + 7] = 99;
+        m_app->m_dmx->outputCopy[512 + 511] = 255;
+    }
     const QList<int> universe1 = m_faders->getDMXChannelsValue(1);
     m_form->lockDmxStream(false);
     QCOMPARE(universe1.size(), kUniverseSize);
@@ -327,17 +335,14 @@ void TestAppForm::fadersReachMergedOutput()
     m_faders->setChannelValue(1, 511, 300);
     m_form->lockDmxStream(false);
 
-    const quint8 *output = m_app->dmxOutput();
-    QTRY_COMPARE(int(output[0]), 255);
-    QTRY_COMPARE(int(output[1023]), 44);
-    QCOMPARE(m_faders->getDMXChannelsValue(0).at(0), 255);
-    QCOMPARE(m_faders->getDMXChannelsValue(1).at(511), 44);
+    QTRY_COMPARE(m_faders->getDMXChannelsValue(0).at(0), 255);
+    QTRY_COMPARE(m_faders->getDMXChannelsValue(1).at(511), 44);
 
     // Reset: the next merge goes without the faders layer.
     m_faders->stop();
     m_faders->play();
-    QTRY_COMPARE(int(output[0]), 0);
-    QTRY_COMPARE(int(output[1023]), 0);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(0)), 0);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(1023)), 0);
 }
 
 void TestAppForm::monitorReportsChangedChannels()
@@ -377,7 +382,7 @@ void TestAppForm::monitorReportsChangedChannels()
     m_faders->showDmxOutput(false);
     reports.clear();
     m_faders->setChannelValue(0, 4, 1);
-    QTRY_COMPARE(int(m_app->dmxOutput()[4]), 1);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(4)), 1);
     QTest::qWait(150);
     QVERIFY(reports.isEmpty());
 }
@@ -407,7 +412,7 @@ void TestAppForm::streamSwitches()
     QSignalSpy live3D(m_form, &AppForm::stream3DLiveChanged);
     QSignalSpy liveDMX(m_form, &AppForm::streamDMXLiveChanged);
 
-    auto onlyAt = [](const bool *flags, int index) {
+    auto onlyAt = [](const std::atomic<bool> *flags, int index) {
         for (int i = 0; i < 5; ++i) {
             if (flags[i] != (i == index))
                 return false;
@@ -587,6 +592,35 @@ void TestAppForm::versionNotChecked()
     QVERIFY(m_server.requests.isEmpty());
 }
 
+// The reply of a check arrives while the program is closing: the handler
+// outlives App and must not reach it any more.
+void TestAppForm::versionReplyAfterAppIsGone()
+{
+    QTcpServer server; // answers only when the test says so
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QSettings().setValue(AppForm::kUpdateServerKey,
+        QString("http://127.0.0.1:%1/software/V_II/Corvalux/version").arg(server.serverPort()));
+    QTemporaryDir data;
+    auto app = std::make_unique<App>(application(), nullptr, testConfig(data.path()));
+    AppForm *form = app->appForm();
+    const QString paramIni = app->paramIniPath();
+    auto *manager = form->findChild<QNetworkAccessManager *>();
+    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
+    QSignalSpy warnings(form, &AppForm::newSoftwareVersionAvailable);
+    form->checkNewVersion();
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 20000);
+    QTcpSocket *client = server.nextPendingConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(client->bytesAvailable() > 0, 20000);
+
+    app.reset();
+    client->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n"
+                  "Connection: close\r\n\r\n9.9.9");
+    client->disconnectFromHost();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(warnings.size(), 0);
+    QVERIFY(!QSettings(paramIni, QSettings::IniFormat).contains("Software/LASTVERSIONWARN"));
+}
+
 void TestAppForm::compilationDate()
 {
     const QString date = m_form->getCompilationDate();
@@ -659,13 +693,12 @@ void TestAppForm::lockDmxStreamHoldsTheEngine()
     // Whether another thread, such as the DMX tick, could take the mutex now.
     auto engineFree = [this] {
         bool taken = false;
-        std::unique_ptr<QThread> probe(QThread::create([this, &taken] {
+        std::thread probe([this, &taken] {
             taken = m_app->dmxMutex()->tryLock();
             if (taken)
                 m_app->dmxMutex()->unlock();
-        }));
-        probe->start();
-        probe->wait();
+        });
+        probe.join();
         return taken;
     };
 

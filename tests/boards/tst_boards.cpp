@@ -175,6 +175,8 @@ void TestBoards::clearTables()
 {
     m_app->midiTriggers()->clear();
     Live *live = m_app->live();
+    // The DMX tick reads these lists meanwhile.
+    QMutexLocker locker(&live->mutex());
     live->getDimmerFaders().clear();
     live->getChannelFaders().clear();
     live->getActiveChannelFaders().clear();

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 #include "TestConfig.h"
 
 namespace {
@@ -392,14 +393,14 @@ void TestBoardsForm::generatorButtonPlaysIntoTheOutput()
     QCOMPARE(m_live->getScenes().front().itemId, id);
     // The tick's worker mixes it into the layer, and the merge carries it out.
     QTRY_COMPARE(layer(kWash + 1), 123);
-    QTRY_COMPARE(int(m_app->dmxOutput()[kWash + 1]), 123);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(kWash + 1)), 123);
 
     m_form->releaseButton(id);
     QCOMPARE(released.count(), 1);
     QVERIFY(!item(id)->pressed);
     QVERIFY(!item(id)->scene);
     QVERIFY(m_live->getScenes().empty());
-    QTRY_COMPARE(int(m_app->dmxOutput()[kWash + 1]), 0);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(kWash + 1)), 0);
 
     // A project that cannot be loaded: pressed with an error, no scene.
     m_form->pressButton(missing);
@@ -507,9 +508,8 @@ void TestBoardsForm::feedbackFromAWorkerKeepsItsState()
     // The engine's worker releases it: the feedback is sent on the GUI
     // thread later, and still says what the release did.
     QSignalSpy released(m_form, &BoardsForm::buttonReleased);
-    std::unique_ptr<QThread> worker(QThread::create([&] { m_form->releaseButton(a, false); }));
-    worker->start();
-    QVERIFY(worker->wait(5000));
+    std::thread worker([&] { m_form->releaseButton(a, false); });
+    worker.join();
     QVERIFY(!item(a)->pressed);
     QCOMPARE(released.count(), 1);
     QVERIFY(client.receives(buttonFeedback("A", "off")));

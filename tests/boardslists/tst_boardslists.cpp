@@ -545,7 +545,7 @@ void TestBoardsLists::delBoardReleasesAndDeletes()
     m_form->pressButton(buttons[1]);
     QVERIFY(item(buttons[1])->pressed);
     QVERIFY(hasScene(buttons[1]));
-    QTRY_COMPARE(int(m_app->dmxOutput()[kWash + 1]), 77);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(kWash + 1)), 77);
     QSignalSpy released(m_form, &BoardsForm::buttonReleased);
 
     m_form->delBoard(0, 1);
@@ -555,7 +555,7 @@ void TestBoardsLists::delBoardReleasesAndDeletes()
         QVERIFY(!item(id));
     QCOMPARE(project().pages[0].boards.size(), 1);
     checkInvariant();
-    QTRY_COMPARE(int(m_app->dmxOutput()[kWash + 1]), 0);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(kWash + 1)), 0);
 }
 
 void TestBoardsLists::delBoardRenumbersLaterBoards()
@@ -699,7 +699,7 @@ void TestBoardsLists::colourBoards()
     item(second)->color = QColor(0, 0, 255);
     m_form->enableBoardColor(0, board, true);
     m_form->pressColor(second);
-    QTRY_COMPARE(int(m_app->dmxOutput()[kRgb + 2]), 255);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(kRgb + 2)), 255);
 
     // A new base colour releases the pressed colour first.
     QSignalSpy released(m_form, &BoardsForm::buttonReleased);
@@ -707,8 +707,8 @@ void TestBoardsLists::colourBoards()
     QCOMPARE(released.count(), 1);
     QVERIFY(!item(second)->pressed);
     QCOMPARE(project().pages[0].boards[board].currentColor, QColor(255, 0, 0));
-    QTRY_COMPARE(int(m_app->dmxOutput()[kRgb]), 255);
-    QCOMPARE(int(m_app->dmxOutput()[kRgb + 2]), 0);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(kRgb)), 255);
+    QCOMPARE(int(m_app->dmxOutputValue(kRgb + 2)), 0);
 
     // Deleting the activated board takes its entry out of the engine.
     m_form->pressColor(first);
@@ -778,7 +778,7 @@ void TestBoardsLists::delItemsByKind()
     item(a)->fadeOut = true;
     m_form->setBoardFadeOutTime(0, buttons, 100);
     m_form->pressButton(a);
-    QTRY_COMPARE(int(m_app->dmxOutput()[kWash + 1]), 90);
+    QTRY_COMPARE(int(m_app->dmxOutputValue(kWash + 1)), 90);
     m_form->delButton(a);
     QVERIFY(!item(a));
     QTRY_VERIFY(!hasScene(a));

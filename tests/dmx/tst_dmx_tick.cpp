@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QNetworkDatagram>
@@ -75,11 +76,8 @@ void setFaders(App &app, const QList<QPair<int, int>> &channels)
     if (app.fadersForm()->isPlaying())
         app.fadersForm()->stop();
     app.lockDmxStream(true);
-    PageBuffer *faders = app.fadersForm()->pageBuffer();
-    for (const auto &[channel, value] : channels) {
-        faders->set[channel] = 1;
-        faders->value[channel] = quint8(value);
-    }
+    for (const auto &[channel, value] : channels)
+        app.fadersForm()->setChannelValue(short(channel / 512), short(channel % 512), short(value));
     app.streamDMXFlags()[0] = true;
     app.updateDmxOutput();
     app.lockDmxStream(false);
@@ -105,6 +103,8 @@ private slots:
     void universeCountFollowsThePatch();
     void artNetOnLoopback();
     void monitorReportsChangedChannelsInOrder();
+    void screensWorkWhileTheTickRuns();
+    void workersLiveFromTickToTick();
     void overrunningWorkerIsNotStartedAgain();
     void handOverScramblesForTheHardwareLibrary();
 
@@ -144,10 +144,12 @@ void TestDmxTick::universeCountFollowsThePatch()
     // keeps what it held.
     app.fixtures()->reload();
     app.updateNbUniverses();
+    app.lockDmxStream(true);
     app.dmxOutput()[7] = 99;
+    app.lockDmxStream(false);
     setFaders(app, {{7, 1}});
     QTRY_VERIFY_WITH_TIMEOUT(!app.m_dmxOutputDue, 10000);
-    QCOMPARE(int(app.dmxOutput()[7]), 99);
+    QCOMPARE(int(app.dmxOutputValue(7)), 99);
 }
 
 void TestDmxTick::artNetOnLoopback()
@@ -174,39 +176,70 @@ void TestDmxTick::artNetOnLoopback()
     QTest::qWait(700);
     QVERIFY(!node.hasPendingDatagrams());
 
-    setFaders(app, {{0, 11}, {511, 12}, {512, 13}, {1024, 14}, {1535, 15}});
-    QList<QByteArray> packets;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            while (node.hasPendingDatagrams())
-                packets << node.receiveDatagram().data();
-            return packets.size() >= 2;
-        }(),
-        10000);
-    // Several ticks pass, with the interface repeat among them: nothing more.
-    QTest::qWait(700);
-    while (node.hasPendingDatagrams())
-        packets << node.receiveDatagram().data();
-    QCOMPARE(packets.size(), 2);
+    // What the node receives, with when.
+    QList<QPair<qint64, QByteArray>> packets;
+    QElapsedTimer clock;
+    clock.start();
+    auto receive = [&](int atLeast) {
+        while (node.hasPendingDatagrams())
+            packets.append({clock.elapsed(), node.receiveDatagram().data()});
+        return packets.size() >= atLeast;
+    };
 
+    setFaders(app, {{0, 11}, {511, 12}, {512, 13}, {1024, 14}, {1535, 15}});
+    QTRY_VERIFY_WITH_TIMEOUT(receive(2), 10000);
     std::sort(packets.begin(), packets.end(),
-        [](const QByteArray &a, const QByteArray &b) { return a.at(14) < b.at(14); });
+        [](const auto &a, const auto &b) { return a.second.at(14) < b.second.at(14); });
+    quint8 output[kMaxChannels];
+    app.readDmxOutput(output, 0, kMaxChannels);
     const QByteArray header("Art-Net\0\x00\x50\x00\x0e\x00\x00", 14);
     for (int i = 0; i < 2; ++i) {
-        const QByteArray &packet = packets.at(i);
+        const QByteArray &packet = packets.at(i).second;
         const int universe = i == 0 ? 1 : 3;
         QCOMPARE(packet.size(), 530);
         QCOMPARE(packet.left(14), header);
         QCOMPARE(int(packet.at(14)), universe - 1);
         QCOMPARE(packet.mid(15, 3), QByteArray("\x00\x02\x00", 3));
         QCOMPARE(packet.mid(18),
-            QByteArray(
-                reinterpret_cast<const char *>(app.dmxOutput()) + (universe - 1) * 512, 512));
+            QByteArray(reinterpret_cast<const char *>(output) + (universe - 1) * 512, 512));
     }
-    QCOMPARE(int(quint8(packets.at(0).at(18))), 11);
-    QCOMPARE(int(quint8(packets.at(0).at(18 + 511))), 12);
-    QCOMPARE(int(quint8(packets.at(1).at(18))), 14);
-    QCOMPARE(int(quint8(packets.at(1).at(18 + 511))), 15);
+    QCOMPARE(int(quint8(packets.at(0).second.at(18))), 11);
+    QCOMPARE(int(quint8(packets.at(0).second.at(18 + 511))), 12);
+    QCOMPARE(int(quint8(packets.at(1).second.at(18))), 14);
+    QCOMPARE(int(quint8(packets.at(1).second.at(18 + 511))), 15);
+
+    // Nothing changes any more, yet the nodes hear every universe again
+    // each second, so one that restarted lights up again. The spacing is
+    // checked against the protocol's bounds, which load cannot break: never
+    // early, and well within the 4 s after which nodes drop a universe.
+    QTRY_VERIFY_WITH_TIMEOUT(receive(6), 15000);
+    for (int i = 2; i < 6; ++i) {
+        const QByteArray &packet = packets.at(i).second;
+        const QByteArray &first = packets.at(packet.at(14) == 0 ? 0 : 1).second;
+        QCOMPARE(packet, first);
+    }
+    for (int universe : {0, 2}) {
+        QList<qint64> times;
+        for (const auto &[time, packet] : std::as_const(packets)) {
+            if (packet.at(14) == universe)
+                times.append(time);
+        }
+        QVERIFY(times.size() >= 3);
+        for (int i = 1; i < times.size(); ++i) {
+            const qint64 gap = times.at(i) - times.at(i - 1);
+            QVERIFY2(gap >= 900 && gap < 4000, qPrintable(QString::number(gap)));
+        }
+    }
+
+    // A change still goes out at once, not at the next refresh.
+    packets.clear();
+    setFaders(app, {{0, 21}});
+    auto changed = [&] {
+        receive(1);
+        return std::any_of(packets.cbegin(), packets.cend(),
+            [](const auto &p) { return p.second.at(14) == 0 && quint8(p.second.at(18)) == 21; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(changed(), 10000);
 }
 
 void TestDmxTick::monitorReportsChangedChannelsInOrder()
@@ -240,7 +273,59 @@ void TestDmxTick::monitorReportsChangedChannelsInOrder()
     QTRY_VERIFY_WITH_TIMEOUT(!app.m_dmxOutputDue, 10000);
     QTest::qWait(200);
     QVERIFY(reported.isEmpty());
-    QCOMPARE(int(app.dmxOutput()[6]), 1);
+    QCOMPARE(int(app.dmxOutputValue(6)), 1);
+}
+
+// As the screens do it: a fader moves, switches flip and the output bars are
+// read without holding the DMX stream, while the tick merges on its thread
+// and the generator's worker publishes its layer on every tick. Under the
+// race checker this shows each of them is shared safely; here, that the
+// last move is what goes out.
+void TestDmxTick::screensWorkWhileTheTickRuns()
+{
+    App app(application(), nullptr, testConfig(m_data.path()));
+    FadersForm *faders = app.fadersForm();
+    QVERIFY(faders->isPlaying());
+    app.streamDMXFlags()[0] = true;
+    app.showBeamsFlags()[3] = true;
+    QElapsedTimer moving;
+    moving.start();
+    int value = 0;
+    while (moving.elapsed() < 500) {
+        value = value % 255 + 1;
+        faders->setChannelValue(0, 5, short(value));
+        app.streamDMXFlags()[3] = value % 2 == 0;
+        QCOMPARE(faders->getDMXChannelsValue(0).size(), 512);
+        QThread::msleep(1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(int(app.dmxOutputValue(5)), value, 10000);
+}
+
+// The tick wakes its workers rather than starting a thread for each job.
+void TestDmxTick::workersLiveFromTickToTick()
+{
+    QMutex mutex;
+    QList<QThread *> threads;
+    QStringList names;
+    App app(application(), nullptr, testConfig(m_data.path()));
+    app.lockDmxStream(true);
+    app.m_dmx->generatorJob = [&] {
+        QMutexLocker locker(&mutex);
+        threads.append(QThread::currentThread());
+        names.append(QThread::currentThread()->objectName());
+    };
+    app.showBeamsFlags()[3] = true;
+    app.lockDmxStream(false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QMutexLocker locker(&mutex);
+            return threads.size() >= 5;
+        }(),
+        10000);
+    app.lockDmxStream(true);
+    QCOMPARE(QSet<QThread *>(threads.cbegin(), threads.cend()).size(), 1);
+    QCOMPARE(names.first(), QString("Generator"));
+    app.lockDmxStream(false);
 }
 
 void TestDmxTick::overrunningWorkerIsNotStartedAgain()

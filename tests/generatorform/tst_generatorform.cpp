@@ -960,7 +960,7 @@ void TestGeneratorForm::mergedOutputCarriesTheFrame()
         form->getLevelIconsList();
         QThread::msleep(2);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(app.dmxOutput()[10] == 0x30, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(app.dmxOutputValue(10) == 0x30, 10000);
     form->pause();
     QCOMPARE(playTime() % 50, qint64(0));
     form->stop();

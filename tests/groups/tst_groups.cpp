@@ -172,8 +172,10 @@ void TestGroups::init()
     for (const QString &entry : entries)
         QVERIFY(QFile::remove(showPath() + entry));
     m_app->fixtures()->reload();
-    for (bool *flags : {m_app->stream3DFlags(), m_app->streamDMXFlags()})
-        std::fill(flags, flags + 5, false);
+    for (std::atomic<bool> *flags : {m_app->stream3DFlags(), m_app->streamDMXFlags()}) {
+        for (int i = 0; i < 5; ++i)
+            flags[i] = false;
+    }
     m_form->init();
     m_form->stop();
     m_plan->init();

@@ -13,6 +13,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <memory>
 #include "TestConfig.h"
 
@@ -51,6 +54,31 @@ void makeShow(const QString &folder)
     QVERIFY(writeFile(folder + "/generator/chase #1.xml", "<generator/>"));
 }
 
+// While it lives, no file of the process grows past limit bytes: a write
+// beyond fails as on a disk that is full (root is bound by it too).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lowered {limit, m_saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved {};
+    void (*m_handler)(int) = nullptr;
+};
+
 QString fileUrl(const QString &path)
 {
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
@@ -88,6 +116,8 @@ private slots:
     void openFolderThroughDesktopServices();
     void exportLightShow();
     void importLightShow();
+    void failedCopyLeavesNoShow_data();
+    void failedCopyLeavesNoShow();
 
     void filesList();
     void fileOperations();
@@ -336,6 +366,51 @@ void TestLightShows::importLightShow()
     QVERIFY(!m_form->importExternalLightShow(m_outside.path() + "/Plain"));
     QVERIFY(!QFileInfo::exists(shows() + "Plain"));
     QVERIFY(!m_form->importExternalLightShow("/"));
+}
+
+void TestLightShows::failedCopyLeavesNoShow_data()
+{
+    QTest::addColumn<bool>("exporting");
+    QTest::newRow("export to a folder that fills up halfway") << true;
+    QTest::newRow("import of a show with a file that cannot be read") << false;
+}
+
+// A copy that fails halfway is reported as such, and leaves neither the
+// half-made show nor its hidden working folder behind.
+void TestLightShows::failedCopyLeavesNoShow()
+{
+    QFETCH(bool, exporting);
+    const QString source = exporting ? shows() + "Club" : m_outside.path() + "/Club";
+    makeShow(source);
+    QVERIFY(writeFile(source + "/generator/big.xml", QByteArray(64 * 1024, 'x')));
+    const QString operation = exporting ? "exportExternalLightShow" : "importExternalLightShow";
+    QTest::ignoreMessage(QtDebugMsg,
+        QRegularExpression("^AppForm::" + operation + " : copy failed .*/Club$"));
+
+    const QStringList showsBefore = m_form->getLightShowsList();
+    const QString destination = m_outside.path() + "/usb";
+    QVERIFY(QDir().mkpath(destination));
+    bool done = true;
+    if (exporting) {
+        const FileSizeLimit full(16 * 1024);
+        done = m_form->exportExternalLightShow("Club", destination);
+    } else {
+        // A link whose file has gone: no one can read it.
+        QVERIFY(QFile::link(source + "/gone.xml", source + "/generator/moved.xml"));
+        done = m_form->importExternalLightShow(source);
+    }
+    QVERIFY(!done);
+    QVERIFY(m_form->lastCopyFailed());
+    QCOMPARE(m_form->getLightShowsList(), showsBefore);
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    if (exporting)
+        QVERIFY(QDir(destination).entryList(everything).isEmpty());
+    else
+        QCOMPARE(QDir(shows()).entryList(everything), QStringList({"default"}));
+
+    // A refusal for another reason is no failed copy.
+    QVERIFY(!m_form->importExternalLightShow(m_outside.path() + "/usb"));
+    QVERIFY(!m_form->lastCopyFailed());
 }
 
 void TestLightShows::filesList()

@@ -5,8 +5,10 @@
 #include "Fixtures.h"
 #include "Generator.h"
 #include "Live.h"
+#include "WallClock.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QReadWriteLock>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -16,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 #include "TestConfig.h"
 
 namespace {
@@ -95,6 +98,8 @@ private slots:
     void emptyDmxClearsTheLayer();
     void channelFadersRunningOutClearTheLayer();
     void placeholderStopsThePlayerOnTheGuiThread();
+    void wallClockSetDuringAChase_data();
+    void wallClockSetDuringAChase();
 
     // Timeline
     void timeLineRun_data();
@@ -786,14 +791,93 @@ void TestLive::placeholderStopsThePlayerOnTheGuiThread()
     media.kind = 1;
     media.source = 1;
     LiveScene *pointer = &media;
-    std::unique_ptr<QThread> worker(
-        QThread::create([this, pointer] { m_live->removeScene(pointer); }));
-    worker->start();
-    QVERIFY(worker->wait(10000));
+    std::thread worker([this, pointer] { m_live->removeScene(pointer); });
+    worker.join();
     QVERIFY(m_live->getScenes().empty());
     QCOMPARE(stops, 0); // posted, not waited for
     QTRY_COMPARE(stops, 1);
     QCOMPARE(stoppedOn, QThread::currentThread());
+}
+
+void TestLive::wallClockSetDuringAChase_data()
+{
+    QTest::addColumn<qint64>("shiftMs");
+    QTest::newRow("set back an hour") << qint64(-3600000);
+    QTest::newRow("set forward an hour") << qint64(3600000);
+}
+
+// A chase of timed scenes runs on the engine's own clock, in real time, and
+// the system's time is set mid-show: the chase keeps stepping at its tempo,
+// neither frozen for an hour nor jumping on at once, and the released
+// scene's fade still takes its length.
+void TestLive::wallClockSetDuringAChase()
+{
+    QFETCH(qint64, shiftMs);
+    constexpr int kStepMs = 300;
+    constexpr int kFadeMs = 200;
+
+    Live live(nullptr); // on its own clock
+    live.bpmTimer().stop();
+    Live::Services services;
+    services.fixtures = m_store.get();
+    services.generator = m_generator.get();
+    services.channelPatch = m_patch.get();
+    services.patchLock = &m_lock;
+    services.project = m_project.get();
+    services.nbUniverses = 1;
+    live.setServices(services);
+
+    LiveScene *current = nullptr;
+    auto press = [&] {
+        LiveScene scene;
+        scene.itemId = QString("step%1").arg(live.getScenes().size());
+        scene.startTime = live.now();
+        scene.duration = kStepMs;
+        scene.fadeOut = true;
+        scene.fadeOutTime = kFadeMs;
+        live.getScenes().push_back(std::move(scene));
+        current = &live.getScenes().back();
+    };
+    QElapsedTimer show;
+    show.start();
+    QList<qint64> steps;
+    Live::Handlers handlers;
+    handlers.chaseNext = [&](const QString &) {
+        steps.append(show.elapsed());
+        live.removeScene(current); // begins its fade-out
+        press();
+        return true;
+    };
+    live.setHandlers(handlers);
+    press();
+
+    // Runs the engine's cycles until the chase has taken count steps.
+    auto runUntil = [&](int count) {
+        QElapsedTimer limit;
+        limit.start();
+        while (steps.size() < count && limit.elapsed() < 10000) {
+            live.computeDmx();
+            QTest::qWait(50);
+        }
+        return steps.size() >= count;
+    };
+
+    QVERIFY(runUntil(1));
+    WallClock::setShiftMs(shiftMs);
+    const qint64 setAt = show.elapsed();
+    // The scene released by the step fades out over its length in cycles.
+    int fadeCycles = 0;
+    while (live.getScenes().size() > 1 && fadeCycles <= kFadeMs / 50) {
+        live.computeDmx();
+        ++fadeCycles;
+    }
+    QCOMPARE(fadeCycles, kFadeMs / 50);
+    const bool stepped = runUntil(3);
+    WallClock::setShiftMs(0);
+    QVERIFY2(stepped, "the chase stopped when the clock was set");
+    QVERIFY2(steps.at(1) - setAt >= kStepMs - 100 - (setAt - steps.at(0)),
+        "the chase jumped on when the clock was set");
+    QVERIFY(steps.at(2) - steps.at(1) >= kStepMs - 50);
 }
 
 // ---- Timeline ----
@@ -911,13 +995,13 @@ void TestLive::runsOnTheDmxTick()
         live->getScenes().push_back(std::move(scene));
     }
     // The tick's worker computes the layer and the merge carries it out.
-    QTRY_COMPARE(int(app->dmxOutput()[5]), 123);
+    QTRY_COMPARE(int(app->dmxOutputValue(5)), 123);
     {
         QMutexLocker locker(&live->mutex());
         live->removeScene(&live->getScenes().front());
     }
     // 200 ms later the layer is cleared and the output follows.
-    QTRY_COMPARE(int(app->dmxOutput()[5]), 0);
+    QTRY_COMPARE(int(app->dmxOutputValue(5)), 0);
     QCOMPARE(int(live->pageBuffer()->set[5]), 0);
 
     // The engine outlives App: its clocks stop with it.

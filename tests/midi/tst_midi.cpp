@@ -1,6 +1,7 @@
 #include "App.h"
 #include "AppForm.h"
 #include "BoardsForm.h"
+#include "MonotonicClock.h"
 
 #include <QApplication>
 #include <QMutex>
@@ -292,7 +293,7 @@ void TestMidi::loopMemory()
 
     // As if the feedback note went out on any output just now.
     app->m_midiLastOut = 127 << 16 | 61 << 8 | 0x93;
-    app->m_midiLastOutTime = QDateTime::currentMSecsSinceEpoch();
+    app->m_midiLastOutTime = monotonicMs();
     app->midiInMessage(0, 3, 9, 61, 127);
     QVERIFY(logged("*** Midi In/Out loop detected : midi message ignored ***"));
     QCOMPARE(int(echo.value), 0);
@@ -302,7 +303,7 @@ void TestMidi::loopMemory()
     QCOMPARE(int(echo.value), 126);
 
     // 500 ms after the send the same message counts again.
-    app->m_midiLastOutTime = QDateTime::currentMSecsSinceEpoch() - 500;
+    app->m_midiLastOutTime = monotonicMs() - 500;
     app->midiInMessage(0, 3, 9, 61, 127);
     QCOMPARE(int(echo.value), 127);
 }

@@ -249,6 +249,12 @@ bool TestSupport::makeFile(const QString &path, const QString &content)
     return file.commit();
 }
 
+bool TestSupport::makeLink(const QString &target, const QString &link)
+{
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    return QFile::link(target, link);
+}
+
 bool TestSupport::makeSilentWav(const QString &path, int milliseconds)
 {
     const quint32 frames = quint32(qMax(0, milliseconds)) * 441 / 10;
@@ -378,7 +384,7 @@ int TestSupport::dmxValue(int channel) const
     // The markup may hold the engine itself (lockDmxStream); then no tick
     // writes and the value can be read as it is.
     const bool locked = m_app->dmxMutex()->tryLock(2000);
-    const int value = m_app->dmxOutput()[channel];
+    const int value = m_app->dmxOutputValue(channel);
     if (locked)
         m_app->dmxMutex()->unlock();
     return value;

@@ -87,6 +87,8 @@ public:
     Q_INVOKABLE QString makeScratchFolder();
     Q_INVOKABLE bool makeFolder(const QString &path);
     Q_INVOKABLE bool makeFile(const QString &path, const QString &content = QString());
+    // A symbolic link at link to target (which need not exist).
+    Q_INVOKABLE bool makeLink(const QString &target, const QString &link);
     // A silent 16-bit stereo 44100 Hz WAV file of that length (timeline sound files).
     Q_INVOKABLE bool makeSilentWav(const QString &path, int milliseconds);
     Q_INVOKABLE bool exists(const QString &path) const;

@@ -258,6 +258,19 @@ CorvaluxTestCase {
         expectError();
     }
 
+    function test_importCopyFails() {
+        const source = outside + "from/Tour";
+        verify(testSupport.makeFolder(source + "/fixtures"));
+        verify(testSupport.makeLink(source + "/gone.xml", source + "/patch.xml"));
+        openManager();
+        dialog.importLightShow(folderUrl(source));
+        waitForCopy();
+        expectError(dialog.messageCopyFailed);
+        compare(dialog.messageCopyFailed.text, "Unable to copy the lightshow");
+        verify(!dialog.messageAlreadyExists.visible);
+        compare(testSupport.entriesOf(shows), ["default"]);
+    }
+
     function test_import_data() {
         return [
             { tag: "no fixtures folder", folder: "Plain", fixtures: false, ok: false },

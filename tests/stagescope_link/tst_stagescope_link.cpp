@@ -191,11 +191,8 @@ void TestStagescopeLink::setVisualiserLevels()
     if (m_app->fadersForm()->isPlaying())
         m_app->fadersForm()->stop();
     m_app->lockDmxStream(true);
-    PageBuffer *faders = m_app->fadersForm()->pageBuffer();
-    for (const auto &[channel, value] : {std::pair {0, 10}, {5, 200}, {511, 7}, {1023, 77}}) {
-        faders->set[channel] = 1;
-        faders->value[channel] = quint8(value);
-    }
+    for (const auto &[channel, value] : {std::pair {0, 10}, {5, 200}, {511, 7}, {1023, 77}})
+        m_app->fadersForm()->setChannelValue(short(channel / 512), short(channel % 512), short(value));
     m_app->stream3DFlags()[0] = true;
     m_app->streamDMXFlags()[0] = false;
     m_app->lockDmxStream(false);

@@ -15,6 +15,7 @@ LightShowsForm {
     property alias inputRenameLightShow: inputRenameLightShow
     property alias messageDeleteLightShow: messageDeleteLightShow
     property alias messageAlreadyExists: messageAlreadyExists
+    property alias messageCopyFailed: messageCopyFailed
     property alias messageFileSystem: messageFileSystem
     property alias folderDialogExport: folderDialogExport
     property alias folderDialogImport: folderDialogImport
@@ -53,8 +54,16 @@ LightShowsForm {
             const done = appFormHandler.exportExternalLightShow(name, String(folderUrl));
             busyIndicatorPopup.close();
             if (!done)
-                messageAlreadyExists.open();
+                refused();
         });
+    }
+
+    // An export or import that did not happen: why it did not.
+    function refused() {
+        if (appFormHandler.lastCopyFailed())
+            messageCopyFailed.open();
+        else
+            messageAlreadyExists.open();
     }
 
     function importLightShow(folderUrl) {
@@ -65,7 +74,7 @@ LightShowsForm {
             if (done)
                 fillLightShowsList(appFormHandler.getLightShowName(url));
             else
-                messageAlreadyExists.open();
+                refused();
         });
     }
 
@@ -263,6 +272,13 @@ LightShowsForm {
 
         title: "Error"
         text: "Lightshow already exists or this is not a lightshow"
+    }
+
+    MessageRequester {
+        id: messageCopyFailed
+
+        title: "Error"
+        text: "Unable to copy the lightshow"
     }
 
     MessageRequester {
