@@ -2,6 +2,7 @@
 // memory image built from the upload records and the buttons' scene files,
 // its USB and network transfers and the copy kept in the light show.
 #include "Hardware.h"
+#include "InterfaceReplies.h"
 
 #include "StandAloneRecords.h"
 #include "StandAloneSceneFile.h"
@@ -448,17 +449,8 @@ quint16 Hardware::getFirmwareVersion(int interface)
         if (m_udpSocket.writeDatagram(QByteArray("9|"), host, quint16(m_interfacePort)) < 0)
             return 0;
         quint16 version = 0;
-        // Split at the "|" bytes as they are: the version bytes are no text.
         pollReply(host, 1000, [&version](const QByteArray &data) {
-            const QList<QByteArray> fields = data.split('|');
-            bool ok = false;
-            if (fields.isEmpty() || fields.at(0).toInt(&ok) != 9 || !ok)
-                return false;
-            const QByteArray field = fields.value(1);
-            const quint8 low = field.size() > 0 ? quint8(field.at(0)) : 0;
-            const quint8 high = field.size() > 1 ? quint8(field.at(1)) : 0;
-            version = quint16(low | high << 8);
-            return true;
+            return InterfaceReplies::readFirmwareReply(data, &version);
         });
         return version;
     }
