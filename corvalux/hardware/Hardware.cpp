@@ -228,7 +228,8 @@ bool Hardware::probeInterface(const QString &address)
             continue;
         }
         bool added = false;
-        while (m_udpSocket.hasPendingDatagrams()) {
+        // A sender that never pauses cannot hold the probe past its time.
+        for (int n = 0; n < kMaxDrainedDatagrams && m_udpSocket.hasPendingDatagrams(); ++n) {
             const QNetworkDatagram datagram = m_udpSocket.receiveDatagram();
             if (added || !datagram.isValid() || !sameHost(datagram.senderAddress(), host))
                 continue;

@@ -371,7 +371,8 @@ bool Hardware::usbControlOut(
 
 void Hardware::dropPendingDatagrams()
 {
-    while (m_udpSocket.hasPendingDatagrams())
+    // What waits now, not what a sender that never pauses adds meanwhile.
+    for (int n = 0; n < kMaxDrainedDatagrams && m_udpSocket.hasPendingDatagrams(); ++n)
         m_udpSocket.receiveDatagram();
 }
 
@@ -382,8 +383,9 @@ bool Hardware::pollReply(
     bool accepted = false;
     for (;;) {
         // What waits behind an accepted reply is still read, so it cannot
-        // be taken for the answer to the next request.
-        while (m_udpSocket.hasPendingDatagrams()) {
+        // be taken for the answer to the next request; a sender that never
+        // pauses cannot hold the poll past its time.
+        for (int n = 0; n < kMaxDrainedDatagrams && m_udpSocket.hasPendingDatagrams(); ++n) {
             const QNetworkDatagram datagram = m_udpSocket.receiveDatagram();
             if (datagram.isValid() && sameHost(datagram.senderAddress(), host)
                 && accept(datagram.data()))
