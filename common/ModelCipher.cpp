@@ -3,8 +3,8 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QRandomGenerator>
-#include <QtEndian>
 #include <QtDebug>
+#include <QtEndian>
 
 #include <atomic>
 

@@ -67,9 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     GeneratorFrame frame;
     for (const qint64 time : {qint64(0), project.Duration / 3, project.Duration - 1}) {
         project.time = time;
-        s_generator->computeFrame(project, frame, project.channels.isEmpty()
-                ? nullptr
-                : &project.channels.first());
+        s_generator->computeFrame(
+            project, frame, project.channels.isEmpty() ? nullptr : &project.channels.first());
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <ModelCipher.h>
 
+#include <QDir>
 #include <QFile>
 #include <QReadWriteLock>
 
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     s_patch->clear();
     const QString show = Fuzz::folder() + QStringLiteral("show/");
     Fuzz::writeFile(show + QStringLiteral("fixtures.xml"), kPatch);
+    QDir().mkpath(show + QStringLiteral("fixtures"));
     s_fixtures = std::make_unique<Fixtures>(
         s_patch.get(), &s_lock, show + QStringLiteral("fixtures/"), show + "fixtures.xml");
     // No icon library: the pictures are not what is tried here.
