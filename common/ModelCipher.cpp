@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QRandomGenerator>
 #include <QtDebug>
+#include <QtEndian>
 
 #include <atomic>
 
@@ -16,6 +17,22 @@ quint8 randomByte()
     if (s_randomSource)
         return s_randomSource();
     return quint8(QRandomGenerator::system()->generate() & 0xFF);
+}
+
+// No zlib stream expands more than 1032 times.
+constexpr qint64 kMaxZlibRatio = 1032;
+
+// qUncompress sets aside the size a payload claims before it reads a byte,
+// up to 4 GB. A claim that no stream of this length can honour marks a
+// damaged payload, which decompresses to nothing without that allocation.
+QByteArray uncompressed(const QByteArray &payload)
+{
+    if (payload.size() >= 4) {
+        const qint64 claimed = qFromBigEndian<quint32>(payload.constData());
+        if (claimed > (qint64(payload.size()) - 4 + 1) * kMaxZlibRatio)
+            return QByteArray();
+    }
+    return qUncompress(payload);
 }
 
 QByteArray crc16Bytes(const QByteArray &data)
@@ -167,7 +184,7 @@ QByteArray ModelCipher::decipherBytes(const QByteArray &cipher)
     }
 
     if (flags & 0x01)
-        body = qUncompress(body);
+        body = uncompressed(body);
 
     m_status = CipherOk;
     return body;

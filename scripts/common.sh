@@ -2,7 +2,9 @@
 set -eu
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The sanitizer build keeps a folder of its own: SANITIZE=ON ./test.sh.
 BUILD="$ROOT/build"
+[ "${SANITIZE:-OFF}" = ON ] && BUILD="$ROOT/build-asan"
 
 PACKAGES="cmake g++ ninja-build ccache pkg-config libbenchmark-dev qt6-base-dev
 qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-quick3d-dev

@@ -4,6 +4,7 @@
 #include "DmxTypes.h"
 #include "HardwareLibrary.h"
 #include "MidiTrigger.h"
+#include "PendingBytes.h"
 
 #include <QHash>
 #include <QList>
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QApplication;
@@ -319,20 +321,17 @@ private:
     // Reads the stored hash; a clear value found there is hashed and stored back.
     void loadExtAppPassword();
     // Bytes of each client not yet cut into lines; a line grown past the
-    // limit without its end is dropped up to the next line feed.
-    struct ExtAppLineBuffer
-    {
-        QByteArray bytes;
-        bool discarding = false;
-    };
-    QHash<QTcpSocket *, ExtAppLineBuffer> m_extAppBuffers;
+    // bound without its end is dropped up to the next line feed. A map whose
+    // entries stay put while other clients come and go.
+    std::unordered_map<QTcpSocket *, PendingBytes> m_extAppBuffers;
     // ---- end external-application server ----
 
     // ---- OS2L server and tempo link ----
     friend class TestOs2l;
     void os2lReadData(QTcpSocket *socket);
-    // Bytes of each OS2L client not yet cut into objects.
-    QHash<QTcpSocket *, QByteArray> m_os2lBuffers;
+    // Bytes of each OS2L client not yet cut into objects; past the bound
+    // without a "}", they are dropped up to the next "{".
+    std::unordered_map<QTcpSocket *, PendingBytes> m_os2lBuffers;
     // The last tempo handed on: tempo, beat-origin and time-origin words.
     quint32 m_abletonLinkTempo = 0;
     quint32 m_abletonLinkBeatOrigin = 0;

@@ -7,6 +7,7 @@
 #include "FixtureTypes.h"
 #include "Fixtures.h"
 #include "PasswordHash.h"
+#include "PeerMessages.h"
 
 #include <QDomDocument>
 #include <QSettings>
@@ -14,9 +15,6 @@
 #include <QtDebug>
 
 namespace {
-// A client that sends this much without a line end is not sending lines.
-constexpr qsizetype kMaxLineBytes = 64 * 1024;
-
 // The whole document on one line: no declaration, no added whitespace. A
 // line feed inside a text (a name, say) would end the line early; as a
 // character reference it means the same to an XML reader.
@@ -69,62 +67,46 @@ void App::extAppNewConnection()
             socket, &QTcpSocket::disconnected, socket,
             [this, socket] {
                 m_extAppClients.remove(socket);
-                m_extAppBuffers.remove(socket);
+                m_extAppBuffers.erase(socket);
                 socket->deleteLater();
             },
             Qt::DirectConnection);
         m_extAppClients.insert(socket, QString());
-        m_extAppBuffers.insert(socket, ExtAppLineBuffer());
+        m_extAppBuffers.emplace(socket, PendingBytes('\n'));
     }
 }
 
 void App::extAppReadData(QTcpSocket *socket)
 {
-    if (!m_extAppBuffers.contains(socket))
+    const auto found = m_extAppBuffers.find(socket);
+    if (found == m_extAppBuffers.end())
         return;
-    ExtAppLineBuffer buffer = m_extAppBuffers.value(socket);
-    buffer.bytes += socket->readAll();
+    PendingBytes &pending = found->second;
+    pending.append(socket->readAll());
+    if (pending.takeDropped())
+        qWarning("App::extAppReadData : Line too long, discarded");
 
-    for (;;) {
-        const qsizetype end = buffer.bytes.indexOf('\n');
-        if (end < 0) {
-            if (buffer.bytes.size() > kMaxLineBytes) {
-                qWarning("App::extAppReadData : Line too long, discarded");
-                buffer.bytes.clear();
-                buffer.discarding = true;
-            }
-            break;
-        }
-        const QByteArray bytes = buffer.bytes.left(end + 1);
-        buffer.bytes.remove(0, end + 1);
-        if (buffer.discarding) {
-            // The end of a line already dropped.
-            buffer.discarding = false;
-            continue;
-        }
-
-        QString line = QString::fromUtf8(bytes);
-        // A line ended by a bare line feed keeps it: such a "BEAT" is no "BEAT".
-        line.remove(QStringLiteral("\r\n"));
-        const QStringList fields = line.split(QLatin1Char('|'));
+    QByteArray bytes;
+    while (pending.takeMessage(&bytes)) {
+        const QStringList fields = readExtAppLine(bytes);
         const QString command = fields.value(0);
 
         if (command == QLatin1String("GET_LIGHTSHOW")) {
             extAppSendLightShow(socket);
-            break; // the lines after it wait for the next data
+            return; // the lines after it wait for the next data
         }
         QString name = m_extAppClients.value(socket);
         if (command == QLatin1String("HELLO")) {
             if (!PasswordHash::verify(fields.value(2), m_extAppPassword)) {
                 extAppSendData(socket, QStringLiteral("ERROR|BAD PASSWORD"));
-                break;
+                return;
             }
             name = fields.value(1);
             m_extAppClients.insert(socket, name);
         }
         if (name.isEmpty()) {
             extAppSendData(socket, QStringLiteral("ERROR|NOT LOGGED"));
-            break;
+            return;
         }
         if (command == QLatin1String("HELLO")) {
             extAppSendData(socket, QStringLiteral("HELLO"));
@@ -132,14 +114,16 @@ void App::extAppReadData(QTcpSocket *socket)
         } else if (command == QLatin1String("BEAT")) {
             m_boardsForm->tapBeat(QStringLiteral("ext_app"));
         } else if (command != QLatin1String("SPECTRUM")) {
-            qWarning().noquote() << "App::extAppReadData : Unknown received message : " + line;
+            qWarning().noquote() << "App::extAppReadData : Unknown received message : "
+                    + fields.join(QLatin1Char('|'));
         }
-        // The client may have gone while the line was handled.
-        if (!m_extAppBuffers.contains(socket))
+        // The client may have gone while the line was handled, and its
+        // bytes with it.
+        if (m_extAppBuffers.find(socket) == m_extAppBuffers.end())
             return;
     }
-    if (m_extAppBuffers.contains(socket))
-        m_extAppBuffers.insert(socket, buffer);
+    if (pending.takeDropped())
+        qWarning("App::extAppReadData : Line too long, discarded");
 }
 
 void App::extAppSendData(QTcpSocket *socket, const QString &text)

@@ -3,6 +3,7 @@
 
 #include "App.h"
 #include "AppForm.h"
+#include "InterfaceReplies.h"
 
 #include <QNetworkAddressEntry>
 #include <QNetworkDatagram>
@@ -20,35 +21,13 @@ const QString kHardwareGroup = QStringLiteral("Hardware");
 const QString kInterfacePortKey = QStringLiteral("INTERFACEPORT");
 const QString kDefaultInterfacePort = QStringLiteral("7349");
 constexpr int kAddressKeys = 5;
-constexpr short kWifiMessage = 18;
+
+using InterfaceReplies::isWifiMessage;
+using InterfaceReplies::wifiKind;
 
 QString addressKey(int number)
 {
     return QStringLiteral("IPINTERFACE") + QString::number(number);
-}
-
-// Field 0 of a message as the interfaces read it: a signed 16-bit number.
-bool messageType(const QString &text, short *type)
-{
-    bool ok = false;
-    *type = text.section(QLatin1Char('|'), 0, 0).toShort(&ok, 10);
-    return ok;
-}
-
-// Which Wi-Fi settings a type-18 message is about ("0" access point, "1"
-// station, "2" networks), so "02" and "2" are the same kind.
-QString wifiKind(const QString &text)
-{
-    const QString field = text.section(QLatin1Char('|'), 1, 1);
-    bool ok = false;
-    const short kind = field.toShort(&ok, 10);
-    return ok ? QString::number(kind) : field;
-}
-
-bool isWifiMessage(const QString &text)
-{
-    short type = 0;
-    return messageType(text, &type) && type == kWifiMessage;
 }
 
 // IPv4 senders of a dual-stack socket arrive v4-mapped.
@@ -204,7 +183,7 @@ void AppForm::hardwareReadDatagrams()
                 continue;
             }
             emit interfaceResponded(senderText, text);
-        } else if (text.section(QLatin1Char('|'), 0, 0).toLower() == discoveryAnswer()) {
+        } else if (InterfaceReplies::isDiscoveryAnswer(text, discoveryAnswer())) {
             bool inside = false;
             for (const auto &network : std::as_const(m_discoveryNetworks))
                 inside = inside || sender.isInSubnet(network.first, network.second);

@@ -2,45 +2,14 @@
 
 #include "App.h"
 #include "BoardsForm.h"
+#include "PeerMessages.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QtDebug>
 
-#include <cmath>
-#include <limits>
-
 namespace {
-const int kLinkBufferSize = 112;
-
-// A JSON number as the nearest value of the target range, so that a peer's
-// huge number can't wrap into a valid-looking one.
-int clampedInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    value = std::trunc(value);
-    if (value < double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (value > double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(value);
-}
-
-qint16 clampedShort(int value)
-{
-    return qint16(qBound(
-        int(std::numeric_limits<qint16>::min()), value, int(std::numeric_limits<qint16>::max())));
-}
-
-quint32 bigEndianWord(const QByteArray &data, int offset)
-{
-    const auto *bytes = reinterpret_cast<const uchar *>(data.constData()) + offset;
-    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8
-        | quint32(bytes[3]);
-}
-
 void writeObject(QTcpSocket *socket, const QJsonObject &object)
 {
     // Compact JSON keeps a name with quotes or backslashes valid; the keys
@@ -59,76 +28,67 @@ void App::os2lNewConnection()
             socket, &QTcpSocket::disconnected, socket,
             [this, socket] {
                 m_extAppClients.remove(socket);
-                m_os2lBuffers.remove(socket);
+                m_os2lBuffers.erase(socket);
                 socket->deleteLater();
             },
             Qt::DirectConnection);
         m_extAppClients.insert(socket, "OS2L");
-        m_os2lBuffers.insert(socket, QByteArray());
+        // Objects are cut on the bytes: "}" never occurs inside a UTF-8
+        // sequence, so a character split across two reads stays whole.
+        m_os2lBuffers.emplace(socket, PendingBytes('}', '{'));
     }
 }
 
 void App::os2lReadData(QTcpSocket *socket)
 {
-    // Objects are cut on the bytes: "}" never occurs inside a UTF-8
-    // sequence, so a character split across two reads stays whole.
-    if (!m_os2lBuffers.contains(socket))
+    const auto found = m_os2lBuffers.find(socket);
+    if (found == m_os2lBuffers.end())
         return;
-    QByteArray buffer = m_os2lBuffers.value(socket) + socket->readAll();
-    int end;
-    while ((end = buffer.indexOf('}')) >= 0) {
-        const QByteArray text = buffer.left(end + 1);
-        buffer.remove(0, end + 1);
+    PendingBytes &pending = found->second;
+    pending.append(socket->readAll());
+    if (pending.takeDropped())
+        qWarning("App::os2lReadData : more than 64 KiB without an object end, dropped");
 
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-        QJsonObject object;
-        if (error.error != QJsonParseError::NoError || !document.isObject())
+    QByteArray text;
+    while (pending.takeMessage(&text)) {
+        const Os2lEvent event = readOs2lEvent(text);
+        if (!event.valid)
             qDebug().noquote() << "App::os2lReadData - JSON parse error : "
                     + QString::fromUtf8(text);
-        else
-            object = document.object();
 
-        const QJsonValue event = object.value("evt");
-        if (event == QJsonValue("btn")) {
-            const bool on = object.value("state") == QJsonValue("on");
-            const QString id = m_boardsForm->findButtonIdByName(object.value("name").toString());
-            const auto found = m_boardsForm->items().find(id);
-            if (id.isEmpty() || found == m_boardsForm->items().end())
-                continue;
-            const BoardItem &item = found->second;
-            if (item.flash) {
-                if (on)
-                    m_boardsForm->pressButton(id, true);
-                else
+        if (event.kind == Os2lEvent::Button) {
+            const QString id = m_boardsForm->findButtonIdByName(event.name);
+            const auto item = m_boardsForm->items().find(id);
+            if (!id.isEmpty() && item != m_boardsForm->items().end()) {
+                if (item->second.flash) {
+                    if (event.on)
+                        m_boardsForm->pressButton(id, true);
+                    else
+                        m_boardsForm->releaseButton(id, false);
+                } else if (item->second.pressed) {
                     m_boardsForm->releaseButton(id, false);
-            } else if (item.pressed) {
-                m_boardsForm->releaseButton(id, false);
-            } else {
-                m_boardsForm->pressButton(id, true);
+                } else {
+                    m_boardsForm->pressButton(id, true);
+                }
             }
-        } else if (event == QJsonValue("cmd")) {
-            // The Id: an integral number within 32 bits, else 0.
-            const double idNumber = object.value("id").toDouble(0);
-            int id = 0;
-            if (idNumber == std::trunc(idNumber) && idNumber >= std::numeric_limits<int>::min()
-                && idNumber <= std::numeric_limits<int>::max())
-                id = int(idNumber);
-            const QString faderId = m_boardsForm->findFaderId(QString::number(id));
-            const auto found = m_boardsForm->items().find(faderId);
-            if (faderId.isEmpty() || found == m_boardsForm->items().end())
-                continue;
-            const BoardItem &fader = found->second;
-            const int percent = clampedShort(clampedInt(object.value("param").toDouble(0)));
-            const int value = int(fader.from) + (int(fader.to) - int(fader.from)) * percent / 100;
-            m_boardsForm->setFaderValue(faderId, clampedShort(value));
-        } else if (event == QJsonValue("beat")) {
+        } else if (event.kind == Os2lEvent::Fader) {
+            const QString faderId = m_boardsForm->findFaderId(QString::number(event.id));
+            const auto item = m_boardsForm->items().find(faderId);
+            if (!faderId.isEmpty() && item != m_boardsForm->items().end()) {
+                const BoardItem &fader = item->second;
+                const int value
+                    = int(fader.from) + (int(fader.to) - int(fader.from)) * event.percent / 100;
+                m_boardsForm->setFaderValue(faderId, qint16(qBound(-32768, value, 32767)));
+            }
+        } else if (event.kind == Os2lEvent::Beat) {
             m_boardsForm->tapBeat("os2l");
         }
+        // The client may have gone while the event ran, and its bytes with it.
+        if (m_os2lBuffers.find(socket) == m_os2lBuffers.end())
+            return;
     }
-    // The client may have gone while the events ran.
-    if (m_os2lBuffers.contains(socket))
-        m_os2lBuffers.insert(socket, buffer);
+    if (pending.takeDropped())
+        qWarning("App::os2lReadData : more than 64 KiB without an object end, dropped");
 }
 
 void App::os2lSendFeedback(const QString &notice, const QString &itemId)
@@ -188,39 +148,27 @@ void App::abletonLinkReadDatagrams()
         const QByteArray data = m_abletonLinkSocket.receiveDatagram().data();
         if (!m_abletonLinkOn)
             continue;
-        if (data.size() > kLinkBufferSize) {
+        LinkTimeline timeline;
+        switch (readLinkDatagram(data, &timeline)) {
+        case LinkDatagram::TooLarge:
             qDebug("App::abletonLinkReadDatagrams : Too large packet");
             continue;
-        }
-        if (data.size() < 10)
-            continue;
-        const uchar type = uchar(data.at(8));
-        const uchar timeToLive = uchar(data.at(9));
-        if (type == 3 && timeToLive == 0) {
+        case LinkDatagram::Disconnect:
             qDebug("App::abletonLinkReadDatagrams : Client disconnect");
             continue;
+        case LinkDatagram::Ignored:
+            continue;
+        case LinkDatagram::Timeline:
+            break;
         }
-        // Only an alive message long enough to hold the timeline is read.
-        if (type != 1 || timeToLive != 5 || data.size() < 52)
-            continue;
-        const quint32 tempo = bigEndianWord(data, 32);
-        const quint32 beatOrigin = bigEndianWord(data, 40);
-        const quint32 timeOrigin = bigEndianWord(data, 48);
-        const qint32 microseconds = qint32(tempo);
-        if (microseconds == 0)
-            continue;
-        const double bpm = std::round(60000000.0 / microseconds);
-        // A tempo outside 16 bits would wrap into a plausible one.
-        if (bpm < std::numeric_limits<qint16>::min() || bpm > std::numeric_limits<qint16>::max())
-            continue;
-        if (tempo == m_abletonLinkTempo && beatOrigin == m_abletonLinkBeatOrigin
-            && timeOrigin == m_abletonLinkTimeOrigin)
+        if (timeline.tempo == m_abletonLinkTempo && timeline.beatOrigin == m_abletonLinkBeatOrigin
+            && timeline.timeOrigin == m_abletonLinkTimeOrigin)
             continue;
         qDebug().noquote() << "App::abletonLinkReadDatagrams : BPM update : "
-                + QString::number(qint16(bpm));
-        m_abletonLinkTempo = tempo;
-        m_abletonLinkBeatOrigin = beatOrigin;
-        m_abletonLinkTimeOrigin = timeOrigin;
-        m_boardsForm->setBPM(qint16(bpm));
+                + QString::number(timeline.bpm);
+        m_abletonLinkTempo = timeline.tempo;
+        m_abletonLinkBeatOrigin = timeline.beatOrigin;
+        m_abletonLinkTimeOrigin = timeline.timeOrigin;
+        m_boardsForm->setBPM(timeline.bpm);
     }
 }

@@ -5,6 +5,7 @@
 #include "App.h"
 #include "AppForm.h"
 #include "Fixtures.h"
+#include "PeerMessages.h"
 #include "TwoDViewForm.h"
 
 #include <QMutexLocker>
@@ -54,14 +55,14 @@ void App::stagescopeReadDatagrams()
         const QNetworkDatagram datagram = m_stagescopeSocket.receiveDatagram();
         const QByteArray data = datagram.data();
         qDebug().noquote() << "App::stagescopeReadDatagrams :" << data;
+        const StagescopeCommand message = readStagescopeDatagram(data);
+        const QString &command = message.command;
 
-        const QStringList fields = QString::fromUtf8(data).split(QLatin1Char('|'));
-        const QString source = fields.value(0);
-        const QString command = fields.value(1);
-
-        if (source != QLatin1String("STAGESCOPE") && source != QLatin1String("STAGESCOPE_EDITOR")) {
+        if (message.source != QLatin1String("STAGESCOPE")
+            && message.source != QLatin1String("STAGESCOPE_EDITOR")) {
             // Anyone could forge a quit: only the peer itself may end the link.
-            if (source == QLatin1String("STAGESCOPE_QUIT") && fromStagescopePeer(datagram)) {
+            if (message.source == QLatin1String("STAGESCOPE_QUIT")
+                && fromStagescopePeer(datagram)) {
                 setStagescopePeer(QNetworkDatagram(), false);
                 emit m_appForm->stagescopeConnectedChanged();
             }
@@ -80,15 +81,12 @@ void App::stagescopeReadDatagrams()
 
         if (command == QLatin1String("DESELECT_FIXTURE")
             || command == QLatin1String("SELECT_FIXTURE")) {
-            const QString fixture = fields.value(2);
-            const QString id = m_stagescopeUsesIds ? fixture : m_fixtures->fixtureIdByName(fixture);
-            if (command == QLatin1String("DESELECT_FIXTURE")) {
+            const QString id = m_stagescopeUsesIds ? message.fixture
+                                                   : m_fixtures->fixtureIdByName(message.fixture);
+            if (command == QLatin1String("DESELECT_FIXTURE"))
                 emit m_twoDViewForm->stagescopeFixtureDeSelected(id);
-            } else {
-                bool ok = false;
-                const int toggle = fields.value(3).toInt(&ok, 10);
-                emit m_twoDViewForm->stagescopeFixtureSelected(id, ok && toggle != 0);
-            }
+            else
+                emit m_twoDViewForm->stagescopeFixtureSelected(id, message.toggle);
         } else if (command == QLatin1String("DESELECT_FIXTURES")) {
             emit m_twoDViewForm->stagescopeFixturesDeSelected();
         } else if (command == QLatin1String("QUIT")) {

@@ -27,6 +27,8 @@ struct BoardsProjectData
 class Boards
 {
 public:
+    // Without an App (tools, tests) the projects folder comes from
+    // setProjectsPath and a file is only read: no icon is looked up.
     explicit Boards(App *app);
 
     // Points at the current light show's "boards/" and "boards/projects/"
@@ -35,6 +37,7 @@ public:
     QString getPathProjects() const { return m_projectsPath; }
     QString getPathBoards() const { return m_boardsPath; }
     QString projectFilePath(const QString &name) const;
+    void setProjectsPath(const QString &path) { m_projectsPath = path; }
 
     // Writes the project and its MIDI triggers from App's table; false when
     // the name is not a plain file name or the file could not be written

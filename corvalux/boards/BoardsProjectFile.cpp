@@ -574,10 +574,12 @@ BoardItem Boards::readBoardItem(
                 item.speedTrigger = toByte(text);
             } else if (tag == QLatin1String("ChannelIconPath")) {
                 item.channelIconPath = text;
-                item.icon = m_app->fixtures()->channelIcon(text);
+                if (m_app)
+                    item.icon = m_app->fixtures()->channelIcon(text);
             } else if (tag == QLatin1String("LevelIconPath")) {
                 item.levelIconPath = text;
-                item.icon = m_app->fixtures()->levelIcon(text, QString());
+                if (m_app)
+                    item.icon = m_app->fixtures()->levelIcon(text, QString());
             }
         } else if (board.type == 1) {
             if (tag == QLatin1String("Type")) {

@@ -76,6 +76,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void hoverMoveEvent(QHoverEvent *event) override;
+    // The pointer may come in right over the curve's box: that first
+    // position counts like any move.
+    void hoverEnterEvent(QHoverEvent *event) override { hoverMoveEvent(event); }
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
 private:

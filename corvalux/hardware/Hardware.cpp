@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "DmxScrambler.h"
+#include "InterfaceReplies.h"
 #include "MonotonicClock.h"
 
 #include <QCoreApplication>
@@ -25,20 +26,6 @@ namespace {
 bool sameHost(const QHostAddress &sender, const QHostAddress &asked)
 {
     return sender.isEqual(asked, QHostAddress::ConvertV4MappedToIPv4);
-}
-
-quint8 brandFromProbeField(int field)
-{
-    switch (field) {
-    case 0:
-        return 10;
-    case 1:
-        return 12;
-    case 2:
-        return 15;
-    default:
-        return 0;
-    }
 }
 
 } // namespace
@@ -241,19 +228,18 @@ bool Hardware::probeInterface(const QString &address)
             continue;
         }
         bool added = false;
-        while (m_udpSocket.hasPendingDatagrams()) {
+        // A sender that never pauses cannot hold the probe past its time.
+        for (int n = 0; n < kMaxDrainedDatagrams && m_udpSocket.hasPendingDatagrams(); ++n) {
             const QNetworkDatagram datagram = m_udpSocket.receiveDatagram();
             if (added || !datagram.isValid() || !sameHost(datagram.senderAddress(), host))
                 continue;
-            const QList<QByteArray> fields = datagram.data().split('|');
-            bool typeOk = false;
-            if (fields.size() < 2 || QString::fromUtf8(fields[1]).toInt(&typeOk) != 4 || !typeOk)
+            quint8 brandCode = 0;
+            if (!InterfaceReplies::readProbeReply(datagram.data(), &brandCode))
                 continue;
             const int s = m_nbInterfaces;
             HardwareInterface &slot = m_interfaces[s];
             slot.type = InterfaceType::BramelWifi;
-            slot.brandCode = brandFromProbeField(
-                fields.size() > 2 ? QString::fromUtf8(fields[2]).toInt() : -1);
+            slot.brandCode = brandCode;
             m_brandCode = slot.brandCode;
             slot.interfaceNumber = s;
             slot.address = address;

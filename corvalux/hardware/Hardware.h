@@ -62,6 +62,10 @@ public:
     static constexpr int kImageBufferSize = 1024000;
     static constexpr int kChunkSize = 1400;
     static constexpr int kBaseBufferSize = 20480;
+    // Datagrams read in one go while waiting for a reply: more than a
+    // socket's receive buffer holds, so a sender that never pauses cannot
+    // hold a wait past its time.
+    static constexpr int kMaxDrainedDatagrams = 4096;
 
     // True when the erase ran; false for a slot or type that has none and
     // for one refused while another upload or erase is under way.

@@ -2,6 +2,7 @@
 // memory image built from the upload records and the buttons' scene files,
 // its USB and network transfers and the copy kept in the light show.
 #include "Hardware.h"
+#include "InterfaceReplies.h"
 
 #include "StandAloneRecords.h"
 #include "StandAloneSceneFile.h"
@@ -370,7 +371,8 @@ bool Hardware::usbControlOut(
 
 void Hardware::dropPendingDatagrams()
 {
-    while (m_udpSocket.hasPendingDatagrams())
+    // What waits now, not what a sender that never pauses adds meanwhile.
+    for (int n = 0; n < kMaxDrainedDatagrams && m_udpSocket.hasPendingDatagrams(); ++n)
         m_udpSocket.receiveDatagram();
 }
 
@@ -381,8 +383,9 @@ bool Hardware::pollReply(
     bool accepted = false;
     for (;;) {
         // What waits behind an accepted reply is still read, so it cannot
-        // be taken for the answer to the next request.
-        while (m_udpSocket.hasPendingDatagrams()) {
+        // be taken for the answer to the next request; a sender that never
+        // pauses cannot hold the poll past its time.
+        for (int n = 0; n < kMaxDrainedDatagrams && m_udpSocket.hasPendingDatagrams(); ++n) {
             const QNetworkDatagram datagram = m_udpSocket.receiveDatagram();
             if (datagram.isValid() && sameHost(datagram.senderAddress(), host)
                 && accept(datagram.data()))
@@ -448,17 +451,8 @@ quint16 Hardware::getFirmwareVersion(int interface)
         if (m_udpSocket.writeDatagram(QByteArray("9|"), host, quint16(m_interfacePort)) < 0)
             return 0;
         quint16 version = 0;
-        // Split at the "|" bytes as they are: the version bytes are no text.
         pollReply(host, 1000, [&version](const QByteArray &data) {
-            const QList<QByteArray> fields = data.split('|');
-            bool ok = false;
-            if (fields.isEmpty() || fields.at(0).toInt(&ok) != 9 || !ok)
-                return false;
-            const QByteArray field = fields.value(1);
-            const quint8 low = field.size() > 0 ? quint8(field.at(0)) : 0;
-            const quint8 high = field.size() > 1 ? quint8(field.at(1)) : 0;
-            version = quint16(low | high << 8);
-            return true;
+            return InterfaceReplies::readFirmwareReply(data, &version);
         });
         return version;
     }

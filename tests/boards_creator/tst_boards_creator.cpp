@@ -898,8 +898,9 @@ void TestBoardsCreator::openingsOfOneFixture()
         const GeneratorProject project = load("BC_shutter_random_G");
         const GeneratorChannel *c = channelNamed(project, "shutter");
         QCOMPARE(c->points.size(), 6);
+        const auto openings = openPoints(project, *c, 2816);
         QStringList open;
-        for (int k : openPoints(project, *c, 2816).at(0))
+        for (int k : openings.at(0))
             open << QString::number(k);
         QCOMPARE(open.join(' '), expected);
         // Two attempts take their first draw; the other three each draw

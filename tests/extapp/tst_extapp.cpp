@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include "ProcessMemory.h"
 #include "TestConfig.h"
 
 namespace {
@@ -275,11 +276,16 @@ void TestExtApp::linesAreReassembledAndJunkIsSurvived()
     Client junk(m_config.extAppPort);
     junk.send(QByteArray("\x00\xff\xfe|\xc3|||\x80\r\n", 11));
     QCOMPARE(junk.lines(1), QStringList {"ERROR|NOT LOGGED"});
+    const qint64 before = residentKiB();
+    QVERIFY(before > 0);
     junk.send(QByteArray(70 * 1024, 'x'));
-    junk.send(QByteArray(70 * 1024, 'y'));
-    QTRY_VERIFY(logCount("App::extAppReadData : Line too long, discarded") >= 1);
+    junk.send(QByteArray(1024 * 1024, 'y'));
+    QTRY_COMPARE(logCount("App::extAppReadData : Line too long, discarded"), 1);
     junk.send("tail of the long line\r\nHELLO|Junk|pw\r\n");
     QCOMPARE(junk.lines(2), (QStringList {"HELLO", "BEAT_ON"}));
+    QCOMPARE(logCount("App::extAppReadData : Line too long, discarded"), 1);
+    QVERIFY2(residentKiB() - before < 4 * 1024,
+        qPrintable(QString("grew by %1 KiB").arg(residentKiB() - before)));
 
     // The first client is still served.
     client.send("GET_LIGHTSHOW\r\n");

@@ -987,6 +987,12 @@ void TestGeneratorItems::graphMoveAndSize()
     setChannel(GeneratorChannel::TypePanTilt,
         {point(0, 20000, 20000, 1), point(20000, 40000, 40000, 1), point(40000, 30000, 20000, 1)});
     m_graph->draw();
+    // Coming back in right on the edge (the release above was outside the
+    // window) picks sizing as a move along the edge does.
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(left + 1, inside.y()),
+        m_window->mapToGlobal(graphPos(left + 1, inside.y())), QPointF(-1, -1));
+    QCoreApplication::sendEvent(m_graph, &enter);
+    QCOMPARE(m_graph->mode(), 2);
     QTest::mouseMove(m_window.get(), graphPos(left + 1, inside.y()));
     QCOMPARE(m_graph->mode(), 2);
     QTest::mousePress(m_window.get(), Qt::LeftButton, {}, graphPos(left + 1, inside.y()));

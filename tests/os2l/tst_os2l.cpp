@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include "ProcessMemory.h"
 #include "TestConfig.h"
 
 namespace {
@@ -133,6 +134,7 @@ private slots:
     void fadersFollowCommands_data();
     void fadersFollowCommands();
     void beatTapsAndFraming();
+    void objectWithoutEndIsDroppedAndTheClientKept();
     void clientTableFollowsConnections();
 
     void tempoLinkReadsTimeline();
@@ -310,6 +312,32 @@ void TestOs2l::beatTapsAndFraming()
     QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
 }
 
+void TestOs2l::objectWithoutEndIsDroppedAndTheClientKept()
+{
+    Client client(m_config.os2lPort);
+    QTRY_COMPARE(m_app->m_os2lBuffers.size(), size_t(1));
+    const PendingBytes &pending = m_app->m_os2lBuffers.begin()->second;
+    const qint64 before = residentKiB();
+    QVERIFY(before > 0);
+
+    // A megabyte that never closes its object: what waits stays within the
+    // bound, and the drop is logged once.
+    client.send(R"({"evt":"btn","name":")" + QByteArray(1024 * 1024, 'a'));
+    const QString dropped = "App::os2lReadData : more than 64 KiB without an object end, dropped";
+    QTRY_COMPARE(loggedCount(dropped), 1);
+    QVERIFY(pending.pending() <= PendingBytes::kDefaultLimit);
+
+    // The next object acts.
+    client.send(R"({"evt":"btn","name":"Smoke","state":"on"})");
+    QVERIFY(client.receives(buttonFeedback("Smoke", "on")));
+    QVERIFY(m_app->boardsForm()->items().value("11")->pressed);
+    QCOMPARE(loggedCount(dropped), 1);
+    QCOMPARE(pending.pending(), 0);
+    QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
+    QVERIFY2(residentKiB() - before < 4 * 1024,
+        qPrintable(QString("grew by %1 KiB").arg(residentKiB() - before)));
+}
+
 void TestOs2l::clientTableFollowsConnections()
 {
     {
@@ -318,7 +346,7 @@ void TestOs2l::clientTableFollowsConnections()
         QCOMPARE(m_app->m_extAppClients.begin().value(), QString("OS2L"));
     }
     QTRY_COMPARE(m_app->m_extAppClients.size(), 0);
-    QTRY_COMPARE(m_app->m_os2lBuffers.size(), 0);
+    QTRY_COMPARE(m_app->m_os2lBuffers.size(), size_t(0));
 
     // An external-application client logged in as "OS2L" gets the feedback too;
     // others do not.

@@ -103,6 +103,14 @@ private:
     std::unique_ptr<App> m_app;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(corvalux_qml, QmlTestSetup)
+// The screens run on the program's own application class: App and the
+// handlers take it for a QApplication, as main gives them one.
+int main(int argc, char **argv)
+{
+    QTEST_SET_MAIN_SOURCE_PATH
+    QApplication application(argc, argv);
+    QmlTestSetup setup;
+    return quick_test_main_with_setup(argc, argv, "corvalux_qml", nullptr, &setup);
+}
 
 #include "tst_qml.moc"

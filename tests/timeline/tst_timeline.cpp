@@ -57,6 +57,23 @@ bool everyColumnDrawn(const QImage &image, int top, int bottom)
     return true;
 }
 
+// The columns drawn form one run from the left edge, each a line within
+// top..bottom; the columns after it are empty.
+bool drawnFromTheLeft(const QImage &image, int top, int bottom)
+{
+    bool ended = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const QPair<int, int> rows = drawnRows(image, x);
+        if (rows.first == -1) {
+            ended = true;
+            continue;
+        }
+        if (ended || rows.first < top || rows.second > bottom)
+            return false;
+    }
+    return true;
+}
+
 bool nothingDrawn(const QImage &image)
 {
     for (int x = 0; x < image.width(); ++x) {
@@ -859,9 +876,10 @@ void TestTimeLine::timeOutDrawsWhatWasDecoded()
         QVERIFY(nothingDrawn(item.waveform));
         return;
     }
-    // Whatever was decoded in time is stretched over the whole width: one
-    // decoded buffer holds more values than the image has columns.
-    QVERIFY(nothingDrawn(item.waveform) || everyColumnDrawn(item.waveform, 1, 99));
+    // Whatever was decoded in time is drawn from the left: stretched over
+    // the whole width when it holds more values than there are columns, else
+    // one value per column up to where it ends.
+    QVERIFY(drawnFromTheLeft(item.waveform, 1, 99));
 
     // A buffer still on its way belongs to no decoding and is dropped.
     QTest::qWait(200);
