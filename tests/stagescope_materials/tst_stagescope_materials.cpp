@@ -996,7 +996,7 @@ void TestStagescopeMaterials::screenshots()
     split.wheel1 = {1, 0, 0, 0.5f};
     split.wheel1Next = {0, 0, 1, 0};
     split.angle = 20;
-    QVERIFY(addFixture(0, split, {0, 4, 0}, {0, 0, 15}));
+    QVERIFY(addFixture(0, split, {0, 4, 0}, {0, 90, 15}));
     keep(grab(), "colour_wheel_split");
 
     // An LED bar's wide soft beam and stretched pool.

@@ -1,11 +1,15 @@
-// The pictures the beam, surface and flare materials sample, as the build
-// draws them into the visualiser's resources, checked against what the
-// materials expect of them.
+// What the materials read besides the effect and gobo textures: the
+// pictures the build draws into the visualiser's resources, checked against
+// what the programs expect of them, and the count of fixture nodes the
+// surfaces loop over.
+#include "FixtureCount.h"
+
 #include <QFile>
 #include <QImage>
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -21,7 +25,7 @@ bool isGrey(QRgb p)
 
 } // namespace
 
-class TestStagescopePictures : public QObject
+class TestStagescopeMaterialInputs : public QObject
 {
     Q_OBJECT
 
@@ -30,9 +34,10 @@ private slots:
     void washProfileAlongItsMiddleRow();
     void lensFlare();
     void white();
+    void fixtureCountFollowsNodes();
 };
 
-void TestStagescopePictures::falloffFadesUpwards()
+void TestStagescopeMaterialInputs::falloffFadesUpwards()
 {
     QFile file(QStringLiteral(":/fixtures/atmos.bmp"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -59,7 +64,7 @@ void TestStagescopePictures::falloffFadesUpwards()
     }
 }
 
-void TestStagescopePictures::washProfileAlongItsMiddleRow()
+void TestStagescopeMaterialInputs::washProfileAlongItsMiddleRow()
 {
     const QImage image(QStringLiteral(":/fixtures/wash2.png"));
     QCOMPARE(image.size(), QSize(256, 256));
@@ -88,7 +93,7 @@ void TestStagescopePictures::washProfileAlongItsMiddleRow()
         QCOMPARE(grey(image, corner.x(), corner.y()), 0);
 }
 
-void TestStagescopePictures::lensFlare()
+void TestStagescopeMaterialInputs::lensFlare()
 {
     const QImage image(QStringLiteral(":/fixtures/lens2.png"));
     QCOMPARE(image.size(), QSize(128, 128));
@@ -119,7 +124,7 @@ void TestStagescopePictures::lensFlare()
     QVERIFY(qRed(at(40, M_PI / 4)) > qRed(at(40)) + 20);
 }
 
-void TestStagescopePictures::white()
+void TestStagescopeMaterialInputs::white()
 {
     const QImage image(QStringLiteral(":/fixtures/white.png"));
     QCOMPARE(image.size(), QSize(2, 2));
@@ -128,5 +133,25 @@ void TestStagescopePictures::white()
             QCOMPARE(image.pixel(x, y), qRgb(255, 255, 255));
 }
 
-QTEST_MAIN(TestStagescopePictures)
-#include "tst_stagescope_pictures.moc"
+void TestStagescopeMaterialInputs::fixtureCountFollowsNodes()
+{
+    stagescope::FixtureCount count;
+    QSignalSpy changed(&count, &stagescope::FixtureCount::countChanged);
+    auto first = std::make_unique<QObject>();
+    QObject second;
+    count.add(first.get());
+    count.add(first.get());
+    count.add(&second);
+    count.add(nullptr);
+    QCOMPARE(count.count(), 2);
+    // A node destroyed leaves the count; one taken out earlier leaves once.
+    first.reset();
+    QCOMPARE(count.count(), 1);
+    count.remove(&second);
+    count.remove(&second);
+    QCOMPARE(count.count(), 0);
+    QCOMPARE(changed.count(), 4);
+}
+
+QTEST_MAIN(TestStagescopeMaterialInputs)
+#include "tst_stagescope_material_inputs.moc"
