@@ -814,11 +814,15 @@ void TestStagescopeMaterials::flare()
 
 void TestStagescopeMaterials::flareWithoutRowCount()
 {
-    // The first fixture's flare is made while no fixture is counted yet.
-    makeStage();
+    // The first fixture's flare is made while no fixture is counted yet. Its
+    // row is red; the next row, blue, must not be read instead.
+    makeStage(2);
     setTopView(false);
     root()->property("floor").value<QObject *>()->setProperty("visible", false);
     writeRow(0, red());
+    Light blue;
+    blue.colour = {0, 0, 1, 0};
+    writeRow(1, blue);
     QObject *flare = addFlare(0, 1, {0, 2.5, 5}, {}, 1.0);
     QVERIFY(flare);
     const QImage withOne = grab();
