@@ -4,11 +4,13 @@
 #include "CubeGeometry.h"
 #include "CustomGeometry.h"
 #include "EffectTexture.h"
+#include "FixtureCount.h"
 #include "GobosTexture.h"
 #include "Line3dGeometry.h"
 #include "MatrixGeometry.h"
 #include "ModelKey.h"
 #include "ObjGeometry.h"
+#include "ReleaseTextures.h"
 #include "TestTexture.h"
 
 #include <KeySettings.h>
@@ -37,6 +39,10 @@ void registerRenderTypes(const QString &keysFile)
     qmlRegisterType<Line3dGeometry>(module, 1, 0, "Line3dGeometry");
     qmlRegisterType<BoxGeometry>(module, 1, 0, "BoxGeometry");
     qmlRegisterType<TestTexture>(module, 1, 0, "TestTexture");
+    qmlRegisterType<ReleaseTextures>(module, 1, 0, "ReleaseTextures");
+    // One count per engine: the fixture nodes of that engine's scene.
+    qmlRegisterSingletonType<FixtureCount>(module, 1, 0, "FixtureCount",
+        [](QQmlEngine *, QJSEngine *) -> QObject * { return new FixtureCount; });
 }
 
 } // namespace stagescope

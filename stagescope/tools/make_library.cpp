@@ -5,11 +5,14 @@
 //       enciphered under the compiled model key into the Stagescope folder,
 //       with the gobo images, wall textures and decor textures beside them;
 //   stagescope_make_library pictures <folder>
-//       writes the truss creator's pictures into the folder.
+//       writes the truss creator's pictures into the folder;
+//   stagescope_make_library fixtures <folder>
+//       writes the pictures the materials sample into the folder.
 
 #include "LibraryImages.h"
 #include "LibraryModels.h"
 #include "ModelKey.h"
+#include "RendererImages.h"
 
 #include <EncipherFile.h>
 
@@ -51,7 +54,8 @@ bool savePictures(const QString &folder, const QList<LibraryImage> &images)
         const QString file = folder + QLatin1Char('/') + image.path;
         QSaveFile out(file);
         if (!makeFolderFor(file) || !out.open(QIODevice::WriteOnly)
-            || !image.image.save(&out, "PNG") || !out.commit()) {
+            || !image.image.save(&out, QFileInfo(file).suffix().toUpper().toLatin1().constData())
+            || !out.commit()) {
             err() << "stagescope_make_library: cannot write " << file << "\n";
             return false;
         }
@@ -90,7 +94,10 @@ int main(int argc, char *argv[])
         return makeLibrary(arguments.at(2), arguments.at(3)) ? 0 : 1;
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("pictures"))
         return savePictures(arguments.at(2), trussPictures()) ? 0 : 1;
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("fixtures"))
+        return savePictures(arguments.at(2), rendererImages()) ? 0 : 1;
     err() << "usage: stagescope_make_library library <plain folder> <Stagescope folder>\n"
-             "       stagescope_make_library pictures <folder>\n";
+             "       stagescope_make_library pictures <folder>\n"
+             "       stagescope_make_library fixtures <folder>\n";
     return 2;
 }

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick3D
+import ProceduralTextureExample 1.0
+
+// The beam of an LED bar: a wide volume from the whole bar, shown in show
+// mode only, with a material of its own that lives as long as the beam.
+Node {
+    id: beam
+
+    property real indiceLight: 0
+    property real alphaspot: 0
+    property real rayontop: 0
+    property real coefzoom: 1
+    property real nbProj: 1
+    property vector2d sizeXY: Qt.vector2d(0.30, 0.06)
+    property VolumLedbarMaterial matv: null
+
+    // nbproj: rows of the effect texture; nbgobos, nbroue: the atlas grid.
+    function init(nbproj, nbgobos, nbroue) {
+        if (matv)
+            matv.globalInfos = Qt.vector4d(indiceLight, nbproj, nbgobos, nbroue);
+    }
+
+    function setCoefZoom(coef) {
+        coefzoom = coef;
+        if (matv)
+            matv.coefZoom = coef;
+    }
+
+    visible: !sceneRoot.modeEdition
+
+    Component.onCompleted: {
+        const component = Qt.createComponent("VolumLedbarMaterial.qml");
+        matv = component.createObject(sceneRoot, {
+                "coefZoom": coefzoom
+            });
+    }
+    // Else every show reload would leave the old materials alive.
+    Component.onDestruction: {
+        if (matv)
+            matv.destroy();
+    }
+
+    Model {
+        scale: Qt.vector3d(25, 25, 25)
+        geometry: CubeGeometry {
+            uv: true
+            size: beam.sizeXY
+            alphaSpot: beam.alphaspot
+            longueur: theScene.sceneInfo.longueur
+        }
+        materials: beam.matv ? [beam.matv] : []
+    }
+}
