@@ -6,7 +6,6 @@ import ProceduralTextureExample 1.0
 // the editing calls of the picking, the scene root and the panels. Each
 // edit is kept in the light's placement record. The beam, the lens flare
 // and the light's row of the effect texture join it later.
-//
 // The node's own position is the fixture's placement; nodeobject sits at the
 // pivot of a pending group rotation, so the body turns about that pivot.
 Node {
@@ -49,14 +48,11 @@ Node {
     property int hasshutter: 1
 
     function faces() {
-        return basemodel.geometry.nbFaces + brasmodel.geometry.nbFaces
-                + tetemodel.geometry.nbFaces;
+        return basemodel.geometry.nbFaces + brasmodel.geometry.nbFaces + tetemodel.geometry.nbFaces;
     }
 
     // Patch, inversions and capabilities of the light, right after creation.
-    function initPatch(universes, address, numroue, invPan, invTilt, invDimmer, invIris,
-                       anglebeam, maxRoue, maxGobos, puissance, hiris, hdimmer, hshutter,
-                       htrichro, hwheelcolor) {
+    function initPatch(universes, address, numroue, invPan, invTilt, invDimmer, invIris, anglebeam, maxRoue, maxGobos, puissance, hiris, hdimmer, hshutter, htrichro, hwheelcolor) {
         inversePan = invPan;
         inverseTilt = invTilt;
         inverseDimmer = invDimmer;
@@ -103,8 +99,7 @@ Node {
         selected = etat;
         if (!etat) {
             // A pending group rotation becomes the fixture's own placement.
-            const p = fixtureRoot.parent ? fixtureRoot.parent.mapPositionFromScene(base.scenePosition)
-                                         : base.scenePosition;
+            const p = fixtureRoot.parent ? fixtureRoot.parent.mapPositionFromScene(base.scenePosition) : base.scenePosition;
             rotX += rotXGrp;
             rotY += rotYGrp;
             rotZ += rotZGrp;
@@ -126,8 +121,7 @@ Node {
 
     function setColorComponent(component, v) {
         const c = couleur;
-        couleur = Qt.rgba(component === 0 ? v / 255 : c.r, component === 1 ? v / 255 : c.g,
-                          component === 2 ? v / 255 : c.b, c.a);
+        couleur = Qt.rgba(component === 0 ? v / 255 : c.r, component === 1 ? v / 255 : c.g, component === 2 ? v / 255 : c.b, c.a);
         theScene.setObjectsModified(true);
         lighting.setColorId(nameId, couleur);
     }
@@ -237,17 +231,14 @@ Node {
 
             position: fixtureRoot.position.minus(fixtureRoot.decalXYZ)
             eulerRotation: Qt.vector3d(fixtureRoot.rotX, -fixtureRoot.rotY, fixtureRoot.rotZ)
-            scale: Qt.vector3d(0.04 * fixtureRoot.scaleX, 0.04 * fixtureRoot.scaleY,
-                               0.04 * fixtureRoot.scaleZ)
+            scale: Qt.vector3d(0.04 * fixtureRoot.scaleX, 0.04 * fixtureRoot.scaleY, 0.04 * fixtureRoot.scaleZ)
 
             BodyModel {
                 id: basemodel
 
                 owner: fixtureRoot
                 file: fixtureRoot.pathobj === "" ? "" : fixtureRoot.pathobj + ".obj"
-                shown: fixtureRoot.path.indexOf("led_bar_pantilt") >= 0
-                       ? lighting.hasPan(fixtureRoot.identif)
-                       : fixtureRoot.path.indexOf("led_bar") < 0
+                shown: fixtureRoot.path.indexOf("led_bar_pantilt") >= 0 ? lighting.hasPan(fixtureRoot.identif) : fixtureRoot.path.indexOf("led_bar") < 0
             }
 
             Node {
@@ -257,14 +248,8 @@ Node {
                     id: brasmodel
 
                     owner: fixtureRoot
-                    file: fixtureRoot.pathobj === "" || fixtureRoot.pathobj.indexOf("scanner") >= 0
-                          || fixtureRoot.pathobj.indexOf("par_can") >= 0
-                          ? "" : fixtureRoot.pathobj + "~2.obj"
-                    shown: fixtureRoot.path.indexOf("led_bar_pantilt") >= 0
-                           ? lighting.hasTilt(fixtureRoot.identif)
-                           : fixtureRoot.path.indexOf("scanner") < 0
-                             && fixtureRoot.path.indexOf("par_can") < 0
-                             && fixtureRoot.path.indexOf("led_bar") < 0
+                    file: fixtureRoot.pathobj === "" || fixtureRoot.pathobj.indexOf("scanner") >= 0 || fixtureRoot.pathobj.indexOf("par_can") >= 0 ? "" : fixtureRoot.pathobj + "~2.obj"
+                    shown: fixtureRoot.path.indexOf("led_bar_pantilt") >= 0 ? lighting.hasTilt(fixtureRoot.identif) : fixtureRoot.path.indexOf("scanner") < 0 && fixtureRoot.path.indexOf("par_can") < 0 && fixtureRoot.path.indexOf("led_bar") < 0
                 }
 
                 Node {
@@ -274,10 +259,7 @@ Node {
                         id: tetemodel
 
                         owner: fixtureRoot
-                        file: fixtureRoot.pathobj === ""
-                              || fixtureRoot.pathobj.indexOf("par_can") >= 0
-                              ? "" : fixtureRoot.pathobj
-                                + (fixtureRoot.pathobj.indexOf("scanner") >= 0 ? "~2.obj" : "~3.obj")
+                        file: fixtureRoot.pathobj === "" || fixtureRoot.pathobj.indexOf("par_can") >= 0 ? "" : fixtureRoot.pathobj + (fixtureRoot.pathobj.indexOf("scanner") >= 0 ? "~2.obj" : "~3.obj")
                         shown: fixtureRoot.path.indexOf("par_can") < 0
                     }
 
@@ -310,11 +292,7 @@ Node {
         }
         materials: DefaultMaterial {
             lighting: DefaultMaterial.NoLighting
-            diffuseColor: !body.owner ? "gray"
-                                      : body.isPicked ? Qt.rgba(body.owner.couleurSelected.x,
-                                                                body.owner.couleurSelected.y,
-                                                                body.owner.couleurSelected.z, 1)
-                                                      : body.owner.couleur
+            diffuseColor: !body.owner ? "gray" : body.isPicked ? Qt.rgba(body.owner.couleurSelected.x, body.owner.couleurSelected.y, body.owner.couleurSelected.z, 1) : body.owner.couleur
         }
         Component.onCompleted: visible = body.shown
     }

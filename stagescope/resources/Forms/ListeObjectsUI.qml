@@ -15,9 +15,9 @@ Item {
     // found among the fixtures when the group is first selected.
     function creationGroupe(nomGroupe, raccourci, listename, notSave) {
         const groupe = groupRecord.createObject(listegroupe, {
-                                                    "name": nomGroupe,
-                                                    "shortcut": raccourci
-                                                });
+                "name": nomGroupe,
+                "shortcut": raccourci
+            });
         const names = listename.split("|");
         names.pop();
         for (const name of names) {

@@ -5,7 +5,6 @@ import ProceduralTextureExample 1.0
 // The scene node of one decor object: its model, its placement and the
 // editing calls of the picking, the scene root and the panels. Each edit is
 // kept in the object's element. Its lit material and texture join it later.
-//
 // The node's own position is the object's placement; nodeobject sits at the
 // pivot of its group rotation, which the object keeps apart from its own.
 Node {
@@ -64,8 +63,7 @@ Node {
 
     function setColorComponent(component, v) {
         const c = couleur;
-        couleur = Qt.rgba(component === 0 ? v / 255 : c.r, component === 1 ? v / 255 : c.g,
-                          component === 2 ? v / 255 : c.b, c.a);
+        couleur = Qt.rgba(component === 0 ? v / 255 : c.r, component === 1 ? v / 255 : c.g, component === 2 ? v / 255 : c.b, c.a);
         theScene.setObjectsModified(true);
         elements.setColor(identif, couleur);
     }
@@ -169,8 +167,7 @@ Node {
 
             position: objetRoot.position.minus(objetRoot.decalXYZ)
             eulerRotation: Qt.vector3d(objetRoot.rotX, -objetRoot.rotY, objetRoot.rotZ)
-            scale: Qt.vector3d(0.04 * objetRoot.scaleX, 0.04 * objetRoot.scaleY,
-                               0.04 * objetRoot.scaleZ)
+            scale: Qt.vector3d(0.04 * objetRoot.scaleX, 0.04 * objetRoot.scaleY, 0.04 * objetRoot.scaleZ)
             pickable: true
             geometry: ObjGeometry {
                 id: objGeometry

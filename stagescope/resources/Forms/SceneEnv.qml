@@ -7,8 +7,7 @@ import QtQuick3D
 Node {
     id: environement
 
-    readonly property vector3d size: theScene.sceneInfo ? theScene.sceneInfo.size
-                                                        : Qt.vector3d(12, 6, 7)
+    readonly property vector3d size: theScene.sceneInfo ? theScene.sceneInfo.size : Qt.vector3d(12, 6, 7)
 
     // The walls take the settings of a newly loaded scene.
     function reinit() {

@@ -19,8 +19,7 @@ ApplicationWindow {
     function setAlwaysOnTop(checked) {
         theScene.sceneInfo.setAlwaysTop(checked ? 1 : 0);
         ontop = checked;
-        let windowFlags = Qt.Window | Qt.WindowFullscreenButtonHint | Qt.WindowTitleHint
-            | Qt.WindowSystemMenuHint | Qt.WindowMinMaxButtonsHint | Qt.WindowCloseButtonHint;
+        let windowFlags = Qt.Window | Qt.WindowFullscreenButtonHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint | Qt.WindowMinMaxButtonsHint | Qt.WindowCloseButtonHint;
         if (checked)
             windowFlags |= Qt.WindowStaysOnTopHint;
         flags = windowFlags;
@@ -100,9 +99,7 @@ ApplicationWindow {
         function verifierAxe() {
             const h = Math.abs(sceneRoot.getAxeHorizontal());
             const v = Math.abs(sceneRoot.getAxeVertical());
-            axeXYZ.setVisible((h === 1 || v === 1) && !tools.verrouTrX,
-                              (h === 2 || v === 2) && !tools.verrouTrY,
-                              (h === 3 || v === 3) && !tools.verrouTrZ);
+            axeXYZ.setVisible((h === 1 || v === 1) && !tools.verrouTrX, (h === 2 || v === 2) && !tools.verrouTrY, (h === 3 || v === 3) && !tools.verrouTrZ);
         }
 
         anchors.fill: parent
@@ -225,7 +222,6 @@ ApplicationWindow {
             property int nbrouemax: -1
 
             // ---- Scene building ----
-
             function loadScene() {
                 resetScene();
                 const oldGobos = allGobos;
@@ -245,18 +241,13 @@ ApplicationWindow {
                     oldGobos.destroy();
                 if (oldEffects)
                     oldEffects.destroy();
-
                 const size = theScene.sceneInfo.size;
                 axeXYZ.changeDim(size.x, size.y, size.z);
                 for (let i = 0; i < elements.getNbElements(); ++i)
-                    addObject(false, i, elements.shortPath(i), elements.name(i), elements.path(i),
-                              elements.position(i), elements.rotation(i),
-                              elements.rotationGroupe(i), elements.scale(i), elements.color(i),
-                              elements.textureName(i));
+                    addObject(false, i, elements.shortPath(i), elements.name(i), elements.path(i), elements.position(i), elements.rotation(i), elements.rotationGroupe(i), elements.scale(i), elements.color(i), elements.textureName(i));
                 // After the objects, so that the member names find them.
                 for (let row = 0; row < groupeModel.rowCount(); ++row)
-                    addGroupe(groupeModel.getNameGroupe(row), groupeModel.getShortcutGroupe(row),
-                              groupeModel.getListenameGroupe(row), true);
+                    addGroupe(groupeModel.getNameGroupe(row), groupeModel.getShortcutGroupe(row), groupeModel.getListenameGroupe(row), true);
                 listeObjects.deselectionnerGroupe();
                 labelName.text = theScene.getNameShow();
             }
@@ -307,52 +298,37 @@ ApplicationWindow {
             }
 
             // ---- Fixtures ----
-
             function addNewLight(identifiant) {
                 const index = lighting.findIdInProjecteur(identifiant);
                 if (index < 0)
                     return;
-                addLight(index, index, theScene.getPathFixture() + lighting.path(index),
-                         lighting.positionId(identifiant), lighting.rotationId(identifiant),
-                         lighting.scaleId(identifiant), lighting.colorId(identifiant), "",
-                         lighting.getNumRoue(index), lighting.reversePan(index),
-                         lighting.reverseTilt(index), lighting.reverseIris(index),
-                         lighting.reverseDimmer(index), lighting.angleBeam(index), identifiant);
-                myobjet.initPatch(lighting.fixtureUnivers(index), lighting.fixtureAddress(index),
-                                  lighting.getNumRoue(index), lighting.reversePan(index),
-                                  lighting.reverseTilt(index), lighting.reverseDimmer(index),
-                                  lighting.reverseIris(index), lighting.angleBeam(index),
-                                  nbrouemax, nbgobosmax, lighting.getPower(index),
-                                  lighting.hasIris(index), lighting.hasDimmer(index),
-                                  lighting.hasShutter(index), lighting.hasTrichro(index),
-                                  lighting.hasWheelColor(index));
+                addLight(index, index, theScene.getPathFixture() + lighting.path(index), lighting.positionId(identifiant), lighting.rotationId(identifiant), lighting.scaleId(identifiant), lighting.colorId(identifiant), "", lighting.getNumRoue(index), lighting.reversePan(index), lighting.reverseTilt(index), lighting.reverseIris(index), lighting.reverseDimmer(index), lighting.angleBeam(index), identifiant);
+                myobjet.initPatch(lighting.fixtureUnivers(index), lighting.fixtureAddress(index), lighting.getNumRoue(index), lighting.reversePan(index), lighting.reverseTilt(index), lighting.reverseDimmer(index), lighting.reverseIris(index), lighting.angleBeam(index), nbrouemax, nbgobosmax, lighting.getPower(index), lighting.hasIris(index), lighting.hasDimmer(index), lighting.hasShutter(index), lighting.hasTrichro(index), lighting.hasWheelColor(index));
             }
 
-            function addLight(indice, indexModele, chemin, pos, rot, sca, col, nameTex, numWheel,
-                              reversePan, reverseTilt, reverseIris, reverseDimmer, anglebeam,
-                              unique) {
+            function addLight(indice, indexModele, chemin, pos, rot, sca, col, nameTex, numWheel, reversePan, reverseTilt, reverseIris, reverseDimmer, anglebeam, unique) {
                 const node = fixtureComponent.createObject(sceneRoot, {
-                                                               "identif": indice,
-                                                               "indexModel": indexModele,
-                                                               "nameId": unique,
-                                                               "path": chemin,
-                                                               "pathobj": chemin.replace("_pantilt", ""),
-                                                               "position": pos,
-                                                               "rotX": rot.x,
-                                                               "rotY": rot.y,
-                                                               "rotZ": rot.z,
-                                                               "scaleX": sca.x,
-                                                               "scaleY": sca.y,
-                                                               "scaleZ": sca.z,
-                                                               "couleur": col,
-                                                               "texname": nameTex,
-                                                               "numRoue": numWheel,
-                                                               "inversePan": reversePan,
-                                                               "inverseTilt": reverseTilt,
-                                                               "inverseIris": reverseIris,
-                                                               "inverseDimmer": reverseDimmer,
-                                                               "angleBeam": anglebeam
-                                                           });
+                        "identif": indice,
+                        "indexModel": indexModele,
+                        "nameId": unique,
+                        "path": chemin,
+                        "pathobj": chemin.replace("_pantilt", ""),
+                        "position": pos,
+                        "rotX": rot.x,
+                        "rotY": rot.y,
+                        "rotZ": rot.z,
+                        "scaleX": sca.x,
+                        "scaleY": sca.y,
+                        "scaleZ": sca.z,
+                        "couleur": col,
+                        "texname": nameTex,
+                        "numRoue": numWheel,
+                        "inversePan": reversePan,
+                        "inverseTilt": reverseTilt,
+                        "inverseIris": reverseIris,
+                        "inverseDimmer": reverseDimmer,
+                        "angleBeam": anglebeam
+                    });
                 myobjet = node;
                 tabProjector.push(node);
             }
@@ -382,32 +358,29 @@ ApplicationWindow {
             }
 
             // ---- Decor objects ----
-
-            function addObject(ajout, indice, shortchemin, nom, chemin, pos, rot, rotGrp, sca, col,
-                               nameTex) {
+            function addObject(ajout, indice, shortchemin, nom, chemin, pos, rot, rotGrp, sca, col, nameTex) {
                 chemin = localPath(chemin);
                 nameTex = localPath(nameTex);
                 const node = objetComponent.createObject(sceneRoot, {
-                                                             "identif": indice,
-                                                             "nameId": nom,
-                                                             "shortpath": shortchemin,
-                                                             "path": chemin,
-                                                             "position": pos,
-                                                             "rotX": rot.x,
-                                                             "rotY": rot.y,
-                                                             "rotZ": rot.z,
-                                                             "rotXGrp": rotGrp.x,
-                                                             "rotYGrp": rotGrp.y,
-                                                             "rotZGrp": rotGrp.z,
-                                                             "scaleX": sca.x,
-                                                             "scaleY": sca.y,
-                                                             "scaleZ": sca.z,
-                                                             "couleur": col,
-                                                             "texname": nameTex
-                                                         });
+                        "identif": indice,
+                        "nameId": nom,
+                        "shortpath": shortchemin,
+                        "path": chemin,
+                        "position": pos,
+                        "rotX": rot.x,
+                        "rotY": rot.y,
+                        "rotZ": rot.z,
+                        "rotXGrp": rotGrp.x,
+                        "rotYGrp": rotGrp.y,
+                        "rotZGrp": rotGrp.z,
+                        "scaleX": sca.x,
+                        "scaleY": sca.y,
+                        "scaleZ": sca.z,
+                        "couleur": col,
+                        "texname": nameTex
+                    });
                 if (ajout)
-                    elements.addElement(nom, pos, rot, rotGrp, sca, col, shortchemin, shortchemin,
-                                        nameTex);
+                    elements.addElement(nom, pos, rot, rotGrp, sca, col, shortchemin, shortchemin, nameTex);
                 myobjet = node;
                 instances.push(node);
             }
@@ -415,8 +388,7 @@ ApplicationWindow {
             // A file address as a path of this system; anything else as it is.
             function localPath(text) {
                 const address = String(text);
-                return address.startsWith("file://") ? decodeURIComponent(address.substring(7))
-                                                     : address;
+                return address.startsWith("file://") ? decodeURIComponent(address.substring(7)) : address;
             }
 
             function findObject(nomObj) {
@@ -472,12 +444,7 @@ ApplicationWindow {
                         continue;
                     const cut = node.nameId.lastIndexOf("_");
                     const base = cut >= 0 ? node.nameId.substring(0, cut) : "";
-                    addObject(true, instances.length, node.shortpath, base + generateNameId(base),
-                              node.path, node.position.plus(Qt.vector3d(1, 0, 0)),
-                              Qt.vector3d(node.rotX, node.rotY, node.rotZ),
-                              Qt.vector3d(node.rotXGrp, node.rotYGrp, node.rotZGrp),
-                              Qt.vector3d(node.scaleX, node.scaleY, node.scaleZ), node.couleur,
-                              node.texname);
+                    addObject(true, instances.length, node.shortpath, base + generateNameId(base), node.path, node.position.plus(Qt.vector3d(1, 0, 0)), Qt.vector3d(node.rotX, node.rotY, node.rotZ), Qt.vector3d(node.rotXGrp, node.rotYGrp, node.rotZGrp), Qt.vector3d(node.scaleX, node.scaleY, node.scaleZ), node.couleur, node.texname);
                     ++copies;
                 }
                 deselectionnerAll();
@@ -498,7 +465,6 @@ ApplicationWindow {
             }
 
             // ---- Groups ----
-
             function addGroupe(nameGrp, racc, listname, notSave) {
                 listeObjects.creationGroupe(nameGrp, racc, listname, notSave);
             }
@@ -509,8 +475,8 @@ ApplicationWindow {
 
             function ajouterRacc(nom) {
                 modeleshortcut.append({
-                                          "name": nom
-                                      });
+                        "name": nom
+                    });
             }
 
             function supprimerRacc(nom) {
@@ -523,7 +489,6 @@ ApplicationWindow {
             }
 
             // ---- Selection and tools ----
-
             function selectionner(obj) {
                 const at = listeSelected.indexOf(obj);
                 if (at < 0) {
@@ -743,8 +708,8 @@ ApplicationWindow {
                 Component.onCompleted: {
                     for (const key of "abcdefghijklmnopqrstuvwxyz0123456789")
                         append({
-                                   "name": key
-                               });
+                                "name": key
+                            });
                 }
             }
         }
@@ -939,8 +904,7 @@ ApplicationWindow {
         id: menuContextCam
 
         readonly property real ratio: theWin.height / theWin.width
-        readonly property vector3d stage: theScene.sceneInfo ? theScene.sceneInfo.size
-                                                             : Qt.vector3d(12, 6, 7)
+        readonly property vector3d stage: theScene.sceneInfo ? theScene.sceneInfo.size : Qt.vector3d(12, 6, 7)
 
         x: parent.width - width
         y: headertool.height
@@ -949,29 +913,25 @@ ApplicationWindow {
         MenuItem {
             text: qsTr("Front view")
             icon.source: "qrc:/GFX/view_front.svg"
-            onTriggered: nodecam.getVueFixe(Qt.vector3d(0, 0, 0), menuContextCam.stage.z * 0.5
-                                            + 2 * menuContextCam.ratio * menuContextCam.stage.x * 0.5 + 1)
+            onTriggered: nodecam.getVueFixe(Qt.vector3d(0, 0, 0), menuContextCam.stage.z * 0.5 + 2 * menuContextCam.ratio * menuContextCam.stage.x * 0.5 + 1)
         }
 
         MenuItem {
             text: qsTr("Back view")
             icon.source: "qrc:/GFX/view_back.svg"
-            onTriggered: nodecam.getVueFixe(Qt.vector3d(0, 180, 0), menuContextCam.stage.z * 0.5
-                                            + 2 * menuContextCam.ratio * menuContextCam.stage.x * 0.5 + 1)
+            onTriggered: nodecam.getVueFixe(Qt.vector3d(0, 180, 0), menuContextCam.stage.z * 0.5 + 2 * menuContextCam.ratio * menuContextCam.stage.x * 0.5 + 1)
         }
 
         MenuItem {
             text: qsTr("Left view")
             icon.source: "qrc:/GFX/view_left.svg"
-            onTriggered: nodecam.getVueFixe(Qt.vector3d(0, 90, 0), menuContextCam.stage.x * 0.5
-                                            + 2 * menuContextCam.ratio * menuContextCam.stage.z * 0.5 + 1)
+            onTriggered: nodecam.getVueFixe(Qt.vector3d(0, 90, 0), menuContextCam.stage.x * 0.5 + 2 * menuContextCam.ratio * menuContextCam.stage.z * 0.5 + 1)
         }
 
         MenuItem {
             text: qsTr("Right view")
             icon.source: "qrc:/GFX/view_right.svg"
-            onTriggered: nodecam.getVueFixe(Qt.vector3d(0, -90, 0), menuContextCam.stage.x * 0.5
-                                            + 2 * menuContextCam.ratio * menuContextCam.stage.z * 0.5 + 1)
+            onTriggered: nodecam.getVueFixe(Qt.vector3d(0, -90, 0), menuContextCam.stage.x * 0.5 + 2 * menuContextCam.ratio * menuContextCam.stage.z * 0.5 + 1)
         }
 
         // The full stage height here, and no stage size at all in the
@@ -979,15 +939,13 @@ ApplicationWindow {
         MenuItem {
             text: qsTr("Top view")
             icon.source: "qrc:/GFX/view_top.svg"
-            onTriggered: nodecam.getVueFixe(Qt.vector3d(-90, 0, 0), menuContextCam.stage.x * 0.5
-                                            + 2 * menuContextCam.ratio * menuContextCam.stage.y + 1)
+            onTriggered: nodecam.getVueFixe(Qt.vector3d(-90, 0, 0), menuContextCam.stage.x * 0.5 + 2 * menuContextCam.ratio * menuContextCam.stage.y + 1)
         }
 
         MenuItem {
             text: qsTr("Bottom view")
             icon.source: "qrc:/GFX/view_bottom.svg"
-            onTriggered: nodecam.getVueFixe(Qt.vector3d(90, 0, 0), menuContextCam.stage.x * 0.5
-                                            + 2 * menuContextCam.ratio + 1)
+            onTriggered: nodecam.getVueFixe(Qt.vector3d(90, 0, 0), menuContextCam.stage.x * 0.5 + 2 * menuContextCam.ratio + 1)
         }
     }
 
