@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QNetworkProxy>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -25,7 +26,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtQuickTest>
-#include <QtTest>
 
 #include "TestConfig.h"
 #include <memory>
@@ -143,22 +143,29 @@ public:
     }
 
     // A drag of (dx, dy) pixels from (x, y) in four steps, with the button
-    // held and the modifiers of every event (the markup tests' own moves
-    // carry none).
+    // held and the modifiers on every event (the markup tests' own moves
+    // carry none). The events go straight to the window, as a pointer
+    // would send them.
     Q_INVOKABLE void drag(
         QObject *window, qreal x, qreal y, qreal dx, qreal dy, int button, int modifiers)
     {
         auto *quickWindow = qobject_cast<QQuickWindow *>(window);
         if (!quickWindow)
             return;
-        const auto mouseButton = Qt::MouseButton(button);
+        const auto held = Qt::MouseButton(button);
         const auto keys = Qt::KeyboardModifiers(modifiers);
+        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton changed,
+                              Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, quickWindow->mapToGlobal(at), changed, buttons, keys);
+            QCoreApplication::sendEvent(quickWindow, &event);
+        };
         const int steps = 4;
-        QTest::mousePress(quickWindow, mouseButton, keys, QPointF(x, y).toPoint());
+        send(QEvent::MouseButtonPress, QPointF(x, y), held, held);
         for (int i = 1; i <= steps; ++i)
-            QTest::mouseEvent(QTest::MouseMove, quickWindow, Qt::NoButton, keys,
-                QPointF(x + dx * i / steps, y + dy * i / steps).toPoint());
-        QTest::mouseRelease(quickWindow, mouseButton, keys, QPointF(x + dx, y + dy).toPoint());
+            send(QEvent::MouseMove, QPointF(x + dx * i / steps, y + dy * i / steps), Qt::NoButton,
+                held);
+        send(QEvent::MouseButtonRelease, QPointF(x + dx, y + dy), held, Qt::NoButton);
+        QCoreApplication::processEvents();
     }
 
     // An object of the window's markup by its id; the markup keeps it.
