@@ -68,14 +68,18 @@ void connectLanguageSwitch(
         Qt::QueuedConnection);
 }
 
+void prepareMainWindow(QQuickWindow &window, SceneManager &scene)
+{
+    window.setMinimumSize(QSize(kMinimumWidth, kMinimumHeight));
+    scene.setCaptureWindow(&window);
+}
+
 QQuickWindow *setUpMainWindow(QQmlApplicationEngine &engine, SceneManager &scene)
 {
     const QList<QObject *> roots = engine.rootObjects();
     QQuickWindow *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
-    if (!window)
-        return nullptr;
-    window->setMinimumSize(QSize(kMinimumWidth, kMinimumHeight));
-    scene.setCaptureWindow(window);
+    if (window)
+        prepareMainWindow(*window, scene);
     return window;
 }
 

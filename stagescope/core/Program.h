@@ -42,8 +42,12 @@ void quitWhenRootFails(
 void connectLanguageSwitch(
     SceneManager &scene, QTranslator &translator, QQmlApplicationEngine &engine);
 
-// The loaded root window, kept at least 400 x 300 and handed to the screen
-// capture; null when loading produced no window.
+// Keeps the main window at least 400 x 300 and hands it to the screen
+// capture.
+void prepareMainWindow(QQuickWindow &window, SceneManager &scene);
+
+// The loaded root window, prepared as above; null when loading produced no
+// window.
 QQuickWindow *setUpMainWindow(QQmlApplicationEngine &engine, SceneManager &scene);
 
 } // namespace stagescope

@@ -203,11 +203,13 @@ void TestStagescopeWindow::quitFlow_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("quits");
     QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("askedAgain");
 
-    QTest::newRow("Yes, saved") << true << "Yes" << true << true;
-    QTest::newRow("Yes, nothing to save into") << false << "Yes" << false << false;
-    QTest::newRow("No") << true << "No" << true << false;
-    QTest::newRow("Escape") << true << "Escape" << true << false;
+    QTest::newRow("Yes, saved") << true << "Yes" << true << true << false;
+    QTest::newRow("Yes, nothing to save into") << false << "Yes" << false << false << true;
+    QTest::newRow("No") << true << "No" << true << false << false;
+    // One key must not drop the unsaved scene: the program runs on.
+    QTest::newRow("Escape") << true << "Escape" << false << false << false;
 }
 
 void TestStagescopeWindow::quitFlow()
@@ -238,14 +240,18 @@ void TestStagescopeWindow::quitFlow()
 
     QFETCH(bool, quits);
     QFETCH(bool, written);
-    QTRY_COMPARE(m_scene->getSceneInfo() == nullptr, quits);
-    QCOMPARE(showLoaded && QFileInfo::exists(objects), written);
-    if (!quits) {
-        // Asked again until the user says No.
-        QTRY_VERIFY(isOpen("saveBeforeQuit"));
-        QTest::qWait(100);
-        QVERIFY(isOpen("saveBeforeQuit"));
+    QFETCH(bool, askedAgain);
+    if (quits) {
+        QTRY_VERIFY(m_scene->getSceneInfo() == nullptr);
+    } else {
+        // Asked again after a failed save, until the user says No.
+        QTRY_COMPARE(isOpen("saveBeforeQuit"), askedAgain);
+        QTest::qWait(300);
+        QCOMPARE(isOpen("saveBeforeQuit"), askedAgain);
+        QVERIFY(m_scene->getSceneInfo());
+        QVERIFY(m_window->isVisible());
     }
+    QCOMPARE(showLoaded && QFileInfo::exists(objects), written);
 }
 
 void TestStagescopeWindow::quitEndsTheEventLoop()
@@ -301,7 +307,8 @@ void TestStagescopeWindow::captureOfTheWindow()
     QSignalSpy finished(m_scene.get(), &SceneManager::capturefinish);
 
     m_scene->capturer();
-    // What the window shows 200 ms later is what the picture shows.
+    // What the window shows 200 ms later is what the picture shows; the
+    // empty 3D view lets the window's colour through.
     m_window->setColor(QColor(200, 30, 40));
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.first().first().toBool(), true);
@@ -314,7 +321,7 @@ void TestStagescopeWindow::captureOfTheWindow()
         qPrintable(files.first()));
     const QImage picture(pictures + '/' + files.first());
     QCOMPARE(picture.size(), m_window->size() * m_window->devicePixelRatio());
-    QCOMPARE(picture.pixelColor(5, 5), QColor(200, 30, 40));
+    QCOMPARE(picture.pixelColor(5, picture.height() - 5), QColor(200, 30, 40));
     QTRY_VERIFY(isOpen("captureinfo"));
     keepPicture(picture, "stagescope-capture-of-itself");
 }

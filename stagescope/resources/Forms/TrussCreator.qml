@@ -1,0 +1,8 @@
+import QtQuick
+
+// The truss creator; its screen comes later.
+Item {
+    id: truss
+
+    visible: false
+}

@@ -1,0 +1,260 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import "harness"
+
+// The window itself: its geometry kept for the next start, the save button
+// and the two unsaved-changes questions, the end of a screen capture, a
+// start without the controller, and the look of the tool bar.
+StageCase {
+    name: "Window"
+
+    function saveIcon() {
+        const button = item("boutonSave");
+        return String(button.icon.source).replace("qrc:/GFX/", "") + " " + (Qt.colorEqual(button.icon.color, "red") ? "red" : Qt.colorEqual(button.icon.color, "black") ? "black" : String(button.icon.color));
+    }
+
+    // The button of a question's footer that shows the text.
+    function answer(dialog, text) {
+        tryVerify(() => dialog.opened);
+        const footer = dialog.footer;
+        for (let i = 0; i < footer.count; ++i) {
+            const button = footer.itemAt(i);
+            if (button.text.replace("&", "") === text) {
+                drawn();
+                mouseClick(button);
+                return;
+            }
+        }
+        fail("no button " + text);
+    }
+
+    function test_movesAndResizesReachTheSceneController() {
+        start();
+        win.x = 30;
+        win.y = 20;
+        win.width = 900;
+        win.height = 500;
+        tryVerify(() => theScene.getWinX() === 30 && theScene.getWinY() === 20 && theScene.getWinWidth() === 900 && theScene.getWinHeight() === 500, 5000, "the scene controller keeps " + theScene.getWinX() + ", " + theScene.getWinY() + ", " + theScene.getWinWidth() + " x " + theScene.getWinHeight());
+    }
+
+    // The save button turns black only after a save that wrote the scene;
+    // the quit question quits only then, and Escape quits nothing; the
+    // reload question reloads whatever the answer.
+    function test_saveAnswers_data() {
+        return [{
+                "tag": "button, written",
+                "how": "button",
+                "broken": false,
+                "icon": "save_ok.svg black",
+                "quits": 0,
+                "reloads": false
+            }, {
+                "tag": "button, not written",
+                "how": "button",
+                "broken": true,
+                "icon": "save.svg red",
+                "quits": 0,
+                "reloads": false
+            }, {
+                "tag": "quit, Yes, written",
+                "how": "quit",
+                "answer": "Yes",
+                "broken": false,
+                "icon": "save_ok.svg black",
+                "quits": 1,
+                "reloads": false
+            }, {
+                "tag": "quit, Yes, not written",
+                "how": "quit",
+                "answer": "Yes",
+                "broken": true,
+                "icon": "save.svg red",
+                "quits": 0,
+                "askedAgain": true,
+                "reloads": false
+            }, {
+                "tag": "quit, No",
+                "how": "quit",
+                "answer": "No",
+                "broken": false,
+                "icon": "save.svg red",
+                "quits": 1,
+                "reloads": false
+            }, {
+                "tag": "quit, Escape",
+                "how": "quit",
+                "answer": "Escape",
+                "broken": false,
+                "icon": "save.svg red",
+                "quits": 0,
+                "reloads": false
+            }, {
+                "tag": "reload, Yes, written",
+                "how": "reload",
+                "answer": "Yes",
+                "broken": false,
+                "icon": "save_ok.svg black",
+                "quits": 0,
+                "reloads": true
+            }, {
+                "tag": "reload, Yes, not written",
+                "how": "reload",
+                "answer": "Yes",
+                "broken": true,
+                "icon": "save.svg red",
+                "quits": 0,
+                "reloads": true
+            }, {
+                "tag": "reload, No",
+                "how": "reload",
+                "answer": "No",
+                "broken": false,
+                "icon": "save.svg black",
+                "quits": 0,
+                "reloads": true
+            }, {
+                "tag": "reload, Escape",
+                "how": "reload",
+                "answer": "Escape",
+                "broken": false,
+                "icon": "save.svg black",
+                "quits": 0,
+                "reloads": true
+            }];
+    }
+
+    function test_saveAnswers(data) {
+        start();
+        compare(saveIcon(), "save_ok.svg black");
+        // A move of the selection is an unsaved change.
+        const crate = object("crate_1");
+        clickNode(crate);
+        item("sceneRoot").translateDrag(10, 0, 0.1);
+        verify(!theScene.isSaved());
+        compare(saveIcon(), "save.svg red");
+        if (data.broken)
+            verify(stage.breakSaveFolder());
+        const loads = [];
+        const count = () => loads.push(1);
+        theScene.sceneLoaded.connect(count);
+        if (data.how === "button") {
+            clickButton(item("boutonSave"));
+        } else {
+            const question = item(data.how === "quit" ? "saveBeforeQuit" : "saveBeforeReload");
+            if (data.how === "quit")
+                win.close();
+            else
+                verify(stage.reloadShow());
+            tryVerify(() => question.opened, 5000, "the question comes");
+            verify(win.visible);
+            if (data.tag === "quit, Yes, written")
+                keep("stagescope-quit-question");
+            if (data.answer === "Escape") {
+                keyClick(Qt.Key_Escape);
+            } else {
+                answer(question, data.answer);
+            }
+            if (data.askedAgain) {
+                tryVerify(() => !question.opened);
+                tryVerify(() => question.opened, 5000, "asked again");
+            } else {
+                tryVerify(() => !question.visible);
+            }
+        }
+        if (data.reloads)
+            tryVerify(() => loads.length === 1 && item("sceneRoot").tabProjector.length === 3, 5000, "the show is loaded again");
+        else
+            wait(100);
+        theScene.sceneLoaded.disconnect(count);
+        compare(loads.length, data.reloads ? 1 : 0);
+        compare(saveIcon(), data.icon);
+        compare(stage.quits(), data.quits);
+        // A reload reads the scene afresh from its files.
+        compare(theScene.isSaved(), data.icon === "save_ok.svg black" || data.reloads);
+    }
+
+    // The tool bar and, in edit mode, the add button come back, written
+    // or not; the notice only after a written file.
+    function test_captureRestoresTheToolBar_data() {
+        return [{
+                "tag": "written",
+                "written": true,
+                "showMode": false
+            }, {
+                "tag": "not written",
+                "written": false,
+                "showMode": false
+            }, {
+                "tag": "written, show mode",
+                "written": true,
+                "showMode": true
+            }];
+    }
+
+    function test_captureRestoresTheToolBar(data) {
+        start();
+        if (data.showMode)
+            item("settingsUI").selectEdition(false);
+        if (!data.written)
+            verify(stage.blockPictures());
+        const finished = [];
+        const record = written => finished.push(written);
+        theScene.capturefinish.connect(record);
+        // What the drawer's capture entry does.
+        item("buttonAddobj").visible = false;
+        item("headertool").visible = false;
+        theScene.capturer();
+        tryVerify(() => finished.length === 1, 5000, "the capture ends");
+        theScene.capturefinish.disconnect(record);
+        compare(finished[0], data.written);
+        compare(stage.captures().length, data.written ? 1 : 0);
+        verify(item("headertool").visible);
+        compare(item("buttonAddobj").visible, !data.showMode);
+        tryCompare(item("captureinfo"), "opened", data.written);
+        wait(100);
+        compare(item("captureinfo").visible, data.written);
+    }
+
+    function test_withoutAControllerTheNetworkSettingsFollow() {
+        start(false);
+        const notice = item("noConnect");
+        tryVerify(() => notice.opened, 5000, "the notice shows");
+        verify(!item("ipsettingsUI").visible);
+        // A press outside closes it.
+        mouseClick(item("view"), 20, 300);
+        tryVerify(() => !notice.visible);
+        verify(item("ipsettingsUI").visible);
+    }
+
+    function test_theToolBar() {
+        start();
+        compare(item("labelName").text, "  " + stage.showName());
+        verify(item("labelFps").visible);
+        verify(item("labelFps").text.startsWith("FPS "));
+        verify(item("buttonAddobj").visible && item("buttonGroupe").visible);
+        verify(item("drawerImage").visible);
+        theScene.setObjectsModified(true);
+        compare(saveIcon(), "save.svg red");
+        keep("stagescope-toolbar");
+
+        // A fixture and an object selected: the selection buttons and count.
+        clickNode(fixture("101"));
+        clickNode(object("crate_1"));
+        verify(item("boutondeselect").visible && item("boutonSuppr").visible && item("boutonDuplica").visible);
+        compare(item("labelNb").text, "2");
+        keep("stagescope-selection");
+
+        // The group button shows the groups panel's state.
+        clickButton(item("buttonGroupe"));
+        verify(item("listeObjects").visible && item("buttonGroupe").checked);
+        item("listeObjects").show();
+        verify(!item("listeObjects").visible && !item("buttonGroupe").checked);
+        const menu = item("menuContextCam");
+        menu.open();
+        tryVerify(() => menu.opened);
+        compare(menu.count, 6);
+        keep("stagescope-camera-menu");
+        menu.close();
+    }
+}
