@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "harness"
+import "../support/stagescope"
 
 // The orbit camera: its keys, the fixed views of the camera menu, and the
 // axes along which a drag moves the selection in each view.

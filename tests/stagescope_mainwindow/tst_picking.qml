@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "harness"
+import "../support/stagescope"
 
 // Picking through the view's own pick at the pixels where the nodes are
 // drawn: selection, what the controller hears of it, camera drags, moving

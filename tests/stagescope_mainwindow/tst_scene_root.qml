@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
-import "harness"
+import "../support/stagescope"
 
 // The scene root's functions: unique object names, duplicating and deleting
 // the selection, edit and show modes, the free group keys, and a second

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
-import "harness"
+import "../support/stagescope"
 
 // The window itself: its geometry kept for the next start, the save button
 // and the two unsaved-changes questions, the end of a screen capture, a
