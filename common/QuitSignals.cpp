@@ -58,8 +58,7 @@ bool install(std::function<void()> quit)
         [quit = std::move(quit), done = false]() mutable {
             // Drained every time, so that the notifier stays quiet.
             char bytes[16];
-            while (::read(s_fds[1], bytes, sizeof bytes) > 0) {
-            }
+            while (::read(s_fds[1], bytes, sizeof bytes) > 0) { }
             if (done)
                 return;
             done = true;

@@ -24,8 +24,8 @@ QString text(float value)
 
 // "dimmerChanged light 0: 1": the light first, then the values as sent.
 template <typename... Values>
-void traceSignal(SceneManager *scene, void (SceneManager::*signal)(int, Values...),
-    const char *name)
+void traceSignal(
+    SceneManager *scene, void (SceneManager::*signal)(int, Values...), const char *name)
 {
     QObject::connect(scene, signal, scene, [name](int light, Values... values) {
         QStringList parts;
@@ -50,8 +50,8 @@ void traceScene(SceneManager *scene)
             if (!lighting)
                 return;
             qCInfo(lcTrace).noquote().nospace()
-                << "light show \"" << scene->getNameShow().mid(2) << "\" complete: "
-                << lighting->getNbLights() << " lights";
+                << "light show \"" << scene->getNameShow().mid(2)
+                << "\" complete: " << lighting->getNbLights() << " lights";
         });
     }
 
