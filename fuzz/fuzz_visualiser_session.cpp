@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     Fuzz::setUp(argc, argv);
     // The link tries its controller at start: a closed port on loopback,
     // refused at once.
-    QSettings param(QDir::homePath() + QStringLiteral("/Corvalux_II/param.ini"),
-        QSettings::IniFormat);
+    QSettings param(
+        QDir::homePath() + QStringLiteral("/Corvalux_II/param.ini"), QSettings::IniFormat);
     param.setValue(QStringLiteral("Stagescope/AddressIP"), QStringLiteral("127.0.0.1"));
     param.setValue(QStringLiteral("Stagescope/PortTCP"), 1);
     param.setValue(QStringLiteral("Stagescope/PortUDP"), 1);
