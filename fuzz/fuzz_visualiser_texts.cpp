@@ -32,9 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ProfileList profiles;
         s_files->resetGobos();
         s_files->readModel(text, profiles);
-        // A second reading of the same model refreshes it in place.
+        // A text may hold several models; reading it again refreshes each
+        // in place and adds none.
+        const size_t count = profiles.size();
         s_files->readModel(text, profiles);
-        FUZZ_EXPECT(profiles.size() <= 1);
+        FUZZ_EXPECT(profiles.size() == count);
         break;
     }
     case 1: {
