@@ -1,5 +1,6 @@
 #include "App.h"
 #include "ModelCipher.h"
+#include "QuitSignals.h"
 #include "SingleInstanceGuard.h"
 #include "Startup.h"
 
@@ -26,6 +27,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName("ORVANE");
 
     QApplication app(argc, argv);
+    // Ctrl-C and kill end the loop without the window's questions; App's
+    // destructor then stops the threads and tells the visualiser.
+    QuitSignals::install();
     app.setWindowIcon(QIcon(":/GFX/Corvalux.png"));
 
     QQmlApplicationEngine engine;

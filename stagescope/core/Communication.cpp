@@ -1,6 +1,7 @@
 #include "Communication.h"
 
 #include "DmxScrambler.h"
+#include "Trace.h"
 
 #include <QDebug>
 #include <QNetworkDatagram>
@@ -149,8 +150,11 @@ void Communication::handleLine(const QString &line)
     if (kind == QLatin1String("END_LIGHTSHOW")) {
         const QPointer<Communication> alive(this);
         emit SendEndLightShow();
-        if (alive)
+        if (alive) {
             sendUdp(kGreeting);
+            qCInfo(lcTrace).noquote().nospace() << "greeting sent to " << m_controller.toString()
+                                                << ":" << toPort(m_portUdp);
+        }
         return;
     }
     if (bar < 0)

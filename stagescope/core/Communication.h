@@ -43,6 +43,8 @@ public:
 
     // The 512 channel bytes of the last accepted frame, descrambled.
     const quint8 *dmxFrame() const { return m_frame; }
+    // What the TCP reader does with one whole line, its line end included.
+    void handleLine(const QString &line);
     // What the UDP reader does with one datagram that came from the
     // controller; a "QUIT" among them is announced by the reader after its
     // batch.
@@ -72,7 +74,6 @@ signals:
 
 private:
     void dropSockets();
-    void handleLine(const QString &line);
     void acceptFrame(const QByteArray &data);
     bool fromController(const QHostAddress &sender) const;
 

@@ -8,6 +8,7 @@
 #include "LightManager.h"
 #include "SceneInfo.h"
 #include "ScreenCapture.h"
+#include "Trace.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -56,6 +57,7 @@ SceneManager::SceneManager(QObject *parent)
         qOverload<>(&SceneManager::onDeselect));
     connect(communication, &Communication::SendReinitLight, this, &SceneManager::onReinitLight);
     connect(communication, &Communication::SendColors, lighting, &LightManager::onColors);
+    traceScene(this);
 
     groupeModel = new GroupeModel(this);
     sceneInfo = new SceneInfo(this);

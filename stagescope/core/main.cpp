@@ -1,5 +1,6 @@
 #include "ModelCipher.h"
 #include "Program.h"
+#include "QuitSignals.h"
 #include "RenderTypes.h"
 #include "SceneManager.h"
 #include "SingleInstanceGuard.h"
@@ -28,6 +29,8 @@ int main(int argc, char *argv[])
 
     // Connects to the controller, which may hold the start up to a second.
     SceneManager scene;
+    // Ctrl-C and kill quit as the window's No to the save question does.
+    QuitSignals::install([&scene] { scene.quitter(); });
 
     QTranslator translator;
     if (loadTranslation(
