@@ -122,6 +122,8 @@ Dialog {
                 model: importTextures
                 highlightMoveDuration: 0
                 highlight: Rectangle {
+                    width: listTexture.width
+                    height: 50
                     color: textureLoader.Material.accent
                 }
 
