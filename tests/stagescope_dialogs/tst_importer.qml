@@ -151,7 +151,6 @@ StageCase {
         verify(!theScene.isSaved());
         compare(item("boutonSave").icon.color, Qt.color("red"));
         verify(!part("view").visible);
-
         openWithPreview();
         chooseCategory("boxes");
         chooseModel("crate.obj");

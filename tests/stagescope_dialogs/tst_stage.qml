@@ -175,7 +175,6 @@ StageCase {
         compare(info.plafondTexture, "");
         compare(markSpy.count, 1, "the settings are marked modified");
         tryVerify(() => !dialog.textureMenu.visible);
-
         mouseClick(part("texture2"), 20, 10);
         mouseClick(menuEntry("Load"));
         const loader = dialog.textureLoader;
