@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Dialogs
+
+// Brings an image of the user's own into the show's wall textures through
+// the platform's file dialog; the texture list then shows its end, where
+// the copy's name was added.
+Item {
+    id: openDialog
+
+    // The list of texture names to scroll.
+    property var liste: null
+
+    function showDialog() {
+        fileDialog.open();
+    }
+
+    // The address goes to the copy as the dialog gives it: made into a
+    // path there, a "#" or "%" in the name survives.
+    function fileChosen(address) {
+        theScene.copyImage(address.toString());
+        if (liste)
+            liste.positionViewAtEnd();
+    }
+
+    visible: false
+
+    FileDialog {
+        id: fileDialog
+
+        title: qsTr("Please choose a file")
+        fileMode: FileDialog.OpenFile
+        // Either letter case: cameras write ".JPG".
+        nameFilters: [qsTr("Image files (*.jpg *.png *.JPG *.PNG)"), qsTr("All files (*)")]
+        onAccepted: openDialog.fileChosen(selectedFile)
+    }
+}

@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import "../support/stagescope"
+
+// The texture dialog: the library's textures then the show's, the preview
+// of the chosen name, Ok on the record, and images brought in through the
+// file dialog's accept handler.
+StageCase {
+    name: "Texture"
+
+    SignalSpy {
+        id: markSpy
+
+        signalName: "settingsModified"
+    }
+
+    function loader() {
+        return item("rectscene").textureLoader;
+    }
+
+    function part(name) {
+        const found = findChild(loader().contentItem, name);
+        verify(found, "the dialog holds " + name);
+        return found;
+    }
+
+    function names() {
+        let all = [];
+        for (let i = 0; i < importTextures.rowCount(); ++i)
+            all.push(importTextures.data(importTextures.index(i, 0), Qt.UserRole + 1));
+        return all;
+    }
+
+    function openLoader(wall) {
+        item("rectscene").open();
+        const dialog = loader();
+        dialog.idplan = wall;
+        dialog.open();
+        tryVerify(() => dialog.opened);
+        drawn();
+        return dialog;
+    }
+
+    // A click on the row of that name.
+    function clickName(name) {
+        const list = part("listTexture");
+        const row = names().lastIndexOf(name);
+        verify(row >= 0, "listed: " + name);
+        list.positionViewAtIndex(row, ListView.Contain);
+        const delegate = list.itemAtIndex(row);
+        verify(delegate, "row " + row + " is drawn");
+        mouseClick(delegate);
+        compare(list.currentIndex, row);
+        compare(loader().nameTex, name);
+    }
+
+    // An image brought in as the file dialog hands it over.
+    function bringIn(name, width, height) {
+        const address = stage.makeImage(name, width, height);
+        verify(address !== "", "the picture " + name + " is made");
+        loader().openDialog.fileChosen(address);
+        return theScene.getPathSave() + "textures/walls/" + name;
+    }
+
+    function test_listAndPreview() {
+        start();
+        const library = ["brick.png", "concrete.png", "curtain.png", "wood.png"];
+        compare(names(), library);
+        const dialog = openLoader(4);
+        const preview = part("preview");
+        compare(preview.source, "qrc:/fixtures/white.png", "nothing chosen yet");
+        // The show holds a "brick.png" of its own: the library's comes
+        // first.
+        bringIn("brick.png", 64, 64);
+        bringIn("stage#1.png", 64, 64);
+        compare(names(), library.concat(["brick.png", "stage#1.png"]));
+        clickName("concrete.png");
+        verify(String(preview.source).startsWith("file:"));
+        verify(String(preview.source).endsWith("Stagescope/textures/walls/concrete.png"));
+        tryCompare(preview, "status", Image.Ready);
+        clickName("brick.png");
+        verify(String(preview.source).endsWith("Stagescope/textures/walls/brick.png"));
+        verify(String(preview.source).indexOf("Corvalux_II") < 0, "the library's brick");
+        clickName("stage#1.png");
+        verify(String(preview.source).startsWith("file:///"), "the show's picture by its absolute path");
+        tryCompare(preview, "status", Image.Ready);
+        keep("stagescope-texture-dialog");
+        dialog.nameTex = "missing.png";
+        compare(preview.source, "qrc:/fixtures/white.png");
+    }
+
+    function test_okWritesTheWall_data() {
+        return [{
+                "tag": "back wall, brick",
+                "wall": 4,
+                "name": "brick.png",
+                "marks": 1
+            }, {
+                "tag": "floor, no name",
+                "wall": 0,
+                "name": "",
+                "marks": 1
+            }, {
+                "tag": "no wall",
+                "wall": -1,
+                "name": "brick.png",
+                "marks": 0
+            }];
+    }
+
+    function test_okWritesTheWall(data) {
+        start();
+        const info = theScene.sceneInfo;
+        const words = ["sol", "plafond", "gauche", "droite", "fond", "face"];
+        const dialog = openLoader(data.wall);
+        dialog.nameTex = data.name;
+        markSpy.target = info;
+        markSpy.clear();
+        mouseClick(dialog.standardButton(Dialog.Ok));
+        tryVerify(() => !dialog.visible);
+        compare(markSpy.count, data.marks);
+        for (let wall = 0; wall < 6; ++wall)
+            compare(info[words[wall] + "Texture"], wall === data.wall ? data.name : "", words[wall]);
+        if (data.wall === 4) {
+            info.fondVisible = true;
+            item("rectscene").close();
+            tryVerify(() => !item("rectscene").visible);
+            keep("stagescope-textured-back-wall");
+        }
+    }
+
+    // Large pictures are stored at most 1024 pixels wide or high; a name
+    // brought in twice is listed twice and its file replaced; the list
+    // shows its end each time.
+    function test_bringingImagesIn() {
+        start();
+        openLoader(2);
+        const list = part("listTexture");
+        const big = bringIn("big.png", 4000, 3000);
+        compare(stage.imageSize(big), Qt.size(1024, 768));
+        const small = bringIn("small.png", 800, 600);
+        compare(stage.imageSize(small), Qt.size(800, 600));
+        bringIn("tall.png", 1000, 2000);
+        compare(stage.imageSize(theScene.getPathSave() + "textures/walls/tall.png"), Qt.size(512, 1024));
+        const again = bringIn("small.png", 300, 200);
+        compare(again, small);
+        compare(stage.imageSize(small), Qt.size(300, 200), "the file is replaced");
+        compare(names().slice(4), ["big.png", "small.png", "tall.png", "small.png"]);
+        tryVerify(() => list.atYEnd, 2000, "the list shows its end");
+        verify(list.contentHeight > list.height, "the list is longer than its frame");
+    }
+}
