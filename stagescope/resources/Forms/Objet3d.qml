@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
 
-// The scene node of one decor object: its model, its placement and the
-// editing calls of the picking, the scene root and the panels. Each edit is
-// kept in the object's element. Its lit material and texture join it later.
+// The scene node of one decor object: its model with its own lit material,
+// its placement and the editing calls of the picking, the scene root and the
+// panels. Each edit is kept in the object's element.
 // The node's own position is the object's placement; nodeobject sits at the
 // pivot of its group rotation, which the object keeps apart from its own.
 Node {
@@ -31,6 +31,7 @@ Node {
     readonly property int type: 0
     property bool selected: false
     property vector3d decalXYZ: Qt.vector3d(0, 0, 0)
+    property LightingMaterial matc: null
 
     function scenePlacement() {
         return objetRoot.parent ? objetRoot.parent.mapPositionToScene(position) : position;
@@ -45,17 +46,35 @@ Node {
             theScene.setObjectsModified(true);
     }
 
+    // A selected object is drawn red on white; deselected, its own colour and
+    // texture come back.
     function select(etat) {
         modele.isPicked = etat;
         selected = etat;
-        if (!etat)
+        if (!matc)
+            return;
+        matc.setColor(couleur, etat);
+        if (etat)
+            matc.setTextureDiffuse("qrc:/fixtures/white.png");
+        else
             initTexture();
     }
 
     function multiSelect(last) {
+        if (matc)
+            matc.setTextureDiffuse("qrc:/fixtures/white.png");
     }
 
     function initTexture() {
+        if (matc)
+            matc.setTextureDiffuse(texname === "" ? "qrc:/fixtures/white.png" : fileUrl(texname));
+    }
+
+    // A path as a file URL, each part encoded, so that a name with "#" or
+    // "%" reaches the same file; a relative path stays relative.
+    function fileUrl(localPath) {
+        const encoded = localPath.split("/").map(part => encodeURIComponent(part)).join("/");
+        return localPath.startsWith("/") ? "file://" + encoded : "file:" + encoded;
     }
 
     function forcePosition() {
@@ -148,7 +167,18 @@ Node {
         objetRoot.destroy();
     }
 
-    Component.onCompleted: theScene.addNbFaces(objGeometry.nbFaces)
+    Component.onCompleted: {
+        matc = Qt.createComponent("LightingMaterial.qml").createObject(sceneRoot);
+        initTexture();
+        matc.setColor(couleur, false);
+        theScene.addNbFaces(objGeometry.nbFaces);
+    }
+    // The material lives under the scene root: else every show reload would
+    // leave the old ones alive.
+    Component.onDestruction: {
+        if (matc)
+            matc.destroy();
+    }
 
     Node {
         id: nodeobject
@@ -174,9 +204,12 @@ Node {
 
                 path: objetRoot.path
             }
-            materials: DefaultMaterial {
-                lighting: DefaultMaterial.NoLighting
-                diffuseColor: modele.isPicked ? "#cc0000" : objetRoot.couleur
+            materials: objetRoot.matc ? [objetRoot.matc] : []
+
+            BoundingBox {
+                visible: objetRoot.selected
+                dim: objGeometry.size
+                center: objGeometry.center
             }
         }
     }

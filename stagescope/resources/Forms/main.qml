@@ -1113,6 +1113,16 @@ ApplicationWindow {
         }
     }
 
+    // The animation clock the materials read; its start and stop by the
+    // fixtures come with the routing.
+    Timer {
+        id: globalTimer
+
+        property real elaps: 0
+
+        interval: theScene.sceneInfo && theScene.sceneInfo.fpsHigh ? 50 : 100
+    }
+
     Connections {
         function onSceneLoaded() {
             theWin.connectOK = theScene.getConnected();
