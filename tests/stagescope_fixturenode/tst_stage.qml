@@ -133,6 +133,8 @@ WideCase {
         compare(textureOf(box.solMat), String(theScene.fileUrl(library + "both.png")));
         fuzzyCompare(box.plafondMat.textureScaleXY.x, 5, 1e-6);
         fuzzyCompare(box.plafondMat.textureScaleXY.y, 4, 1e-6);
+        // Also once the old textures are gone.
+        wait(100);
         for (const mat of [box.solMat, box.plafondMat, box.gaucheMat, box.droiteMat, box.fondMat, box.faceMat]) {
             verify(mat.effectTex.texture === root.allEffects);
             verify(mat.gobosTex.texture === root.allGobos);

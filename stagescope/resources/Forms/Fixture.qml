@@ -572,8 +572,23 @@ Node {
         updateTransform(true);
     }
 
+    // Called before the node goes: the body leaves the face count, and the
+    // beam's and the flare's materials go with the node, through the
+    // routing, which frees them once the textures they watched are gone.
+    // Qt 6.4 lets a destroyed texture call into a material that watched it,
+    // even after that material has gone.
     function beforeDestroy() {
         theScene.addNbFaces(-faces());
+        for (const beam of [lightVolum, lightVolum2]) {
+            if (beam && beam.matv) {
+                sceneRouting.retire(beam.matv);
+                beam.matv = null;
+            }
+        }
+        if (matFlare) {
+            sceneRouting.retire(matFlare);
+            matFlare = null;
+        }
     }
 
     function cacher() {
@@ -618,13 +633,6 @@ Node {
             });
         theScene.addNbFaces(faces());
     }
-    // The flare's material goes with its node, else every reload would
-    // leave one per fixture under the scene root.
-    Component.onDestruction: {
-        if (matFlare)
-            matFlare.destroy();
-    }
-
     Node {
         id: nodeobject
 

@@ -80,8 +80,16 @@ Node {
     }
 
     // The walls take the settings and the new textures of a newly loaded
-    // scene.
+    // scene. Each wall gets a new material, made after the scene's new
+    // textures: Qt 6.4 lets a destroyed texture call into a material that
+    // once watched it, so a material must never outlive the textures it
+    // watched by being older than them. The old ones go once the old
+    // textures are gone (the routing frees them).
     function reinit() {
+        const old = [solMat, plafondMat, gaucheMat, droiteMat, fondMat, faceMat];
+        makeMaterials();
+        for (const mat of old)
+            sceneRouting.retire(mat);
         for (let id = 0; id < 6; ++id)
             material(id).setTextureDiffuse(getTexture(textureName(id)));
         for (let id = 0; id < 6; ++id)
@@ -92,7 +100,9 @@ Node {
         }
     }
 
-    Component.onCompleted: {
+    // One surface material per wall, floor first, with the wall's repeats
+    // and texture.
+    function makeMaterials() {
         const component = Qt.createComponent("LightingMaterial.qml");
         const made = [];
         for (let id = 0; id < 6; ++id) {
@@ -109,6 +119,8 @@ Node {
         for (let id = 0; id < 6; ++id)
             material(id).setTextureDiffuse(getTexture(textureName(id)));
     }
+
+    Component.onCompleted: makeMaterials()
 
     Wall {
         id: sol

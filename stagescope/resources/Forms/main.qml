@@ -1185,6 +1185,24 @@ ApplicationWindow {
     // effect texture), the life of the scene to the scene root and the
     // window. Selections from the main program are never sent back to it.
     Connections {
+        id: sceneRouting
+
+        // Materials of removed fixtures, kept until the scene's textures
+        // they watched are replaced (see retire).
+        property var retired: []
+
+        // Takes a material of a removed fixture out of use: its texture
+        // inputs let go of the scene's textures (and of their bindings),
+        // and it is freed after the next scene load has destroyed the
+        // textures it watched.
+        function retire(material) {
+            for (const input of [material.gobosTex, material.effectTex, material.falloff, material.lensflare]) {
+                if (input)
+                    input.texture = null;
+            }
+            retired.push(material);
+        }
+
         // The node of light numproj; null for a light without node, whose
         // signals are dropped.
         function node(numproj) {
@@ -1211,6 +1229,10 @@ ApplicationWindow {
             settingsUI.editionCheck(info.getMode() === 1);
             sceneRoot.quality = settings3d.quality;
             sceneRoot.loadScene();
+            // After the old textures: their destruction is queued first.
+            for (const material of retired)
+                material.destroy();
+            retired = [];
         }
         function onConfirmationSave(name) {
             saveBeforeReload.open();
