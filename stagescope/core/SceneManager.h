@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVector3D>
 
 #include <vector>
@@ -91,6 +92,9 @@ public:
     Q_INVOKABLE QString getPathSave() const;
     // Whether a file or folder exists at the path (or file URL).
     Q_INVOKABLE bool fileExist(QString chemin) const;
+    // The file URL of a path, made absolute against the working folder;
+    // names with "#" or "%" keep them.
+    Q_INVOKABLE QUrl fileUrl(const QString &chemin) const;
     Q_INVOKABLE void setAmbient(float intensity);
     Q_INVOKABLE float getAmbient() const;
 

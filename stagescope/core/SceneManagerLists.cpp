@@ -171,6 +171,11 @@ bool SceneManager::fileExist(QString chemin) const
     return QFileInfo::exists(localPath(chemin));
 }
 
+QUrl SceneManager::fileUrl(const QString &chemin) const
+{
+    return QUrl::fromLocalFile(QFileInfo(localPath(chemin)).absoluteFilePath());
+}
+
 void SceneManager::addNbFaces(int faces)
 {
     m_totalFaces += faces;

@@ -1113,38 +1113,303 @@ ApplicationWindow {
         }
     }
 
-    // The animation clock the materials read; its start and stop by the
-    // fixtures come with the routing.
+    // Uploads the effect texture once a second when nothing else does, so
+    // a write made outside a DMX frame shows.
+    Timer {
+        id: refreshTimer
+
+        objectName: "refreshTimer"
+        interval: 1000
+        running: true
+        repeat: true
+        onTriggered: {
+            if (sceneRoot.allEffects)
+                sceneRoot.allEffects.refresh();
+        }
+    }
+
+    // The animation clock: runs while a strobe, a gobo move or a gobo shake
+    // needs regular uploads, and then uploads in place of the DMX frames.
+    // The flags are shared by all fixtures.
     Timer {
         id: globalTimer
 
+        // Animation time in seconds, read by the beam and surface shaders.
         property real elaps: 0
+        property bool refreshShutter: false
+        property bool refreshChangeGobos: false
+        property bool refreshShakeGobos: false
 
-        interval: theScene.sceneInfo && theScene.sceneInfo.fpsHigh ? 50 : 100
+        function testStart() {
+            if (!running) {
+                elaps = 0;
+                start();
+            }
+        }
+
+        function testStop() {
+            if (running && !refreshShutter && !refreshChangeGobos && !refreshShakeGobos)
+                stop();
+        }
+
+        function activerShutter(etat) {
+            refreshShutter = etat;
+            etat ? testStart() : testStop();
+        }
+
+        function activerChangeGobos(etat) {
+            refreshChangeGobos = etat;
+            etat ? testStart() : testStop();
+        }
+
+        function activerShakeGobos(etat) {
+            refreshShakeGobos = etat;
+            etat ? testStart() : testStop();
+        }
+
+        objectName: "globalTimer"
+        interval: !!theScene.sceneInfo && theScene.sceneInfo.fpsHigh ? 50 : 100
+        running: false
+        repeat: true
+        onTriggered: {
+            if (refreshShakeGobos)
+                elaps += interval * 0.001;
+            if (sceneRoot.allEffects)
+                sceneRoot.allEffects.refresh();
+            refreshTimer.restart();
+        }
     }
 
+    // Every signal of the scene controller reaches the scene here: the
+    // values of a light go to its node (or straight into its row of the
+    // effect texture), the life of the scene to the scene root and the
+    // window. Selections from the main program are never sent back to it.
     Connections {
-        function onSceneLoaded() {
-            theWin.connectOK = theScene.getConnected();
-            sceneRoot.loadScene();
+        id: sceneRouting
+
+        // Materials of removed fixtures, kept until the scene's textures
+        // they watched are replaced (see retire).
+        property var retired: []
+
+        // Takes a material of a removed fixture out of use: its texture
+        // inputs let go of the scene's textures (and of their bindings),
+        // and it is freed after the next scene load has destroyed the
+        // textures it watched.
+        function retire(material) {
+            for (const input of [material.gobosTex, material.effectTex, material.falloff, material.lensflare]) {
+                if (input)
+                    input.texture = null;
+            }
+            retired.push(material);
         }
-        function onAddLight() {
-            sceneRoot.addNewLight(lighting.currentLight);
+
+        // The node of light numproj; null for a light without node, whose
+        // signals are dropped.
+        function node(numproj) {
+            const n = sceneRoot.tabProjector[numproj];
+            return n ? n : null;
+        }
+
+        function writeColor(numproj, component, value) {
+            if (sceneRoot.allEffects && node(numproj))
+                sceneRoot.allEffects.setEffect(numproj, 0, component, value);
+        }
+
+        function onSceneLoaded() {
+            onDeselect();
+            theWin.connectOK = theScene.getConnected();
+            const info = theScene.sceneInfo;
+            theWin.setAlwaysOnTop(info.getAlwaysTop());
+            settings3d.modeFpsHigh = info.fpsHigh;
+            settings3d.showFps = info.showFps;
+            settings3d.intensityG = info.getIntensiteG();
+            settings3d.longueurG = info.getLongueurG();
+            preferencesUI.ontop = info.getAlwaysTop();
+            settings3d.quality = info.getQuality();
+            settingsUI.editionCheck(info.getMode() === 1);
+            sceneRoot.quality = settings3d.quality;
+            sceneRoot.loadScene();
+            // After the old textures: their destruction is queued first.
+            for (const material of retired)
+                material.destroy();
+            retired = [];
+        }
+        function onConfirmationSave(name) {
+            saveBeforeReload.open();
         }
         function onNecessiteSave() {
             theWin.showUnsaved();
         }
-        function onClose() {
-            theWin.saveAndQuit();
+        function onResetLight() {
+            sceneRoot.deselectionnerAll();
+            for (const n of sceneRoot.tabProjector) {
+                n.beforeDestroy();
+                if (n.lightVolum)
+                    n.lightVolum.destroy();
+                n.cacher();
+            }
+            sceneRoot.tabProjector = [];
+            lighting.currentLight = "0";
+            tools.visible = false;
+        }
+        function onAddLight() {
+            sceneRoot.addNewLight(lighting.currentLight);
+        }
+        function onRemoveLight() {
+            sceneRoot.removeLight(lighting.getLightNameId(lighting.currentLight));
+        }
+        function onSelect(name) {
+            const id = theScene.nameSelected;
+            if (sceneRoot.modeEdition) {
+                const index = sceneRoot.findLight(id);
+                if (index >= 0 && !sceneRoot.tabProjector[index].selected) {
+                    sceneRoot.tabProjector[index].select(true);
+                    sceneRoot.selectionner(sceneRoot.tabProjector[index]);
+                }
+            } else {
+                sceneRoot.listeProvSelected.push(id);
+            }
+        }
+        function onDeselectOne() {
+            const id = theScene.nameSelected;
+            if (sceneRoot.modeEdition) {
+                const index = sceneRoot.findLight(id);
+                if (index >= 0 && sceneRoot.tabProjector[index].selected) {
+                    sceneRoot.tabProjector[index].select(false);
+                    sceneRoot.deselectionner(sceneRoot.tabProjector[index]);
+                }
+            } else {
+                const at = sceneRoot.listeProvSelected.indexOf(id);
+                if (at >= 0)
+                    sceneRoot.listeProvSelected.splice(at, 1);
+            }
+        }
+        // In show mode too: fixtures deselected during the show must not
+        // come back selected in edit mode.
+        function onDeselect() {
+            if (sceneRoot.modeEdition) {
+                sceneRoot.deselectionnerAll();
+                sceneRoot.showTools();
+            } else {
+                sceneRoot.listeProvSelected = [];
+            }
         }
         function onCapturefinish(written) {
             sceneRoot.showCaptureInfo(written);
         }
+        function onRefreshAllGobos(nbroue, maxgobos) {
+            globalTimer.stop();
+            sceneRoot.nbgobosmax = maxgobos;
+            sceneRoot.nbrouemax = nbroue;
+            if (sceneRoot.allEffects)
+                sceneRoot.allEffects.reinitAllEffect(lighting.getNbLights());
+            if (sceneRoot.allGobos)
+                sceneRoot.allGobos.refreshGobos();
+            sceneRoot.initEffect();
+        }
         function onErrorConnexion() {
             noConnect.open();
         }
-        function onConfirmationSave(name) {
-            saveBeforeReload.open();
+        // While an animation runs its clock uploads, so a DMX frame costs
+        // no second upload.
+        function onRefreshDMX() {
+            refreshTimer.restart();
+            if (!globalTimer.running && sceneRoot.allEffects)
+                sceneRoot.allEffects.refresh();
+        }
+        function onClose() {
+            theWin.saveAndQuit();
+        }
+
+        // Gobos and colour scrolling only with the full shaders.
+        function onGobosChanged(numproj, numRoue, numGobos, shake, roue, gobosMax) {
+            if (sceneRoot.quality && node(numproj))
+                node(numproj).gobosChange(numproj, numRoue, numGobos, shake, roue, gobosMax);
+        }
+        function onGobosDefilementChanged(numproj, numRoue, numGobos, shake, roue, vitesse, gobosMax) {
+            if (sceneRoot.quality && node(numproj))
+                node(numproj).gobosDefilementChange(numproj, numRoue, numGobos, shake, roue, vitesse, gobosMax);
+        }
+        function onGobosRotateChanged(numproj, vitesse, roue) {
+            if (sceneRoot.quality && node(numproj))
+                node(numproj).rotateGobos(numproj, vitesse, -1.0, roue);
+        }
+        function onGobosRotateIndexChanged(numproj, angle, numRoue) {
+            if (sceneRoot.quality && node(numproj))
+                node(numproj).rotateGobos(numproj, 0.0, angle, numRoue);
+        }
+        function onColorDefilementChanged(numproj, vitesse, colorMax, sens) {
+            if (sceneRoot.quality && node(numproj))
+                node(numproj).colorDefilementChange(numproj, vitesse, colorMax, sens);
+        }
+        function onDimmerChanged(numproj, value) {
+            if (node(numproj))
+                node(numproj).dimmerChange(numproj, value);
+        }
+        function onIrisChanged(numproj, value) {
+            if (node(numproj))
+                node(numproj).irisChange(numproj, value);
+        }
+        function onShutterChanged(numproj, etat) {
+            if (node(numproj))
+                node(numproj).changeShutter(numproj, etat);
+        }
+        // The node takes the ratio first.
+        function onZoomChanged(numproj, value, coef) {
+            if (node(numproj))
+                node(numproj).zoomChange(numproj, coef, value);
+        }
+        function onColorChanged(numproj, lastindex, indexcouleur, coef) {
+            if (node(numproj))
+                node(numproj).changeColor(numproj, lastindex, indexcouleur, coef);
+        }
+        function onColor2Changed(numproj, lastindex, indexcouleur, coef) {
+            if (node(numproj))
+                node(numproj).changeColor2(numproj, lastindex, indexcouleur, coef);
+        }
+        function onPanChanged(numproj, value) {
+            if (node(numproj))
+                node(numproj).movePan(value);
+        }
+        function onPanUChanged(numproj, value) {
+            if (node(numproj))
+                node(numproj).moveUPan(value);
+        }
+        function onTiltChanged(numproj, value) {
+            if (node(numproj))
+                node(numproj).moveTilt(value);
+        }
+        function onTiltUChanged(numproj, value) {
+            if (node(numproj))
+                node(numproj).moveUTilt(value);
+        }
+        function onFrostChanged(numproj, value) {
+            if (node(numproj))
+                node(numproj).changeFrost(numproj, value);
+        }
+        // Colours go straight into slot 0 and wait for the next upload. The
+        // core sends cyan, magenta and yellow already as 1 - level: the red,
+        // green and blue parts.
+        function onRedChanged(numproj, value) {
+            writeColor(numproj, 0, value);
+        }
+        function onGreenChanged(numproj, value) {
+            writeColor(numproj, 1, value);
+        }
+        function onBlueChanged(numproj, value) {
+            writeColor(numproj, 2, value);
+        }
+        function onCyanChanged(numproj, value) {
+            writeColor(numproj, 0, value);
+        }
+        function onMagentaChanged(numproj, value) {
+            writeColor(numproj, 1, value);
+        }
+        function onYellowChanged(numproj, value) {
+            writeColor(numproj, 2, value);
+        }
+        function onWhiteChanged(numproj, value) {
+            writeColor(numproj, 3, value);
         }
 
         target: theScene
