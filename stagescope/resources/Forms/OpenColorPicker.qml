@@ -26,6 +26,8 @@ Item {
     Platform.ColorDialog {
         id: colorDialog
 
+        objectName: "colorDialog"
+
         title: qsTr("Please choose a color")
         modality: Qt.WindowModal
         currentColor: picker.mColor
