@@ -367,6 +367,7 @@ Rectangle {
     OpenColorPicker {
         id: colorPicker
 
+        objectName: "colorPicker"
         target: outils
     }
 
@@ -377,10 +378,14 @@ Rectangle {
         property bool sending: false
 
         // A value set by code, with the text of the page's format even
-        // when the value stays.
+        // when the value stays (the box writes its text only when its
+        // value changes). Nothing is sent meanwhile.
         function show(v) {
+            const wasSending = sending;
+            sending = false;
+            value = v === to ? v - 1 : v + 1;
             value = v;
-            textFromValue = (value, locale) => box.format(value, locale);
+            sending = wasSending;
         }
 
         function format(v, locale) {
@@ -473,6 +478,7 @@ Rectangle {
         AxisLabel {
             id: labelX
 
+            objectName: "labelX"
             Layout.row: 0
             text: "X (m)"
         }
@@ -494,6 +500,7 @@ Rectangle {
         AxisBox {
             id: spinHor
 
+            objectName: "spinHor"
             Layout.row: 0
             Layout.column: 1
             onValueChanged: outils.sendAxis(spinHor, 0)
@@ -502,6 +509,7 @@ Rectangle {
         AxisBox {
             id: spinVert
 
+            objectName: "spinVert"
             Layout.row: 1
             Layout.column: 1
             onValueChanged: outils.sendAxis(spinVert, 1)
@@ -510,6 +518,7 @@ Rectangle {
         AxisBox {
             id: spinProf
 
+            objectName: "spinProf"
             Layout.row: 2
             Layout.column: 1
             onValueChanged: outils.sendAxis(spinProf, 2)
@@ -518,6 +527,7 @@ Rectangle {
         ColorBox {
             id: idred
 
+            objectName: "idred"
             Layout.row: 0
             Layout.column: 1
             onValueModified: outils.sendColor(idred, 0)
@@ -526,6 +536,7 @@ Rectangle {
         ColorBox {
             id: idgreen
 
+            objectName: "idgreen"
             Layout.row: 1
             Layout.column: 1
             onValueModified: outils.sendColor(idgreen, 1)
@@ -534,6 +545,7 @@ Rectangle {
         ColorBox {
             id: idblue
 
+            objectName: "idblue"
             Layout.row: 2
             Layout.column: 1
             onValueModified: outils.sendColor(idblue, 2)
@@ -542,6 +554,7 @@ Rectangle {
         ColumnButton {
             id: buttonX
 
+            objectName: "buttonX"
             Layout.row: 0
             onToggled: outils.toggled(0, checked)
             onClicked: outils.quarterTurn(spinHor)
@@ -550,6 +563,7 @@ Rectangle {
         ColumnButton {
             id: buttonY
 
+            objectName: "buttonY"
             Layout.row: 1
             onToggled: outils.toggled(1, checked)
             onClicked: outils.quarterTurn(spinVert)
@@ -558,6 +572,7 @@ Rectangle {
         ColumnButton {
             id: buttonZ
 
+            objectName: "buttonZ"
             Layout.row: 2
             onToggled: outils.toggled(2, checked)
             onClicked: outils.quarterTurn(spinProf)
@@ -566,6 +581,7 @@ Rectangle {
         Button {
             id: colorButton
 
+            objectName: "colorButton"
             // The colour on show.
             property color shown: outils.currentColor
 
@@ -596,6 +612,7 @@ Rectangle {
             PageButton {
                 id: pagePosition
 
+            objectName: "pagePosition"
                 checked: true
                 icon.source: "/GFX/position.svg"
                 onClicked: {
@@ -607,6 +624,7 @@ Rectangle {
             PageButton {
                 id: pageRotation
 
+            objectName: "pageRotation"
                 icon.source: "/GFX/rotation.svg"
                 onClicked: {
                     const node = outils.lastSelected();
@@ -617,6 +635,7 @@ Rectangle {
             PageButton {
                 id: pageScale
 
+            objectName: "pageScale"
                 icon.source: "/GFX/size.svg"
                 onClicked: {
                     const node = outils.lastSelected();
@@ -627,6 +646,7 @@ Rectangle {
             PageButton {
                 id: pageColor
 
+            objectName: "pageColor"
                 icon.source: "/GFX/color.svg"
                 icon.color: "transparent"
                 onClicked: {
