@@ -21,6 +21,13 @@ public:
         return int(m_scene->getCommunication()->findChildren<QAbstractSocket *>().size());
     }
 
+    // The groups file the last save wrote.
+    Q_INVOKABLE QString savedGroups() const
+    {
+        QFile file(m_scene->getPathSave() + "groups.xml");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
     // The controller's light-show port and the port it hears the visualiser
     // on, as the show's set-up wrote them for the link.
     Q_INVOKABLE QVariantList controllerPorts() const

@@ -316,9 +316,10 @@ Rectangle {
             onClicked: groupList.currentIndex = groupList.currentIndex === index ? -1 : index
             onPressAndHold: openMenu()
 
-            TapHandler {
+            MouseArea {
+                anchors.fill: parent
                 acceptedButtons: Qt.RightButton
-                onTapped: groupRow.openMenu()
+                onClicked: groupRow.openMenu()
             }
         }
     }
