@@ -294,10 +294,11 @@ Rectangle {
             height: 45
             highlighted: ListView.isCurrentItem
 
-            function openMenu() {
+            // The menu opens where the row was pressed.
+            function openMenu(x, y) {
                 nameGrp.text = type;
                 groupList.currentIndex = index;
-                groupMenu.popup();
+                groupMenu.popup(groupRow, x, y);
             }
 
             contentItem: RowLayout {
@@ -314,12 +315,12 @@ Rectangle {
                 }
             }
             onClicked: groupList.currentIndex = groupList.currentIndex === index ? -1 : index
-            onPressAndHold: openMenu()
+            onPressAndHold: openMenu(pressX, pressY)
 
             MouseArea {
                 anchors.fill: parent
                 acceptedButtons: Qt.RightButton
-                onClicked: groupRow.openMenu()
+                onClicked: mouse => groupRow.openMenu(mouse.x, mouse.y)
             }
         }
     }
