@@ -382,6 +382,14 @@ void SceneManager::supprimerGroupe(QString name)
         sceneInfo->setModified(true);
 }
 
+void SceneManager::supprimerGroupe(int row)
+{
+    if (groupeModel)
+        groupeModel->removeAt(row);
+    if (sceneInfo)
+        sceneInfo->setModified(true);
+}
+
 void SceneManager::onSelect(QString name)
 {
     nameSelected = name;

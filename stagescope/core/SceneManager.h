@@ -140,7 +140,10 @@ public:
     Q_INVOKABLE void ajouterNewGroupe(int index, QString name, QString shortcut, QString listename);
     Q_INVOKABLE void refreshGroupe(int index, QString listename);
     Q_INVOKABLE void deleteElementGroupe(int indiceGrp, QString name);
+    // Removes the first row of that name.
     Q_INVOKABLE void supprimerGroupe(QString name);
+    // Removes that row: groups of one name are told apart by position.
+    Q_INVOKABLE void supprimerGroupe(int row);
 
     Q_INVOKABLE void selectAppareil(QString identif, int etat);
     Q_INVOKABLE void deselectAppareil(QString identif);

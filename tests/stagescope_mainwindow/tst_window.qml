@@ -217,6 +217,7 @@ StageCase {
     }
 
     function test_withoutAControllerTheNetworkSettingsFollow() {
+        // Closing the splash, as start does, tells of the missing link.
         start(false);
         const notice = item("noConnect");
         tryVerify(() => notice.opened, 5000, "the notice shows");

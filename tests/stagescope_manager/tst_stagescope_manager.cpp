@@ -398,6 +398,12 @@ void TestStagescopeManager::groupEditing_data()
     QTest::newRow("delete group") << "delete" << 0 << "Seats"
                                   << QStringList {"Trusses:Truss1|Truss12|"};
     QTest::newRow("delete unknown group") << "delete" << 0 << "Nothing" << start;
+    QTest::newRow("delete row") << "delete row" << 0 << ""
+                                << QStringList {"Seats:armchair1|chair1|"};
+    QTest::newRow("delete last row")
+        << "delete row" << 1 << "" << QStringList {"Trusses:Truss1|Truss12|"};
+    QTest::newRow("delete row beyond the rows") << "delete row" << 2 << "" << start;
+    QTest::newRow("delete row -1") << "delete row" << -1 << "" << start;
 }
 
 void TestStagescopeManager::groupEditing()
@@ -419,6 +425,8 @@ void TestStagescopeManager::groupEditing()
         scene.refreshGroupe(row, text);
     } else if (operation == "remove member") {
         scene.deleteElementGroupe(row, text);
+    } else if (operation == "delete row") {
+        scene.supprimerGroupe(row);
     } else {
         scene.supprimerGroupe(text);
     }

@@ -272,8 +272,12 @@ void TestStagescopeWindow::quitEndsTheEventLoop()
 void TestStagescopeWindow::notices()
 {
     start();
-    // Not connected at start: the notice, and the link's sockets are closed.
+    // Not connected at start: once the splash closes, the notice, and the
+    // link's sockets are closed.
     QVERIFY(!m_scene->getConnected());
+    QTRY_VERIFY(isOpen("splashScreen"));
+    QVERIFY(!isOpen("noConnect"));
+    markup("splashScreen")->setProperty("visible", false);
     QTRY_VERIFY(isOpen("noConnect"));
     keepPicture(grabWhenDrawn(), "stagescope-no-connect");
 
@@ -302,7 +306,9 @@ void TestStagescopeWindow::captureOfTheWindow()
     const QString pictures = m_scene->getScreenCapture()->picturesFolder();
     QVERIFY(QDir(pictures).removeRecursively());
     QVERIFY(!QFileInfo::exists(pictures));
-    // The notice of the missing controller stays in the picture.
+    // The notice of the missing controller, shown once the splash closes,
+    // stays in the picture.
+    markup("splashScreen")->setProperty("visible", false);
     QTRY_VERIFY(isOpen("noConnect"));
     QSignalSpy finished(m_scene.get(), &SceneManager::capturefinish);
 

@@ -1,8 +1,10 @@
 import QtQuick
-import QtQuick.Dialogs
+import Qt.labs.platform as Platform
 
-// The colour picker the panels embed: the platform's colour dialog, the
-// last colour chosen, and the object told of each choice.
+// The platform's colour dialog for the forms that pick a colour: the last
+// colour chosen stays in mColor and, when a target is set, goes to its
+// receiveColor. The window's stay-on-top flag is left alone here: only the
+// Windows build must lower it for the dialog to show.
 Item {
     id: picker
 
@@ -15,17 +17,22 @@ Item {
     }
 
     function showPicker2(col) {
-        colorDialog.selectedColor = col;
-        colorDialog.open();
+        colorDialog.currentColor = col;
+        showPicker();
     }
 
-    ColorDialog {
+    visible: false
+
+    Platform.ColorDialog {
         id: colorDialog
+
+        objectName: "colorDialog"
 
         title: qsTr("Please choose a color")
         modality: Qt.WindowModal
+        currentColor: picker.mColor
         onAccepted: {
-            picker.mColor = selectedColor;
+            picker.mColor = colorDialog.color;
             if (picker.target)
                 picker.target.receiveColor(picker.mColor);
         }

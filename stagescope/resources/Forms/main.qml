@@ -83,14 +83,6 @@ ApplicationWindow {
         saveAndQuit();
     }
 
-    Component.onCompleted: {
-        // What closing the splash screen does, until there is one.
-        if (!theScene.getConnected()) {
-            noConnect.open();
-            theScene.closePort();
-        }
-    }
-
     View3D {
         id: view
 
@@ -1026,8 +1018,16 @@ ApplicationWindow {
     }
 
     // The panels, each created once and opened through its visible flag.
+    // Each close, the one after "About" too, tells of a missing controller.
     SplashScreenUI {
         id: splashScreen
+
+        onClosed: {
+            if (!theScene.getConnected()) {
+                noConnect.open();
+                theScene.closePort();
+            }
+        }
     }
 
     DrawerUI {

@@ -15,8 +15,9 @@ TestCase {
     when: windowShown
 
     // The window over a fresh core; with a controller it waits until the
-    // show is built.
-    function start(withController) {
+    // show is built. The splash that greets at start is closed, unless
+    // keepSplash.
+    function start(withController, keepSplash) {
         verify(stage.start(withController !== false), "the show is set up");
         const component = Qt.createComponent("qrc:/Forms/main.qml");
         verify(component.status === Component.Ready, component.errorString());
@@ -31,6 +32,11 @@ TestCase {
             tryVerify(() => root.tabProjector.length === 3 && root.instances.length === 1 && item("listeObjects").groupes.length === 1, 5000, "the show is built");
             // The notice of a missing controller does not come.
             verify(!item("noConnect").visible);
+        }
+        if (keepSplash !== true) {
+            const splash = item("splashScreen");
+            splash.close();
+            tryVerify(() => !splash.visible, 5000, "the splash closes");
         }
         drawn();
         return win;
