@@ -126,8 +126,18 @@ TestCase {
         tryVerify(() => stage.selections().join("; ") === expected.join("; "), 5000, "the controller heard: " + expected.join("; ") + "; it heard: " + stage.selections().join("; "));
     }
 
+    // A click on a button once it stays put over two frames: a tool bar
+    // that has just shown or hidden buttons may still be laying out, and a
+    // click at the old place would press its neighbour.
     function clickButton(button) {
-        drawn();
+        let last = null;
+        tryVerify(() => {
+                drawn();
+                const at = button.mapToItem(null, button.width / 2, button.height / 2);
+                const still = last !== null && at.x === last.x && at.y === last.y;
+                last = at;
+                return still;
+            }, 5000, "the button stays in place");
         mouseClick(button);
     }
 
