@@ -12,6 +12,7 @@
 #include "Groups.h"
 #include "GroupsForm.h"
 #include "Hardware.h"
+#include "LightShowStore.h"
 #include "Live.h"
 #include "StandAloneForm.h"
 #include "TimeLine.h"
@@ -88,22 +89,7 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     qDebug().noquote() << "currentPath() = " + QDir::currentPath();
     qDebug().noquote() << "PATH_ROOT = " + kPathRoot;
 
-    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    m_userDataPath
-        = m_config.userDataPath.isEmpty() ? home + "/Corvalux_II/" : m_config.userDataPath;
-    if (!m_userDataPath.endsWith('/'))
-        m_userDataPath += '/';
-    qDebug().noquote() << "Path AppData = " + m_userDataPath;
-    QDir dir;
-    if (!dir.exists(home))
-        dir.mkdir(home);
-    if (!dir.exists(m_userDataPath))
-        dir.mkdir(m_userDataPath);
-    m_paramIniPath = m_userDataPath + "param.ini";
-    m_lightShowsPath = m_userDataPath + "LightShows/";
-    if (!dir.exists(m_lightShowsPath))
-        dir.mkdir(m_lightShowsPath);
-
+    m_lightShows = new LightShowStore(m_config.userDataPath);
     initLightShow();
 
     m_appForm = new AppForm(this);
@@ -122,7 +108,7 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     m_timeLine = new TimeLine(this);
     m_timeLineForm = new TimeLineForm(this, m_timeLine);
     m_twoDViewForm = new TwoDViewForm(this);
-    keepAlive({m_appForm, m_live, m_boards, m_boardsForm, m_fadersForm, m_fixtures, m_fixturesForm,
+    keepAlive({m_lightShows, m_appForm, m_live, m_boards, m_boardsForm, m_fadersForm, m_fixtures, m_fixturesForm,
         m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware, m_standAloneForm,
         m_timeLine, m_timeLineForm, m_twoDViewForm});
 
@@ -279,97 +265,65 @@ void App::changeLanguage(QString language)
 
 bool App::isValidLightShowName(const QString &name)
 {
-    if (name.isEmpty() || name == "." || name == "..")
-        return false;
-    return !name.contains('/') && !name.contains('\\') && !name.contains(':');
+    return LightShowStore::isValidLightShowName(name);
 }
 
 void App::initLightShow()
 {
-    QSettings settings(m_paramIniPath, QSettings::IniFormat);
-    settings.beginGroup("Other");
-    m_lightShowName = settings.value("PROJECT", "default").toString();
-    settings.endGroup();
-    // The name becomes a folder: one that would lead outside the light
-    // shows folder is not followed.
-    if (!isValidLightShowName(m_lightShowName))
-        m_lightShowName = "default";
-
-    QDir dir;
-    m_lightShowPath = m_lightShowsPath + m_lightShowName + "/";
-    if (!dir.exists(m_lightShowPath))
-        dir.mkdir(m_lightShowPath);
-    m_fixturesXmlPath = m_lightShowPath + "fixtures.xml";
-    m_groupsXmlPath = m_lightShowPath + "groups.xml";
-    m_fixturesPath = m_lightShowPath + "fixtures/";
-    if (!dir.exists(m_fixturesPath))
-        dir.mkdir(m_fixturesPath);
-
+    m_lightShows->initLightShow();
     // A merge may be running on the DMX thread; it reads under the patch lock.
     QWriteLocker locker(&m_patchLock);
     m_channelPatch.clear();
 }
 
+QString App::lightShowsPath() const
+{
+    return m_lightShows->lightShowsPath();
+}
+
+QString App::paramIniPath() const
+{
+    return m_lightShows->paramIniPath();
+}
+
+QString App::fixturesXmlPath() const
+{
+    return m_lightShows->fixturesXmlPath();
+}
+
+QString App::groupsXmlPath() const
+{
+    return m_lightShows->groupsXmlPath();
+}
+
+QString App::fixturesPath() const
+{
+    return m_lightShows->fixturesPath();
+}
+
+QString App::lightShowPath() const
+{
+    return m_lightShows->lightShowPath();
+}
+
+QString App::lightShowName() const
+{
+    return m_lightShows->lightShowName();
+}
+
 QString App::toLightShowRelativePath(QString path) const
 {
-    // A file URL becomes a local path (percent-decoded); a stored URL of a
-    // drive-letter path keeps the path as written.
-    static const QRegularExpression driveUrl(QStringLiteral("^file:///[A-Za-z]:"));
-    if (path.startsWith("file:") && !driveUrl.match(path).hasMatch())
-        path = QUrl(path).toLocalFile();
-    path.remove("file:///");
-    path.remove(m_lightShowPath);
-    return path;
+    return m_lightShows->toLightShowRelativePath(path);
 }
 
 QString App::toLightShowAbsolutePath(QString path, bool asUrl) const
 {
-    // Absolute: a Linux absolute path, or a stored path with a drive letter.
-    if (!QDir::isAbsolutePath(path) && !path.contains(':'))
-        path = m_lightShowPath + path;
-    if (asUrl && !path.contains(':'))
-        return QUrl::fromLocalFile(path).toString();
-    if (asUrl)
-        return "file:///" + path;
-    return path;
+    return m_lightShows->toLightShowAbsolutePath(path, asUrl);
 }
 
 bool App::copyFolder(QString source, QString destination)
 {
-    QDir sourceDir(source);
-    if (!sourceDir.exists())
-        return true;
-    bool copied = true;
-    // Linked folders are not followed: a link back up the tree would never end.
-    const QStringList folders = sourceDir.entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
-    for (const QString &folder : folders) {
-        const QString target = destination + "/" + folder;
-        if (!QDir().mkpath(target)) {
-            qDebug().noquote() << "App::copyFolder : unable to create" << target;
-            copied = false;
-            continue;
-        }
-        copied = copyFolder(source + "/" + folder, target) && copied;
-    }
-    // System entries too, so that a link to a file that is gone counts as a
-    // file that could not be copied; pipes and devices are no show data.
-    const QFileInfoList files = sourceDir.entryInfoList(
-        QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QFileInfo &file : files) {
-        const bool lost = file.isSymLink() && !file.exists();
-        if (!file.isFile() && !lost)
-            continue;
-        const QString target = destination + "/" + file.fileName();
-        // A file already at the destination is kept.
-        if (QFileInfo::exists(target))
-            continue;
-        if (lost || !QFile::copy(file.filePath(), target)) {
-            qDebug().noquote() << "App::copyFolder : unable to copy" << file.filePath();
-            copied = false;
-        }
-    }
-    return copied;
+    return LightShowStore::copyFolder(source, destination);
 }
 
 bool App::checkFileSystemAccess()

@@ -33,6 +33,7 @@ class QApplication;
 class QQmlEngine;
 class QTcpSocket;
 class RtMidi;
+class LightShowStore;
 
 class App;
 
@@ -138,14 +139,17 @@ public:
     const AppConfig &config() const { return m_config; }
     quint16 errorCode() const { return m_errorCode; }
 
-    QString lightShowsPath() const { return m_lightShowsPath; }
-    QString paramIniPath() const { return m_paramIniPath; }
-    QString fixturesXmlPath() const { return m_fixturesXmlPath; }
-    QString groupsXmlPath() const { return m_groupsXmlPath; }
-    QString fixturesPath() const { return m_fixturesPath; }
-    QString lightShowPath() const { return m_lightShowPath; }
-    QString lightShowName() const { return m_lightShowName; }
+    // The user's light shows and the paths of the one in use.
+    LightShowStore *lightShows() const { return m_lightShows; }
+    QString lightShowsPath() const;
+    QString paramIniPath() const;
+    QString fixturesXmlPath() const;
+    QString groupsXmlPath() const;
+    QString fixturesPath() const;
+    QString lightShowPath() const;
+    QString lightShowName() const;
 
+    // Reads the show in use again; the patch table is emptied for it.
     void initLightShow();
     void changeLanguage(QString language);
 
@@ -366,14 +370,7 @@ private:
     QQmlEngine *m_engine = nullptr;
     QTranslator m_translator;
 
-    QString m_userDataPath;
-    QString m_lightShowsPath;
-    QString m_paramIniPath;
-    QString m_lightShowName;
-    QString m_lightShowPath;
-    QString m_fixturesXmlPath;
-    QString m_groupsXmlPath;
-    QString m_fixturesPath;
+    LightShowStore *m_lightShows = nullptr;
     // The hash of the external-application password; empty for none.
     QString m_extAppPassword;
 

@@ -134,7 +134,7 @@ void App::extAppSendData(QTcpSocket *socket, const QString &text)
 
 void App::extAppSendLightShow(QTcpSocket *socket)
 {
-    extAppSendData(socket, QStringLiteral("LIGHTSHOW|") + m_lightShowName);
+    extAppSendData(socket, QStringLiteral("LIGHTSHOW|") + lightShowName());
     extAppSendData(socket, QStringLiteral("UNIVERSES|") + QString::number(nbUniverses()));
 
     for (const FixtureMode &mode : m_fixtures->modesList()) {

@@ -141,7 +141,7 @@ void App::initMidi()
         const Lister lister = makeLister(input);
         const QStringList systemPorts = portNames(lister.get());
 
-        QSettings settings(m_paramIniPath, QSettings::IniFormat);
+        QSettings settings(paramIniPath(), QSettings::IniFormat);
         settings.beginGroup("Midi");
         const QString prefix = input ? "MIDIINDEVICE" : "MIDIOUTDEVICE";
         const QString typeKey = input ? "MIDIINTYPE_" : "MIDIOUTTYPE_";
