@@ -3,7 +3,8 @@
 #include "AppForm.h"
 #include "Boards.h"
 #include "BoardsForm.h"
-#include "DmxThreadState.h"
+#include "DmxEngine.h"
+#include "DmxSinks.h"
 #include "FadersForm.h"
 #include "Fixtures.h"
 #include "FixturesForm.h"
@@ -57,14 +58,6 @@ const char *const kInterfaceModels[] = {
     "TalliskBramel-W USB",
 };
 
-// The owned objects outlive App on purpose and are never deleted; keeping
-// them reachable says so to leak checkers.
-void keepAlive(std::initializer_list<const void *> objects)
-{
-    static auto *kept = new std::vector<const void *>;
-    kept->insert(kept->end(), objects);
-}
-
 QString defaultLanguage()
 {
     QString language = QLocale::system().name();
@@ -74,11 +67,16 @@ QString defaultLanguage()
 }
 } // namespace
 
+void App::keepAlive(std::initializer_list<const void *> objects)
+{
+    static auto *kept = new std::vector<const void *>;
+    kept->insert(kept->end(), objects);
+}
+
 App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     : m_config(config)
     , m_application(application)
     , m_engine(engine)
-    , m_dmx(std::make_unique<DmxThreadState>())
 {
     QSettings userSettings;
     changeLanguage(userSettings.value("language", defaultLanguage()).toString());
@@ -92,12 +90,23 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     m_lightShows = new LightShowStore(m_config.userDataPath);
     initLightShow();
 
+    // The engine comes before the handlers, which mark its outputs due as
+    // they start; it ticks once everything is wired.
+    m_dmxEngine = new DmxEngine(&m_channelPatch, &m_patchLock);
+    m_artNetSink = new ArtNetSink(m_config.artNetPort);
+    m_interfaceSink = new InterfaceSink([this](quint8 *frame) { dmxSendInterfaces(frame); });
+    m_dmxEngine->addSink(m_artNetSink);
+    m_dmxEngine->addSink(m_interfaceSink);
+    m_dmxEngine->setVisualiser(this);
+    keepAlive({m_dmxEngine, m_artNetSink, m_interfaceSink});
+
     m_appForm = new AppForm(this);
     m_live = new Live(this);
     m_boards = new Boards(this);
     m_boardsForm = new BoardsForm(this, m_boards);
     m_fadersForm = new FadersForm(this);
     m_fixtures = new Fixtures(this);
+    m_dmxEngine->setFixtures(m_fixtures);
     m_fixturesForm = new FixturesForm(this, m_fixtures);
     m_generator = new Generator(this, m_fixtures);
     m_generatorForm = new GeneratorForm(this, m_generator);
@@ -112,23 +121,22 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
         m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware, m_standAloneForm,
         m_timeLine, m_timeLineForm, m_twoDViewForm});
 
+    wireDmxEngine();
     bindHardware();
     buildArtNetMap();
     loadExtAppPassword();
     bindServers();
     initMidi();
 
-    m_dmxThread = QThread::create([this] { dmxThreadLoop(); });
-    m_dmxThread->setObjectName("DMX");
-    m_dmxThread->start(QThread::InheritPriority);
+    m_dmxEngine->start();
 }
 
 App::~App()
 {
     // A hold the markup still has would keep a waiting tick, and with it the
     // thread's exit, blocked for ever.
-    lockDmxStream(false);
-    stopDmxThread();
+    m_dmxEngine->lockDmxStream(false);
+    m_dmxEngine->stop();
 
     // The timeline stops playing before the buttons that own it are released.
     m_timeLineForm->detachApp();
@@ -236,17 +244,6 @@ void App::bindServers()
     QObject::connect(
         &m_os2lServer, &QTcpServer::newConnection, &m_os2lServer, [this] { os2lNewConnection(); },
         Qt::DirectConnection);
-}
-
-void App::lockDmxStream(bool value)
-{
-    if (value == m_dmxStreamHeld)
-        return;
-    if (value)
-        m_dmxMutex.lock();
-    else
-        m_dmxMutex.unlock();
-    m_dmxStreamHeld = value;
 }
 
 void App::changeLanguage(QString language)

@@ -2,6 +2,7 @@
 
 #include "ArtNet.h"
 #include "DmxTypes.h"
+#include "VisualiserPeer.h"
 #include "HardwareLibrary.h"
 #include "MidiTrigger.h"
 #include "PendingBytes.h"
@@ -25,6 +26,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +35,10 @@ class QApplication;
 class QQmlEngine;
 class QTcpSocket;
 class RtMidi;
+class ArtNetSink;
+class DmxEngine;
+class DmxLayerSource;
+class InterfaceSink;
 class LightShowStore;
 
 class App;
@@ -109,11 +115,11 @@ using ExtAppClients = QHash<QTcpSocket *, QString>;
 
 // The controller's application core: owns every model and handler, the data
 // folders and the current light show. One object, on the stack of main.
-class App
+class App : public VisualiserPeer
 {
 public:
     App(QApplication *application, QQmlEngine *engine, const AppConfig &config = AppConfig());
-    ~App();
+    ~App() override;
 
     App(const App &) = delete;
     App &operator=(const App &) = delete;
@@ -177,14 +183,14 @@ public:
 
     // The output buffer itself: the tick's, on the DMX thread, under the DMX
     // mutex. Other threads read the copy the tick keeps (readDmxOutput).
-    quint8 *dmxOutput() { return m_dmxOutput; }
+    quint8 *dmxOutput();
     // count channels of the output from from on, as the last due tick left
     // it; any thread, never waits for a tick.
     void readDmxOutput(quint8 *out, int from, int count) const;
     quint8 dmxOutputValue(int channel) const;
-    quint8 nbUniverses() const { return m_nbUniverses.load(); }
+    quint8 nbUniverses() const;
     ChannelPatch *channelPatch() { return &m_channelPatch; }
-    QMutex *dmxMutex() { return &m_dmxMutex; }
+    QMutex *dmxMutex();
     // Patch and fixture-model changes take the write side; every merge the
     // read side. Separate from the DMX mutex, so the two never deadlock.
     QReadWriteLock *patchLock() { return &m_patchLock; }
@@ -195,9 +201,9 @@ public:
 
     // The routing switches, by stream index: written on the GUI thread, read
     // by the tick, the workers and the visualiser sender.
-    std::atomic<bool> *showBeamsFlags() { return m_showBeamsFlags; }
-    std::atomic<bool> *stream3DFlags() { return m_stream3DFlags; }
-    std::atomic<bool> *streamDMXFlags() { return m_streamDMXFlags; }
+    std::atomic<bool> *showBeamsFlags();
+    std::atomic<bool> *stream3DFlags();
+    std::atomic<bool> *streamDMXFlags();
     bool stagescopeUsesIds() const { return m_stagescopeUsesIds; }
 
     void setAbletonLink(bool value) { m_abletonLinkOn = value; }
@@ -235,9 +241,9 @@ public:
     // The RtMidi API every MIDI object uses ("alsa", "jack", "" for none).
     static QString midiApiName();
     // ---- end MIDI ----
-    void updateStagescopeOutput() { m_stagescopeOutputDue = true; }
-    void updateDmxOutput() { m_dmxOutputDue = true; }
-    void showDmxOutput(bool value) { m_showDmxOutput = value; }
+    void updateStagescopeOutput();
+    void updateDmxOutput();
+    void showDmxOutput(bool value);
 
     // ---- Visualiser link (GUI thread unless marked) ----
     // Sends one text datagram to the remembered peer; nothing without one.
@@ -263,6 +269,8 @@ public:
     void buildArtNetMap();
 
     // ---- DMX engine: tick, source merge, hand-over and Art-Net output ----
+    // The engine itself: the outputs the layer owners and screens use.
+    DmxEngine *dmxEngine() const { return m_dmxEngine; }
     // Merges the five source layers, as last published, into out under one
     // set of routing switches; any thread, takes the read side of the patch
     // lock. The switches of App are read once, so one merge sees one set.
@@ -277,28 +285,23 @@ public:
     // A copy of the node map the tick sends to.
     ArtNetMap artNetMap() const;
     // Whether a visualiser has greeted; the tick sends to it only then. Any thread.
-    bool stagescopeConnected() const;
+    bool stagescopeConnected() const override;
+    bool stagescopePeer(Address *address) const override;
 
 private:
     friend class TestApp;
     friend class TestAppForm;
     friend class TestDmxTick;
 
+    // The owned objects outlive App on purpose and are never deleted; keeping
+    // them reachable says so to leak checkers.
+    static void keepAlive(std::initializer_list<const void *> objects);
     void bindHardware();
     void bindServers();
-    // DMX engine, on the DMX thread only unless marked.
-    struct DmxThreadState;
-    // The DMX thread's whole run: the ticks on their schedule until stopped.
-    void dmxThreadLoop();
-    void dmxTimerThread();
+    // Creates the engine, its layers and sinks, once the handlers exist.
+    void wireDmxEngine();
+    // One tick of the engine, on the DMX thread.
     void dmxTimerTick();
-    void dmxTimerThreadFinished();
-    // GUI thread: ends the schedule and waits for the DMX thread.
-    void stopDmxThread();
-    void startInterfaceSender();
-    void startStagescopeSender();
-    // The visualiser frame job, run on the visualiser sender thread.
-    void dmxSendStagescopeThread();
     void stagescopeReadDatagrams();
     void abletonLinkReadDatagrams();
     void extAppNewConnection();
@@ -313,11 +316,6 @@ private:
     // The last greeting: written on the GUI thread under the peer lock, read
     // by the sender thread under it.
     mutable QMutex m_stagescopePeerLock;
-    // Set while a frame set is being sent.
-    std::atomic<bool> m_stagescopeSending {false};
-    // Each sender thread writes frames from a socket of its own, kept until
-    // the thread ends (the GUI thread's link socket stays on the GUI thread).
-    QThreadStorage<QUdpSocket *> m_stagescopeSenderSockets;
     // ---- end visualiser link ----
 
     // ---- External-application server ----
@@ -374,15 +372,8 @@ private:
     // The hash of the external-application password; empty for none.
     QString m_extAppPassword;
 
-    quint8 m_dmxOutput[kMaxChannels] = {};
-    std::atomic<quint8> m_nbUniverses {kMaxUniverses};
     std::atomic<bool> m_stagescopeUsesIds {false};
-    // Written on the GUI thread (the due flags also by workers), read by the
-    // DMX tick without a lock.
     std::atomic<bool> m_abletonLinkOn {false};
-    std::atomic<bool> m_stagescopeOutputDue {false};
-    std::atomic<bool> m_dmxOutputDue {false};
-    std::atomic<bool> m_showDmxOutput {false};
 
     // The sixteen owned objects live as long as the process; never deleted.
     AppForm *m_appForm = nullptr;
@@ -403,15 +394,14 @@ private:
     TwoDViewForm *m_twoDViewForm = nullptr;
 
     ChannelPatch m_channelPatch;
-    // What the DMX thread keeps between ticks, and the Art-Net map.
-    std::unique_ptr<DmxThreadState> m_dmx;
-    QThread *m_dmxThread = nullptr;
-    QMutex m_dmxMutex;
-    bool m_dmxStreamHeld = false;
     QReadWriteLock m_patchLock;
-    std::atomic<bool> m_showBeamsFlags[5] = {};
-    std::atomic<bool> m_stream3DFlags[5] = {};
-    std::atomic<bool> m_streamDMXFlags[5] = {};
+    // The engine and its sinks; like the handlers that use them, they
+    // outlive App.
+    DmxEngine *m_dmxEngine = nullptr;
+    ArtNetSink *m_artNetSink = nullptr;
+    InterfaceSink *m_interfaceSink = nullptr;
+    // Set and cleared by the interface hand-over job itself.
+    std::atomic<bool> m_interfacesBusy {false};
 
     QUdpSocket m_stagescopeSocket;
     QNetworkDatagram m_stagescopeGreeting;

@@ -41,6 +41,17 @@ bool App::stagescopeConnected() const
     return m_stagescopeGreeting.isValid();
 }
 
+bool App::stagescopePeer(Address *address) const
+{
+    QMutexLocker locker(&m_stagescopePeerLock);
+    if (!m_stagescopeGreeting.isValid())
+        return false;
+    address->address = m_stagescopeGreeting.senderAddress();
+    address->port = quint16(m_stagescopeGreeting.senderPort());
+    address->usesIds = m_stagescopeUsesIds;
+    return true;
+}
+
 bool App::fromStagescopePeer(const QNetworkDatagram &datagram) const
 {
     // Only the GUI thread changes the peer, and this runs there.

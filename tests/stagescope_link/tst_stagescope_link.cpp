@@ -1,4 +1,5 @@
 #include "App.h"
+#include "DmxEngine.h"
 #include "AppForm.h"
 #include "DmxScrambler.h"
 #include "FadersForm.h"
@@ -218,7 +219,7 @@ void TestStagescopeLink::greetingSendsScrambledFramesOfEveryUniverse()
     // No peer yet: the output stays due and nothing is sent.
     m_app->updateStagescopeOutput();
     QTest::qWait(200);
-    QVERIFY(m_app->m_stagescopeOutputDue);
+    QVERIFY(m_app->dmxEngine()->stagescopeOutputDue());
 
     Peer peer(m_config.stagescopePort);
     peer.send(greeting);
@@ -287,7 +288,7 @@ void TestStagescopeLink::outgoingTexts()
     peer.frames.clear();
     m_app->lockDmxStream(true);
     form->stagescopeChangeLightShow();
-    QVERIFY(m_app->m_stagescopeOutputDue && m_app->m_dmxOutputDue);
+    QVERIFY(m_app->dmxEngine()->stagescopeOutputDue() && m_app->dmxEngine()->dmxOutputDue());
     form->stagescopeReloadFixtures();
     m_app->lockDmxStream(false);
     QVERIFY(peer.waitTexts(6));
@@ -435,7 +436,7 @@ void TestStagescopeLink::nothingWithoutPeerOrUniverses()
     Peer peer(m_config.stagescopePort);
     peer.send("STAGESCOPE|HELLO|");
     QTRY_VERIFY(m_app->stagescopeConnected());
-    QTRY_VERIFY(!m_app->m_stagescopeOutputDue);
+    QTRY_VERIFY(!m_app->dmxEngine()->stagescopeOutputDue());
     peer.settle();
     QVERIFY(peer.frames.isEmpty());
     m_app->appForm()->stagescopeDeSelectFixtures();
