@@ -2,6 +2,7 @@
 
 #include "AppForm.h"
 #include "Boards.h"
+#include "BoardsControl.h"
 #include "BoardsForm.h"
 #include "DmxEngine.h"
 #include "DmxSinks.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QNetworkInterface>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSettings>
@@ -40,7 +40,6 @@
 namespace {
 const QString kPathRoot = QStringLiteral("../Corvalux/");
 const QString kLanguageFolder = QStringLiteral("../Corvalux/language/");
-const QHostAddress kAbletonLinkGroup(QStringLiteral("224.76.78.75"));
 
 // The maker's interface models, each row listing the names one model is known by.
 const char *const kInterfaceModels[] = {
@@ -97,7 +96,11 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     m_interfaceSink = new InterfaceSink([this](quint8 *frame) { dmxSendInterfaces(frame); });
     m_dmxEngine->addSink(m_artNetSink);
     m_dmxEngine->addSink(m_interfaceSink);
-    m_dmxEngine->setVisualiser(this);
+    // App answers the link and the servers itself, through the narrow
+    // interfaces they are given.
+    StagescopeLinkListener *linkListener = this;
+    m_stagescopeLink = std::make_unique<StagescopeLink>(linkListener);
+    m_dmxEngine->setVisualiser(m_stagescopeLink.get());
     keepAlive({m_dmxEngine, m_artNetSink, m_interfaceSink});
 
     m_appForm = new AppForm(this);
@@ -121,10 +124,15 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
         m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware, m_standAloneForm,
         m_timeLine, m_timeLineForm, m_twoDViewForm});
 
+    m_boardsControl = std::make_unique<BoardsControl>(m_boardsForm);
+    const LightShowSource *lightShow = this;
+    m_controlServers = std::make_unique<ControlServers>(m_boardsControl.get(), lightShow);
+    m_boardsForm->setFeedback(m_controlServers.get());
+
     wireDmxEngine();
     bindHardware();
     buildArtNetMap();
-    loadExtAppPassword();
+    m_controlServers->loadExtAppPassword();
     bindServers();
     initMidi();
 
@@ -146,14 +154,8 @@ App::~App()
 
     stagescopeSendOut("QUIT");
 
-    m_stagescopeSocket.close();
-    m_abletonLinkSocket.close();
-
-    m_extAppClients.clear();
-    m_os2lBuffers.clear();
-    m_extAppBuffers.clear();
-    m_extAppServer.close();
-    m_os2lServer.close();
+    m_stagescopeLink->close();
+    m_controlServers->close();
 
     if (m_hardwareLibrary.isLoaded()) {
         if (m_hardwareLibrary.close)
@@ -166,6 +168,7 @@ App::~App()
     // The handlers outlive App; their timers, replies and posted calls must
     // not reach it any more.
     m_live->detachApp();
+    m_boardsForm->setFeedback(nullptr);
     m_boardsForm->detachApp();
     m_appForm->detachApp();
 }
@@ -209,41 +212,43 @@ void App::bindHardware()
 
 void App::bindServers()
 {
-    if (!m_stagescopeSocket.bind(QHostAddress::Any, m_config.stagescopePort))
-        qDebug("App::App : Stagescope UDP server bind error. Port already in use !");
-    QObject::connect(
-        &m_stagescopeSocket, &QUdpSocket::readyRead, &m_stagescopeSocket,
-        [this] { stagescopeReadDatagrams(); }, Qt::DirectConnection);
+    m_stagescopeLink->listen(m_config.stagescopePort);
+    ControlServerPorts ports;
+    ports.extApp = m_config.extAppPort;
+    ports.os2l = m_config.os2lPort;
+    ports.abletonLink = m_config.abletonLinkPort;
+    ports.multicastLoopbackOnly = m_config.multicastLoopbackOnly;
+    m_controlServers->listen(ports);
+}
 
-    if (!m_abletonLinkSocket.bind(QHostAddress::AnyIPv4, m_config.abletonLinkPort,
-            QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
-        qDebug("App::App : Ableton Link UDP server bind error. Port already in use !");
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp)
-            || !flags.testFlag(QNetworkInterface::IsRunning))
-            continue;
-        // A join sends membership reports onto the interface's network.
-        if (m_config.multicastLoopbackOnly && !flags.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        m_abletonLinkSocket.joinMulticastGroup(kAbletonLinkGroup, interface);
-    }
-    QObject::connect(
-        &m_abletonLinkSocket, &QUdpSocket::readyRead, &m_abletonLinkSocket,
-        [this] { abletonLinkReadDatagrams(); }, Qt::DirectConnection);
+QStringList App::fixtureLines() const
+{
+    return m_fixtures->peerDescription();
+}
 
-    if (!m_extAppServer.listen(QHostAddress::Any, m_config.extAppPort))
-        qDebug("App::App : Ext. App. TCP server listen error. Port already in use !");
-    QObject::connect(
-        &m_extAppServer, &QTcpServer::newConnection, &m_extAppServer,
-        [this] { extAppNewConnection(); }, Qt::DirectConnection);
+void App::stagescopeConnectedChanged()
+{
+    emit m_appForm->stagescopeConnectedChanged();
+}
 
-    if (!m_os2lServer.listen(QHostAddress::Any, m_config.os2lPort))
-        qDebug("App::App : OS2L TCP server listen error. Port already in use !");
-    QObject::connect(
-        &m_os2lServer, &QTcpServer::newConnection, &m_os2lServer, [this] { os2lNewConnection(); },
-        Qt::DirectConnection);
+QString App::stagescopeFixtureId(const QString &name) const
+{
+    return m_fixtures->fixtureIdByName(name);
+}
+
+void App::stagescopeFixtureSelected(const QString &id, bool toggle)
+{
+    emit m_twoDViewForm->stagescopeFixtureSelected(id, toggle);
+}
+
+void App::stagescopeFixtureDeSelected(const QString &id)
+{
+    emit m_twoDViewForm->stagescopeFixtureDeSelected(id);
+}
+
+void App::stagescopeFixturesDeSelected()
+{
+    emit m_twoDViewForm->stagescopeFixturesDeSelected();
 }
 
 void App::changeLanguage(QString language)

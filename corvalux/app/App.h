@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ArtNet.h"
+#include "ControlServers.h"
 #include "DmxTypes.h"
-#include "VisualiserPeer.h"
 #include "HardwareLibrary.h"
 #include "MidiTrigger.h"
-#include "PendingBytes.h"
+#include "StagescopeLink.h"
 
 #include <QHash>
 #include <QList>
@@ -44,6 +44,7 @@ class LightShowStore;
 class App;
 
 class AppForm;
+class BoardsControl;
 class Fixture;
 class Boards;
 class BoardsForm;
@@ -109,13 +110,9 @@ struct MidiDevice
 using MidiDevices = std::vector<std::unique_ptr<MidiDevice>>;
 // ---- end MIDI ----
 
-// The TCP clients of the external-application and OS2L servers, by socket,
-// with the name each client gave.
-using ExtAppClients = QHash<QTcpSocket *, QString>;
-
 // The controller's application core: owns every model and handler, the data
 // folders and the current light show. One object, on the stack of main.
-class App : public VisualiserPeer
+class App : private LightShowSource, private StagescopeLinkListener
 {
 public:
     App(QApplication *application, QQmlEngine *engine, const AppConfig &config = AppConfig());
@@ -153,7 +150,7 @@ public:
     QString groupsXmlPath() const;
     QString fixturesPath() const;
     QString lightShowPath() const;
-    QString lightShowName() const;
+    QString lightShowName() const override;
 
     // Reads the show in use again; the patch table is emptied for it.
     void initLightShow();
@@ -188,7 +185,7 @@ public:
     // it; any thread, never waits for a tick.
     void readDmxOutput(quint8 *out, int from, int count) const;
     quint8 dmxOutputValue(int channel) const;
-    quint8 nbUniverses() const;
+    quint8 nbUniverses() const override;
     ChannelPatch *channelPatch() { return &m_channelPatch; }
     QMutex *dmxMutex();
     // Patch and fixture-model changes take the write side; every merge the
@@ -204,18 +201,21 @@ public:
     std::atomic<bool> *showBeamsFlags();
     std::atomic<bool> *stream3DFlags();
     std::atomic<bool> *streamDMXFlags();
-    bool stagescopeUsesIds() const { return m_stagescopeUsesIds; }
+    bool stagescopeUsesIds() const { return m_stagescopeLink->usesIds(); }
 
-    void setAbletonLink(bool value) { m_abletonLinkOn = value; }
-
-    // ---- OS2L server and tempo link (GUI thread) ----
-    void os2lSendFeedback(const QString &notice, const QString &itemId);
-    // A button change whose state was read before its pressed flag changed
-    // (on: it was not pressed); what a worker posts here instead of the above.
-    void os2lSendButtonChange(const QString &itemId, bool on);
-    void os2lSendButtonFeedback(QTcpSocket *socket, const QString &name, const QString &state);
-    void os2lSendFaderFeedback(QTcpSocket *socket, const QString &id, const QString &param);
-    // ---- end OS2L ----
+    // ---- Control servers: OS2L, external applications, tempo link ----
+    ControlServers *controlServers() const { return m_controlServers.get(); }
+    void setAbletonLink(bool value) { m_controlServers->setAbletonLink(value); }
+    void os2lSendFeedback(const QString &notice, const QString &itemId)
+    {
+        m_controlServers->os2lSendFeedback(notice, itemId);
+    }
+    void os2lReadData(QTcpSocket *socket) { m_controlServers->os2lReadData(socket); }
+    // The setting that holds the password's hash; see PasswordHash.
+    static inline const QString &kExtAppPasswordKey = ControlServers::kExtAppPasswordKey;
+    void setExtAppPassword(QString password) { m_controlServers->setExtAppPassword(password); }
+    QString extAppPasswordHash() const { return m_controlServers->extAppPasswordHash(); }
+    // ---- end control servers ----
 
     // ---- MIDI (GUI thread; input from RtMidi's thread is posted here) ----
     void initMidi();
@@ -246,21 +246,12 @@ public:
     void showDmxOutput(bool value);
 
     // ---- Visualiser link (GUI thread unless marked) ----
+    StagescopeLink *stagescopeLink() const { return m_stagescopeLink.get(); }
     // Sends one text datagram to the remembered peer; nothing without one.
-    void stagescopeSendOut(const QString &text);
+    void stagescopeSendOut(const QString &text) { m_stagescopeLink->sendOut(text); }
+    // Whether a visualiser has greeted. Any thread.
+    bool stagescopeConnected() const { return m_stagescopeLink->stagescopeConnected(); }
     // ---- end visualiser link ----
-
-    // ---- External-application server (GUI thread) ----
-    // The setting that holds the password's hash; see PasswordHash.
-    static const QString kExtAppPasswordKey;
-    // Takes the password in clear, keeps and stores only its hash (an empty
-    // password stays empty). The stored hash handed back is no change.
-    void setExtAppPassword(QString password);
-    QString extAppPasswordHash() const { return m_extAppPassword; }
-    void extAppReadData(QTcpSocket *socket);
-    void extAppSendLightShow(QTcpSocket *socket);
-    void extAppSendData(QTcpSocket *socket, const QString &text);
-    // ---- end external-application server ----
 
     // Recomputed whenever the patch changes; the Art-Net map too. Both run
     // on the GUI thread and may be called with the patch lock held (they
@@ -284,9 +275,6 @@ public:
     void artNetReadDatagrams();
     // A copy of the node map the tick sends to.
     ArtNetMap artNetMap() const;
-    // Whether a visualiser has greeted; the tick sends to it only then. Any thread.
-    bool stagescopeConnected() const override;
-    bool stagescopePeer(Address *address) const override;
 
 private:
     friend class TestApp;
@@ -298,47 +286,20 @@ private:
     static void keepAlive(std::initializer_list<const void *> objects);
     void bindHardware();
     void bindServers();
+
+    // What the external-application server tells of the show.
+    QStringList fixtureLines() const override;
+    // What the visualiser link tells.
+    void stagescopeGreeted() override { updateStagescopeOutput(); }
+    void stagescopeConnectedChanged() override;
+    QString stagescopeFixtureId(const QString &name) const override;
+    void stagescopeFixtureSelected(const QString &id, bool toggle) override;
+    void stagescopeFixtureDeSelected(const QString &id) override;
+    void stagescopeFixturesDeSelected() override;
     // Creates the engine, its layers and sinks, once the handlers exist.
     void wireDmxEngine();
     // One tick of the engine, on the DMX thread.
     void dmxTimerTick();
-    void stagescopeReadDatagrams();
-    void abletonLinkReadDatagrams();
-    void extAppNewConnection();
-    void os2lNewConnection();
-
-    // ---- Visualiser link ----
-    friend class TestStagescopeLink;
-    // Remembers a greeting (null datagram: forgets the peer).
-    void setStagescopePeer(const QNetworkDatagram &greeting, bool usesIds);
-    // The datagram comes from the remembered peer's address and port.
-    bool fromStagescopePeer(const QNetworkDatagram &datagram) const;
-    // The last greeting: written on the GUI thread under the peer lock, read
-    // by the sender thread under it.
-    mutable QMutex m_stagescopePeerLock;
-    // ---- end visualiser link ----
-
-    // ---- External-application server ----
-    friend class TestExtApp;
-    // Reads the stored hash; a clear value found there is hashed and stored back.
-    void loadExtAppPassword();
-    // Bytes of each client not yet cut into lines; a line grown past the
-    // bound without its end is dropped up to the next line feed. A map whose
-    // entries stay put while other clients come and go.
-    std::unordered_map<QTcpSocket *, PendingBytes> m_extAppBuffers;
-    // ---- end external-application server ----
-
-    // ---- OS2L server and tempo link ----
-    friend class TestOs2l;
-    void os2lReadData(QTcpSocket *socket);
-    // Bytes of each OS2L client not yet cut into objects; past the bound
-    // without a "}", they are dropped up to the next "{".
-    std::unordered_map<QTcpSocket *, PendingBytes> m_os2lBuffers;
-    // The last tempo handed on: tempo, beat-origin and time-origin words.
-    quint32 m_abletonLinkTempo = 0;
-    quint32 m_abletonLinkBeatOrigin = 0;
-    quint32 m_abletonLinkTimeOrigin = 0;
-    // ---- end OS2L ----
 
     // ---- MIDI ----
     friend class TestMidi;
@@ -369,11 +330,6 @@ private:
     QTranslator m_translator;
 
     LightShowStore *m_lightShows = nullptr;
-    // The hash of the external-application password; empty for none.
-    QString m_extAppPassword;
-
-    std::atomic<bool> m_stagescopeUsesIds {false};
-    std::atomic<bool> m_abletonLinkOn {false};
 
     // The sixteen owned objects live as long as the process; never deleted.
     AppForm *m_appForm = nullptr;
@@ -403,12 +359,9 @@ private:
     // Set and cleared by the interface hand-over job itself.
     std::atomic<bool> m_interfacesBusy {false};
 
-    QUdpSocket m_stagescopeSocket;
-    QNetworkDatagram m_stagescopeGreeting;
-    QUdpSocket m_abletonLinkSocket;
-    QTcpServer m_extAppServer;
-    ExtAppClients m_extAppClients;
-    QTcpServer m_os2lServer;
+    std::unique_ptr<BoardsControl> m_boardsControl;
+    std::unique_ptr<ControlServers> m_controlServers;
+    std::unique_ptr<StagescopeLink> m_stagescopeLink;
 
     QString m_softwareName;
     QString m_interfacesNames;

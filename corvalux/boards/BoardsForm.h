@@ -36,6 +36,8 @@ class Live;
 // A TIMELINE button never makes the engine wait for the timeline: its
 // project is asked for once the lock is free, and a release waits for the
 // timeline to stop only as the outermost call, after letting the lock go.
+class BoardFeedback;
+
 class BoardsForm : public QObject
 {
     Q_OBJECT
@@ -51,6 +53,8 @@ public:
     Q_INVOKABLE void closeProject();
     // App is going: calls a worker posted to the GUI thread are dropped.
     void detachApp();
+    // Where the OS2L feedback and the tempo-link switch go.
+    void setFeedback(BoardFeedback *feedback) { m_feedback = feedback; }
     Q_INVOKABLE QString getPathProjects() const;
     Q_INVOKABLE QString getProjectPath() const { return m_projectPath; }
     // Appends an empty page, "Page <n>".
@@ -421,6 +425,8 @@ private:
     QStringList m_selection;
     App *m_app;
     Boards *m_boards;
+    // The control servers' side of the buttons and faders; set at wiring.
+    BoardFeedback *m_feedback = nullptr;
 
     // Tap state, shared by every tempo source; times in ms since the epoch.
     qint64 m_lastBeatTap = 0;
