@@ -103,6 +103,13 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     m_dmxEngine->setVisualiser(m_stagescopeLink.get());
     keepAlive({m_dmxEngine, m_artNetSink, m_interfaceSink});
 
+    // The servers and MIDI come before the handlers, which read their
+    // settings as they start; they reach the boards once the handler exists.
+    m_boardsControl = std::make_unique<BoardsControl>();
+    const LightShowSource *lightShow = this;
+    m_controlServers = std::make_unique<ControlServers>(m_boardsControl.get(), lightShow);
+    m_midi = std::make_unique<MidiService>(m_boardsControl.get());
+
     m_appForm = new AppForm(this);
     m_live = new Live(this);
     m_boards = new Boards(this);
@@ -124,9 +131,7 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
         m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware, m_standAloneForm,
         m_timeLine, m_timeLineForm, m_twoDViewForm});
 
-    m_boardsControl = std::make_unique<BoardsControl>(m_boardsForm);
-    const LightShowSource *lightShow = this;
-    m_controlServers = std::make_unique<ControlServers>(m_boardsControl.get(), lightShow);
+    m_boardsControl->setForm(m_boardsForm);
     m_boardsForm->setFeedback(m_controlServers.get());
 
     wireDmxEngine();
@@ -150,7 +155,7 @@ App::~App()
     m_timeLineForm->detachApp();
     // Pressed items send their release feedback while the MIDI outputs are open.
     m_boardsForm->closeProject();
-    closeMidi();
+    m_midi->close();
 
     stagescopeSendOut("QUIT");
 

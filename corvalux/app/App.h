@@ -4,7 +4,7 @@
 #include "ControlServers.h"
 #include "DmxTypes.h"
 #include "HardwareLibrary.h"
-#include "MidiTrigger.h"
+#include "MidiService.h"
 #include "StagescopeLink.h"
 
 #include <QHash>
@@ -34,7 +34,6 @@
 class QApplication;
 class QQmlEngine;
 class QTcpSocket;
-class RtMidi;
 class ArtNetSink;
 class DmxEngine;
 class DmxLayerSource;
@@ -79,36 +78,6 @@ struct AppConfig
     QString userDataPath;
     bool multicastLoopbackOnly = false;
 };
-
-// ---- MIDI ----
-// Key of a MIDI message in the trigger and learnt tables:
-// device << 16 | data1 << 8 | command << 4 | channel. data2 is never part of it.
-using MidiKey = quint32;
-inline MidiKey midiKey(quint8 device, quint8 channel, quint8 command, quint8 data1)
-{
-    return MidiKey(device) << 16 | MidiKey(data1) << 8 | MidiKey(command & 0x0F) << 4
-        | MidiKey(channel & 0x0F);
-}
-
-// One configured MIDI port ("MIDIINDEVICE_" n or "MIDIOUTDEVICE_" n). The
-// record stays at position n of its list and never moves while its port is
-// open: the input callback holds a pointer to it.
-struct MidiDevice
-{
-    MidiDevice() = default;
-    MidiDevice(const MidiDevice &) = delete;
-    MidiDevice &operator=(const MidiDevice &) = delete;
-    ~MidiDevice(); // closes and deletes the port
-
-    quint8 number = 0;
-    QString name;
-    quint8 type = 0;
-    // The RtMidiIn or RtMidiOut, owned; null when no system port had the name.
-    RtMidi *port = nullptr;
-    App *app = nullptr; // inputs only
-};
-using MidiDevices = std::vector<std::unique_ptr<MidiDevice>>;
-// ---- end MIDI ----
 
 // The controller's application core: owns every model and handler, the data
 // folders and the current light show. One object, on the stack of main.
@@ -217,29 +186,37 @@ public:
     QString extAppPasswordHash() const { return m_controlServers->extAppPasswordHash(); }
     // ---- end control servers ----
 
-    // ---- MIDI (GUI thread; input from RtMidi's thread is posted here) ----
-    void initMidi();
-    void midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2);
-    void midiSendItemMessage(MidiOut message, quint8 state);
-    void midiSendMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2);
-    void midiStartLearning();
-    void midiStopLearning();
-    void setMidiClock(bool value) { m_midiClockOn = value; }
-    void setMidiClockDevice(quint8 device) { m_midiClockDevice = device; }
-    void setMidiClockDivisor(quint8 divisor) { m_midiClockDivisor = divisor; }
-    bool midiClockOn() const { return m_midiClockOn; }
-    quint8 midiClockDevice() const { return m_midiClockDevice; }
-    quint8 midiClockDivisor() const { return m_midiClockDivisor; }
-    bool midiLearning() const { return m_midiLearning; }
-    const QHash<quint8, QString> &midiCommandNames() const { return m_midiCommandNames; }
-    MidiDevices *midiInDevices() { return &m_midiInDevices; }
-    MidiDevices *midiOutDevices() { return &m_midiOutDevices; }
-    QMap<MidiKey, MidiTrigger> *midiLearntMessages() { return &m_midiLearntMessages; }
-    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() { return &m_midiTriggers; }
-    // "*** None ***" first, then the system's port names without our own.
-    static QStringList midiAvailablePorts(bool input);
-    // The RtMidi API every MIDI object uses ("alsa", "jack", "" for none).
-    static QString midiApiName();
+    // ---- MIDI (GUI thread; input from RtMidi's thread is posted there) ----
+    MidiService *midi() const { return m_midi.get(); }
+    void initMidi() { m_midi->init(paramIniPath()); }
+    void midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
+    {
+        m_midi->inMessage(device, channel, command, data1, data2);
+    }
+    void midiSendItemMessage(MidiOut message, quint8 state)
+    {
+        m_midi->sendItemMessage(message, state);
+    }
+    void midiSendMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
+    {
+        m_midi->sendMessage(device, channel, command, data1, data2);
+    }
+    void midiStartLearning() { m_midi->startLearning(); }
+    void midiStopLearning() { m_midi->stopLearning(); }
+    void setMidiClock(bool value) { m_midi->setClock(value); }
+    void setMidiClockDevice(quint8 device) { m_midi->setClockDevice(device); }
+    void setMidiClockDivisor(quint8 divisor) { m_midi->setClockDivisor(divisor); }
+    bool midiClockOn() const { return m_midi->clockOn(); }
+    quint8 midiClockDevice() const { return m_midi->clockDevice(); }
+    quint8 midiClockDivisor() const { return m_midi->clockDivisor(); }
+    bool midiLearning() const { return m_midi->learning(); }
+    const QHash<quint8, QString> &midiCommandNames() const { return m_midi->commandNames(); }
+    MidiDevices *midiInDevices() { return m_midi->inDevices(); }
+    MidiDevices *midiOutDevices() { return m_midi->outDevices(); }
+    QMap<MidiKey, MidiTrigger> *midiLearntMessages() { return m_midi->learntMessages(); }
+    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() { return m_midi->triggers(); }
+    static QStringList midiAvailablePorts(bool input) { return MidiService::availablePorts(input); }
+    static QString midiApiName() { return MidiService::apiName(); }
     // ---- end MIDI ----
     void updateStagescopeOutput();
     void updateDmxOutput();
@@ -301,28 +278,6 @@ private:
     // One tick of the engine, on the DMX thread.
     void dmxTimerTick();
 
-    // ---- MIDI ----
-    friend class TestMidi;
-    static void midiInCallback(
-        double timeStamp, std::vector<unsigned char> *message, void *userData);
-    void closeMidi();
-    static QHash<quint8, QString> midiCommandNameTable();
-    QHash<quint8, QString> m_midiCommandNames = midiCommandNameTable();
-    MidiDevices m_midiInDevices;
-    MidiDevices m_midiOutDevices;
-    quint32 m_midiLastOut = 0;
-    qint64 m_midiLastOutTime = 0;
-    QMultiHash<MidiKey, MidiTrigger> m_midiTriggers;
-    bool m_midiLearning = false;
-    QMap<MidiKey, MidiTrigger> m_midiLearntMessages;
-    bool m_midiClockOn = false;
-    quint8 m_midiClockDevice = 0;
-    quint8 m_midiClockDivisor = 24;
-    static qint16 midiClockCount;
-    // Input arrives on RtMidi's thread and is handled through this object's
-    // (the GUI thread's) event queue; pending messages die with it.
-    QObject m_midiContext;
-    // ---- end MIDI ----
 
     AppConfig m_config;
     QApplication *m_application = nullptr;
@@ -360,6 +315,7 @@ private:
     std::atomic<bool> m_interfacesBusy {false};
 
     std::unique_ptr<BoardsControl> m_boardsControl;
+    std::unique_ptr<MidiService> m_midi;
     std::unique_ptr<ControlServers> m_controlServers;
     std::unique_ptr<StagescopeLink> m_stagescopeLink;
 

@@ -9,10 +9,8 @@ class BoardsForm;
 class BoardsControl : public BoardControl
 {
 public:
-    explicit BoardsControl(BoardsForm *form)
-        : m_form(form)
-    {
-    }
+    // The handler is set once it exists; nothing calls in before.
+    void setForm(BoardsForm *form) { m_form = form; }
 
     QString findButtonIdByName(const QString &name) override;
     QString findFaderId(const QString &id) override;
@@ -25,5 +23,5 @@ public:
     void midiTriggerItem(const MidiTrigger &trigger, quint8 data2) override;
 
 private:
-    BoardsForm *m_form;
+    BoardsForm *m_form = nullptr;
 };
