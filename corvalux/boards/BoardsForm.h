@@ -3,6 +3,7 @@
 #include "BoardTypes.h"
 #include "GeneratorPoint.h"
 #include "MidiTrigger.h"
+#include "TempoService.h"
 
 #include <QColor>
 #include <QImage>
@@ -290,7 +291,8 @@ public:
     static void boardCreatorAddLevelPoint(
         GeneratorProject &project, GeneratorChannel &channel, const QString &levelName);
     // Every fixture of the project plays the channel's own points.
-    static void boardCreatorCopyToFixtures(GeneratorProject &project, const GeneratorChannel &channel);
+    static void boardCreatorCopyToFixtures(
+        GeneratorProject &project, const GeneratorChannel &channel);
     // A point of a created project.
     static GeneratorPoint boardCreatorPoint(qint32 x, qint32 y, qint32 time, qint32 value,
         qint32 transition = GeneratorPoint::TransitionPoint);
@@ -428,9 +430,6 @@ private:
     // The control servers' side of the buttons and faders; set at wiring.
     BoardFeedback *m_feedback = nullptr;
 
-    // Tap state, shared by every tempo source; times in ms since the epoch.
-    qint64 m_lastBeatTap = 0;
-    qint64 m_beatTapBefore = 0;
-    qint64 m_lastBpmTap = 0;
-    QList<qint16> m_bpmIntervals;
+    // Tap state, shared by every tempo source.
+    TempoService m_tempo;
 };
