@@ -127,9 +127,9 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     m_timeLine = new TimeLine(this);
     m_timeLineForm = new TimeLineForm(this, m_timeLine);
     m_twoDViewForm = new TwoDViewForm(this);
-    keepAlive({m_lightShows, m_appForm, m_live, m_boards, m_boardsForm, m_fadersForm, m_fixtures, m_fixturesForm,
-        m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware, m_standAloneForm,
-        m_timeLine, m_timeLineForm, m_twoDViewForm});
+    keepAlive({m_lightShows, m_appForm, m_live, m_boards, m_boardsForm, m_fadersForm, m_fixtures,
+        m_fixturesForm, m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware,
+        m_standAloneForm, m_timeLine, m_timeLineForm, m_twoDViewForm});
 
     m_boardsControl->setForm(m_boardsForm);
     m_boardsForm->setFeedback(m_controlServers.get());

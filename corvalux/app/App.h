@@ -278,7 +278,6 @@ private:
     // One tick of the engine, on the DMX thread.
     void dmxTimerTick();
 
-
     AppConfig m_config;
     QApplication *m_application = nullptr;
     QQmlEngine *m_engine = nullptr;

@@ -179,7 +179,6 @@ private:
     // ---- end MIDI ----
     void versionReplyFinished(QNetworkReply *reply);
 
-
     App *m_app;
     // ---- Network interfaces ----
     // Bound by its first datagram; the interfaces answer to that port.

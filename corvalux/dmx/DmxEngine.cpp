@@ -353,8 +353,7 @@ void DmxEngine::sendVisualiserFrames()
         state.stagescopeSenderSockets.setLocalData(new QUdpSocket);
     QUdpSocket *socket = state.stagescopeSenderSockets.localData();
 
-    const DmxScrambler::Variant variant
-        = peer.usesIds ? DmxScrambler::First : DmxScrambler::Second;
+    const DmxScrambler::Variant variant = peer.usesIds ? DmxScrambler::First : DmxScrambler::Second;
     constexpr int kHeader = 5;
     QByteArray frame(kHeader + kUniverseSize, '\0');
     std::memcpy(frame.data(), "DMX|", 4);

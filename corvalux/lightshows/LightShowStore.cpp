@@ -1,12 +1,12 @@
 #include "LightShowStore.h"
 
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileInfoList>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtDebug>
@@ -148,8 +148,8 @@ bool LightShowStore::copyFolder(const QString &source, const QString &destinatio
     }
     // System entries too, so that a link to a file that is gone counts as a
     // file that could not be copied; pipes and devices are no show data.
-    const QFileInfoList files = sourceDir.entryInfoList(
-        QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QFileInfoList files
+        = sourceDir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QFileInfo &file : files) {
         const bool lost = file.isSymLink() && !file.exists();
         if (!file.isFile() && !lost)
@@ -166,7 +166,8 @@ bool LightShowStore::copyFolder(const QString &source, const QString &destinatio
     return copied;
 }
 
-bool LightShowStore::copyLightShow(const QString &source, const QString &target, const char *operation)
+bool LightShowStore::copyLightShow(
+    const QString &source, const QString &target, const char *operation)
 {
     m_copyFailed = true;
     const QString parent = QFileInfo(target).path();
@@ -203,8 +204,8 @@ QString LightShowStore::localPath(const QString &path) const
 
 QStringList LightShowStore::lightShowsList() const
 {
-    QStringList names = QDir(m_lightShowsPath)
-                            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QStringList names
+        = QDir(m_lightShowsPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     // Plain comparison of UTF-16 code units: upper case before lower case.
     std::sort(names.begin(), names.end());
     return names;

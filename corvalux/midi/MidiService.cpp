@@ -234,7 +234,8 @@ void MidiService::inCallback(double timeStamp, std::vector<unsigned char> *messa
         Qt::QueuedConnection);
 }
 
-void MidiService::inMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
+void MidiService::inMessage(
+    quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
 {
     qDebug().noquote() << QString("<== Midi-In message - Device : %1 - Channel : %2 - Command : %3 "
                                   "Data 1 : %4 Data 2 : %5")
@@ -316,7 +317,8 @@ void MidiService::sendItemMessage(MidiOut message, quint8 state)
     sendMessage(message.device, message.channel, message.command, message.data1, data2);
 }
 
-void MidiService::sendMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
+void MidiService::sendMessage(
+    quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
 {
     if (device >= m_outDevices.size() || !m_outDevices[device]->port)
         return;

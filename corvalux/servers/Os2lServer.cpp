@@ -129,12 +129,14 @@ void ControlServers::os2lSendButtonChange(const QString &itemId, bool on)
     }
 }
 
-void ControlServers::os2lSendButtonFeedback(QTcpSocket *socket, const QString &name, const QString &state)
+void ControlServers::os2lSendButtonFeedback(
+    QTcpSocket *socket, const QString &name, const QString &state)
 {
     writeObject(socket, QJsonObject {{"evt", "feedback"}, {"name", name}, {"state", state}});
 }
 
-void ControlServers::os2lSendFaderFeedback(QTcpSocket *socket, const QString &id, const QString &param)
+void ControlServers::os2lSendFaderFeedback(
+    QTcpSocket *socket, const QString &id, const QString &param)
 {
     writeObject(socket, QJsonObject {{"evt", "feedback"}, {"id", id}, {"param", param}});
 }

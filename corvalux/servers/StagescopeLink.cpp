@@ -48,8 +48,7 @@ void StagescopeLink::setPeer(const QNetworkDatagram &greeting, bool usesIds)
         return;
     }
     m_greeting = greeting;
-    m_greeting.setSender(
-        plainAddress(greeting.senderAddress()), quint16(greeting.senderPort()));
+    m_greeting.setSender(plainAddress(greeting.senderAddress()), quint16(greeting.senderPort()));
     m_usesIds = usesIds;
 }
 
@@ -90,8 +89,7 @@ void StagescopeLink::readDatagrams()
         if (message.source != QLatin1String("STAGESCOPE")
             && message.source != QLatin1String("STAGESCOPE_EDITOR")) {
             // Anyone could forge a quit: only the peer itself may end the link.
-            if (message.source == QLatin1String("STAGESCOPE_QUIT")
-                && fromPeer(datagram)) {
+            if (message.source == QLatin1String("STAGESCOPE_QUIT") && fromPeer(datagram)) {
                 setPeer(QNetworkDatagram(), false);
                 m_listener->stagescopeConnectedChanged();
             }
@@ -110,8 +108,8 @@ void StagescopeLink::readDatagrams()
 
         if (command == QLatin1String("DESELECT_FIXTURE")
             || command == QLatin1String("SELECT_FIXTURE")) {
-            const QString id = m_usesIds ? message.fixture
-                                                   : m_listener->stagescopeFixtureId(message.fixture);
+            const QString id
+                = m_usesIds ? message.fixture : m_listener->stagescopeFixtureId(message.fixture);
             if (command == QLatin1String("DESELECT_FIXTURE"))
                 m_listener->stagescopeFixtureDeSelected(id);
             else
@@ -132,8 +130,8 @@ void StagescopeLink::sendOut(const QString &text)
     if (!m_greeting.isValid())
         return;
     qDebug().noquote() << "App::stagescopeSendOut :" << text;
-    if (m_socket.writeDatagram(text.toUtf8(), m_greeting.senderAddress(),
-            quint16(m_greeting.senderPort()))
+    if (m_socket.writeDatagram(
+            text.toUtf8(), m_greeting.senderAddress(), quint16(m_greeting.senderPort()))
         < 0)
         qDebug().noquote() << "App::stagescopeSendOut : writeDatagram error -"
                            << m_socket.errorString();

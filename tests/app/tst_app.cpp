@@ -12,9 +12,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <atomic>
 #include <memory>
-#include "TestConfig.h"
 
 namespace {
 bool tcpListening(quint16 port)

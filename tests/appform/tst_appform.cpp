@@ -19,11 +19,11 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <tuple>
-#include "TestConfig.h"
 
 namespace {
 class CurrentFolder

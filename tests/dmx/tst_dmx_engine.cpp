@@ -265,8 +265,8 @@ void TestDmxEngine::computedLayerIsReadyBeforeTheMerge()
     // On a worker of its own, the same from tick to tick.
     QCOMPARE(generator.computeThreads.size(), 3);
     QVERIFY(generator.computeThreads.first() != QThread::currentThread());
-    QCOMPARE(QSet<QThread *>(generator.computeThreads.cbegin(), generator.computeThreads.cend())
-                 .size(),
+    QCOMPARE(
+        QSet<QThread *>(generator.computeThreads.cbegin(), generator.computeThreads.cend()).size(),
         1);
     m_engine.reset();
 }

@@ -1,7 +1,7 @@
 #include "App.h"
 #include "AppForm.h"
-#include "DmxScrambler.h"
 #include "DmxEngine.h"
+#include "DmxScrambler.h"
 #include "FadersForm.h"
 #include "Fixtures.h"
 #include "JobLayer.h"
@@ -17,9 +17,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <atomic>
 #include <memory>
-#include "TestConfig.h"
 
 namespace {
 // The debug lines of the program, from every thread.

@@ -17,9 +17,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#include <memory>
 #include "ProcessMemory.h"
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 QMutex logMutex;

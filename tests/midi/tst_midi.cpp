@@ -16,8 +16,8 @@
 
 #include <RtMidi.h>
 
-#include <memory>
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 // Every log line of the program, from any thread.

@@ -13,9 +13,9 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include <memory>
 #include "ProcessMemory.h"
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 QMutex logMutex;

@@ -157,20 +157,18 @@ void TestControlServers::os2lEventsDriveTheBoards_data()
     QTest::addColumn<QStringList>("calls");
 
     // A flash button follows the state; any other button toggles on any state.
-    QTest::newRow("flash on, then off")
-        << QByteArray(R"({"evt":"btn","name":"Strobe","state":"on"}{"evt":"btn","name":"Strobe","state":"off"})")
-        << QStringList {"press 1 1", "release 1 0"};
+    QTest::newRow("flash on, then off") << QByteArray(
+        R"({"evt":"btn","name":"Strobe","state":"on"}{"evt":"btn","name":"Strobe","state":"off"})")
+                                        << QStringList {"press 1 1", "release 1 0"};
     QTest::newRow("toggle released")
-        << QByteArray(R"({"evt":"btn","name":"Smoke","state":"off"})")
-        << QStringList {"press 2 1"};
+        << QByteArray(R"({"evt":"btn","name":"Smoke","state":"off"})") << QStringList {"press 2 1"};
     QTest::newRow("toggle pressed")
-        << QByteArray(R"({"evt":"btn","name":"Pyro","state":"on"})")
-        << QStringList {"release 3 0"};
+        << QByteArray(R"({"evt":"btn","name":"Pyro","state":"on"})") << QStringList {"release 3 0"};
     QTest::newRow("unknown button")
         << QByteArray(R"({"evt":"btn","name":"Nothing","state":"on"})") << QStringList();
     // Faders: the percent scaled into the fader's range, held to 16 bits.
-    QTest::newRow("fader half")
-        << QByteArray(R"({"evt":"cmd","id":7,"param":50})") << QStringList {"fader 7 50"};
+    QTest::newRow("fader half") << QByteArray(R"({"evt":"cmd","id":7,"param":50})")
+                                << QStringList {"fader 7 50"};
     QTest::newRow("fader negative range")
         << QByteArray(R"({"evt":"cmd","id":8,"param":25})") << QStringList {"fader 8 -50"};
     QTest::newRow("fader past its end is held")
@@ -178,9 +176,9 @@ void TestControlServers::os2lEventsDriveTheBoards_data()
     QTest::newRow("id of a button is no fader")
         << QByteArray(R"({"evt":"cmd","id":2,"param":50})") << QStringList();
     // Beats in pieces, and bad JSON skipped without losing what follows.
-    QTest::newRow("beats across bad objects")
-        << QByteArray(R"({"evt":"be)" R"(at"}{nope}{"evt":"beat"})")
-        << QStringList {"tap os2l", "tap os2l"};
+    QTest::newRow("beats across bad objects") << QByteArray(R"({"evt":"be)"
+                                                            R"(at"}{nope}{"evt":"beat"})")
+                                              << QStringList {"tap os2l", "tap os2l"};
 }
 
 void TestControlServers::os2lEventsDriveTheBoards()

@@ -1,6 +1,6 @@
 #include "App.h"
-#include "DmxEngine.h"
 #include "AppForm.h"
+#include "DmxEngine.h"
 #include "DmxScrambler.h"
 #include "FadersForm.h"
 #include "Fixtures.h"
@@ -15,9 +15,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <cstring>
 #include <memory>
-#include "TestConfig.h"
 
 namespace {
 QMutex logMutex;
@@ -193,7 +193,8 @@ void TestStagescopeLink::setVisualiserLevels()
         m_app->fadersForm()->stop();
     m_app->lockDmxStream(true);
     for (const auto &[channel, value] : {std::pair {0, 10}, {5, 200}, {511, 7}, {1023, 77}})
-        m_app->fadersForm()->setChannelValue(short(channel / 512), short(channel % 512), short(value));
+        m_app->fadersForm()->setChannelValue(
+            short(channel / 512), short(channel % 512), short(value));
     m_app->stream3DFlags()[0] = true;
     m_app->streamDMXFlags()[0] = false;
     m_app->lockDmxStream(false);
