@@ -3,6 +3,8 @@
 #include "ArtNet.h"
 #include "ControlServers.h"
 #include "DmxTypes.h"
+#include "FixturesContext.h"
+#include "HardwareContext.h"
 #include "HardwareLibrary.h"
 #include "MidiService.h"
 #include "StagescopeLink.h"
@@ -81,7 +83,10 @@ struct AppConfig
 
 // The controller's application core: owns every model and handler, the data
 // folders and the current light show. One object, on the stack of main.
-class App : private LightShowSource, private StagescopeLinkListener
+class App : public FixturesContext,
+            public HardwareContext,
+            private LightShowSource,
+            private StagescopeLinkListener
 {
 public:
     App(QApplication *application, QQmlEngine *engine, const AppConfig &config = AppConfig());
@@ -96,11 +101,11 @@ public:
     AppForm *appForm() const { return m_appForm; }
     BoardsForm *boardsForm() const { return m_boardsForm; }
     FadersForm *fadersForm() const { return m_fadersForm; }
-    Fixtures *fixtures() const { return m_fixtures; }
+    Fixtures *fixtures() const override { return m_fixtures; }
     FixturesForm *fixturesForm() const { return m_fixturesForm; }
-    Generator *generator() const { return m_generator; }
+    Generator *generator() const override { return m_generator; }
     GeneratorForm *generatorForm() const { return m_generatorForm; }
-    Groups *groups() const { return m_groups; }
+    Groups *groups() const override { return m_groups; }
     GroupsForm *groupsForm() const { return m_groupsForm; }
     Live *live() const { return m_live; }
     StandAloneForm *standAloneForm() const { return m_standAloneForm; }
@@ -114,11 +119,11 @@ public:
     // The user's light shows and the paths of the one in use.
     LightShowStore *lightShows() const { return m_lightShows; }
     QString lightShowsPath() const;
-    QString paramIniPath() const;
-    QString fixturesXmlPath() const;
-    QString groupsXmlPath() const;
-    QString fixturesPath() const;
-    QString lightShowPath() const;
+    QString paramIniPath() const override;
+    QString fixturesXmlPath() const override;
+    QString groupsXmlPath() const override;
+    QString fixturesPath() const override;
+    QString lightShowPath() const override;
     QString lightShowName() const override;
 
     // Reads the show in use again; the patch table is emptied for it.
@@ -129,8 +134,8 @@ public:
     static bool isValidLightShowName(const QString &name);
 
     // Stored paths are relative to the light show; see the conversions below.
-    QString toLightShowRelativePath(QString path) const;
-    QString toLightShowAbsolutePath(QString path, bool asUrl) const;
+    QString toLightShowRelativePath(QString path) const override;
+    QString toLightShowAbsolutePath(QString path, bool asUrl) const override;
     // Copies the folder tree source into destination (which exists); files
     // already there are kept, linked folders are not followed. False when a
     // folder could not be made or a file could not be copied; the rest is
@@ -139,13 +144,13 @@ public:
     bool checkFileSystemAccess();
 
     static int interfaceModelIndex(QString name);
-    QString interfacesNames() const;
+    QString interfacesNames() const override;
     QString softwareName() const;
     // True when an erase ran: false without an erase entry, on a refusal
     // (another upload or erase under way) or a failure of the library.
-    bool eraseStandAloneData(quint8 interface);
+    bool eraseStandAloneData(quint8 interface) override;
     int uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
-        quint8 interface, QString lightShowFolder);
+        quint8 interface, QString lightShowFolder) override;
 
     // The output buffer itself: the tick's, on the DMX thread, under the DMX
     // mutex. Other threads read the copy the tick keeps (readDmxOutput).
@@ -155,11 +160,11 @@ public:
     void readDmxOutput(quint8 *out, int from, int count) const;
     quint8 dmxOutputValue(int channel) const;
     quint8 nbUniverses() const override;
-    ChannelPatch *channelPatch() { return &m_channelPatch; }
+    ChannelPatch *channelPatch() override { return &m_channelPatch; }
     QMutex *dmxMutex();
     // Patch and fixture-model changes take the write side; every merge the
     // read side. Separate from the DMX mutex, so the two never deadlock.
-    QReadWriteLock *patchLock() { return &m_patchLock; }
+    QReadWriteLock *patchLock() override { return &m_patchLock; }
     // Holds (true) or releases (false) the DMX mutex for the markup, on the
     // GUI thread. A second hold or a release without a hold is ignored, and
     // shutting down releases a hold the markup forgot.
@@ -167,9 +172,9 @@ public:
 
     // The routing switches, by stream index: written on the GUI thread, read
     // by the tick, the workers and the visualiser sender.
-    std::atomic<bool> *showBeamsFlags();
-    std::atomic<bool> *stream3DFlags();
-    std::atomic<bool> *streamDMXFlags();
+    std::atomic<bool> *showBeamsFlags() override;
+    std::atomic<bool> *stream3DFlags() override;
+    std::atomic<bool> *streamDMXFlags() override;
     bool stagescopeUsesIds() const { return m_stagescopeLink->usesIds(); }
 
     // ---- Control servers: OS2L, external applications, tempo link ----
@@ -218,8 +223,8 @@ public:
     static QStringList midiAvailablePorts(bool input) { return MidiService::availablePorts(input); }
     static QString midiApiName() { return MidiService::apiName(); }
     // ---- end MIDI ----
-    void updateStagescopeOutput();
-    void updateDmxOutput();
+    void updateStagescopeOutput() override;
+    void updateDmxOutput() override;
     void showDmxOutput(bool value);
 
     // ---- Visualiser link (GUI thread unless marked) ----
@@ -233,8 +238,8 @@ public:
     // Recomputed whenever the patch changes; the Art-Net map too. Both run
     // on the GUI thread and may be called with the patch lock held (they
     // take neither it nor the DMX mutex).
-    void updateNbUniverses();
-    void buildArtNetMap();
+    void updateNbUniverses() override;
+    void buildArtNetMap() override;
 
     // ---- DMX engine: tick, source merge, hand-over and Art-Net output ----
     // The engine itself: the outputs the layer owners and screens use.
@@ -245,7 +250,7 @@ public:
     void mergeDmxSources(quint8 *out, const bool flags[5]);
     void mergeDmxSources(quint8 *out, const std::atomic<bool> flags[5]);
     // Writes the levels that light a fixture up into a layer.
-    void highliteFixture(const Fixture *fixture, PageBuffer *layer);
+    void highliteFixture(const Fixture *fixture, PageBuffer *layer) override;
     // The interface hand-over job, run on the interface sender thread.
     void dmxSendInterfaces(quint8 *frame);
     // Logs pending Art-Net datagrams; DMX thread only, connected to nothing.
