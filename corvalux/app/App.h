@@ -259,10 +259,6 @@ public:
     ArtNetMap artNetMap() const;
 
 private:
-    friend class TestApp;
-    friend class TestAppForm;
-    friend class TestDmxTick;
-
     // The owned objects outlive App on purpose and are never deleted; keeping
     // them reachable says so to leak checkers.
     static void keepAlive(std::initializer_list<const void *> objects);
