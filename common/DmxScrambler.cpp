@@ -24,7 +24,7 @@ using Table = std::array<quint16, kChannels>;
 
 constexpr Table makeTable(Variant variant)
 {
-    Table table{};
+    Table table {};
     for (int i = 0; i < kChannels; ++i)
         table[i] = quint16(targetOf(variant, i));
     return table;

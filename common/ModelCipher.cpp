@@ -9,7 +9,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<bool> s_noKeyWarning{false};
+std::atomic<bool> s_noKeyWarning {false};
 std::function<quint8()> s_randomSource;
 
 quint8 randomByte()

@@ -6,16 +6,15 @@ QString SingleInstanceGuard::generateKeyHash(const QString key, const QString su
 {
     QByteArray data = key.toUtf8();
     data.append(suffix.toUtf8());
-    return QString::fromLatin1(
-            QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
 }
 
 SingleInstanceGuard::SingleInstanceGuard(const QString key)
-    : key(key),
-      memLockKey(generateKeyHash(key, "_memLockKey")),
-      sharedmemKey(generateKeyHash(key, "_sharedmemKey")),
-      sharedMem(sharedmemKey),
-      memLock(memLockKey, 1, QSystemSemaphore::Open)
+    : key(key)
+    , memLockKey(generateKeyHash(key, "_memLockKey"))
+    , sharedmemKey(generateKeyHash(key, "_sharedmemKey"))
+    , sharedMem(sharedmemKey)
+    , memLock(memLockKey, 1, QSystemSemaphore::Open)
 {
     // A segment outlives a crashed process here: attaching and detaching once
     // removes it when nobody else is attached.

@@ -47,9 +47,10 @@ typedef struct UsbDeviceInfo UsbDeviceInfo;
 
 /* Interface record handed to the interface-enumeration callback and taken
  * back by UsbInterfaceOpen. */
-typedef struct UsbInterfaceInfo {
+typedef struct UsbInterfaceInfo
+{
     uint8_t alternateSetting; /* index under which the setting was queried */
-    uint8_t endpointCount;    /* bNumEndpoints of that setting */
+    uint8_t endpointCount; /* bNumEndpoints of that setting */
 } UsbInterfaceInfo;
 
 typedef void (*UsbDeviceAddedCallback)(const UsbDeviceInfo *device);
@@ -57,7 +58,7 @@ typedef void (*UsbDeviceRemovedCallback)(int device, const UsbDeviceInfo *info);
 typedef void (*UsbInterfaceEnumCallback)(int device, const UsbInterfaceInfo *info);
 
 /* Set-up */
-ORVANE_USB_API int  UsbInit(void);
+ORVANE_USB_API int UsbInit(void);
 ORVANE_USB_API void UsbClose(void);
 ORVANE_USB_API void UsbSetDebug(unsigned char flag);
 ORVANE_USB_API void UsbSetMatchingVID(int vid);
@@ -67,9 +68,9 @@ ORVANE_USB_API void UsbRemoveMatchingPID(void);
 
 /* Discovery and notifications */
 ORVANE_USB_API void UsbSearchDevices(UsbDeviceAddedCallback callback);
-ORVANE_USB_API int  UsbStartDeviceAddedNotifications(UsbDeviceAddedCallback callback);
+ORVANE_USB_API int UsbStartDeviceAddedNotifications(UsbDeviceAddedCallback callback);
 ORVANE_USB_API void UsbStopDeviceAddedNotifications(void);
-ORVANE_USB_API int  UsbStartDeviceRemovedNotifications(UsbDeviceRemovedCallback callback);
+ORVANE_USB_API int UsbStartDeviceRemovedNotifications(UsbDeviceRemovedCallback callback);
 ORVANE_USB_API void UsbStopDeviceRemovedNotifications(void);
 
 /* Device records (valid only inside the added callback) */
@@ -82,32 +83,31 @@ ORVANE_USB_API int UsbDeviceHandleVendor(const UsbDeviceInfo *device, char *buff
 ORVANE_USB_API int UsbDeviceHandleManufacturerIndex(const UsbDeviceInfo *device);
 
 /* Open devices, by the device number the client chose */
-ORVANE_USB_API int  UsbDeviceID(void);
-ORVANE_USB_API int  UsbDeviceOpen(int device, const UsbDeviceInfo *info);
+ORVANE_USB_API int UsbDeviceID(void);
+ORVANE_USB_API int UsbDeviceOpen(int device, const UsbDeviceInfo *info);
 ORVANE_USB_API void UsbDeviceClose(int device);
-ORVANE_USB_API int  UsbDeviceIsFtdi(int device);
-ORVANE_USB_API int  UsbDeviceGetVID(int device);
-ORVANE_USB_API int  UsbDeviceGetPID(int device);
-ORVANE_USB_API int  UsbDeviceGetBcdDevice(int device);
-ORVANE_USB_API int  UsbDeviceGetReleaseNumber(int device);
-ORVANE_USB_API int  UsbDeviceGetName(int device, char *buffer, int size);
-ORVANE_USB_API int  UsbDeviceGetVendor(int device, char *buffer, int size);
-ORVANE_USB_API int  UsbDeviceGetManufacturerIndex(int device);
+ORVANE_USB_API int UsbDeviceIsFtdi(int device);
+ORVANE_USB_API int UsbDeviceGetVID(int device);
+ORVANE_USB_API int UsbDeviceGetPID(int device);
+ORVANE_USB_API int UsbDeviceGetBcdDevice(int device);
+ORVANE_USB_API int UsbDeviceGetReleaseNumber(int device);
+ORVANE_USB_API int UsbDeviceGetName(int device, char *buffer, int size);
+ORVANE_USB_API int UsbDeviceGetVendor(int device, char *buffer, int size);
+ORVANE_USB_API int UsbDeviceGetManufacturerIndex(int device);
 ORVANE_USB_API void UsbDeviceEnumInterfaces(int device, UsbInterfaceEnumCallback callback);
 
 /* Interfaces and transfers; pipes are numbered from 1 */
-ORVANE_USB_API int  UsbInterfaceID(int device);
-ORVANE_USB_API int  UsbInterfaceOpen(int device, int interface, const UsbInterfaceInfo *info);
+ORVANE_USB_API int UsbInterfaceID(int device);
+ORVANE_USB_API int UsbInterfaceOpen(int device, int interface, const UsbInterfaceInfo *info);
 ORVANE_USB_API void UsbInterfaceClose(int device, int interface);
-ORVANE_USB_API int  UsbInterfaceGetEndPointCount(int device, int interface);
-ORVANE_USB_API int  UsbInterfaceGetEndPointDirection(int device, int interface, int pipe);
-ORVANE_USB_API int  UsbInterfaceControl(int device, int interface, int unused, int direction,
-                                        int type, int recipient, int request, int value,
-                                        int index, void *buffer, int length);
-ORVANE_USB_API int  UsbInterfaceSend(int device, int interface, int pipe, const void *data,
-                                     int length);
-ORVANE_USB_API int  UsbInterfaceReceive(int device, int interface, int pipe, void *buffer,
-                                        int length);
+ORVANE_USB_API int UsbInterfaceGetEndPointCount(int device, int interface);
+ORVANE_USB_API int UsbInterfaceGetEndPointDirection(int device, int interface, int pipe);
+ORVANE_USB_API int UsbInterfaceControl(int device, int interface, int unused, int direction,
+    int type, int recipient, int request, int value, int index, void *buffer, int length);
+ORVANE_USB_API int UsbInterfaceSend(
+    int device, int interface, int pipe, const void *data, int length);
+ORVANE_USB_API int UsbInterfaceReceive(
+    int device, int interface, int pipe, void *buffer, int length);
 
 #ifdef __cplusplus
 }

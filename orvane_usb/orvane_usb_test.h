@@ -15,11 +15,11 @@
 
 struct UsbTestFakeDevice
 {
-    std::string path;                  // device-interface path, as the system names it
-    std::string service = "WINUSB";    // driver service; empty: the property is missing
-    std::string description;           // empty: the property is missing
-    std::string manufacturer;          // empty: the property is missing
-    std::vector<uint8_t> descriptor;   // the 18-byte device descriptor; other sizes fail the read
+    std::string path; // device-interface path, as the system names it
+    std::string service = "WINUSB"; // driver service; empty: the property is missing
+    std::string description; // empty: the property is missing
+    std::string manufacturer; // empty: the property is missing
+    std::vector<uint8_t> descriptor; // the 18-byte device descriptor; other sizes fail the read
     std::vector<std::vector<uint8_t>> alternateSettings; // endpoint addresses of each setting
 };
 
@@ -28,9 +28,9 @@ struct UsbTestFakeTransfer
     enum Kind { Control, Write, Read };
     Kind kind = Control;
     std::string path;
-    uint8_t setup[8] = {};             // control transfers
-    uint8_t pipeId = 0;                // writes and reads
-    std::vector<uint8_t> data;         // bytes sent, or bytes delivered to the caller
+    uint8_t setup[8] = {}; // control transfers
+    uint8_t pipeId = 0; // writes and reads
+    std::vector<uint8_t> data; // bytes sent, or bytes delivered to the caller
 };
 
 class UsbTestFakeControl
@@ -46,12 +46,14 @@ public:
     virtual void unplug(const std::string &path) = 0;
     // Reply to an in-direction control request with this bRequest; in-requests
     // without a reply stall (fail). Out-requests always succeed.
-    virtual void setControlReply(const std::string &path, uint8_t request,
-                                 const std::vector<uint8_t> &reply) = 0;
+    virtual void setControlReply(
+        const std::string &path, uint8_t request, const std::vector<uint8_t> &reply)
+        = 0;
     // Bytes for one read of the pipe; a read with nothing queued waits until
     // something is queued or releaseReads() is called (then it fails).
-    virtual void queueRead(const std::string &path, uint8_t pipeId,
-                           const std::vector<uint8_t> &data) = 0;
+    virtual void queueRead(
+        const std::string &path, uint8_t pipeId, const std::vector<uint8_t> &data)
+        = 0;
     virtual void releaseReads() = 0;
     virtual int pendingReads() = 0;
     virtual int openHandles(const std::string &path) = 0;

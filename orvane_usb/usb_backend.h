@@ -50,8 +50,8 @@ public:
     // Paths of the devices present now; false when the list cannot be had.
     virtual bool presentPaths(std::vector<std::string> &paths) = 0;
     // 0 read, -2 no such device, -100 the property is missing.
-    virtual int readProperty(const std::string &path, DeviceProperty property,
-                             std::string &value) = 0;
+    virtual int readProperty(const std::string &path, DeviceProperty property, std::string &value)
+        = 0;
     // The 18 bytes of the device descriptor: 1 read, 0 the device could not
     // be opened, -1 the read failed.
     virtual int readDeviceDescriptor(const std::string &path, uint8_t descriptor[18]) = 0;

@@ -43,8 +43,8 @@ std::shared_ptr<DeviceEntry> findDevice(int device)
     return it == s.devices.end() ? nullptr : it->second;
 }
 
-bool findInterface(int device, int interface, std::shared_ptr<DeviceEntry> &entry,
-                   InterfaceEntry &found)
+bool findInterface(
+    int device, int interface, std::shared_ptr<DeviceEntry> &entry, InterfaceEntry &found)
 {
     LibraryState &s = state();
     std::shared_lock<std::shared_mutex> lock(s.tableLock, std::try_to_lock);
@@ -69,8 +69,8 @@ std::shared_ptr<DeviceEntry> findDeviceOrSay(int device)
     return entry;
 }
 
-bool findInterfaceOrSay(int device, int interface, std::shared_ptr<DeviceEntry> &entry,
-                        InterfaceEntry &found)
+bool findInterfaceOrSay(
+    int device, int interface, std::shared_ptr<DeviceEntry> &entry, InterfaceEntry &found)
 {
     if (findInterface(device, interface, entry, found))
         return true;
@@ -79,24 +79,28 @@ bool findInterfaceOrSay(int device, int interface, std::shared_ptr<DeviceEntry> 
 }
 
 // Looks a device up and reads one of its fields.
-template <typename Getter>
-int deviceField(int device, Getter getter)
+template <typename Getter> int deviceField(int device, Getter getter)
 {
     const auto entry = findDeviceOrSay(device);
     return entry ? getter(*entry) : -2;
 }
 
-bool queryPipe(const DeviceEntry &entry, const InterfaceEntry &interface, int pipe,
-               uint8_t &pipeId)
+bool queryPipe(const DeviceEntry &entry, const InterfaceEntry &interface, int pipe, uint8_t &pipeId)
 {
-    return entry.handle->queryPipe(interface.alternateSetting,
-                                   static_cast<uint8_t>((pipe - 1) & 0xFF), pipeId);
+    return entry.handle->queryPipe(
+        interface.alternateSetting, static_cast<uint8_t>((pipe - 1) & 0xFF), pipeId);
 }
 
 } // namespace
 
-void setLastError(const std::string &text) { t_lastError = text; }
-std::string lastErrorText() { return t_lastError; }
+void setLastError(const std::string &text)
+{
+    t_lastError = text;
+}
+std::string lastErrorText()
+{
+    return t_lastError;
+}
 
 LibraryState &state()
 {
@@ -135,8 +139,8 @@ void diagErr(const char *format, ...)
     va_end(args);
 }
 
-int getDeviceRegistryProperty(const std::string &path, DeviceProperty property, char *buffer,
-                              int size)
+int getDeviceRegistryProperty(
+    const std::string &path, DeviceProperty property, char *buffer, int size)
 {
     if (!buffer || size <= 0)
         return -1;
@@ -144,7 +148,7 @@ int getDeviceRegistryProperty(const std::string &path, DeviceProperty property, 
     const int result = backend()->readProperty(path, property, value);
     if (result == -2) {
         diagOut("getDeviceRegistryProperty(): SetupDiOpenDeviceInterface failed: %s\n",
-                lastErrorText().c_str());
+            lastErrorText().c_str());
         return -2;
     }
     if (result == 0 && value.size() + 1 > static_cast<size_t>(size)) {
@@ -154,7 +158,7 @@ int getDeviceRegistryProperty(const std::string &path, DeviceProperty property, 
         return 0;
     }
     diagOut("getDeviceRegistryProperty(): getDeviceRegistryProperty failed: %s\n",
-            lastErrorText().c_str());
+        lastErrorText().c_str());
     return -100;
 }
 
@@ -203,7 +207,10 @@ using namespace orvane_usb;
 
 extern "C" {
 
-int UsbInit(void) { return 0; }
+int UsbInit(void)
+{
+    return 0;
+}
 
 void UsbClose(void)
 {
@@ -215,16 +222,37 @@ void UsbClose(void)
     }
 }
 
-void UsbSetDebug(unsigned char flag) { state().debug = flag != 0; }
-void UsbSetMatchingVID(int vid) { state().vidFilter = vid; }
-void UsbSetMatchingPID(int pid) { state().pidFilter = pid; }
-void UsbRemoveMatchingVID(void) { state().vidFilter = 0; }
-void UsbRemoveMatchingPID(void) { state().pidFilter = 0; }
+void UsbSetDebug(unsigned char flag)
+{
+    state().debug = flag != 0;
+}
+void UsbSetMatchingVID(int vid)
+{
+    state().vidFilter = vid;
+}
+void UsbSetMatchingPID(int pid)
+{
+    state().pidFilter = pid;
+}
+void UsbRemoveMatchingVID(void)
+{
+    state().vidFilter = 0;
+}
+void UsbRemoveMatchingPID(void)
+{
+    state().pidFilter = 0;
+}
 
 // ------------------------------------------------------- device records
 
-int UsbDeviceHandleVID(const UsbDeviceInfo *device) { return device ? device->vendorId : -1; }
-int UsbDeviceHandlePID(const UsbDeviceInfo *device) { return device ? device->productId : -1; }
+int UsbDeviceHandleVID(const UsbDeviceInfo *device)
+{
+    return device ? device->vendorId : -1;
+}
+int UsbDeviceHandlePID(const UsbDeviceInfo *device)
+{
+    return device ? device->productId : -1;
+}
 int UsbDeviceHandleReleaseNumber(const UsbDeviceInfo *device)
 {
     return device ? device->bcdDevice : -1;
@@ -284,8 +312,8 @@ int UsbDeviceOpen(int device, const UsbDeviceInfo *info)
             if (failure == OpenFailure::Driver)
                 diagOut("UsbDeviceOpen: WinUsb_Initialize failed: %s\n", lastErrorText().c_str());
             else
-                diagOut("UsbDeviceOpen: Unable to create a device file: %s\n",
-                        lastErrorText().c_str());
+                diagOut(
+                    "UsbDeviceOpen: Unable to create a device file: %s\n", lastErrorText().c_str());
             return -100;
         }
         diagErr("UsbDeviceOpen: Device opened with WinUsb.\n");
@@ -398,14 +426,14 @@ void UsbDeviceEnumInterfaces(int device, UsbInterfaceEnumCallback callback)
         return;
     for (int i = 0; i <= 255; ++i) {
         uint8_t endpoints = 0;
-        const SettingQuery query =
-            entry->handle->queryInterfaceSettings(static_cast<uint8_t>(i), endpoints);
+        const SettingQuery query
+            = entry->handle->queryInterfaceSettings(static_cast<uint8_t>(i), endpoints);
         if (query == SettingQuery::NoMoreItems)
             break;
         if (query == SettingQuery::Failed)
             continue;
         diagErr("Interface found: #%d, endpoints: %d\n", i, int(endpoints));
-        const UsbInterfaceInfo info{static_cast<uint8_t>(i), endpoints};
+        const UsbInterfaceInfo info {static_cast<uint8_t>(i), endpoints};
         callback(device, &info);
     }
 }
@@ -440,17 +468,17 @@ int UsbInterfaceOpen(int device, int interface, const UsbInterfaceInfo *info)
             if (entry->interfaces.count(interface)) {
                 lock.unlock();
                 diagOut("UsbInterfaceOpen: Interface #%d already opened for device #%d\n",
-                        interface, device);
+                    interface, device);
                 return -3;
             }
-            entry->interfaces.emplace(interface,
-                                      InterfaceEntry{info->alternateSetting, info->endpointCount});
+            entry->interfaces.emplace(
+                interface, InterfaceEntry {info->alternateSetting, info->endpointCount});
         } catch (const std::bad_alloc &) {
             diagOut("UsbInterfaceOpen: unkown error\n");
             return -100;
         }
-        diagErr("UsbInterfaceOpen: Interface #%d opened for device #%d (%s)\n", interface,
-                device, "WinUSB");
+        diagErr("UsbInterfaceOpen: Interface #%d opened for device #%d (%s)\n", interface, device,
+            "WinUSB");
         return 0;
     } catch (...) {
         return -100;
@@ -489,7 +517,7 @@ int UsbInterfaceGetEndPointDirection(int device, int interface, int pipe)
         uint8_t pipeId = 0;
         if (!queryPipe(*entry, found, pipe, pipeId)) {
             diagOut("UsbInterfaceGetEndPointDirection: WinUsb_QueryPipe failed for pipe %d: %s.\n",
-                    pipe, lastErrorText().c_str());
+                pipe, lastErrorText().c_str());
             return -100;
         }
         return (pipeId >> 7) & 1;
@@ -499,8 +527,7 @@ int UsbInterfaceGetEndPointDirection(int device, int interface, int pipe)
 }
 
 int UsbInterfaceControl(int device, int interface, int /*unused*/, int direction, int type,
-                        int recipient, int request, int value, int index, void *buffer,
-                        int length)
+    int recipient, int request, int value, int index, void *buffer, int length)
 {
     if (!buffer || length < 0)
         return -1;
@@ -542,7 +569,7 @@ int UsbInterfaceSend(int device, int interface, int pipe, const void *data, int 
         long transferred = 0;
         if (!entry->handle->writePipe(pipeId, copy.data(), length, transferred)) {
             diagOut("UsbInterfaceSend: Failed to write pipe for Interface #%d (Device #%d): %s",
-                    interface, device, lastErrorText().c_str());
+                interface, device, lastErrorText().c_str());
             return -100;
         }
         return length;
@@ -568,7 +595,7 @@ int UsbInterfaceReceive(int device, int interface, int pipe, void *buffer, int l
         long transferred = 0;
         if (!entry->handle->readPipe(pipeId, buffer, length, transferred)) {
             diagOut("Failed to read pipe for Interface #%d (Device #%d): %s", interface, device,
-                    lastErrorText().c_str());
+                lastErrorText().c_str());
             return -100;
         }
         return static_cast<int>(transferred);

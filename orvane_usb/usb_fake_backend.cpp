@@ -32,7 +32,8 @@ class FakeHandle : public BackendHandle
 {
 public:
     FakeHandle(std::shared_ptr<FakeBackend> backend, std::shared_ptr<FakeDevice> device)
-        : m_backend(std::move(backend)), m_device(std::move(device))
+        : m_backend(std::move(backend))
+        , m_device(std::move(device))
     {
     }
     ~FakeHandle() override;
@@ -70,9 +71,9 @@ public:
             setLastError("The system cannot find the file specified.\n");
             return -2;
         }
-        value = property == DeviceProperty::Service       ? device->spec.service
-              : property == DeviceProperty::Description ? device->spec.description
-                                                         : device->spec.manufacturer;
+        value = property == DeviceProperty::Service   ? device->spec.service
+            : property == DeviceProperty::Description ? device->spec.description
+                                                      : device->spec.manufacturer;
         if (value.empty()) {
             setLastError("The data is invalid.\n");
             return -100;
@@ -169,15 +170,16 @@ public:
             wake();
     }
 
-    void setControlReply(const std::string &path, uint8_t request,
-                         const std::vector<uint8_t> &reply) override
+    void setControlReply(
+        const std::string &path, uint8_t request, const std::vector<uint8_t> &reply) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (const auto device = find(path, false))
             device->controlReplies[request] = reply;
     }
 
-    void queueRead(const std::string &path, uint8_t pipeId, const std::vector<uint8_t> &data) override
+    void queueRead(
+        const std::string &path, uint8_t pipeId, const std::vector<uint8_t> &data) override
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -229,7 +231,7 @@ public:
     std::vector<UsbTestFakeTransfer> m_transfers;
 
     void record(UsbTestFakeTransfer::Kind kind, const FakeDevice &device, const uint8_t *setup,
-                uint8_t pipeId, const void *data, long length)
+        uint8_t pipeId, const void *data, long length)
     {
         UsbTestFakeTransfer transfer;
         transfer.kind = kind;
@@ -360,9 +362,8 @@ bool FakeHandle::readPipe(uint8_t pipeId, void *buffer, int length, long &transf
     auto &queue = m_device->reads[pipeId];
     const unsigned generation = m_backend->m_releaseGeneration;
     ++m_backend->m_pendingReads;
-    m_backend->m_changed.wait(lock, [&] {
-        return !queue.empty() || m_backend->m_releaseGeneration != generation;
-    });
+    m_backend->m_changed.wait(
+        lock, [&] { return !queue.empty() || m_backend->m_releaseGeneration != generation; });
     --m_backend->m_pendingReads;
     if (queue.empty() || !m_device->present) {
         setLastError(m_device->present ? "The semaphore timeout period has expired.\n"

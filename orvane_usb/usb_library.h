@@ -21,7 +21,7 @@ struct UsbDeviceInfo
     uint16_t bcdDevice = 0;
     uint8_t iManufacturer = 0;
     uint8_t padding = 0;
-    std::string path;   // lower case
+    std::string path; // lower case
     std::string serial; // possibly empty
 };
 
@@ -51,7 +51,7 @@ struct DeviceEntry
 
 struct LibraryState
 {
-    std::atomic<bool> debug{false};
+    std::atomic<bool> debug {false};
     int vidFilter = 0;
     int pidFilter = 0;
     UsbDeviceAddedCallback addedCallback = nullptr;
@@ -78,8 +78,8 @@ void diagOut(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void diagErr(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Property read shared by the record and device getters.
-int getDeviceRegistryProperty(const std::string &path, DeviceProperty property, char *buffer,
-                              int size);
+int getDeviceRegistryProperty(
+    const std::string &path, DeviceProperty property, char *buffer, int size);
 
 // Notifications (discovery side); all are called on the client's set-up
 // thread.

@@ -118,7 +118,8 @@ class LibusbHandle : public BackendHandle
 {
 public:
     LibusbHandle(std::shared_ptr<Context> context, libusb_device_handle *handle)
-        : m_context(std::move(context)), m_handle(handle)
+        : m_context(std::move(context))
+        , m_handle(handle)
     {
     }
     ~LibusbHandle() override
@@ -175,7 +176,7 @@ public:
         const uint16_t index = uint16_t(setup[4] | (setup[5] << 8));
         const uint16_t wLength = uint16_t(setup[6] | (setup[7] << 8));
         const int r = libusb_control_transfer(m_handle, setup[0], setup[1], value, index,
-                                              static_cast<unsigned char *>(buffer), wLength, 0);
+            static_cast<unsigned char *>(buffer), wLength, 0);
         if (r < 0) {
             transferred = 0;
             setLibusbError(r);
@@ -201,8 +202,8 @@ private:
         int actual = 0;
         // No time-out: the transfer ends when the device completes it or
         // the system fails it (an unplugged device fails it at once).
-        const int r = libusb_bulk_transfer(m_handle, pipeId, static_cast<unsigned char *>(buffer),
-                                           length, &actual, 0);
+        const int r = libusb_bulk_transfer(
+            m_handle, pipeId, static_cast<unsigned char *>(buffer), length, &actual, 0);
         transferred = actual;
         if (r != 0) {
             setLibusbError(r);
@@ -246,8 +247,8 @@ public:
             return 0;
         }
         const bool description = property == DeviceProperty::Description;
-        if (!readSysfsText(sysfsName(device) + (description ? "/product" : "/manufacturer"),
-                           value)) {
+        if (!readSysfsText(
+                sysfsName(device) + (description ? "/product" : "/manufacturer"), value)) {
             libusb_device_descriptor d;
             if (libusb_get_device_descriptor(device, &d) == 0)
                 value = readStringDescriptor(device, description ? d.iProduct : d.iManufacturer);
@@ -271,15 +272,11 @@ public:
             setLibusbError(r);
             return -1;
         }
-        const uint8_t bytes[18] = {d.bLength, d.bDescriptorType,
-                                   uint8_t(d.bcdUSB), uint8_t(d.bcdUSB >> 8),
-                                   d.bDeviceClass, d.bDeviceSubClass, d.bDeviceProtocol,
-                                   d.bMaxPacketSize0,
-                                   uint8_t(d.idVendor), uint8_t(d.idVendor >> 8),
-                                   uint8_t(d.idProduct), uint8_t(d.idProduct >> 8),
-                                   uint8_t(d.bcdDevice), uint8_t(d.bcdDevice >> 8),
-                                   d.iManufacturer, d.iProduct, d.iSerialNumber,
-                                   d.bNumConfigurations};
+        const uint8_t bytes[18] = {d.bLength, d.bDescriptorType, uint8_t(d.bcdUSB),
+            uint8_t(d.bcdUSB >> 8), d.bDeviceClass, d.bDeviceSubClass, d.bDeviceProtocol,
+            d.bMaxPacketSize0, uint8_t(d.idVendor), uint8_t(d.idVendor >> 8), uint8_t(d.idProduct),
+            uint8_t(d.idProduct >> 8), uint8_t(d.bcdDevice), uint8_t(d.bcdDevice >> 8),
+            d.iManufacturer, d.iProduct, d.iSerialNumber, d.bNumConfigurations};
         std::memcpy(descriptor, bytes, sizeof bytes);
         return 1;
     }
@@ -333,13 +330,11 @@ public:
             std::lock_guard<std::mutex> queueLock(m_queueMutex);
             m_wake = std::move(wake);
         }
-        const int r = libusb_hotplug_register_callback(
-            m_context->ctx,
-            static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
-                                              LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
-            static_cast<libusb_hotplug_flag>(0), LIBUSB_HOTPLUG_MATCH_ANY,
-            LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, &LibusbBackend::hotplug, this,
-            &m_hotplug);
+        const int r = libusb_hotplug_register_callback(m_context->ctx,
+            static_cast<libusb_hotplug_event>(
+                LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+            static_cast<libusb_hotplug_flag>(0), LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
+            LIBUSB_HOTPLUG_MATCH_ANY, &LibusbBackend::hotplug, this, &m_hotplug);
         if (r != LIBUSB_SUCCESS) {
             setLibusbError(r);
             std::lock_guard<std::mutex> queueLock(m_queueMutex);
@@ -350,7 +345,7 @@ public:
         libusb_context *ctx = m_context->ctx;
         m_thread = std::thread([this, ctx] {
             while (!m_stop) {
-                timeval timeout{1, 0};
+                timeval timeout {1, 0};
                 libusb_handle_events_timeout_completed(ctx, &timeout, nullptr);
             }
         });
@@ -389,7 +384,7 @@ public:
                 events.push_back({true, pathOf(raw.device)});
             } else {
                 const auto it = std::find_if(m_known.begin(), m_known.end(),
-                                             [&](const Known &k) { return k.device == raw.device; });
+                    [&](const Known &k) { return k.device == raw.device; });
                 if (it != m_known.end()) {
                     events.push_back({false, it->path});
                     libusb_unref_device(it->device);
@@ -413,8 +408,8 @@ private:
         libusb_device *device; // one reference held
     };
 
-    static int LIBUSB_CALL hotplug(libusb_context *, libusb_device *device,
-                                   libusb_hotplug_event event, void *user)
+    static int LIBUSB_CALL hotplug(
+        libusb_context *, libusb_device *device, libusb_hotplug_event event, void *user)
     {
         auto *self = static_cast<LibusbBackend *>(user);
         std::function<void()> wake;
@@ -484,7 +479,7 @@ private:
         for (const Known &known : m_known)
             if (known.device == device)
                 return known.path;
-        libusb_device_descriptor d{};
+        libusb_device_descriptor d {};
         libusb_get_device_descriptor(device, &d);
         std::string ports;
         const std::string name = sysfsName(device, &ports);
@@ -495,9 +490,9 @@ private:
         std::snprintf(head, sizeof head, "\\\\?\\usb#vid_%04x&pid_%04x#", d.idVendor, d.idProduct);
         const std::string tail = "#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
         std::string path;
-        const bool usable = !serial.empty() &&
-            std::all_of(serial.begin(), serial.end(),
-                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+        const bool usable = !serial.empty()
+            && std::all_of(serial.begin(), serial.end(),
+                [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
         if (usable) {
             path = head + serial + tail;
             const std::string lower = lowered(path);
@@ -536,8 +531,7 @@ private:
         if (configuration.empty())
             return "WINUSB"; // not configured: no kernel driver holds it
         char link[512];
-        const std::string driverLink =
-            kSysfsDevices + name + ":" + configuration + ".0/driver";
+        const std::string driverLink = kSysfsDevices + name + ":" + configuration + ".0/driver";
         const ssize_t length = readlink(driverLink.c_str(), link, sizeof link - 1);
         if (length <= 0)
             return "WINUSB";
@@ -567,7 +561,7 @@ private:
     std::vector<Known> m_known;
     bool m_watching = false;
     libusb_hotplug_callback_handle m_hotplug = 0;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop {false};
     std::thread m_thread;
 
     std::mutex m_queueMutex;

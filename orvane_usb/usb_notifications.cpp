@@ -26,13 +26,13 @@ namespace {
 class NotificationObject : public QObject
 {
 public:
-    std::atomic<bool> wakePosted{false};
+    std::atomic<bool> wakePosted {false};
 };
 
-NotificationObject *g_window = nullptr;  // the set-up thread's view
-std::mutex g_wakeMutex;                  // guards g_wakeTarget against removal
+NotificationObject *g_window = nullptr; // the set-up thread's view
+std::mutex g_wakeMutex; // guards g_wakeTarget against removal
 NotificationObject *g_wakeTarget = nullptr;
-int g_handling = 0;                      // nesting depth of event handling
+int g_handling = 0; // nesting depth of event handling
 // Never destroyed: the teardown at unload still uses them.
 std::deque<BackendEvent> &g_pending = *new std::deque<BackendEvent>;
 std::set<std::string> &g_knownPaths = *new std::set<std::string>; // drops repeated arrivals
@@ -67,20 +67,20 @@ void rawDeviceAdded(const std::string &path)
     const ParsedPath parsed = parseDevicePath(lower);
     if (parsed.matched)
         diagErr("VID: %s PID: %s Serial: %s\n", parsed.vidText.c_str(), parsed.pidText.c_str(),
-                parsed.serialText.c_str());
+            parsed.serialText.c_str());
     if (!parsed.extracted) {
         diagOut("rawDeviceAdded(): Failed to extract VID/PID from: %s\n", lower.c_str());
         return;
     }
     diagErr("rawDeviceAdded(): Found device: VID = 0x%x PID = 0x%x\n", parsed.vendorId,
-            parsed.productId);
+        parsed.productId);
 
     switch (applyFilters(parsed.vendorId, parsed.productId, s.vidFilter, s.pidFilter)) {
     case FilterResult::Pass:
         break;
     case FilterResult::VidPidMismatch:
         diagErr("rawDeviceAdded(): VID/PID doesn't match filter: 0x%x/0w%x\n", s.vidFilter,
-                s.pidFilter);
+            s.pidFilter);
         return;
     case FilterResult::VidMismatch:
         diagErr("rawDeviceAdded(): VID doesn't match filter: 0x%x\n", s.vidFilter);
@@ -199,8 +199,8 @@ void enumConnectedDevices()
 {
     std::vector<std::string> paths;
     if (!backend()->presentPaths(paths)) {
-        diagOut("enumConnectedDevices(): SetupDiGetClassDevs failed: %s\n",
-                lastErrorText().c_str());
+        diagOut(
+            "enumConnectedDevices(): SetupDiGetClassDevs failed: %s\n", lastErrorText().c_str());
         return;
     }
     if (g_window)

@@ -53,10 +53,11 @@ FilterResult applyFilters(int vendorId, int productId, int vidFilter, int pidFil
     return FilterResult::Pass;
 }
 
-void buildSetupPacket(int direction, int type, int recipient, int request, int value,
-                      int index, int length, uint8_t packet[8])
+void buildSetupPacket(int direction, int type, int recipient, int request, int value, int index,
+    int length, uint8_t packet[8])
 {
-    packet[0] = static_cast<uint8_t>(((direction & 1) << 7) | ((type & 3) << 5) | (recipient & 0x1F));
+    packet[0]
+        = static_cast<uint8_t>(((direction & 1) << 7) | ((type & 3) << 5) | (recipient & 0x1F));
     packet[1] = static_cast<uint8_t>(request & 0xFF);
     packet[2] = static_cast<uint8_t>(value & 0xFF);
     packet[3] = static_cast<uint8_t>((value >> 8) & 0xFF);

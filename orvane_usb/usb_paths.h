@@ -13,8 +13,8 @@ std::string lowerCopy(const std::string &text);
 
 struct ParsedPath
 {
-    bool matched = false;          // the pattern was found in the path
-    bool extracted = false;        // vendor and product ids were read
+    bool matched = false; // the pattern was found in the path
+    bool extracted = false; // vendor and product ids were read
     std::string vidText, pidText, serialText; // the three groups ("" when unmatched)
     uint16_t vendorId = 0;
     uint16_t productId = 0;
@@ -29,12 +29,11 @@ enum class FilterResult { Pass, VidPidMismatch, VidMismatch, PidMismatch };
 FilterResult applyFilters(int vendorId, int productId, int vidFilter, int pidFilter);
 
 // The standard 8-byte USB setup packet, multi-byte fields little-endian.
-void buildSetupPacket(int direction, int type, int recipient, int request, int value,
-                      int index, int length, uint8_t packet[8]);
+void buildSetupPacket(int direction, int type, int recipient, int request, int value, int index,
+    int length, uint8_t packet[8]);
 
 // The smallest non-negative number that is no key of the table.
-template <typename T>
-int lowestFreeKey(const std::map<int, T> &table)
+template <typename T> int lowestFreeKey(const std::map<int, T> &table)
 {
     int n = 0;
     for (auto it = table.lower_bound(0); it != table.end() && it->first == n; ++it)

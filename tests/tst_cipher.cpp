@@ -26,7 +26,10 @@ class TestCipher : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ModelCipher::setRandomSource([] { return quint8(0x5A); }); }
+    void init()
+    {
+        ModelCipher::setRandomSource([] { return quint8(0x5A); });
+    }
     void cleanup() { ModelCipher::setRandomSource({}); }
 
     void pinnedCipherTexts_data();
@@ -58,20 +61,19 @@ void TestCipher::pinnedCipherTexts_data()
                           << QByteArray("abc")
                           << QByteArray("0304b5d1e354050722a22750c5697f4231f271205b0af0d495f7");
     QTest::newRow("short text stays uncompressed")
-            << int(ModelCipher::CompressWhenSmaller) << int(ModelCipher::IntegrityCrc16)
-            << QByteArray("abc") << QByteArray("0302b5e6688085a3");
+        << int(ModelCipher::CompressWhenSmaller) << int(ModelCipher::IntegrityCrc16)
+        << QByteArray("abc") << QByteArray("0302b5e6688085a3");
     QTest::newRow("repetitive text compressed")
-            << int(ModelCipher::CompressWhenSmaller) << int(ModelCipher::IntegrityCrc16)
-            << QByteArray(64, 'a') << QByteArray("0303b594d35a3d781b6257d1361b7035160361b45e");
+        << int(ModelCipher::CompressWhenSmaller) << int(ModelCipher::IntegrityCrc16)
+        << QByteArray(64, 'a') << QByteArray("0303b594d35a3d781b6257d1361b7035160361b45e");
     QTest::newRow("always compressed with sha1")
-            << int(ModelCipher::CompressAlways) << int(ModelCipher::IntegritySha1)
-            << QByteArray("abc")
-            << QByteArray("0305b53d349149c3d16ab695dc5135c636dccf5856150d486b6a86334280aba4818"
-                          "06ded47e9");
+        << int(ModelCipher::CompressAlways) << int(ModelCipher::IntegritySha1) << QByteArray("abc")
+        << QByteArray("0305b53d349149c3d16ab695dc5135c636dccf5856150d486b6a86334280aba4818"
+                      "06ded47e9");
     // 0x03, no flags, then the random byte XOR key byte 0.
-    QTest::newRow("empty payload") << int(ModelCipher::CompressNever)
-                                   << int(ModelCipher::IntegrityNone) << QByteArray()
-                                   << QByteArray("0300b5");
+    QTest::newRow("empty payload")
+        << int(ModelCipher::CompressNever) << int(ModelCipher::IntegrityNone) << QByteArray()
+        << QByteArray("0300b5");
 }
 
 void TestCipher::pinnedCipherTexts()

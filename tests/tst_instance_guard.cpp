@@ -40,8 +40,10 @@ void TestInstanceGuard::keyHash_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("plain") << "abc" << "_sharedmemKey";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "abc"
+                           << "_sharedmemKey";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("non-ascii") << QString::fromUtf8("clé") << "_memLockKey";
 }
 
@@ -51,13 +53,13 @@ void TestInstanceGuard::keyHash()
     QFETCH(QString, suffix);
     const QString hash = SingleInstanceGuard::generateKeyHash(key, suffix);
     QVERIFY(QRegularExpression("^[0-9a-f]{40}$").match(hash).hasMatch());
-    const QByteArray expected =
-            QCryptographicHash::hash(key.toUtf8() + suffix.toUtf8(), QCryptographicHash::Sha1)
-                    .toHex();
+    const QByteArray expected
+        = QCryptographicHash::hash(key.toUtf8() + suffix.toUtf8(), QCryptographicHash::Sha1)
+              .toHex();
     QCOMPARE(hash.toLatin1(), expected);
     // No separator between key and suffix.
     QCOMPARE(SingleInstanceGuard::generateKeyHash("ab", "c"),
-             SingleInstanceGuard::generateKeyHash("a", "bc"));
+        SingleInstanceGuard::generateKeyHash("a", "bc"));
 }
 
 void TestInstanceGuard::secondGuardIsRefused()

@@ -59,7 +59,7 @@ void TestScrambler::variantsDiffer()
     int same = 0;
     for (int i = 0; i < 512; ++i)
         same += DmxScrambler::target(DmxScrambler::First, i)
-                == DmxScrambler::target(DmxScrambler::Second, i);
+            == DmxScrambler::target(DmxScrambler::Second, i);
     QVERIFY(same < 16);
 }
 

@@ -110,7 +110,7 @@ void TestStartup::secondInstanceExitsWithZero()
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(second.readAllStandardError().contains(
-            "Can't start more than one instance of the application."));
+        "Can't start more than one instance of the application."));
 
     // The first one is undisturbed and keeps running until stopped.
     QCOMPARE(first.state(), QProcess::Running);

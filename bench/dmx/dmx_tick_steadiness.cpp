@@ -23,13 +23,13 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include "TestConfig.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
-#include "TestConfig.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -107,8 +107,8 @@ int main(int argc, char **argv)
         app.lockDmxStream(true);
         // The layers as their owners would publish them.
         static PageBuffer buffers[5];
-        PageBuffer *const layers[5] = {&buffers[0], &buffers[1], &buffers[2], &buffers[3],
-            &buffers[4]};
+        PageBuffer *const layers[5]
+            = {&buffers[0], &buffers[1], &buffers[2], &buffers[3], &buffers[4]};
         DmxBenchPatch::fill(layers);
         const PublishedLayer *published[5] = {&app.fadersForm()->publishedLayer(),
             &app.fixturesForm()->publishedLayer(), &app.groupsForm()->publishedLayer(),

@@ -21,8 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 constexpr int kFixtures = 1000;

@@ -2,8 +2,10 @@
 
 #include "AppForm.h"
 #include "Boards.h"
+#include "BoardsControl.h"
 #include "BoardsForm.h"
-#include "DmxThreadState.h"
+#include "DmxEngine.h"
+#include "DmxSinks.h"
 #include "FadersForm.h"
 #include "Fixtures.h"
 #include "FixturesForm.h"
@@ -12,6 +14,7 @@
 #include "Groups.h"
 #include "GroupsForm.h"
 #include "Hardware.h"
+#include "LightShowStore.h"
 #include "Live.h"
 #include "StandAloneForm.h"
 #include "TimeLine.h"
@@ -23,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QNetworkInterface>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSettings>
@@ -38,31 +40,6 @@
 namespace {
 const QString kPathRoot = QStringLiteral("../Corvalux/");
 const QString kLanguageFolder = QStringLiteral("../Corvalux/language/");
-const QHostAddress kAbletonLinkGroup(QStringLiteral("224.76.78.75"));
-
-// The maker's interface models, each row listing the names one model is known by.
-const char *const kInterfaceModels[] = {
-    "Cable;Quintar100",
-    "Box;Ozmund",
-    "Pimlo;QuintarPlus",
-    "Solvan;Quintar512",
-    "Remote;Quintar512Plus;Solvan+",
-    "Rack;QuintarRack;TalliskRack",
-    "Lirrow;QuintarLirrow;TalliskLirrow",
-    "Bramel;Quintar1024;TalliskBramel",
-    "SolvanS;Quintar512S;TalliskSolvanS",
-    "Rack1024;QuintarRack1024;TalliskRack1024",
-    "BramelW WIFI;Quintar1024W WIFI;TalliskBramel-W WIFI;BramelW USB;Quintar1024W USB;"
-    "TalliskBramel-W USB",
-};
-
-// The owned objects outlive App on purpose and are never deleted; keeping
-// them reachable says so to leak checkers.
-void keepAlive(std::initializer_list<const void *> objects)
-{
-    static auto *kept = new std::vector<const void *>;
-    kept->insert(kept->end(), objects);
-}
 
 QString defaultLanguage()
 {
@@ -73,11 +50,16 @@ QString defaultLanguage()
 }
 } // namespace
 
+void App::keepAlive(std::initializer_list<const void *> objects)
+{
+    static auto *kept = new std::vector<const void *>;
+    kept->insert(kept->end(), objects);
+}
+
 App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     : m_config(config)
     , m_application(application)
     , m_engine(engine)
-    , m_dmx(std::make_unique<DmxThreadState>())
 {
     QSettings userSettings;
     changeLanguage(userSettings.value("language", defaultLanguage()).toString());
@@ -88,23 +70,29 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     qDebug().noquote() << "currentPath() = " + QDir::currentPath();
     qDebug().noquote() << "PATH_ROOT = " + kPathRoot;
 
-    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    m_userDataPath
-        = m_config.userDataPath.isEmpty() ? home + "/Corvalux_II/" : m_config.userDataPath;
-    if (!m_userDataPath.endsWith('/'))
-        m_userDataPath += '/';
-    qDebug().noquote() << "Path AppData = " + m_userDataPath;
-    QDir dir;
-    if (!dir.exists(home))
-        dir.mkdir(home);
-    if (!dir.exists(m_userDataPath))
-        dir.mkdir(m_userDataPath);
-    m_paramIniPath = m_userDataPath + "param.ini";
-    m_lightShowsPath = m_userDataPath + "LightShows/";
-    if (!dir.exists(m_lightShowsPath))
-        dir.mkdir(m_lightShowsPath);
-
+    m_lightShows = new LightShowStore(m_config.userDataPath);
     initLightShow();
+
+    // The engine comes before the handlers, which mark its outputs due as
+    // they start; it ticks once everything is wired.
+    m_dmxEngine = new DmxEngine(&m_channelPatch, &m_patchLock);
+    m_artNetSink = new ArtNetSink(m_config.artNetPort);
+    m_interfaceSink = new InterfaceSink([this](quint8 *frame) { dmxSendInterfaces(frame); });
+    m_dmxEngine->addSink(m_artNetSink);
+    m_dmxEngine->addSink(m_interfaceSink);
+    // App answers the link and the servers itself, through the narrow
+    // interfaces they are given.
+    StagescopeLinkListener *linkListener = this;
+    m_stagescopeLink = std::make_unique<StagescopeLink>(linkListener);
+    m_dmxEngine->setVisualiser(m_stagescopeLink.get());
+    keepAlive({m_dmxEngine, m_artNetSink, m_interfaceSink});
+
+    // The servers and MIDI come before the handlers, which read their
+    // settings as they start; they reach the boards once the handler exists.
+    m_boardsControl = std::make_unique<BoardsControl>();
+    const LightShowSource *lightShow = this;
+    m_controlServers = std::make_unique<ControlServers>(m_boardsControl.get(), lightShow);
+    m_midi = std::make_unique<MidiService>(m_boardsControl.get());
 
     m_appForm = new AppForm(this);
     m_live = new Live(this);
@@ -112,6 +100,7 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     m_boardsForm = new BoardsForm(this, m_boards);
     m_fadersForm = new FadersForm(this);
     m_fixtures = new Fixtures(this);
+    m_dmxEngine->setFixtures(m_fixtures);
     m_fixturesForm = new FixturesForm(this, m_fixtures);
     m_generator = new Generator(this, m_fixtures);
     m_generatorForm = new GeneratorForm(this, m_generator);
@@ -122,44 +111,40 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     m_timeLine = new TimeLine(this);
     m_timeLineForm = new TimeLineForm(this, m_timeLine);
     m_twoDViewForm = new TwoDViewForm(this);
-    keepAlive({m_appForm, m_live, m_boards, m_boardsForm, m_fadersForm, m_fixtures, m_fixturesForm,
-        m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware, m_standAloneForm,
-        m_timeLine, m_timeLineForm, m_twoDViewForm});
+    keepAlive({m_lightShows, m_appForm, m_live, m_boards, m_boardsForm, m_fadersForm, m_fixtures,
+        m_fixturesForm, m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware,
+        m_standAloneForm, m_timeLine, m_timeLineForm, m_twoDViewForm});
 
+    m_boardsControl->setForm(m_boardsForm);
+    m_boardsForm->setFeedback(m_controlServers.get());
+
+    wireDmxEngine();
     bindHardware();
     buildArtNetMap();
-    loadExtAppPassword();
+    m_controlServers->loadExtAppPassword();
     bindServers();
     initMidi();
 
-    m_dmxThread = QThread::create([this] { dmxThreadLoop(); });
-    m_dmxThread->setObjectName("DMX");
-    m_dmxThread->start(QThread::InheritPriority);
+    m_dmxEngine->start();
 }
 
 App::~App()
 {
     // A hold the markup still has would keep a waiting tick, and with it the
     // thread's exit, blocked for ever.
-    lockDmxStream(false);
-    stopDmxThread();
+    m_dmxEngine->lockDmxStream(false);
+    m_dmxEngine->stop();
 
     // The timeline stops playing before the buttons that own it are released.
     m_timeLineForm->detachApp();
     // Pressed items send their release feedback while the MIDI outputs are open.
     m_boardsForm->closeProject();
-    closeMidi();
+    m_midi->close();
 
     stagescopeSendOut("QUIT");
 
-    m_stagescopeSocket.close();
-    m_abletonLinkSocket.close();
-
-    m_extAppClients.clear();
-    m_os2lBuffers.clear();
-    m_extAppBuffers.clear();
-    m_extAppServer.close();
-    m_os2lServer.close();
+    m_stagescopeLink->close();
+    m_controlServers->close();
 
     if (m_hardwareLibrary.isLoaded()) {
         if (m_hardwareLibrary.close)
@@ -172,6 +157,7 @@ App::~App()
     // The handlers outlive App; their timers, replies and posted calls must
     // not reach it any more.
     m_live->detachApp();
+    m_boardsForm->setFeedback(nullptr);
     m_boardsForm->detachApp();
     m_appForm->detachApp();
 }
@@ -215,52 +201,43 @@ void App::bindHardware()
 
 void App::bindServers()
 {
-    if (!m_stagescopeSocket.bind(QHostAddress::Any, m_config.stagescopePort))
-        qDebug("App::App : Stagescope UDP server bind error. Port already in use !");
-    QObject::connect(
-        &m_stagescopeSocket, &QUdpSocket::readyRead, &m_stagescopeSocket,
-        [this] { stagescopeReadDatagrams(); }, Qt::DirectConnection);
-
-    if (!m_abletonLinkSocket.bind(QHostAddress::AnyIPv4, m_config.abletonLinkPort,
-            QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
-        qDebug("App::App : Ableton Link UDP server bind error. Port already in use !");
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp)
-            || !flags.testFlag(QNetworkInterface::IsRunning))
-            continue;
-        // A join sends membership reports onto the interface's network.
-        if (m_config.multicastLoopbackOnly && !flags.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        m_abletonLinkSocket.joinMulticastGroup(kAbletonLinkGroup, interface);
-    }
-    QObject::connect(
-        &m_abletonLinkSocket, &QUdpSocket::readyRead, &m_abletonLinkSocket,
-        [this] { abletonLinkReadDatagrams(); }, Qt::DirectConnection);
-
-    if (!m_extAppServer.listen(QHostAddress::Any, m_config.extAppPort))
-        qDebug("App::App : Ext. App. TCP server listen error. Port already in use !");
-    QObject::connect(
-        &m_extAppServer, &QTcpServer::newConnection, &m_extAppServer,
-        [this] { extAppNewConnection(); }, Qt::DirectConnection);
-
-    if (!m_os2lServer.listen(QHostAddress::Any, m_config.os2lPort))
-        qDebug("App::App : OS2L TCP server listen error. Port already in use !");
-    QObject::connect(
-        &m_os2lServer, &QTcpServer::newConnection, &m_os2lServer, [this] { os2lNewConnection(); },
-        Qt::DirectConnection);
+    m_stagescopeLink->listen(m_config.stagescopePort);
+    ControlServerPorts ports;
+    ports.extApp = m_config.extAppPort;
+    ports.os2l = m_config.os2lPort;
+    ports.abletonLink = m_config.abletonLinkPort;
+    ports.multicastLoopbackOnly = m_config.multicastLoopbackOnly;
+    m_controlServers->listen(ports);
 }
 
-void App::lockDmxStream(bool value)
+QStringList App::fixtureLines() const
 {
-    if (value == m_dmxStreamHeld)
-        return;
-    if (value)
-        m_dmxMutex.lock();
-    else
-        m_dmxMutex.unlock();
-    m_dmxStreamHeld = value;
+    return m_fixtures->peerDescription();
+}
+
+void App::stagescopeConnectedChanged()
+{
+    emit m_appForm->stagescopeConnectedChanged();
+}
+
+QString App::stagescopeFixtureId(const QString &name) const
+{
+    return m_fixtures->fixtureIdByName(name);
+}
+
+void App::stagescopeFixtureSelected(const QString &id, bool toggle)
+{
+    emit m_twoDViewForm->stagescopeFixtureSelected(id, toggle);
+}
+
+void App::stagescopeFixtureDeSelected(const QString &id)
+{
+    emit m_twoDViewForm->stagescopeFixtureDeSelected(id);
+}
+
+void App::stagescopeFixturesDeSelected()
+{
+    emit m_twoDViewForm->stagescopeFixturesDeSelected();
 }
 
 void App::changeLanguage(QString language)
@@ -279,97 +256,65 @@ void App::changeLanguage(QString language)
 
 bool App::isValidLightShowName(const QString &name)
 {
-    if (name.isEmpty() || name == "." || name == "..")
-        return false;
-    return !name.contains('/') && !name.contains('\\') && !name.contains(':');
+    return LightShowStore::isValidLightShowName(name);
 }
 
 void App::initLightShow()
 {
-    QSettings settings(m_paramIniPath, QSettings::IniFormat);
-    settings.beginGroup("Other");
-    m_lightShowName = settings.value("PROJECT", "default").toString();
-    settings.endGroup();
-    // The name becomes a folder: one that would lead outside the light
-    // shows folder is not followed.
-    if (!isValidLightShowName(m_lightShowName))
-        m_lightShowName = "default";
-
-    QDir dir;
-    m_lightShowPath = m_lightShowsPath + m_lightShowName + "/";
-    if (!dir.exists(m_lightShowPath))
-        dir.mkdir(m_lightShowPath);
-    m_fixturesXmlPath = m_lightShowPath + "fixtures.xml";
-    m_groupsXmlPath = m_lightShowPath + "groups.xml";
-    m_fixturesPath = m_lightShowPath + "fixtures/";
-    if (!dir.exists(m_fixturesPath))
-        dir.mkdir(m_fixturesPath);
-
+    m_lightShows->initLightShow();
     // A merge may be running on the DMX thread; it reads under the patch lock.
     QWriteLocker locker(&m_patchLock);
     m_channelPatch.clear();
 }
 
+QString App::lightShowsPath() const
+{
+    return m_lightShows->lightShowsPath();
+}
+
+QString App::paramIniPath() const
+{
+    return m_lightShows->paramIniPath();
+}
+
+QString App::fixturesXmlPath() const
+{
+    return m_lightShows->fixturesXmlPath();
+}
+
+QString App::groupsXmlPath() const
+{
+    return m_lightShows->groupsXmlPath();
+}
+
+QString App::fixturesPath() const
+{
+    return m_lightShows->fixturesPath();
+}
+
+QString App::lightShowPath() const
+{
+    return m_lightShows->lightShowPath();
+}
+
+QString App::lightShowName() const
+{
+    return m_lightShows->lightShowName();
+}
+
 QString App::toLightShowRelativePath(QString path) const
 {
-    // A file URL becomes a local path (percent-decoded); a stored URL of a
-    // drive-letter path keeps the path as written.
-    static const QRegularExpression driveUrl(QStringLiteral("^file:///[A-Za-z]:"));
-    if (path.startsWith("file:") && !driveUrl.match(path).hasMatch())
-        path = QUrl(path).toLocalFile();
-    path.remove("file:///");
-    path.remove(m_lightShowPath);
-    return path;
+    return m_lightShows->toLightShowRelativePath(path);
 }
 
 QString App::toLightShowAbsolutePath(QString path, bool asUrl) const
 {
-    // Absolute: a Linux absolute path, or a stored path with a drive letter.
-    if (!QDir::isAbsolutePath(path) && !path.contains(':'))
-        path = m_lightShowPath + path;
-    if (asUrl && !path.contains(':'))
-        return QUrl::fromLocalFile(path).toString();
-    if (asUrl)
-        return "file:///" + path;
-    return path;
+    return m_lightShows->toLightShowAbsolutePath(path, asUrl);
 }
 
 bool App::copyFolder(QString source, QString destination)
 {
-    QDir sourceDir(source);
-    if (!sourceDir.exists())
-        return true;
-    bool copied = true;
-    // Linked folders are not followed: a link back up the tree would never end.
-    const QStringList folders = sourceDir.entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
-    for (const QString &folder : folders) {
-        const QString target = destination + "/" + folder;
-        if (!QDir().mkpath(target)) {
-            qDebug().noquote() << "App::copyFolder : unable to create" << target;
-            copied = false;
-            continue;
-        }
-        copied = copyFolder(source + "/" + folder, target) && copied;
-    }
-    // System entries too, so that a link to a file that is gone counts as a
-    // file that could not be copied; pipes and devices are no show data.
-    const QFileInfoList files = sourceDir.entryInfoList(
-        QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QFileInfo &file : files) {
-        const bool lost = file.isSymLink() && !file.exists();
-        if (!file.isFile() && !lost)
-            continue;
-        const QString target = destination + "/" + file.fileName();
-        // A file already at the destination is kept.
-        if (QFileInfo::exists(target))
-            continue;
-        if (lost || !QFile::copy(file.filePath(), target)) {
-            qDebug().noquote() << "App::copyFolder : unable to copy" << file.filePath();
-            copied = false;
-        }
-    }
-    return copied;
+    return LightShowStore::copyFolder(source, destination);
 }
 
 bool App::checkFileSystemAccess()
@@ -381,13 +326,7 @@ bool App::checkFileSystemAccess()
 
 int App::interfaceModelIndex(QString name)
 {
-    int index = 1;
-    for (const char *row : kInterfaceModels) {
-        if (QString::fromLatin1(row).contains(name))
-            return index;
-        ++index;
-    }
-    return 0;
+    return ::interfaceModelIndex(name);
 }
 
 QString App::interfacesNames() const

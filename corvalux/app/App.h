@@ -1,10 +1,13 @@
 #pragma once
 
 #include "ArtNet.h"
+#include "ControlServers.h"
 #include "DmxTypes.h"
+#include "FixturesContext.h"
+#include "HardwareContext.h"
 #include "HardwareLibrary.h"
-#include "MidiTrigger.h"
-#include "PendingBytes.h"
+#include "MidiService.h"
+#include "StagescopeLink.h"
 
 #include <QHash>
 #include <QList>
@@ -25,6 +28,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,11 +36,16 @@
 class QApplication;
 class QQmlEngine;
 class QTcpSocket;
-class RtMidi;
+class ArtNetSink;
+class DmxEngine;
+class DmxLayerSource;
+class InterfaceSink;
+class LightShowStore;
 
 class App;
 
 class AppForm;
+class BoardsControl;
 class Fixture;
 class Boards;
 class BoardsForm;
@@ -72,47 +81,16 @@ struct AppConfig
     bool multicastLoopbackOnly = false;
 };
 
-// ---- MIDI ----
-// Key of a MIDI message in the trigger and learnt tables:
-// device << 16 | data1 << 8 | command << 4 | channel. data2 is never part of it.
-using MidiKey = quint32;
-inline MidiKey midiKey(quint8 device, quint8 channel, quint8 command, quint8 data1)
-{
-    return MidiKey(device) << 16 | MidiKey(data1) << 8 | MidiKey(command & 0x0F) << 4
-        | MidiKey(channel & 0x0F);
-}
-
-// One configured MIDI port ("MIDIINDEVICE_" n or "MIDIOUTDEVICE_" n). The
-// record stays at position n of its list and never moves while its port is
-// open: the input callback holds a pointer to it.
-struct MidiDevice
-{
-    MidiDevice() = default;
-    MidiDevice(const MidiDevice &) = delete;
-    MidiDevice &operator=(const MidiDevice &) = delete;
-    ~MidiDevice(); // closes and deletes the port
-
-    quint8 number = 0;
-    QString name;
-    quint8 type = 0;
-    // The RtMidiIn or RtMidiOut, owned; null when no system port had the name.
-    RtMidi *port = nullptr;
-    App *app = nullptr; // inputs only
-};
-using MidiDevices = std::vector<std::unique_ptr<MidiDevice>>;
-// ---- end MIDI ----
-
-// The TCP clients of the external-application and OS2L servers, by socket,
-// with the name each client gave.
-using ExtAppClients = QHash<QTcpSocket *, QString>;
-
 // The controller's application core: owns every model and handler, the data
 // folders and the current light show. One object, on the stack of main.
-class App
+class App : public FixturesContext,
+            public HardwareContext,
+            private LightShowSource,
+            private StagescopeLinkListener
 {
 public:
     App(QApplication *application, QQmlEngine *engine, const AppConfig &config = AppConfig());
-    ~App();
+    ~App() override;
 
     App(const App &) = delete;
     App &operator=(const App &) = delete;
@@ -123,11 +101,11 @@ public:
     AppForm *appForm() const { return m_appForm; }
     BoardsForm *boardsForm() const { return m_boardsForm; }
     FadersForm *fadersForm() const { return m_fadersForm; }
-    Fixtures *fixtures() const { return m_fixtures; }
+    Fixtures *fixtures() const override { return m_fixtures; }
     FixturesForm *fixturesForm() const { return m_fixturesForm; }
-    Generator *generator() const { return m_generator; }
+    Generator *generator() const override { return m_generator; }
     GeneratorForm *generatorForm() const { return m_generatorForm; }
-    Groups *groups() const { return m_groups; }
+    Groups *groups() const override { return m_groups; }
     GroupsForm *groupsForm() const { return m_groupsForm; }
     Live *live() const { return m_live; }
     StandAloneForm *standAloneForm() const { return m_standAloneForm; }
@@ -138,14 +116,17 @@ public:
     const AppConfig &config() const { return m_config; }
     quint16 errorCode() const { return m_errorCode; }
 
-    QString lightShowsPath() const { return m_lightShowsPath; }
-    QString paramIniPath() const { return m_paramIniPath; }
-    QString fixturesXmlPath() const { return m_fixturesXmlPath; }
-    QString groupsXmlPath() const { return m_groupsXmlPath; }
-    QString fixturesPath() const { return m_fixturesPath; }
-    QString lightShowPath() const { return m_lightShowPath; }
-    QString lightShowName() const { return m_lightShowName; }
+    // The user's light shows and the paths of the one in use.
+    LightShowStore *lightShows() const { return m_lightShows; }
+    QString lightShowsPath() const;
+    QString paramIniPath() const override;
+    QString fixturesXmlPath() const override;
+    QString groupsXmlPath() const override;
+    QString fixturesPath() const override;
+    QString lightShowPath() const override;
+    QString lightShowName() const override;
 
+    // Reads the show in use again; the patch table is emptied for it.
     void initLightShow();
     void changeLanguage(QString language);
 
@@ -153,8 +134,8 @@ public:
     static bool isValidLightShowName(const QString &name);
 
     // Stored paths are relative to the light show; see the conversions below.
-    QString toLightShowRelativePath(QString path) const;
-    QString toLightShowAbsolutePath(QString path, bool asUrl) const;
+    QString toLightShowRelativePath(QString path) const override;
+    QString toLightShowAbsolutePath(QString path, bool asUrl) const override;
     // Copies the folder tree source into destination (which exists); files
     // already there are kept, linked folders are not followed. False when a
     // folder could not be made or a file could not be copied; the rest is
@@ -163,27 +144,27 @@ public:
     bool checkFileSystemAccess();
 
     static int interfaceModelIndex(QString name);
-    QString interfacesNames() const;
+    QString interfacesNames() const override;
     QString softwareName() const;
     // True when an erase ran: false without an erase entry, on a refusal
     // (another upload or erase under way) or a failure of the library.
-    bool eraseStandAloneData(quint8 interface);
+    bool eraseStandAloneData(quint8 interface) override;
     int uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
-        quint8 interface, QString lightShowFolder);
+        quint8 interface, QString lightShowFolder) override;
 
     // The output buffer itself: the tick's, on the DMX thread, under the DMX
     // mutex. Other threads read the copy the tick keeps (readDmxOutput).
-    quint8 *dmxOutput() { return m_dmxOutput; }
+    quint8 *dmxOutput();
     // count channels of the output from from on, as the last due tick left
     // it; any thread, never waits for a tick.
     void readDmxOutput(quint8 *out, int from, int count) const;
     quint8 dmxOutputValue(int channel) const;
-    quint8 nbUniverses() const { return m_nbUniverses.load(); }
-    ChannelPatch *channelPatch() { return &m_channelPatch; }
-    QMutex *dmxMutex() { return &m_dmxMutex; }
+    quint8 nbUniverses() const override;
+    ChannelPatch *channelPatch() override { return &m_channelPatch; }
+    QMutex *dmxMutex();
     // Patch and fixture-model changes take the write side; every merge the
     // read side. Separate from the DMX mutex, so the two never deadlock.
-    QReadWriteLock *patchLock() { return &m_patchLock; }
+    QReadWriteLock *patchLock() override { return &m_patchLock; }
     // Holds (true) or releases (false) the DMX mutex for the markup, on the
     // GUI thread. A second hold or a release without a hold is ignored, and
     // shutting down releases a hold the markup forgot.
@@ -191,201 +172,119 @@ public:
 
     // The routing switches, by stream index: written on the GUI thread, read
     // by the tick, the workers and the visualiser sender.
-    std::atomic<bool> *showBeamsFlags() { return m_showBeamsFlags; }
-    std::atomic<bool> *stream3DFlags() { return m_stream3DFlags; }
-    std::atomic<bool> *streamDMXFlags() { return m_streamDMXFlags; }
-    bool stagescopeUsesIds() const { return m_stagescopeUsesIds; }
+    std::atomic<bool> *showBeamsFlags() override;
+    std::atomic<bool> *stream3DFlags() override;
+    std::atomic<bool> *streamDMXFlags() override;
+    bool stagescopeUsesIds() const { return m_stagescopeLink->usesIds(); }
 
-    void setAbletonLink(bool value) { m_abletonLinkOn = value; }
+    // ---- Control servers: OS2L, external applications, tempo link ----
+    ControlServers *controlServers() const { return m_controlServers.get(); }
+    void setAbletonLink(bool value) { m_controlServers->setAbletonLink(value); }
+    void os2lSendFeedback(const QString &notice, const QString &itemId)
+    {
+        m_controlServers->os2lSendFeedback(notice, itemId);
+    }
+    void os2lReadData(QTcpSocket *socket) { m_controlServers->os2lReadData(socket); }
+    // The setting that holds the password's hash; see PasswordHash.
+    static inline const QString &kExtAppPasswordKey = ControlServers::kExtAppPasswordKey;
+    void setExtAppPassword(QString password) { m_controlServers->setExtAppPassword(password); }
+    QString extAppPasswordHash() const { return m_controlServers->extAppPasswordHash(); }
+    // ---- end control servers ----
 
-    // ---- OS2L server and tempo link (GUI thread) ----
-    void os2lSendFeedback(const QString &notice, const QString &itemId);
-    // A button change whose state was read before its pressed flag changed
-    // (on: it was not pressed); what a worker posts here instead of the above.
-    void os2lSendButtonChange(const QString &itemId, bool on);
-    void os2lSendButtonFeedback(QTcpSocket *socket, const QString &name, const QString &state);
-    void os2lSendFaderFeedback(QTcpSocket *socket, const QString &id, const QString &param);
-    // ---- end OS2L ----
-
-    // ---- MIDI (GUI thread; input from RtMidi's thread is posted here) ----
-    void initMidi();
-    void midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2);
-    void midiSendItemMessage(MidiOut message, quint8 state);
-    void midiSendMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2);
-    void midiStartLearning();
-    void midiStopLearning();
-    void setMidiClock(bool value) { m_midiClockOn = value; }
-    void setMidiClockDevice(quint8 device) { m_midiClockDevice = device; }
-    void setMidiClockDivisor(quint8 divisor) { m_midiClockDivisor = divisor; }
-    bool midiClockOn() const { return m_midiClockOn; }
-    quint8 midiClockDevice() const { return m_midiClockDevice; }
-    quint8 midiClockDivisor() const { return m_midiClockDivisor; }
-    bool midiLearning() const { return m_midiLearning; }
-    const QHash<quint8, QString> &midiCommandNames() const { return m_midiCommandNames; }
-    MidiDevices *midiInDevices() { return &m_midiInDevices; }
-    MidiDevices *midiOutDevices() { return &m_midiOutDevices; }
-    QMap<MidiKey, MidiTrigger> *midiLearntMessages() { return &m_midiLearntMessages; }
-    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() { return &m_midiTriggers; }
-    // "*** None ***" first, then the system's port names without our own.
-    static QStringList midiAvailablePorts(bool input);
-    // The RtMidi API every MIDI object uses ("alsa", "jack", "" for none).
-    static QString midiApiName();
+    // ---- MIDI (GUI thread; input from RtMidi's thread is posted there) ----
+    MidiService *midi() const { return m_midi.get(); }
+    void initMidi() { m_midi->init(paramIniPath()); }
+    void midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
+    {
+        m_midi->inMessage(device, channel, command, data1, data2);
+    }
+    void midiSendItemMessage(MidiOut message, quint8 state)
+    {
+        m_midi->sendItemMessage(message, state);
+    }
+    void midiSendMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
+    {
+        m_midi->sendMessage(device, channel, command, data1, data2);
+    }
+    void midiStartLearning() { m_midi->startLearning(); }
+    void midiStopLearning() { m_midi->stopLearning(); }
+    void setMidiClock(bool value) { m_midi->setClock(value); }
+    void setMidiClockDevice(quint8 device) { m_midi->setClockDevice(device); }
+    void setMidiClockDivisor(quint8 divisor) { m_midi->setClockDivisor(divisor); }
+    bool midiClockOn() const { return m_midi->clockOn(); }
+    quint8 midiClockDevice() const { return m_midi->clockDevice(); }
+    quint8 midiClockDivisor() const { return m_midi->clockDivisor(); }
+    bool midiLearning() const { return m_midi->learning(); }
+    const QHash<quint8, QString> &midiCommandNames() const { return m_midi->commandNames(); }
+    MidiDevices *midiInDevices() { return m_midi->inDevices(); }
+    MidiDevices *midiOutDevices() { return m_midi->outDevices(); }
+    QMap<MidiKey, MidiTrigger> *midiLearntMessages() { return m_midi->learntMessages(); }
+    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() { return m_midi->triggers(); }
+    static QStringList midiAvailablePorts(bool input) { return MidiService::availablePorts(input); }
+    static QString midiApiName() { return MidiService::apiName(); }
     // ---- end MIDI ----
-    void updateStagescopeOutput() { m_stagescopeOutputDue = true; }
-    void updateDmxOutput() { m_dmxOutputDue = true; }
-    void showDmxOutput(bool value) { m_showDmxOutput = value; }
+    void updateStagescopeOutput() override;
+    void updateDmxOutput() override;
+    void showDmxOutput(bool value);
 
     // ---- Visualiser link (GUI thread unless marked) ----
+    StagescopeLink *stagescopeLink() const { return m_stagescopeLink.get(); }
     // Sends one text datagram to the remembered peer; nothing without one.
-    void stagescopeSendOut(const QString &text);
+    void stagescopeSendOut(const QString &text) { m_stagescopeLink->sendOut(text); }
+    // Whether a visualiser has greeted. Any thread.
+    bool stagescopeConnected() const { return m_stagescopeLink->stagescopeConnected(); }
     // ---- end visualiser link ----
-
-    // ---- External-application server (GUI thread) ----
-    // The setting that holds the password's hash; see PasswordHash.
-    static const QString kExtAppPasswordKey;
-    // Takes the password in clear, keeps and stores only its hash (an empty
-    // password stays empty). The stored hash handed back is no change.
-    void setExtAppPassword(QString password);
-    QString extAppPasswordHash() const { return m_extAppPassword; }
-    void extAppReadData(QTcpSocket *socket);
-    void extAppSendLightShow(QTcpSocket *socket);
-    void extAppSendData(QTcpSocket *socket, const QString &text);
-    // ---- end external-application server ----
 
     // Recomputed whenever the patch changes; the Art-Net map too. Both run
     // on the GUI thread and may be called with the patch lock held (they
     // take neither it nor the DMX mutex).
-    void updateNbUniverses();
-    void buildArtNetMap();
+    void updateNbUniverses() override;
+    void buildArtNetMap() override;
 
     // ---- DMX engine: tick, source merge, hand-over and Art-Net output ----
+    // The engine itself: the outputs the layer owners and screens use.
+    DmxEngine *dmxEngine() const { return m_dmxEngine; }
     // Merges the five source layers, as last published, into out under one
     // set of routing switches; any thread, takes the read side of the patch
     // lock. The switches of App are read once, so one merge sees one set.
     void mergeDmxSources(quint8 *out, const bool flags[5]);
     void mergeDmxSources(quint8 *out, const std::atomic<bool> flags[5]);
     // Writes the levels that light a fixture up into a layer.
-    void highliteFixture(const Fixture *fixture, PageBuffer *layer);
+    void highliteFixture(const Fixture *fixture, PageBuffer *layer) override;
     // The interface hand-over job, run on the interface sender thread.
     void dmxSendInterfaces(quint8 *frame);
     // Logs pending Art-Net datagrams; DMX thread only, connected to nothing.
     void artNetReadDatagrams();
     // A copy of the node map the tick sends to.
     ArtNetMap artNetMap() const;
-    // Whether a visualiser has greeted; the tick sends to it only then. Any thread.
-    bool stagescopeConnected() const;
 
 private:
-    friend class TestApp;
-    friend class TestAppForm;
-    friend class TestDmxTick;
-
+    // The owned objects outlive App on purpose and are never deleted; keeping
+    // them reachable says so to leak checkers.
+    static void keepAlive(std::initializer_list<const void *> objects);
     void bindHardware();
     void bindServers();
-    // DMX engine, on the DMX thread only unless marked.
-    struct DmxThreadState;
-    // The DMX thread's whole run: the ticks on their schedule until stopped.
-    void dmxThreadLoop();
-    void dmxTimerThread();
+
+    // What the external-application server tells of the show.
+    QStringList fixtureLines() const override;
+    // What the visualiser link tells.
+    void stagescopeGreeted() override { updateStagescopeOutput(); }
+    void stagescopeConnectedChanged() override;
+    QString stagescopeFixtureId(const QString &name) const override;
+    void stagescopeFixtureSelected(const QString &id, bool toggle) override;
+    void stagescopeFixtureDeSelected(const QString &id) override;
+    void stagescopeFixturesDeSelected() override;
+    // Creates the engine, its layers and sinks, once the handlers exist.
+    void wireDmxEngine();
+    // One tick of the engine, on the DMX thread.
     void dmxTimerTick();
-    void dmxTimerThreadFinished();
-    // GUI thread: ends the schedule and waits for the DMX thread.
-    void stopDmxThread();
-    void startInterfaceSender();
-    void startStagescopeSender();
-    // The visualiser frame job, run on the visualiser sender thread.
-    void dmxSendStagescopeThread();
-    void stagescopeReadDatagrams();
-    void abletonLinkReadDatagrams();
-    void extAppNewConnection();
-    void os2lNewConnection();
-
-    // ---- Visualiser link ----
-    friend class TestStagescopeLink;
-    // Remembers a greeting (null datagram: forgets the peer).
-    void setStagescopePeer(const QNetworkDatagram &greeting, bool usesIds);
-    // The datagram comes from the remembered peer's address and port.
-    bool fromStagescopePeer(const QNetworkDatagram &datagram) const;
-    // The last greeting: written on the GUI thread under the peer lock, read
-    // by the sender thread under it.
-    mutable QMutex m_stagescopePeerLock;
-    // Set while a frame set is being sent.
-    std::atomic<bool> m_stagescopeSending {false};
-    // Each sender thread writes frames from a socket of its own, kept until
-    // the thread ends (the GUI thread's link socket stays on the GUI thread).
-    QThreadStorage<QUdpSocket *> m_stagescopeSenderSockets;
-    // ---- end visualiser link ----
-
-    // ---- External-application server ----
-    friend class TestExtApp;
-    // Reads the stored hash; a clear value found there is hashed and stored back.
-    void loadExtAppPassword();
-    // Bytes of each client not yet cut into lines; a line grown past the
-    // bound without its end is dropped up to the next line feed. A map whose
-    // entries stay put while other clients come and go.
-    std::unordered_map<QTcpSocket *, PendingBytes> m_extAppBuffers;
-    // ---- end external-application server ----
-
-    // ---- OS2L server and tempo link ----
-    friend class TestOs2l;
-    void os2lReadData(QTcpSocket *socket);
-    // Bytes of each OS2L client not yet cut into objects; past the bound
-    // without a "}", they are dropped up to the next "{".
-    std::unordered_map<QTcpSocket *, PendingBytes> m_os2lBuffers;
-    // The last tempo handed on: tempo, beat-origin and time-origin words.
-    quint32 m_abletonLinkTempo = 0;
-    quint32 m_abletonLinkBeatOrigin = 0;
-    quint32 m_abletonLinkTimeOrigin = 0;
-    // ---- end OS2L ----
-
-    // ---- MIDI ----
-    friend class TestMidi;
-    static void midiInCallback(
-        double timeStamp, std::vector<unsigned char> *message, void *userData);
-    void closeMidi();
-    static QHash<quint8, QString> midiCommandNameTable();
-    QHash<quint8, QString> m_midiCommandNames = midiCommandNameTable();
-    MidiDevices m_midiInDevices;
-    MidiDevices m_midiOutDevices;
-    quint32 m_midiLastOut = 0;
-    qint64 m_midiLastOutTime = 0;
-    QMultiHash<MidiKey, MidiTrigger> m_midiTriggers;
-    bool m_midiLearning = false;
-    QMap<MidiKey, MidiTrigger> m_midiLearntMessages;
-    bool m_midiClockOn = false;
-    quint8 m_midiClockDevice = 0;
-    quint8 m_midiClockDivisor = 24;
-    static qint16 midiClockCount;
-    // Input arrives on RtMidi's thread and is handled through this object's
-    // (the GUI thread's) event queue; pending messages die with it.
-    QObject m_midiContext;
-    // ---- end MIDI ----
 
     AppConfig m_config;
     QApplication *m_application = nullptr;
     QQmlEngine *m_engine = nullptr;
     QTranslator m_translator;
 
-    QString m_userDataPath;
-    QString m_lightShowsPath;
-    QString m_paramIniPath;
-    QString m_lightShowName;
-    QString m_lightShowPath;
-    QString m_fixturesXmlPath;
-    QString m_groupsXmlPath;
-    QString m_fixturesPath;
-    // The hash of the external-application password; empty for none.
-    QString m_extAppPassword;
-
-    quint8 m_dmxOutput[kMaxChannels] = {};
-    std::atomic<quint8> m_nbUniverses {kMaxUniverses};
-    std::atomic<bool> m_stagescopeUsesIds {false};
-    // Written on the GUI thread (the due flags also by workers), read by the
-    // DMX tick without a lock.
-    std::atomic<bool> m_abletonLinkOn {false};
-    std::atomic<bool> m_stagescopeOutputDue {false};
-    std::atomic<bool> m_dmxOutputDue {false};
-    std::atomic<bool> m_showDmxOutput {false};
+    LightShowStore *m_lightShows = nullptr;
 
     // The sixteen owned objects live as long as the process; never deleted.
     AppForm *m_appForm = nullptr;
@@ -406,22 +305,19 @@ private:
     TwoDViewForm *m_twoDViewForm = nullptr;
 
     ChannelPatch m_channelPatch;
-    // What the DMX thread keeps between ticks, and the Art-Net map.
-    std::unique_ptr<DmxThreadState> m_dmx;
-    QThread *m_dmxThread = nullptr;
-    QMutex m_dmxMutex;
-    bool m_dmxStreamHeld = false;
     QReadWriteLock m_patchLock;
-    std::atomic<bool> m_showBeamsFlags[5] = {};
-    std::atomic<bool> m_stream3DFlags[5] = {};
-    std::atomic<bool> m_streamDMXFlags[5] = {};
+    // The engine and its sinks; like the handlers that use them, they
+    // outlive App.
+    DmxEngine *m_dmxEngine = nullptr;
+    ArtNetSink *m_artNetSink = nullptr;
+    InterfaceSink *m_interfaceSink = nullptr;
+    // Set and cleared by the interface hand-over job itself.
+    std::atomic<bool> m_interfacesBusy {false};
 
-    QUdpSocket m_stagescopeSocket;
-    QNetworkDatagram m_stagescopeGreeting;
-    QUdpSocket m_abletonLinkSocket;
-    QTcpServer m_extAppServer;
-    ExtAppClients m_extAppClients;
-    QTcpServer m_os2lServer;
+    std::unique_ptr<BoardsControl> m_boardsControl;
+    std::unique_ptr<MidiService> m_midi;
+    std::unique_ptr<ControlServers> m_controlServers;
+    std::unique_ptr<StagescopeLink> m_stagescopeLink;
 
     QString m_softwareName;
     QString m_interfacesNames;

@@ -179,16 +179,6 @@ private:
     // ---- end MIDI ----
     void versionReplyFinished(QNetworkReply *reply);
 
-    // ---- Light shows ----
-    // A path or file URL from the markup as a local path; a path stored
-    // relative to the light show is resolved against its folder.
-    QString localPath(const QString &path) const;
-    // Copies a light show to target (which does not exist) through a hidden
-    // folder renamed into place at the end; nothing is left on failure.
-    bool copyLightShow(const QString &source, const QString &target, const char *operation);
-    bool m_copyFailed = false;
-    // ---- end light shows ----
-
     App *m_app;
     // ---- Network interfaces ----
     // Bound by its first datagram; the interfaces answer to that port.

@@ -6,15 +6,15 @@
 #include "FadersForm.h"
 #include "FixturesForm.h"
 #include "GeneratorForm.h"
-#include "GroupsForm.h"
-#include "StandAloneForm.h"
-#include "TimeLineForm.h"
-#include "TwoDViewForm.h"
 #include "GeneratorGraph.h"
 #include "GeneratorScale.h"
+#include "GroupsForm.h"
 #include "ImageItem.h"
+#include "StandAloneForm.h"
+#include "TimeLineForm.h"
 #include "TimeLineLight.h"
 #include "TimeLineScale.h"
+#include "TwoDViewForm.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -23,16 +23,16 @@
 #include <QQmlContext>
 #include <QWindow>
 
-void quitWhenRootFails(QQmlApplicationEngine &engine, QCoreApplication &application,
-                       const QUrl &url)
+void quitWhenRootFails(
+    QQmlApplicationEngine &engine, QCoreApplication &application, const QUrl &url)
 {
     QObject::connect(
-            &engine, &QQmlApplicationEngine::objectCreated, &application,
-            [url](QObject *object, const QUrl &objectUrl) {
-                if (!object && url == objectUrl)
-                    QCoreApplication::exit(-1);
-            },
-            Qt::QueuedConnection);
+        &engine, &QQmlApplicationEngine::objectCreated, &application,
+        [url](QObject *object, const QUrl &objectUrl) {
+            if (!object && url == objectUrl)
+                QCoreApplication::exit(-1);
+        },
+        Qt::QueuedConnection);
 }
 
 void closeWindowsOnQuit(QQmlApplicationEngine &engine, QCoreApplication &application)
@@ -42,31 +42,31 @@ void closeWindowsOnQuit(QQmlApplicationEngine &engine, QCoreApplication &applica
     QObject::disconnect(&engine, &QQmlEngine::quit, nullptr, nullptr);
     QPointer<QQmlApplicationEngine> guardedEngine(&engine);
     QObject::connect(
-            &engine, &QQmlEngine::quit, &application,
-            [guardedEngine] {
-                QList<QWindow *> windows;
-                if (guardedEngine) {
-                    for (QObject *root : guardedEngine->rootObjects()) {
-                        if (auto *window = qobject_cast<QWindow *>(root))
-                            windows.append(window);
-                    }
-                }
-                for (QWindow *window : QGuiApplication::topLevelWindows()) {
-                    if (!windows.contains(window))
+        &engine, &QQmlEngine::quit, &application,
+        [guardedEngine] {
+            QList<QWindow *> windows;
+            if (guardedEngine) {
+                for (QObject *root : guardedEngine->rootObjects()) {
+                    if (auto *window = qobject_cast<QWindow *>(root))
                         windows.append(window);
                 }
-                // A refused close leaves the window shown (QQuickWindow's
-                // close() reports success either way).
-                for (QWindow *window : std::as_const(windows)) {
-                    if (!window->isVisible())
-                        continue;
-                    window->close();
-                    if (window->isVisible())
-                        return;
-                }
-                QCoreApplication::quit();
-            },
-            Qt::QueuedConnection);
+            }
+            for (QWindow *window : QGuiApplication::topLevelWindows()) {
+                if (!windows.contains(window))
+                    windows.append(window);
+            }
+            // A refused close leaves the window shown (QQuickWindow's
+            // close() reports success either way).
+            for (QWindow *window : std::as_const(windows)) {
+                if (!window->isVisible())
+                    continue;
+                window->close();
+                if (window->isVisible())
+                    return;
+            }
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
 }
 
 void registerDrawingItems()

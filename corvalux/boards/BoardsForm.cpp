@@ -3,6 +3,8 @@
 
 #include "BoardsForm.h"
 
+#include "BoardFeedback.h"
+
 #include "App.h"
 #include "Boards.h"
 #include "Live.h"
@@ -93,12 +95,16 @@ BoardItem *BoardsForm::itemOnBoard(const QString &id, quint8 type)
 void BoardsForm::sendButtonChange(const BoardItem &item)
 {
     if (onGuiThread()) {
-        m_app->os2lSendFeedback(QStringLiteral("BUTTON_CHANGE"), item.id);
+        if (m_feedback)
+            m_feedback->os2lSendFeedback(QStringLiteral("BUTTON_CHANGE"), item.id);
         return;
     }
     // Decided now: by the time the GUI thread sends it, the flag has changed.
     const bool on = !item.pressed;
-    onGui([app = m_app, id = item.id, on] { app->os2lSendButtonChange(id, on); });
+    onGui([feedback = m_feedback, id = item.id, on] {
+        if (feedback)
+            feedback->os2lSendButtonChange(id, on);
+    });
 }
 
 void BoardsForm::sendMidiFeedback(const BoardItem &item, quint8 state)
@@ -117,8 +123,10 @@ void BoardsForm::sendFaderChange(const BoardItem &fader)
     // dividing by zero.
     const int range = int(fader.to) - int(fader.from);
     const int percent = range == 0 ? 0 : (int(fader.value) - int(fader.from)) * 100 / range;
-    onGui([app = m_app, id = fader.id, percent] {
-        app->os2lSendFeedback(QStringLiteral("FADER_CHANGE|") + QString::number(percent), id);
+    onGui([feedback = m_feedback, id = fader.id, percent] {
+        if (feedback)
+            feedback->os2lSendFeedback(
+                QStringLiteral("FADER_CHANGE|") + QString::number(percent), id);
     });
 }
 
@@ -256,7 +264,8 @@ QString BoardsForm::addItem(qint16 page, qint16 board, BoardItem item)
 
 void BoardsForm::setAbletonLink(bool value)
 {
-    m_app->setAbletonLink(value);
+    if (m_feedback)
+        m_feedback->setAbletonLink(value);
 }
 
 // ---- TIMELINE buttons: the timeline player's side ----

@@ -3,6 +3,7 @@
 #include "BoardTypes.h"
 #include "GeneratorPoint.h"
 #include "MidiTrigger.h"
+#include "TempoService.h"
 
 #include <QColor>
 #include <QImage>
@@ -36,6 +37,8 @@ class Live;
 // A TIMELINE button never makes the engine wait for the timeline: its
 // project is asked for once the lock is free, and a release waits for the
 // timeline to stop only as the outermost call, after letting the lock go.
+class BoardFeedback;
+
 class BoardsForm : public QObject
 {
     Q_OBJECT
@@ -51,6 +54,8 @@ public:
     Q_INVOKABLE void closeProject();
     // App is going: calls a worker posted to the GUI thread are dropped.
     void detachApp();
+    // Where the OS2L feedback and the tempo-link switch go.
+    void setFeedback(BoardFeedback *feedback) { m_feedback = feedback; }
     Q_INVOKABLE QString getPathProjects() const;
     Q_INVOKABLE QString getProjectPath() const { return m_projectPath; }
     // Appends an empty page, "Page <n>".
@@ -286,7 +291,8 @@ public:
     static void boardCreatorAddLevelPoint(
         GeneratorProject &project, GeneratorChannel &channel, const QString &levelName);
     // Every fixture of the project plays the channel's own points.
-    static void boardCreatorCopyToFixtures(GeneratorProject &project, const GeneratorChannel &channel);
+    static void boardCreatorCopyToFixtures(
+        GeneratorProject &project, const GeneratorChannel &channel);
     // A point of a created project.
     static GeneratorPoint boardCreatorPoint(qint32 x, qint32 y, qint32 time, qint32 value,
         qint32 transition = GeneratorPoint::TransitionPoint);
@@ -421,10 +427,9 @@ private:
     QStringList m_selection;
     App *m_app;
     Boards *m_boards;
+    // The control servers' side of the buttons and faders; set at wiring.
+    BoardFeedback *m_feedback = nullptr;
 
-    // Tap state, shared by every tempo source; times in ms since the epoch.
-    qint64 m_lastBeatTap = 0;
-    qint64 m_beatTapBefore = 0;
-    qint64 m_lastBpmTap = 0;
-    QList<qint16> m_bpmIntervals;
+    // Tap state, shared by every tempo source.
+    TempoService m_tempo;
 };

@@ -297,7 +297,8 @@ qint32 BoardsForm::boardCreatorLevelMiddle(const FixtureLevel &level)
     return (int(level.start) + int(level.end)) / 2 * 256;
 }
 
-void BoardsForm::boardCreatorCopyToFixtures(GeneratorProject &project, const GeneratorChannel &channel)
+void BoardsForm::boardCreatorCopyToFixtures(
+    GeneratorProject &project, const GeneratorChannel &channel)
 {
     for (GeneratorFixture &fixture : project.fixtures) {
         if (hasOwnPoints(fixture, channel))

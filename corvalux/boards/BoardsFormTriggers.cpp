@@ -13,10 +13,6 @@ namespace {
 const QString kBeatButton = QStringLiteral("beatButton");
 const QString kBpmButton = QStringLiteral("bpmButton");
 const QString kBoardsPage = QStringLiteral("boardsPage");
-constexpr int kMinBpm = 10;
-constexpr int kMaxBpm = 500;
-// Until the second tap gives the beat its length.
-constexpr int kFirstBeatInterval = 58;
 
 enum class Control : qint8 {
     Default = 0,
@@ -33,62 +29,19 @@ enum class Control : qint8 {
 
 void BoardsForm::setBPM(short bpm)
 {
-    if (bpm < kMinBpm || bpm > kMaxBpm)
-        return;
-    Live *engine = live();
-    engine->syncBpm(QString());
-    engine->bpmTimer().start((60000 / bpm) / 4);
-    emit bpmChanged(bpm);
+    if (TempoService::setBPM(live(), bpm))
+        emit bpmChanged(bpm);
 }
 
 void BoardsForm::tapBeat(QString from)
 {
-    Live *engine = live();
-    const qint64 now = engine->now();
-    engine->syncBeat(from);
-    if (now - m_lastBeatTap > 1999) {
-        // A new series.
-        m_beatTapBefore = 0;
-    } else {
-        // The mean of the last two intervals once there are two.
-        const qint64 interval
-            = m_beatTapBefore != 0 ? (now - m_beatTapBefore) / 2 : now - m_lastBeatTap;
-        if (interval != 0) {
-            const qint16 bpm = qint16(60000 / interval);
-            if (bpm >= kMinBpm && bpm <= kMaxBpm)
-                engine->beatTimer().start((60000 / bpm) / 4);
-        }
-        m_beatTapBefore = m_lastBeatTap;
-    }
-    m_lastBeatTap = now;
-    if (!engine->beatTimer().isActive())
-        engine->beatTimer().start(kFirstBeatInterval);
+    m_tempo.tapBeat(live(), from);
 }
 
 void BoardsForm::tapBPM()
 {
-    Live *engine = live();
-    const qint64 now = engine->now();
-    engine->syncBpm(QStringLiteral("sync"));
-    if (now - m_lastBpmTap > 999) {
-        engine->bpmTimer().start(engine->bpmTimer().interval());
-        m_bpmIntervals.clear();
-    } else {
-        m_bpmIntervals.append(qint16(now - m_lastBpmTap));
-        if (m_bpmIntervals.size() == 4)
-            m_bpmIntervals.removeFirst();
-        if (m_bpmIntervals.size() == 3) {
-            int sum = 0;
-            for (qint16 interval : std::as_const(m_bpmIntervals))
-                sum += interval;
-            const int mean = sum / 3;
-            const int bpm = mean == 0 ? 0 : 60000 / mean;
-            // Out of range either way; held to 16 bits so it cannot wrap back in.
-            setBPM(qint16(std::clamp(bpm, int(std::numeric_limits<qint16>::min()),
-                int(std::numeric_limits<qint16>::max()))));
-        }
-    }
-    m_lastBpmTap = now;
+    if (const std::optional<qint16> bpm = m_tempo.tapBPM(live()))
+        setBPM(*bpm);
 }
 
 // ---- pages ----

@@ -1,7 +1,7 @@
 #include "Generator.h"
 
-#include "App.h"
 #include "Fixtures.h"
+#include "FixturesContext.h"
 
 #include <QDir>
 #include <QReadLocker>
@@ -239,7 +239,7 @@ QColor wheelColor(qint16 px, qint16 py)
     return QColor(wheelRgb(px, py));
 }
 
-Generator::Generator(App *app, Fixtures *fixtures)
+Generator::Generator(FixturesContext *app, Fixtures *fixtures)
     : m_app(app)
     , m_fixturesModel(fixtures)
 {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-class App;
+class FixturesContext;
 class Fixture;
 class Fixtures;
 class QImage;
@@ -23,7 +23,7 @@ QColor wheelColor(qint16 px, qint16 py);
 class Generator
 {
 public:
-    explicit Generator(App *app, Fixtures *fixtures);
+    explicit Generator(FixturesContext *app, Fixtures *fixtures);
 
     // Sets the generator and projects folders of the current light show,
     // creating each when it is missing.
@@ -79,7 +79,7 @@ private:
     bool computeFrameLocked(GeneratorProject &project, GeneratorFrame &frame,
         const GeneratorChannel *currentChannel) const;
 
-    App *m_app;
+    FixturesContext *m_app;
     Fixtures *m_fixturesModel;
     QString m_generatorPath;
     QString m_projectsPath;

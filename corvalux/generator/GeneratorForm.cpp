@@ -1,7 +1,7 @@
 #include "GeneratorForm.h"
 
-#include "App.h"
 #include "FixtureTypes.h"
+#include "FixturesContext.h"
 #include "Generator.h"
 
 #include <QColor>
@@ -64,7 +64,7 @@ QVariantMap levelEntry(const FixtureLevel &level)
 }
 } // namespace
 
-GeneratorForm::GeneratorForm(App *app, Generator *generator, QObject *parent)
+GeneratorForm::GeneratorForm(FixturesContext *app, Generator *generator, QObject *parent)
     : QObject(parent)
     , m_app(app)
     , m_generator(generator)

@@ -14,7 +14,7 @@
 
 #include <atomic>
 
-class App;
+class FixturesContext;
 class Generator;
 
 // The generator screens' handler: the project being edited and played, the
@@ -31,7 +31,7 @@ class GeneratorForm : public QObject
 {
     Q_OBJECT
 public:
-    explicit GeneratorForm(App *app, Generator *generator, QObject *parent = nullptr);
+    explicit GeneratorForm(FixturesContext *app, Generator *generator, QObject *parent = nullptr);
     ~GeneratorForm() override;
 
     // ---- Project life ----
@@ -127,7 +127,7 @@ private:
     mutable QMutex m_mutex;
     PageBuffer m_outputBuffer {};
     PublishedLayer m_published;
-    App *m_app;
+    FixturesContext *m_app;
     Generator *m_generator;
     // Kept from step to step so that nothing is allocated per step; used
     // only under the mutex.

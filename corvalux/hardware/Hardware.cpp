@@ -1,7 +1,7 @@
 #include "Hardware.h"
 
-#include "App.h"
 #include "DmxScrambler.h"
+#include "HardwareContext.h"
 #include "InterfaceReplies.h"
 #include "MonotonicClock.h"
 
@@ -30,7 +30,7 @@ bool sameHost(const QHostAddress &sender, const QHostAddress &asked)
 
 } // namespace
 
-Hardware::Hardware(App *app)
+Hardware::Hardware(HardwareContext *app)
     : m_app(app)
     , m_clock(monotonicMs)
 {

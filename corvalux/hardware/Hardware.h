@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class App;
+class HardwareContext;
 struct StandAloneButton;
 struct StandAloneFunctions;
 struct SceneFileHeader;
@@ -39,7 +39,7 @@ public:
     // Closer sends than this are dropped, so two frames never follow too closely.
     static constexpr qint64 kMinSendGapMs = 6;
 
-    explicit Hardware(App *app);
+    explicit Hardware(HardwareContext *app);
     ~Hardware();
 
     Hardware(const Hardware &) = delete;
@@ -181,7 +181,7 @@ private:
         const QString &lightShowFolder);
     int transferImage(quint8 interface, const QString &lightShowFolder);
 
-    App *m_app;
+    HardwareContext *m_app;
     quint8 m_brandCode = 0;
     QString m_softwareName;
     qint64 m_lastSendTime = 0;

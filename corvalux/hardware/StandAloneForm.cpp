@@ -1,9 +1,9 @@
 #include "StandAloneForm.h"
 
-#include "App.h"
 #include "FixtureTypes.h"
 #include "Fixtures.h"
 #include "Generator.h"
+#include "HardwareContext.h"
 #include "StandAloneLog.h"
 
 #include <QDateTime>
@@ -70,7 +70,7 @@ bool keepChannel(const QString &function, const FixtureChannel &channel)
 }
 } // namespace
 
-StandAloneForm::StandAloneForm(App *app, QObject *parent)
+StandAloneForm::StandAloneForm(HardwareContext *app, QObject *parent)
     : QObject(parent)
     , m_app(app)
 {
@@ -120,7 +120,7 @@ QString StandAloneForm::interfaceName(short interface) const
 
 const StandAloneForm::Model &StandAloneForm::interfaceModel(short interface) const
 {
-    return model(App::interfaceModelIndex(interfaceName(interface)));
+    return model(interfaceModelIndex(interfaceName(interface)));
 }
 
 bool StandAloneForm::isButton(short interface, short button) const
@@ -137,7 +137,7 @@ QVariantList StandAloneForm::getInterfacesList() const
     const QStringList pieces = names.split(QLatin1Char('|'));
     const int count = int(names.count(QLatin1Char('|')));
     for (int i = 0; i < count; ++i) {
-        const Model &m = model(App::interfaceModelIndex(pieces.value(i)));
+        const Model &m = model(interfaceModelIndex(pieces.value(i)));
         list.append(QVariantMap {{QStringLiteral("name"), pieces.value(i)},
             {QStringLiteral("iconPath"), QString::fromLatin1(m.icon)},
             {QStringLiteral("canErase"), m.canErase}});

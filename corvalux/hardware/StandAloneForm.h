@@ -10,7 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-class App;
+class HardwareContext;
 class QSettings;
 
 // Handler of the stand-alone memory screens: per interface, the buttons
@@ -22,7 +22,7 @@ class StandAloneForm : public QObject
 {
     Q_OBJECT
 public:
-    explicit StandAloneForm(App *app, QObject *parent = nullptr);
+    explicit StandAloneForm(HardwareContext *app, QObject *parent = nullptr);
 
     // What the handler derives from an interface's model index (0..11).
     struct Model
@@ -91,7 +91,7 @@ private:
     static QString functionGroup(int interface, const QString &function, int index);
     void removeSceneFile(short interface, short button);
 
-    App *m_app;
+    HardwareContext *m_app;
     QString m_standAlonePath;
     QString m_iniPath;
     QString m_scenesPath;

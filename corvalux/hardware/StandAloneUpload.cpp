@@ -1,9 +1,9 @@
 #include "StandAloneForm.h"
 
-#include "App.h"
 #include "DmxTypes.h"
 #include "FixtureTypes.h"
 #include "Fixtures.h"
+#include "HardwareContext.h"
 #include "StandAloneLog.h"
 
 #include <QDebug>
@@ -39,7 +39,7 @@ bool inTable(int channel)
 
 // The fixture that a key of a function group names, with a mode; null for
 // "Enabled", "Name", a fixture deleted since or one without a model.
-const Fixture *keyFixture(const App *app, const QString &key)
+const Fixture *keyFixture(const HardwareContext *app, const QString &key)
 {
     const Fixture *fixture = app->fixtures()->fixtureById(key);
     return fixture && fixture->mode ? fixture : nullptr;

@@ -1,5 +1,6 @@
 #include "App.h"
-#include "DmxThreadState.h"
+#include "DmxEngine.h"
+#include "JobLayer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,9 +12,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <atomic>
 #include <memory>
-#include "TestConfig.h"
 
 namespace {
 bool tcpListening(quint16 port)
@@ -252,16 +253,18 @@ void TestApp::shutdownReleasesHeldStreamAndWaitsForBusyThread()
     std::atomic<int> ends {0};
     {
         auto app = std::make_unique<App>(application(), nullptr, testConfig(m_data.path()));
-        QVERIFY(app->m_dmxThread->isRunning());
-        QCOMPARE(app->m_dmxThread->objectName(), QString("DMX"));
+        QThread *dmxThread = app->dmxEngine()->thread();
+        QVERIFY(dmxThread && dmxThread->isRunning());
+        QCOMPARE(dmxThread->objectName(), QString("DMX"));
 
         // Every tick runs a worker that takes a while.
-        app->lockDmxStream(true);
-        app->m_dmx->generatorJob = [&runs, &ends] {
+        JobLayer slowLayer("Generator", [&runs, &ends] {
             ++runs;
             QThread::msleep(100);
             ++ends;
-        };
+        });
+        app->lockDmxStream(true);
+        app->dmxEngine()->setLayerSource(DmxMerge::Generator, &slowLayer);
         app->showBeamsFlags()[3] = true;
         app->lockDmxStream(false);
         QTRY_VERIFY_WITH_TIMEOUT(runs > 0, 10000);

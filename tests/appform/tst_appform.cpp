@@ -1,6 +1,6 @@
 #include "App.h"
 #include "AppForm.h"
-#include "DmxThreadState.h"
+#include "DmxEngine.h"
 #include "FadersForm.h"
 #include "Launcher.h"
 
@@ -19,11 +19,11 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <tuple>
-#include "TestConfig.h"
 
 namespace {
 class CurrentFolder
@@ -169,9 +169,9 @@ void TestAppForm::init()
 {
     m_app->lockDmxStream(true);
     for (int i = 0; i < 5; ++i) {
-        m_app->m_stream3DFlags[i] = false;
-        m_app->m_streamDMXFlags[i] = false;
-        m_app->m_showBeamsFlags[i] = false;
+        m_app->stream3DFlags()[i] = false;
+        m_app->streamDMXFlags()[i] = false;
+        m_app->showBeamsFlags()[i] = false;
     }
     m_app->showDmxOutput(false);
     m_faders->init();
@@ -187,8 +187,7 @@ void TestAppForm::cleanupTestCase()
 
 void TestAppForm::clearDueFlags()
 {
-    m_app->m_stagescopeOutputDue = false;
-    m_app->m_dmxOutputDue = false;
+    m_app->dmxEngine()->clearOutputsDue();
 }
 
 void TestAppForm::fadersLayer()
@@ -296,8 +295,8 @@ void TestAppForm::fadersMarkOutputsDue()
         m_faders->play();
     else
         m_faders->setChannelValue(0, 1, 2);
-    const bool stagescopeDue = m_app->m_stagescopeOutputDue;
-    const bool dmxDue = m_app->m_dmxOutputDue;
+    const bool stagescopeDue = m_app->dmxEngine()->stagescopeOutputDue();
+    const bool dmxDue = m_app->dmxEngine()->dmxOutputDue();
     m_form->lockDmxStream(false);
     QCOMPARE(stagescopeDue, marked && switch3D);
     QCOMPARE(dmxDue, marked && switchDMX);
@@ -307,29 +306,32 @@ void TestAppForm::fadersReadOutputAndSwitchMonitor()
 {
     QCOMPARE(m_faders->getNbUniverses(), short(m_app->nbUniverses()));
 
-    // The screen reads the copy of the output that the tick keeps for it.
+    // The screen reads the copy of the output that the tick keeps for it,
+    // not the buffer the tick is writing.
+    QVERIFY(m_app->nbUniverses() >= 2);
+    m_form->setStreamDMX("Faders", true);
+    m_faders->setChannelValue(1, 7, 99);
+    m_faders->setChannelValue(1, 511, 255);
+    QTRY_COMPARE(m_faders->getDMXChannelsValue(1).at(7), 99);
     m_form->lockDmxStream(true);
-    {
-        QMutexLocker locker(&m_app->m_dmx->outputCopyLock);
-        m_app->m_dmx->outputCopy[512 + 7] = 99;
-        m_app->m_dmx->outputCopy[512 + 511] = 255;
-    }
+    m_app->dmxOutput()[512 + 7] = 1;
     const QList<int> universe1 = m_faders->getDMXChannelsValue(1);
+    m_app->dmxOutput()[512 + 7] = 99;
     m_form->lockDmxStream(false);
     QCOMPARE(universe1.size(), kUniverseSize);
     QCOMPARE(universe1.at(7), 99);
     QCOMPARE(universe1.at(511), 255);
 
     m_faders->showDmxOutput(true);
-    QVERIFY(m_app->m_showDmxOutput);
+    QVERIFY(m_app->dmxEngine()->dmxOutputShown());
     m_faders->showDmxOutput(false);
-    QVERIFY(!m_app->m_showDmxOutput);
+    QVERIFY(!m_app->dmxEngine()->dmxOutputShown());
 }
 
 void TestAppForm::fadersReachMergedOutput()
 {
     m_form->lockDmxStream(true);
-    m_app->m_nbUniverses = 2;
+    QVERIFY(m_app->nbUniverses() >= 2);
     m_form->setStreamDMX("Faders", true);
     m_faders->setChannelValue(0, 0, 255);
     m_faders->setChannelValue(1, 511, 300);
@@ -348,7 +350,7 @@ void TestAppForm::fadersReachMergedOutput()
 void TestAppForm::monitorReportsChangedChannels()
 {
     m_form->lockDmxStream(true);
-    m_app->m_nbUniverses = 2;
+    QVERIFY(m_app->nbUniverses() >= 2);
     m_form->setStreamDMX("Faders", true);
     m_form->lockDmxStream(false);
     // Let the merges settle on the empty layer before the monitor starts.
@@ -424,12 +426,12 @@ void TestAppForm::streamSwitches()
         m_form->lockDmxStream(true);
         clearDueFlags();
         m_form->setStream3D(module, value);
-        QVERIFY(m_app->m_stagescopeOutputDue);
-        QVERIFY(!m_app->m_dmxOutputDue);
+        QVERIFY(m_app->dmxEngine()->stagescopeOutputDue());
+        QVERIFY(!m_app->dmxEngine()->dmxOutputDue());
         clearDueFlags();
         m_form->setStreamDMX(module, value);
-        QVERIFY(m_app->m_dmxOutputDue);
-        QVERIFY(!m_app->m_stagescopeOutputDue);
+        QVERIFY(m_app->dmxEngine()->dmxOutputDue());
+        QVERIFY(!m_app->dmxEngine()->stagescopeOutputDue());
         m_form->lockDmxStream(false);
 
         QCOMPARE(m_form->stream3D(module), value && streamIndex >= 0);

@@ -20,9 +20,9 @@
 
 #include <RtMidi.h>
 
+#include "TestConfig.h"
 #include <memory>
 #include <vector>
-#include "TestConfig.h"
 
 namespace {
 FixtureMode makeMode(const QString &channels)

@@ -13,10 +13,10 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <memory>
 #include <set>
 #include <tuple>
-#include "TestConfig.h"
 
 namespace {
 QMutex logMutex;

@@ -16,8 +16,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#include <memory>
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 // A model from a compact text: channels separated by ",", each a type word

@@ -22,8 +22,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#include <memory>
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 FixtureLevel level(const QString &name, int start, int end, bool fixed, QImage *icon)

@@ -15,10 +15,10 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include "TestConfig.h"
 
 namespace {
 FixtureMode makeMode(const QString &channels)

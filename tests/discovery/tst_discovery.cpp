@@ -26,9 +26,9 @@
 #include <memory>
 #include <thread>
 
+#include "TestConfig.h"
 #include <sched.h>
 #include <unistd.h>
-#include "TestConfig.h"
 
 namespace {
 bool g_privateNetwork = false;

@@ -1,9 +1,10 @@
 #include "App.h"
 #include "AppForm.h"
+#include "DmxEngine.h"
 #include "DmxScrambler.h"
-#include "DmxThreadState.h"
 #include "FadersForm.h"
 #include "Fixtures.h"
+#include "JobLayer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,9 +17,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <atomic>
 #include <memory>
-#include "TestConfig.h"
 
 namespace {
 // The debug lines of the program, from every thread.
@@ -148,7 +149,7 @@ void TestDmxTick::universeCountFollowsThePatch()
     app.dmxOutput()[7] = 99;
     app.lockDmxStream(false);
     setFaders(app, {{7, 1}});
-    QTRY_VERIFY_WITH_TIMEOUT(!app.m_dmxOutputDue, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.dmxEngine()->dmxOutputDue(), 10000);
     QCOMPARE(int(app.dmxOutputValue(7)), 99);
 }
 
@@ -261,7 +262,7 @@ void TestDmxTick::monitorReportsChangedChannelsInOrder()
     reported.clear();
     setFaders(app, {{5, 1}, {600, 20}, {5119, 4}});
     QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 2, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!app.m_dmxOutputDue, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.dmxEngine()->dmxOutputDue(), 10000);
     QTest::qWait(200);
     const QList<QList<int>> second = {{1, 88, 20}, {9, 511, 4}};
     QCOMPARE(reported, second);
@@ -270,7 +271,7 @@ void TestDmxTick::monitorReportsChangedChannelsInOrder()
     reported.clear();
     app.showDmxOutput(false);
     setFaders(app, {{6, 1}});
-    QTRY_VERIFY_WITH_TIMEOUT(!app.m_dmxOutputDue, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.dmxEngine()->dmxOutputDue(), 10000);
     QTest::qWait(200);
     QVERIFY(reported.isEmpty());
     QCOMPARE(int(app.dmxOutputValue(6)), 1);
@@ -307,13 +308,14 @@ void TestDmxTick::workersLiveFromTickToTick()
     QMutex mutex;
     QList<QThread *> threads;
     QStringList names;
-    App app(application(), nullptr, testConfig(m_data.path()));
-    app.lockDmxStream(true);
-    app.m_dmx->generatorJob = [&] {
+    JobLayer recorder("Generator", [&] {
         QMutexLocker locker(&mutex);
         threads.append(QThread::currentThread());
         names.append(QThread::currentThread()->objectName());
-    };
+    });
+    App app(application(), nullptr, testConfig(m_data.path()));
+    app.lockDmxStream(true);
+    app.dmxEngine()->setLayerSource(DmxMerge::Generator, &recorder);
     app.showBeamsFlags()[3] = true;
     app.lockDmxStream(false);
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -335,16 +337,17 @@ void TestDmxTick::overrunningWorkerIsNotStartedAgain()
     const QString line = "DMX 'Generator' thread not responding !";
     const int linesBefore = logCount(line);
     {
-        App app(application(), nullptr, testConfig(m_data.path()));
-        app.lockDmxStream(true);
         // Stops only when asked to, and then only once the test lets it.
-        app.m_dmx->generatorJob = [&starts, &release] {
+        JobLayer stubborn("Generator", [&starts, &release] {
             ++starts;
             while (!QThread::currentThread()->isInterruptionRequested())
                 QThread::msleep(2);
             while (!release)
                 QThread::msleep(2);
-        };
+        });
+        App app(application(), nullptr, testConfig(m_data.path()));
+        app.lockDmxStream(true);
+        app.dmxEngine()->setLayerSource(DmxMerge::Generator, &stubborn);
         app.showBeamsFlags()[3] = true;
         app.lockDmxStream(false);
 
@@ -352,7 +355,7 @@ void TestDmxTick::overrunningWorkerIsNotStartedAgain()
         // The ticks go on while the worker still runs, without it.
         for (int i = 0; i < 5; ++i) {
             app.updateDmxOutput();
-            QTRY_VERIFY_WITH_TIMEOUT(!app.m_dmxOutputDue, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!app.dmxEngine()->dmxOutputDue(), 10000);
         }
         QCOMPARE(starts.load(), 1);
         QCOMPARE(logCount(line), linesBefore + 1);

@@ -17,9 +17,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#include <memory>
 #include "ProcessMemory.h"
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 QMutex logMutex;
@@ -191,15 +191,15 @@ void TestExtApp::login()
     m_app->appForm()->setExtAppPassword(password);
 
     Client client(m_config.extAppPort);
-    QTRY_COMPARE(m_app->m_extAppClients.size(), 1);
+    QTRY_COMPARE(m_app->controlServers()->clients().size(), 1);
     client.send(line);
     QCOMPARE(client.lines(answer.size()), answer);
-    QCOMPARE(m_app->m_extAppClients.begin().value(), name);
+    QCOMPARE(m_app->controlServers()->clients().begin().value(), name);
     if (!password.isEmpty())
         QVERIFY(!logContains(password));
 
     client.socket.disconnectFromHost();
-    QTRY_COMPARE(m_app->m_extAppClients.size(), 0);
+    QTRY_COMPARE(m_app->controlServers()->clients().size(), 0);
 }
 
 void TestExtApp::beatsTapTheTempoOnlyWhenLoggedIn()
@@ -223,7 +223,7 @@ void TestExtApp::beatsTapTheTempoOnlyWhenLoggedIn()
     // A wrong password keeps the login; an empty name with the right one loses it.
     client.send("HELLO|Other|nope\r\n");
     QCOMPARE(client.lines(1), QStringList {"ERROR|BAD PASSWORD"});
-    QCOMPARE(m_app->m_extAppClients.begin().value(), QString("Pad"));
+    QCOMPARE(m_app->controlServers()->clients().begin().value(), QString("Pad"));
     client.send("HELLO||pw\r\n");
     QCOMPARE(client.lines(1), QStringList {"ERROR|NOT LOGGED"});
     client.send("BEAT\r\n");

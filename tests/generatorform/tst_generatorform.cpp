@@ -16,9 +16,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <atomic>
 #include <memory>
-#include "TestConfig.h"
 
 namespace {
 // A mode from comma-separated items: "name", "name@head" (head number of the

@@ -17,9 +17,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <memory>
 #include <type_traits>
-#include "TestConfig.h"
 
 namespace {
 QByteArray readFile(const QString &path)

@@ -15,9 +15,9 @@
 
 #include <sys/resource.h>
 
+#include "TestConfig.h"
 #include <csignal>
 #include <memory>
-#include "TestConfig.h"
 
 namespace {
 bool writeFile(const QString &path, const QByteArray &data)
@@ -384,8 +384,8 @@ void TestLightShows::failedCopyLeavesNoShow()
     makeShow(source);
     QVERIFY(writeFile(source + "/generator/big.xml", QByteArray(64 * 1024, 'x')));
     const QString operation = exporting ? "exportExternalLightShow" : "importExternalLightShow";
-    QTest::ignoreMessage(QtDebugMsg,
-        QRegularExpression("^AppForm::" + operation + " : copy failed .*/Club$"));
+    QTest::ignoreMessage(
+        QtDebugMsg, QRegularExpression("^AppForm::" + operation + " : copy failed .*/Club$"));
 
     const QStringList showsBefore = m_form->getLightShowsList();
     const QString destination = m_outside.path() + "/usb";

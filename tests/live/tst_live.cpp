@@ -17,9 +17,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <memory>
 #include <thread>
-#include "TestConfig.h"
 
 namespace {
 FixtureMode makeMode(const QString &channels)

@@ -4,6 +4,7 @@
 #include "App.h"
 #include "Startup.h"
 
+#include "TestConfig.h"
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -15,7 +16,6 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
-#include "TestConfig.h"
 
 namespace {
 QObject *part(QObject *root, const char *name)
@@ -80,8 +80,8 @@ void TestMainWindow::drawerQuit()
 
     // The drawer's Quit, once the loop runs.
     QTimer::singleShot(0, window, [window] {
-        QMetaObject::invokeMethod(part(window, "drawerMenu"), "activate",
-                                  Q_ARG(QVariant, QVariant(10)));
+        QMetaObject::invokeMethod(
+            part(window, "drawerMenu"), "activate", Q_ARG(QVariant, QVariant(10)));
     });
     bool askedWhileRunning = false;
     if (unsaved) {

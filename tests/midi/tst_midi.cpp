@@ -16,8 +16,8 @@
 
 #include <RtMidi.h>
 
-#include <memory>
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 // Every log line of the program, from any thread.
@@ -292,8 +292,7 @@ void TestMidi::loopMemory()
     app->midiTriggers()->insert(midiKey(0, 3, 9, 61), trigger);
 
     // As if the feedback note went out on any output just now.
-    app->m_midiLastOut = 127 << 16 | 61 << 8 | 0x93;
-    app->m_midiLastOutTime = monotonicMs();
+    app->midi()->setLastOut(127 << 16 | 61 << 8 | 0x93, monotonicMs());
     app->midiInMessage(0, 3, 9, 61, 127);
     QVERIFY(logged("*** Midi In/Out loop detected : midi message ignored ***"));
     QCOMPARE(int(echo.value), 0);
@@ -303,7 +302,7 @@ void TestMidi::loopMemory()
     QCOMPARE(int(echo.value), 126);
 
     // 500 ms after the send the same message counts again.
-    app->m_midiLastOutTime = monotonicMs() - 500;
+    app->midi()->setLastOut(app->midi()->lastOut(), monotonicMs() - 500);
     app->midiInMessage(0, 3, 9, 61, 127);
     QCOMPARE(int(echo.value), 127);
 }
@@ -401,14 +400,14 @@ void TestMidi::untreatedAndUnknownOutputs()
     // Outputs 0 and 1 without ports: nothing is sent, the loop memory stays.
     app->midiOutDevices()->push_back(std::make_unique<MidiDevice>());
     app->midiOutDevices()->push_back(std::make_unique<MidiDevice>());
-    app->m_midiLastOut = 42;
+    app->midi()->setLastOut(42, 0);
     for (quint8 device : {0, 1, 2})
         app->midiSendMessage(device, 0, 9, 1, 2);
     MidiOut feedback;
     feedback.device = 2;
     feedback.command = 9;
     app->midiSendItemMessage(feedback, 1);
-    QCOMPARE(app->m_midiLastOut, quint32(42));
+    QCOMPARE(app->midi()->lastOut(), quint32(42));
     QVERIFY(!logged("App::midiSendMessage()"));
 }
 
@@ -507,7 +506,7 @@ void TestMidi::gapsKeepNumbers()
     for (size_t i = 0; i < inputs.size(); ++i) {
         QCOMPARE(inputs[i]->number, quint8(i));
         QVERIFY(!inputs[i]->port);
-        QCOMPARE(inputs[i]->app, app.get());
+        QCOMPARE(inputs[i]->service, app->midi());
     }
     QCOMPARE(inputs[0]->name, QString("A"));
     QCOMPARE(inputs[0]->type, quint8(1));
@@ -619,7 +618,7 @@ void TestMidi::feedbackBytes()
     QVERIFY(monitor.take() == expected);
     QVERIFY(logged("==> Midi-Out message - Device : 0 - Channel : 15 - Command : 11 Data 1 : 127 "
                    "Data 2 : 1"));
-    QCOMPARE(app->m_midiLastOut, quint32(1 << 16 | 127 << 8 | 0xBF));
+    QCOMPARE(app->midi()->lastOut(), quint32(1 << 16 | 127 << 8 | 0xBF));
 }
 
 void TestMidi::clockOverPorts()

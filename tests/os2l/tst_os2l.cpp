@@ -13,9 +13,9 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include <memory>
 #include "ProcessMemory.h"
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 QMutex logMutex;
@@ -201,7 +201,7 @@ void TestOs2l::buttonsPressAndReleaseWithFeedback()
 {
     Client first(m_config.os2lPort);
     Client second(m_config.os2lPort);
-    QTRY_COMPARE(m_app->m_extAppClients.size(), 2);
+    QTRY_COMPARE(m_app->controlServers()->clients().size(), 2);
     auto &items = m_app->boardsForm()->items();
 
     // A non-flash item toggles whatever the state; every client hears it.
@@ -315,8 +315,9 @@ void TestOs2l::beatTapsAndFraming()
 void TestOs2l::objectWithoutEndIsDroppedAndTheClientKept()
 {
     Client client(m_config.os2lPort);
-    QTRY_COMPARE(m_app->m_os2lBuffers.size(), size_t(1));
-    const PendingBytes &pending = m_app->m_os2lBuffers.begin()->second;
+    QTRY_COMPARE(m_app->controlServers()->os2lClientCount(), size_t(1));
+    const PendingBytes &pending
+        = *m_app->controlServers()->os2lPending(m_app->controlServers()->clients().begin().key());
     const qint64 before = residentKiB();
     QVERIFY(before > 0);
 
@@ -342,11 +343,11 @@ void TestOs2l::clientTableFollowsConnections()
 {
     {
         Client client(m_config.os2lPort);
-        QTRY_COMPARE(m_app->m_extAppClients.size(), 1);
-        QCOMPARE(m_app->m_extAppClients.begin().value(), QString("OS2L"));
+        QTRY_COMPARE(m_app->controlServers()->clients().size(), 1);
+        QCOMPARE(m_app->controlServers()->clients().begin().value(), QString("OS2L"));
     }
-    QTRY_COMPARE(m_app->m_extAppClients.size(), 0);
-    QTRY_COMPARE(m_app->m_os2lBuffers.size(), size_t(0));
+    QTRY_COMPARE(m_app->controlServers()->clients().size(), 0);
+    QTRY_COMPARE(m_app->controlServers()->os2lClientCount(), size_t(0));
 
     // An external-application client logged in as "OS2L" gets the feedback too;
     // others do not.
@@ -363,14 +364,14 @@ void TestOs2l::clientTableFollowsConnections()
     QTcpSocket *otherPeer = peerServer.nextPendingConnection();
     if (namedPeer->peerPort() != named.localPort())
         std::swap(namedPeer, otherPeer);
-    m_app->m_extAppClients.insert(namedPeer, "OS2L");
-    m_app->m_extAppClients.insert(otherPeer, "Console");
+    m_app->controlServers()->clients().insert(namedPeer, "OS2L");
+    m_app->controlServers()->clients().insert(otherPeer, "Console");
     m_app->boardsForm()->pressButton("11", true);
     QByteArray received;
     QTRY_COMPARE(received += named.readAll(), buttonFeedback("Smoke", "on"));
     QTest::qWait(50);
     QCOMPARE(other.readAll(), QByteArray());
-    m_app->m_extAppClients.clear();
+    m_app->controlServers()->clients().clear();
 }
 
 void TestOs2l::tempoLinkReadsTimeline()

@@ -10,14 +10,12 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QKeyEvent>
-#include <QWindow>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QEventLoop>
+#include <QKeyEvent>
 #include <QMutexLocker>
 #include <QNetworkDatagram>
-#include <QTcpSocket>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTcpSocket>
@@ -25,6 +23,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVariantMap>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -154,8 +153,8 @@ void TestSupport::startCapture()
     g_previousHandler = qInstallMessageHandler(messageHandler);
 }
 
-void TestSupport::messageHandler(QtMsgType type, const QMessageLogContext &context,
-                                 const QString &message)
+void TestSupport::messageHandler(
+    QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (TestSupport *support = g_support) {
         QMutexLocker locker(&support->m_logMutex);
@@ -300,8 +299,7 @@ bool TestSupport::removeAll(const QString &path)
 
 QStringList TestSupport::entriesOf(const QString &path) const
 {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                QDir::Name);
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QVariant TestSupport::readSetting(const QString &key) const
@@ -346,8 +344,8 @@ QStringList TestSupport::logLines() const
 bool TestSupport::logContains(const QString &text) const
 {
     QMutexLocker locker(&m_logMutex);
-    return std::any_of(m_log.cbegin(), m_log.cend(),
-                       [&text](const QString &line) { return line.contains(text); });
+    return std::any_of(
+        m_log.cbegin(), m_log.cend(), [&text](const QString &line) { return line.contains(text); });
 }
 
 void TestSupport::clearLog()
@@ -372,9 +370,8 @@ QVariantMap TestSupport::midiClock() const
 {
     if (!m_app)
         return {};
-    return {{"on", m_app->midiClockOn()},
-            {"device", int(m_app->midiClockDevice())},
-            {"divisor", int(m_app->midiClockDivisor())}};
+    return {{"on", m_app->midiClockOn()}, {"device", int(m_app->midiClockDevice())},
+        {"divisor", int(m_app->midiClockDivisor())}};
 }
 
 int TestSupport::dmxValue(int channel) const
@@ -437,8 +434,8 @@ int TestSupport::startInterface()
             m_interfaceClientPort = quint16(datagram.senderPort());
             const auto reply = m_interfaceReplies.constFind(text);
             if (reply != m_interfaceReplies.cend())
-                m_interface->writeDatagram(reply->toUtf8(), QHostAddress::LocalHost,
-                                           m_interfaceClientPort);
+                m_interface->writeDatagram(
+                    reply->toUtf8(), QHostAddress::LocalHost, m_interfaceClientPort);
         }
     });
     return m_interface->localPort();
@@ -484,8 +481,8 @@ QString TestSupport::extAppLogin(const QString &password)
     socket.write(("HELLO|tester|" + password + "\r\n").toUtf8());
     timeout.start(10000);
     loop.exec();
-    const QString line = socket.canReadLine() ? QString::fromUtf8(socket.readLine()).trimmed()
-                                              : QString();
+    const QString line
+        = socket.canReadLine() ? QString::fromUtf8(socket.readLine()).trimmed() : QString();
     socket.abort();
     return line;
 }
@@ -584,8 +581,8 @@ void TestSupport::sendKey(QObject *window, int key, bool release, bool autoRepea
     if (!target)
         return;
     const QString text = key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(key)) : QString();
-    QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, key, Qt::NoModifier, text,
-                    autoRepeat);
+    QKeyEvent event(
+        release ? QEvent::KeyRelease : QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat);
     QCoreApplication::sendEvent(target, &event);
 }
 
@@ -594,8 +591,8 @@ void TestSupport::sendKey(QObject *window, int key, bool release, bool autoRepea
 void TestSupport::midiIn(int device, int channel, int command, int data1, int data2)
 {
     if (m_app)
-        m_app->midiInMessage(quint8(device), quint8(channel), quint8(command), quint8(data1),
-                             quint8(data2));
+        m_app->midiInMessage(
+            quint8(device), quint8(channel), quint8(command), quint8(data1), quint8(data2));
 }
 
 bool TestSupport::midiLearning() const
@@ -625,7 +622,7 @@ bool TestSupport::startMidiMonitor()
     QDeadlineTimer deadline(30000);
     bool running = false;
     while (m_jack->waitForStarted(10000) && !deadline.hasExpired()
-           && m_jack->state() == QProcess::Running) {
+        && m_jack->state() == QProcess::Running) {
         QProcess probe;
         probe.start("jack_lsp", {});
         if (probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit

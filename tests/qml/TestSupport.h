@@ -6,9 +6,8 @@
 #include <QMutex>
 #include <QObject>
 #include <QProcess>
-#include <QTcpServer>
-#include <QUdpSocket>
 #include <QStringList>
+#include <QTcpServer>
 #include <QUdpSocket>
 #include <QUrl>
 #include <QVariantList>
@@ -220,8 +219,8 @@ public slots:
     void recordExit(int code);
 
 private:
-    static void messageHandler(QtMsgType type, const QMessageLogContext &context,
-                               const QString &message);
+    static void messageHandler(
+        QtMsgType type, const QMessageLogContext &context, const QString &message);
 
     App *m_app = nullptr;
     RecordingLauncher m_launcher;

@@ -18,8 +18,8 @@
 #include <QUdpSocket>
 #include <QtQuickTest>
 
-#include <memory>
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 const char *const kUrlSchemes[] = {"http", "https", "file"};

@@ -1,5 +1,6 @@
 #include "App.h"
 #include "AppForm.h"
+#include "DmxEngine.h"
 #include "DmxScrambler.h"
 #include "FadersForm.h"
 #include "Fixtures.h"
@@ -14,9 +15,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <cstring>
 #include <memory>
-#include "TestConfig.h"
 
 namespace {
 QMutex logMutex;
@@ -192,7 +193,8 @@ void TestStagescopeLink::setVisualiserLevels()
         m_app->fadersForm()->stop();
     m_app->lockDmxStream(true);
     for (const auto &[channel, value] : {std::pair {0, 10}, {5, 200}, {511, 7}, {1023, 77}})
-        m_app->fadersForm()->setChannelValue(short(channel / 512), short(channel % 512), short(value));
+        m_app->fadersForm()->setChannelValue(
+            short(channel / 512), short(channel % 512), short(value));
     m_app->stream3DFlags()[0] = true;
     m_app->streamDMXFlags()[0] = false;
     m_app->lockDmxStream(false);
@@ -218,7 +220,7 @@ void TestStagescopeLink::greetingSendsScrambledFramesOfEveryUniverse()
     // No peer yet: the output stays due and nothing is sent.
     m_app->updateStagescopeOutput();
     QTest::qWait(200);
-    QVERIFY(m_app->m_stagescopeOutputDue);
+    QVERIFY(m_app->dmxEngine()->stagescopeOutputDue());
 
     Peer peer(m_config.stagescopePort);
     peer.send(greeting);
@@ -287,7 +289,7 @@ void TestStagescopeLink::outgoingTexts()
     peer.frames.clear();
     m_app->lockDmxStream(true);
     form->stagescopeChangeLightShow();
-    QVERIFY(m_app->m_stagescopeOutputDue && m_app->m_dmxOutputDue);
+    QVERIFY(m_app->dmxEngine()->stagescopeOutputDue() && m_app->dmxEngine()->dmxOutputDue());
     form->stagescopeReloadFixtures();
     m_app->lockDmxStream(false);
     QVERIFY(peer.waitTexts(6));
@@ -435,7 +437,7 @@ void TestStagescopeLink::nothingWithoutPeerOrUniverses()
     Peer peer(m_config.stagescopePort);
     peer.send("STAGESCOPE|HELLO|");
     QTRY_VERIFY(m_app->stagescopeConnected());
-    QTRY_VERIFY(!m_app->m_stagescopeOutputDue);
+    QTRY_VERIFY(!m_app->dmxEngine()->stagescopeOutputDue());
     peer.settle();
     QVERIFY(peer.frames.isEmpty());
     m_app->appForm()->stagescopeDeSelectFixtures();

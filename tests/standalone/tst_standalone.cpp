@@ -16,9 +16,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <memory>
 #include <vector>
-#include "TestConfig.h"
 
 namespace {
 class CurrentFolder

@@ -15,8 +15,8 @@
 #include <QUrl>
 #include <QtTest>
 
-#include <memory>
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <QUrl>
 #include <QtTest>
 
-#include <memory>
 #include "TestConfig.h"
+#include <memory>
 
 namespace {
 

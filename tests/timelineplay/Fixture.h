@@ -6,9 +6,9 @@
 #include "Fixtures.h"
 #include "Generator.h"
 #include "Live.h"
+#include "TestConfig.h"
 #include "TimeLineForm.h"
 #include "TimeLineMediaPlayer.h"
-#include "TestConfig.h"
 
 #include <QApplication>
 #include <QTcpServer>

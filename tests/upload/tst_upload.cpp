@@ -25,9 +25,9 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "TestConfig.h"
 #include <memory>
 #include <vector>
-#include "TestConfig.h"
 
 namespace Reader = StandAloneImageReader;
 

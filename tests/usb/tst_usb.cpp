@@ -19,6 +19,8 @@
 
 namespace {
 
+// One entry per name, laid out by hand.
+// clang-format off
 #define USB_FUNCTIONS(X)                                                                   \
     X(UsbInit) X(UsbClose) X(UsbSetDebug) X(UsbSetMatchingVID) X(UsbSetMatchingPID)        \
     X(UsbRemoveMatchingVID) X(UsbRemoveMatchingPID) X(UsbSearchDevices)                    \
@@ -33,6 +35,7 @@ namespace {
     X(UsbInterfaceOpen) X(UsbInterfaceClose) X(UsbInterfaceGetEndPointCount)               \
     X(UsbInterfaceGetEndPointDirection) X(UsbInterfaceControl) X(UsbInterfaceSend)         \
     X(UsbInterfaceReceive)
+// clang-format on
 
 struct Api
 {
@@ -70,7 +73,7 @@ struct Added
     int vid, pid, bcd, mfg;
     QByteArray name;
     QThread *thread;
-    int device;      // number opened under, or -1
+    int device; // number opened under, or -1
     int openResult;
     int restartResult;
 };
@@ -89,7 +92,7 @@ QList<UsbInterfaceInfo> g_interfaces;
 QList<int> g_interfaceOpen;
 bool g_openOnAdd = false;
 QList<int> g_openNumbers; // numbers to open under, else UsbDeviceID()
-int g_otherDevice = -1;   // looked up from another thread during removal
+int g_otherDevice = -1; // looked up from another thread during removal
 
 void onInterface(int device, const UsbInterfaceInfo *info)
 {
@@ -99,9 +102,9 @@ void onInterface(int device, const UsbInterfaceInfo *info)
 
 void onAdded(const UsbDeviceInfo *info)
 {
-    Added a{api.UsbDeviceHandleVID(info), api.UsbDeviceHandlePID(info),
-            api.UsbDeviceHandleBcdDevice(info), api.UsbDeviceHandleManufacturerIndex(info),
-            {}, QThread::currentThread(), -1, 0, 0};
+    Added a {api.UsbDeviceHandleVID(info), api.UsbDeviceHandlePID(info),
+        api.UsbDeviceHandleBcdDevice(info), api.UsbDeviceHandleManufacturerIndex(info), {},
+        QThread::currentThread(), -1, 0, 0};
     char name[65] = {};
     if (api.UsbDeviceHandleName(info, name, sizeof name) == 0)
         a.name = name;
@@ -121,8 +124,8 @@ void onAdded(const UsbDeviceInfo *info)
 
 void onRemoved(int device, const UsbDeviceInfo *info)
 {
-    Removed r{device, api.UsbDeviceHandleVID(info), QThread::currentThread(),
-              api.UsbDeviceGetVID(device), 0};
+    Removed r {device, api.UsbDeviceHandleVID(info), QThread::currentThread(),
+        api.UsbDeviceGetVID(device), 0};
     if (g_otherDevice >= 0) {
         // The table lock is held: a lookup elsewhere fails at once instead of waiting.
         std::thread other([&r] { r.lookupFromOtherThread = api.UsbDeviceGetVID(g_otherDevice); });
@@ -148,7 +151,9 @@ int removedCount()
 class StreamCapture
 {
 public:
-    explicit StreamCapture(FILE *stream) : m_stream(stream), m_fd(fileno(stream))
+    explicit StreamCapture(FILE *stream)
+        : m_stream(stream)
+        , m_fd(fileno(stream))
     {
         m_file.open();
         std::fflush(m_stream);
@@ -202,8 +207,8 @@ private slots:
         // As the controller loads it: by name, from the current folder.
         m_library.setFileName(QDir::current().absoluteFilePath("orvane_usb"));
         QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
-#define RESOLVE(name)                                                                      \
-    api.name = reinterpret_cast<decltype(api.name)>(m_library.resolve(#name));            \
+#define RESOLVE(name)                                                                              \
+    api.name = reinterpret_cast<decltype(api.name)>(m_library.resolve(#name));                     \
     QVERIFY2(api.name, #name);
         USB_FUNCTIONS(RESOLVE)
 #undef RESOLVE
@@ -258,8 +263,8 @@ private slots:
         const QByteArray symbols = nm.readAllStandardOutput();
         QVERIFY(!symbols.isEmpty());
         QStringList missing;
-#define CHECK(name)                                                                        \
-    if (!symbols.contains(" T " #name "\n"))                                               \
+#define CHECK(name)                                                                                \
+    if (!symbols.contains(" T " #name "\n"))                                                       \
         missing << #name;
         USB_FUNCTIONS(CHECK)
 #undef CHECK
@@ -270,7 +275,7 @@ private slots:
     {
         QCOMPARE(api.UsbInit(), 0);
         QCOMPARE(api.UsbInit(), 0);
-        const UsbInterfaceInfo setting{0, 2};
+        const UsbInterfaceInfo setting {0, 2};
         char byte = 0;
         api.UsbSetDebug(1);
         StreamCapture out(stdout);
@@ -305,13 +310,13 @@ private slots:
         QCOMPARE(nameNull, -2); // the lookup comes before the argument check
         QCOMPARE(api.UsbDeviceID(), 0);
         QCOMPARE(printed,
-                 QByteArray("Device #7 not found\n"
-                            "UsbInterfaceID: device #3 not open\n"
-                            "Device #4 not found\n"
-                            "Interface #0 not found for device #1\n"
-                            "Interface #0 not found for device #1\n"
-                            "Device #2 not found\n"
-                            "Device #5 not found\n"));
+            QByteArray("Device #7 not found\n"
+                       "UsbInterfaceID: device #3 not open\n"
+                       "Device #4 not found\n"
+                       "Interface #0 not found for device #1\n"
+                       "Interface #0 not found for device #1\n"
+                       "Device #2 not found\n"
+                       "Device #5 not found\n"));
 
         // Silent without debug, with the same results.
         StreamCapture quiet(stdout);
@@ -327,17 +332,17 @@ private slots:
         QTest::addColumn<int>("vid");
         QTest::addColumn<int>("pid");
         QTest::addColumn<QByteArray>("serial");
-        QTest::newRow("lower") << pathOf("vid_7a31&pid_1040", "a1b2c3") << true << 0x7A31
-                               << 0x1040 << QByteArray("a1b2c3");
+        QTest::newRow("lower") << pathOf("vid_7a31&pid_1040", "a1b2c3") << true << 0x7A31 << 0x1040
+                               << QByteArray("a1b2c3");
         QTest::newRow("upper") << QByteArray("\\\\?\\USB#VID_7A31&PID_1040#A1B2C3#{A5DCBF10-6530-"
                                              "11D2-901F-00C04FB951ED}")
                                << true << 0x7A31 << 0x1040 << QByteArray("a1b2c3");
-        QTest::newRow("mixed") << pathOf("Vid_7a31&Pid_1040", "Ab12") << true << 0x7A31
-                               << 0x1040 << QByteArray("ab12");
-        QTest::newRow("no serial") << QByteArray("\\\\?\\usb#vid_7a31&pid_1040") << true
-                                   << 0x7A31 << 0x1040 << QByteArray();
-        QTest::newRow("instance, no serial") << pathOf("vid_7a31&pid_1040", "bus3&port1.4")
-                                             << true << 0x7A31 << 0x1040 << QByteArray();
+        QTest::newRow("mixed") << pathOf("Vid_7a31&Pid_1040", "Ab12") << true << 0x7A31 << 0x1040
+                               << QByteArray("ab12");
+        QTest::newRow("no serial") << QByteArray("\\\\?\\usb#vid_7a31&pid_1040") << true << 0x7A31
+                                   << 0x1040 << QByteArray();
+        QTest::newRow("instance, no serial") << pathOf("vid_7a31&pid_1040", "bus3&port1.4") << true
+                                             << 0x7A31 << 0x1040 << QByteArray();
         QTest::newRow("composite function") << pathOf("vid_7a31&pid_1040&mi_00", "7&2f0e7d3&0&0000")
                                             << true << 0x7A31 << 0x1040 << QByteArray();
         QTest::newRow("no ids") << QByteArray("\\\\?\\hid#abc#1#{guid}") << false << 0 << 0
@@ -350,8 +355,7 @@ private slots:
     {
         QFETCH(QByteArray, path);
         QFETCH(bool, extracted);
-        const auto parsed =
-            orvane_usb::parseDevicePath(orvane_usb::lowerCopy(path.toStdString()));
+        const auto parsed = orvane_usb::parseDevicePath(orvane_usb::lowerCopy(path.toStdString()));
         QCOMPARE(parsed.extracted, extracted);
         if (!extracted)
             return;
@@ -368,11 +372,11 @@ private slots:
         QTest::addColumn<int>("vidFilter");
         QTest::addColumn<int>("pidFilter");
         QTest::addColumn<QList<int>>("reported"); // product ids, in path order
-        QTest::newRow("none") << 0 << 0 << QList<int>{0x1040, 0x1041, 0x1040};
-        QTest::newRow("vendor") << 0x7A31 << 0 << QList<int>{0x1040, 0x1041};
-        QTest::newRow("vendor, product -1") << 0x7A31 << -1 << QList<int>{0x1040, 0x1041, 0x1040};
-        QTest::newRow("product") << 0 << 0x1040 << QList<int>{0x1040, 0x1040};
-        QTest::newRow("both") << 0x7A31 << 0x1041 << QList<int>{0x1041};
+        QTest::newRow("none") << 0 << 0 << QList<int> {0x1040, 0x1041, 0x1040};
+        QTest::newRow("vendor") << 0x7A31 << 0 << QList<int> {0x1040, 0x1041};
+        QTest::newRow("vendor, product -1") << 0x7A31 << -1 << QList<int> {0x1040, 0x1041, 0x1040};
+        QTest::newRow("product") << 0 << 0x1040 << QList<int> {0x1040, 0x1040};
+        QTest::newRow("both") << 0x7A31 << 0x1041 << QList<int> {0x1041};
     }
 
     void filters()
@@ -540,8 +544,8 @@ private slots:
     {
         g_openNumbers = {0, 1, 3, -4};
         g_openOnAdd = true;
-        for (const char *ids : {"vid_7a31&pid_0001", "vid_7a31&pid_0002", "vid_7a31&pid_0003",
-                                "vid_7a31&pid_0004"})
+        for (const char *ids :
+            {"vid_7a31&pid_0001", "vid_7a31&pid_0002", "vid_7a31&pid_0003", "vid_7a31&pid_0004"})
             m_fake->addDevice(fakeDevice(pathOf(ids, "n1")));
         api.UsbSearchDevices(&onAdded);
         QCOMPARE(g_added.size(), 4);
@@ -555,32 +559,34 @@ private slots:
 
         // A number in use is refused and opens nothing.
         g_openNumbers = {3};
-        const int handlesBefore = m_fake->openHandles(pathOf("vid_7a31&pid_0001", "n1").toStdString());
+        const int handlesBefore
+            = m_fake->openHandles(pathOf("vid_7a31&pid_0001", "n1").toStdString());
         api.UsbSearchDevices(&onAdded); // opens the first device under 3, then defaults
         QCOMPARE(g_added[4].openResult, -3);
-        QCOMPARE(m_fake->openHandles(pathOf("vid_7a31&pid_0001", "n1").toStdString()),
-                 handlesBefore);
+        QCOMPARE(
+            m_fake->openHandles(pathOf("vid_7a31&pid_0001", "n1").toStdString()), handlesBefore);
         QCOMPARE(api.UsbDeviceGetPID(3), 3);
     }
 
     void lowestFreeKeyTable()
     {
         using orvane_usb::lowestFreeKey;
-        QCOMPARE(lowestFreeKey(std::map<int, int>{}), 0);
-        QCOMPARE(lowestFreeKey(std::map<int, int>{{0, 0}, {1, 0}, {3, 0}}), 2);
-        QCOMPARE(lowestFreeKey(std::map<int, int>{{1, 0}, {2, 0}}), 0);
-        QCOMPARE(lowestFreeKey(std::map<int, int>{{-2, 0}, {0, 0}}), 1);
+        QCOMPARE(lowestFreeKey(std::map<int, int> {}), 0);
+        QCOMPARE(lowestFreeKey(std::map<int, int> {{0, 0}, {1, 0}, {3, 0}}), 2);
+        QCOMPARE(lowestFreeKey(std::map<int, int> {{1, 0}, {2, 0}}), 0);
+        QCOMPARE(lowestFreeKey(std::map<int, int> {{-2, 0}, {0, 0}}), 1);
     }
 
     void setupPacket_data()
     {
-        QTest::addColumn<QList<int>>("arguments"); // direction type recipient request value index length
+        QTest::addColumn<QList<int>>(
+            "arguments"); // direction type recipient request value index length
         QTest::addColumn<QByteArray>("packet");
-        QTest::newRow("vendor in") << QList<int>{1, 2, 0, 0x33, 0x0102, 0x0304, 4}
+        QTest::newRow("vendor in") << QList<int> {1, 2, 0, 0x33, 0x0102, 0x0304, 4}
                                    << QByteArray::fromHex("c033020104030400");
-        QTest::newRow("class out to interface") << QList<int>{0, 1, 1, 0x09, 0x0200, 0, 0x10}
+        QTest::newRow("class out to interface") << QList<int> {0, 1, 1, 0x09, 0x0200, 0, 0x10}
                                                 << QByteArray::fromHex("2109000200001000");
-        QTest::newRow("masked") << QList<int>{3, 7, 0x3F, 0x1FF, 0x1FFFF, -1, 0x10005}
+        QTest::newRow("masked") << QList<int> {3, 7, 0x3F, 0x1FF, 0x1FFFF, -1, 0x10005}
                                 << QByteArray::fromHex("ffffffffffff0500");
     }
 
@@ -590,7 +596,7 @@ private slots:
         QFETCH(QByteArray, packet);
         uint8_t bytes[8];
         orvane_usb::buildSetupPacket(arguments[0], arguments[1], arguments[2], arguments[3],
-                                     arguments[4], arguments[5], arguments[6], bytes);
+            arguments[4], arguments[5], arguments[6], bytes);
         QCOMPARE(QByteArray(reinterpret_cast<char *>(bytes), 8).toHex(), packet.toHex());
     }
 
@@ -632,8 +638,9 @@ private slots:
         QCOMPARE(api.UsbInterfaceControl(number, 0, 0, 1, 2, 0, 0x33, 0x0102, 0x0304, reply, 4), 0);
         QCOMPARE(QByteArray(reinterpret_cast<char *>(reply), 4), QByteArray("\xAA\xBB\xCC\xDD"));
         const unsigned char command[2] = {0x10, 0x20};
-        QCOMPARE(api.UsbInterfaceControl(number, 0, 0, 0, 2, 0, 0x34, 1, 0,
-                                         const_cast<unsigned char *>(command), 2), 0);
+        QCOMPARE(api.UsbInterfaceControl(
+                     number, 0, 0, 0, 2, 0, 0x34, 1, 0, const_cast<unsigned char *>(command), 2),
+            0);
         QCOMPARE(api.UsbInterfaceControl(number, 0, 0, 1, 2, 0, 0x35, 0, 0, reply, 4), -100);
         QCOMPARE(api.UsbInterfaceControl(number, 0, 0, 1, 2, 0, 0x33, 0, 0, reply, -1), -1);
         QCOMPARE(api.UsbInterfaceControl(number, 5, 0, 1, 2, 0, 0x33, 0, 0, reply, 4), -2);
@@ -653,9 +660,9 @@ private slots:
         const auto transfers = m_fake->transfers();
         QCOMPARE(transfers.size(), size_t(7));
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(transfers[0].setup), 8).toHex(),
-                 QByteArray("c033020104030400"));
+            QByteArray("c033020104030400"));
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(transfers[1].setup), 8).toHex(),
-                 QByteArray("4034010000000200"));
+            QByteArray("4034010000000200"));
         QCOMPARE(transfers[1].data, std::vector<uint8_t>({0x10, 0x20}));
         QCOMPARE(int(transfers[3].kind), int(UsbTestFakeTransfer::Write));
         QCOMPARE(int(transfers[3].pipeId), 0x02);
@@ -680,7 +687,7 @@ private slots:
         const int number = openPresent(device);
         QCOMPARE(number, 0);
 
-        std::atomic<int> received{1};
+        std::atomic<int> received {1};
         std::thread reader([&] {
             char buffer[16];
             received = api.UsbInterfaceReceive(number, 0, 1, buffer, sizeof buffer);

@@ -1,7 +1,8 @@
-// MIDI input and output of App over RtMidi.
+// MIDI input and output over RtMidi.
 
-#include "App.h"
-#include "BoardsForm.h"
+#include "MidiService.h"
+
+#include "BoardControl.h"
 #include "MidiSettings.h"
 #include "MonotonicClock.h"
 
@@ -94,25 +95,23 @@ void deletePort(RtMidi *port)
 }
 } // namespace
 
-qint16 App::midiClockCount = 0;
-
 MidiDevice::~MidiDevice()
 {
     deletePort(port);
 }
 
-QHash<quint8, QString> App::midiCommandNameTable()
+QHash<quint8, QString> MidiService::commandNameTable()
 {
     return {{8, "Note off"}, {9, "Note on"}, {10, "After touch"}, {11, "Control change"},
         {12, "Program change"}, {13, "Channel pressure"}, {14, "Pitch wheel"}, {15, "Time code"}};
 }
 
-QString App::midiApiName()
+QString MidiService::apiName()
 {
     return midiAvailable() ? QString::fromStdString(RtMidi::getApiName(chosenApi())) : QString();
 }
 
-QStringList App::midiAvailablePorts(bool input)
+QStringList MidiService::availablePorts(bool input)
 {
     QStringList result {kNoPort};
     const Lister lister = makeLister(input);
@@ -124,24 +123,34 @@ QStringList App::midiAvailablePorts(bool input)
     return result;
 }
 
-void App::closeMidi()
+MidiService::MidiService(BoardControl *boards)
+    : m_boards(boards)
+{
+}
+
+MidiService::~MidiService()
+{
+    close();
+}
+
+void MidiService::close()
 {
     // Deleting a port object closes the port; an input's callback has
     // returned by then.
-    m_midiInDevices.clear();
-    m_midiOutDevices.clear();
+    m_inDevices.clear();
+    m_outDevices.clear();
 }
 
-void App::initMidi()
+void MidiService::init(const QString &paramIniPath)
 {
     for (const bool input : {true, false}) {
-        MidiDevices &devices = input ? m_midiInDevices : m_midiOutDevices;
+        MidiDevices &devices = input ? m_inDevices : m_outDevices;
         devices.clear();
 
         const Lister lister = makeLister(input);
         const QStringList systemPorts = portNames(lister.get());
 
-        QSettings settings(m_paramIniPath, QSettings::IniFormat);
+        QSettings settings(paramIniPath, QSettings::IniFormat);
         settings.beginGroup("Midi");
         const QString prefix = input ? "MIDIINDEVICE" : "MIDIOUTDEVICE";
         const QString typeKey = input ? "MIDIINTYPE_" : "MIDIOUTTYPE_";
@@ -155,12 +164,12 @@ void App::initMidi()
             record->name = settings.value(key).toString();
             record->type = quint8(settings.value(typeKey + QString::number(n)).toInt());
             if (input)
-                record->app = this;
+                record->service = this;
             // A gap in the numbers keeps every later record at its own number.
             while (devices.size() < size_t(n)) {
                 auto padding = std::make_unique<MidiDevice>();
                 padding->number = quint8(devices.size());
-                padding->app = input ? this : nullptr;
+                padding->service = input ? this : nullptr;
                 devices.push_back(std::move(padding));
             }
             MidiDevice *device = record.get();
@@ -181,7 +190,7 @@ void App::initMidi()
                     // Clock and time code are wanted; system exclusive and
                     // active sensing are not.
                     port->ignoreTypes(true, false, true);
-                    port->setCallback(&App::midiInCallback, device);
+                    port->setCallback(&MidiService::inCallback, device);
                     port->openPort(unsigned(portIndex), "RtMidi Input");
                 } else {
                     auto *port = new RtMidiOut(chosenApi(), kOutClient);
@@ -203,29 +212,30 @@ void App::initMidi()
     }
 }
 
-void App::midiInCallback(double timeStamp, std::vector<unsigned char> *message, void *userData)
+void MidiService::inCallback(double timeStamp, std::vector<unsigned char> *message, void *userData)
 {
     Q_UNUSED(timeStamp)
     const auto *record = static_cast<const MidiDevice *>(userData);
-    if (!record || !record->app || !message || message->empty())
+    if (!record || !record->service || !message || message->empty())
         return;
     // System real-time messages carry the status byte alone.
     const quint8 status = (*message)[0];
     const quint8 data1 = message->size() > 1 ? (*message)[1] : 0;
     const quint8 data2 = message->size() > 2 ? (*message)[2] : 0;
-    App *app = record->app;
+    MidiService *service = record->service;
     const quint8 device = record->number;
     // RtMidi's thread: the MIDI state, the boards handler and its timers
     // belong to the GUI thread, so the message is handled there.
     QMetaObject::invokeMethod(
-        &app->m_midiContext,
-        [app, device, status, data1, data2] {
-            app->midiInMessage(device, status & 0x0F, status >> 4, data1, data2);
+        &service->m_context,
+        [service, device, status, data1, data2] {
+            service->inMessage(device, status & 0x0F, status >> 4, data1, data2);
         },
         Qt::QueuedConnection);
 }
 
-void App::midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
+void MidiService::inMessage(
+    quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
 {
     qDebug().noquote() << QString("<== Midi-In message - Device : %1 - Channel : %2 - Command : %3 "
                                   "Data 1 : %4 Data 2 : %5")
@@ -241,26 +251,26 @@ void App::midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 da
 
     const quint32 packed = quint32(data2) << 16 | quint32(data1) << 8 | quint32(command & 0x0F) << 4
         | (channel & 0x0F);
-    if (packed == m_midiLastOut && monotonicMs() - m_midiLastOutTime < 500) {
+    if (packed == m_lastOut && monotonicMs() - m_lastOutTime < 500) {
         qDebug("*** Midi In/Out loop detected : midi message ignored ***");
         return;
     }
 
-    if (command == 15 && m_midiClockOn && device == m_midiClockDevice) {
+    if (command == 15 && m_clockOn && device == m_clockDevice) {
         if (channel == 10) {
-            midiClockCount = 0;
+            m_clockCount = 0;
         } else if (channel == 8) {
-            ++midiClockCount;
-            if (midiClockCount >= m_midiClockDivisor) {
-                midiClockCount = 0;
-                m_boardsForm->tapBeat("midi_clock");
+            ++m_clockCount;
+            if (m_clockCount >= m_clockDivisor) {
+                m_clockCount = 0;
+                m_boards->tapBeat(QStringLiteral("midi_clock"));
             }
         }
         return;
     }
 
     const MidiKey key = midiKey(device, channel, command, data1);
-    if (m_midiLearning) {
+    if (m_learning) {
         qDebug().noquote() << QString(
             "Midi-Learnt message - Device : %1 - Channel : %2 - Command : %3 Data 1 : %4")
                                   .arg(device)
@@ -272,12 +282,12 @@ void App::midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 da
         learnt.channel = channel;
         learnt.command = command;
         learnt.data1 = data1;
-        m_midiLearntMessages.insert(key, learnt);
+        m_learntMessages.insert(key, learnt);
         return;
     }
 
     // A copy: the boards handler may change the triggers while they fire.
-    const QList<MidiTrigger> triggers = m_midiTriggers.values(key);
+    const QList<MidiTrigger> triggers = m_triggers.values(key);
     for (const MidiTrigger &trigger : triggers) {
         qDebug().noquote() << QString("MidiTrigger OK : %1 %2 %3 %4 %5")
                                   .arg(device)
@@ -286,11 +296,11 @@ void App::midiInMessage(quint8 device, quint8 channel, quint8 command, quint8 da
                                   .arg(data1)
                                   .arg(trigger.itemId);
         if (!trigger.itemId.isEmpty())
-            m_boardsForm->midiTriggerItem(trigger, data2);
+            m_boards->midiTriggerItem(trigger, data2);
     }
 }
 
-void App::midiSendItemMessage(MidiOut message, quint8 state)
+void MidiService::sendItemMessage(MidiOut message, quint8 state)
 {
     quint8 data2 = 0;
     if (state == 1) {
@@ -304,20 +314,21 @@ void App::midiSendItemMessage(MidiOut message, quint8 state)
     }
     if (message.command != 9 && message.command != 11 && message.command != 12)
         return;
-    midiSendMessage(message.device, message.channel, message.command, message.data1, data2);
+    sendMessage(message.device, message.channel, message.command, message.data1, data2);
 }
 
-void App::midiSendMessage(quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
+void MidiService::sendMessage(
+    quint8 device, quint8 channel, quint8 command, quint8 data1, quint8 data2)
 {
-    if (device >= m_midiOutDevices.size() || !m_midiOutDevices[device]->port)
+    if (device >= m_outDevices.size() || !m_outDevices[device]->port)
         return;
-    auto *port = dynamic_cast<RtMidiOut *>(m_midiOutDevices[device]->port);
+    auto *port = dynamic_cast<RtMidiOut *>(m_outDevices[device]->port);
     if (!port)
         return;
     qDebug("App::midiSendMessage()");
-    m_midiLastOut = quint32(data2) << 16 | quint32(data1) << 8 | quint32(command & 0x0F) << 4
+    m_lastOut = quint32(data2) << 16 | quint32(data1) << 8 | quint32(command & 0x0F) << 4
         | (channel & 0x0F);
-    m_midiLastOutTime = monotonicMs();
+    m_lastOutTime = monotonicMs();
     // Program change goes out with three bytes too, as the controllers expect.
     const std::vector<unsigned char> bytes {
         static_cast<unsigned char>((command & 0x0F) << 4 | (channel & 0x0F)), data1, data2};
@@ -336,15 +347,15 @@ void App::midiSendMessage(quint8 device, quint8 channel, quint8 command, quint8 
                               .arg(data2);
 }
 
-void App::midiStartLearning()
+void MidiService::startLearning()
 {
     qDebug("App::midiStartLearning");
-    m_midiLearntMessages.clear();
-    m_midiLearning = true;
+    m_learntMessages.clear();
+    m_learning = true;
 }
 
-void App::midiStopLearning()
+void MidiService::stopLearning()
 {
     qDebug("midiStopLearning");
-    m_midiLearning = false;
+    m_learning = false;
 }

@@ -72,8 +72,7 @@ ArtNetOutput::~ArtNetOutput()
     delete m_socket;
 }
 
-void ArtNetOutput::sendUniverse(
-    const quint8 *output, const QHostAddress &address, quint8 universe)
+void ArtNetOutput::sendUniverse(const quint8 *output, const QHostAddress &address, quint8 universe)
 {
     m_packet[14] = quint8(universe - 1);
     std::memcpy(

@@ -45,8 +45,7 @@ bool DmxWorker::waitUntil(Clock::time_point deadline)
     // that a little while spares the owner being woken up again, which on a
     // busy machine can take longer than the job.
     const Clock::time_point spinEnd = std::min(deadline, Clock::now() + kSpin);
-    while (m_running.load(std::memory_order_acquire) && Clock::now() < spinEnd) {
-    }
+    while (m_running.load(std::memory_order_acquire) && Clock::now() < spinEnd) { }
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_done.wait_until(lock, deadline, [this] { return !m_busy; });
 }

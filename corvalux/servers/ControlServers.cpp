@@ -1,0 +1,68 @@
+#include "ControlServers.h"
+
+#include <QNetworkInterface>
+#include <QTcpSocket>
+#include <QtDebug>
+
+namespace {
+const QHostAddress kAbletonLinkGroup(QStringLiteral("224.76.78.75"));
+} // namespace
+
+ControlServers::ControlServers(BoardControl *boards, const LightShowSource *lightShow)
+    : m_boards(boards)
+    , m_lightShow(lightShow)
+{
+    QObject::connect(
+        &m_abletonLinkSocket, &QUdpSocket::readyRead, &m_abletonLinkSocket,
+        [this] { abletonLinkReadDatagrams(); }, Qt::DirectConnection);
+    QObject::connect(
+        &m_extAppServer, &QTcpServer::newConnection, &m_extAppServer,
+        [this] { extAppNewConnection(); }, Qt::DirectConnection);
+    QObject::connect(
+        &m_os2lServer, &QTcpServer::newConnection, &m_os2lServer, [this] { os2lNewConnection(); },
+        Qt::DirectConnection);
+}
+
+ControlServers::~ControlServers()
+{
+    close();
+}
+
+void ControlServers::listen(const ControlServerPorts &ports)
+{
+    if (!m_abletonLinkSocket.bind(QHostAddress::AnyIPv4, ports.abletonLink,
+            QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+        qDebug("App::App : Ableton Link UDP server bind error. Port already in use !");
+    joinAbletonLinkGroup(ports.multicastLoopbackOnly);
+
+    if (!m_extAppServer.listen(QHostAddress::Any, ports.extApp))
+        qDebug("App::App : Ext. App. TCP server listen error. Port already in use !");
+
+    if (!m_os2lServer.listen(QHostAddress::Any, ports.os2l))
+        qDebug("App::App : OS2L TCP server listen error. Port already in use !");
+}
+
+void ControlServers::joinAbletonLinkGroup(bool loopbackOnly)
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        const auto flags = interface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp)
+            || !flags.testFlag(QNetworkInterface::IsRunning))
+            continue;
+        // A join sends membership reports onto the interface's network.
+        if (loopbackOnly && !flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        m_abletonLinkSocket.joinMulticastGroup(kAbletonLinkGroup, interface);
+    }
+}
+
+void ControlServers::close()
+{
+    m_abletonLinkSocket.close();
+    m_clients.clear();
+    m_os2lBuffers.clear();
+    m_extAppBuffers.clear();
+    m_extAppServer.close();
+    m_os2lServer.close();
+}

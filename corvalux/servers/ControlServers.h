@@ -1,0 +1,123 @@
+#pragma once
+
+#include "BoardFeedback.h"
+#include "PendingBytes.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QUdpSocket>
+
+#include <atomic>
+#include <unordered_map>
+
+class BoardControl;
+class QTcpSocket;
+
+// The TCP clients of the external-application and OS2L servers, by socket,
+// with the name each client gave ("OS2L" for the OS2L server's clients).
+using ExtAppClients = QHash<QTcpSocket *, QString>;
+
+// What the external-application server tells a client of the light show in use.
+class LightShowSource
+{
+public:
+    virtual ~LightShowSource() = default;
+
+    virtual QString lightShowName() const = 0;
+    virtual quint8 nbUniverses() const = 0;
+    // The "MODEL|", "FIXTURE|" and "COLORS|" lines of the answer, in order.
+    virtual QStringList fixtureLines() const = 0;
+};
+
+// Where the servers listen. Tests choose free ports and keep the tempo
+// link's multicast joins on loopback.
+struct ControlServerPorts
+{
+    quint16 extApp = 7348;
+    quint16 os2l = 7350;
+    quint16 abletonLink = 20808;
+    bool multicastLoopbackOnly = false;
+};
+
+// The control servers: OS2L, external applications and the tempo link. They
+// act on the boards only through BoardControl and hear back from them as
+// their BoardFeedback. GUI thread only.
+class ControlServers : public BoardFeedback
+{
+public:
+    ControlServers(BoardControl *boards, const LightShowSource *lightShow);
+    ~ControlServers() override;
+
+    ControlServers(const ControlServers &) = delete;
+    ControlServers &operator=(const ControlServers &) = delete;
+
+    // Binds and listens; a port in use is logged and that server stays off.
+    void listen(const ControlServerPorts &ports);
+    // Drops every client and stops listening.
+    void close();
+
+    // ---- BoardFeedback ----
+    void os2lSendFeedback(const QString &notice, const QString &itemId) override;
+    void os2lSendButtonChange(const QString &itemId, bool on) override;
+    void setAbletonLink(bool value) override { m_abletonLinkOn = value; }
+
+    // ---- OS2L ----
+    void os2lReadData(QTcpSocket *socket);
+    void os2lSendButtonFeedback(QTcpSocket *socket, const QString &name, const QString &state);
+    void os2lSendFaderFeedback(QTcpSocket *socket, const QString &id, const QString &param);
+    quint16 os2lPort() const { return m_os2lServer.serverPort(); }
+    // The bytes an OS2L client sent that wait for an object end; null for
+    // a socket that is not a client.
+    const PendingBytes *os2lPending(QTcpSocket *socket) const;
+    size_t os2lClientCount() const { return m_os2lBuffers.size(); }
+
+    // ---- External applications ----
+    // The setting that holds the password's hash; see PasswordHash.
+    static const QString kExtAppPasswordKey;
+    // Reads the stored hash; a clear value found there is hashed and stored back.
+    void loadExtAppPassword();
+    // Takes the password in clear, keeps and stores only its hash (an empty
+    // password stays empty). The stored hash handed back is no change.
+    void setExtAppPassword(QString password);
+    QString extAppPasswordHash() const { return m_extAppPassword; }
+    void extAppReadData(QTcpSocket *socket);
+    void extAppSendLightShow(QTcpSocket *socket);
+    void extAppSendData(QTcpSocket *socket, const QString &text);
+
+    // The clients of both TCP servers. Feedback goes to every one named
+    // "OS2L", whichever server it came through.
+    ExtAppClients &clients() { return m_clients; }
+
+    // ---- Tempo link ----
+    void abletonLinkReadDatagrams();
+
+private:
+    void extAppNewConnection();
+    void os2lNewConnection();
+    void joinAbletonLinkGroup(bool loopbackOnly);
+
+    BoardControl *m_boards;
+    const LightShowSource *m_lightShow;
+
+    QTcpServer m_extAppServer;
+    QTcpServer m_os2lServer;
+    QUdpSocket m_abletonLinkSocket;
+    ExtAppClients m_clients;
+    // Bytes of each client not yet cut into messages: lines for external
+    // applications, objects for OS2L. A line or object grown past the bound
+    // without its end is dropped up to the next start. Maps whose entries
+    // stay put while other clients come and go.
+    std::unordered_map<QTcpSocket *, PendingBytes> m_extAppBuffers;
+    std::unordered_map<QTcpSocket *, PendingBytes> m_os2lBuffers;
+
+    // The hash of the external-application password; empty for none.
+    QString m_extAppPassword;
+
+    std::atomic<bool> m_abletonLinkOn {false};
+    // The last tempo handed on: tempo, beat-origin and time-origin words.
+    quint32 m_abletonLinkTempo = 0;
+    quint32 m_abletonLinkBeatOrigin = 0;
+    quint32 m_abletonLinkTimeOrigin = 0;
+};

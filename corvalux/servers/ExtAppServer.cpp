@@ -1,0 +1,123 @@
+// The external-application server: a line protocol on TCP where a
+// client logs in and taps the beat, and where anyone may fetch the whole
+// light show (the visualiser builds its scene from that answer).
+
+#include "BoardControl.h"
+#include "ControlServers.h"
+#include "PasswordHash.h"
+#include "PeerMessages.h"
+
+#include <QSettings>
+#include <QTcpSocket>
+#include <QtDebug>
+
+const QString ControlServers::kExtAppPasswordKey = QStringLiteral("extAppPassword");
+
+void ControlServers::loadExtAppPassword()
+{
+    QSettings settings;
+    const QString stored = settings.value(kExtAppPasswordKey).toString();
+    if (stored.isEmpty() || PasswordHash::isHash(stored)) {
+        m_extAppPassword = stored;
+        return;
+    }
+    // A password kept in clear (by an older version or an edited store)
+    // is replaced by its hash at once.
+    m_extAppPassword = PasswordHash::hash(stored);
+    settings.setValue(kExtAppPasswordKey, m_extAppPassword);
+}
+
+void ControlServers::setExtAppPassword(QString password)
+{
+    // The preferences may hand back what they read from the store.
+    if (!password.isEmpty() && password == m_extAppPassword)
+        return;
+    m_extAppPassword = PasswordHash::hash(password);
+    QSettings().setValue(kExtAppPasswordKey, m_extAppPassword);
+}
+
+void ControlServers::extAppNewConnection()
+{
+    while (QTcpSocket *socket = m_extAppServer.nextPendingConnection()) {
+        QObject::connect(
+            socket, &QTcpSocket::readyRead, socket, [this, socket] { extAppReadData(socket); },
+            Qt::DirectConnection);
+        QObject::connect(
+            socket, &QTcpSocket::disconnected, socket,
+            [this, socket] {
+                m_clients.remove(socket);
+                m_extAppBuffers.erase(socket);
+                socket->deleteLater();
+            },
+            Qt::DirectConnection);
+        m_clients.insert(socket, QString());
+        m_extAppBuffers.emplace(socket, PendingBytes('\n'));
+    }
+}
+
+void ControlServers::extAppReadData(QTcpSocket *socket)
+{
+    const auto found = m_extAppBuffers.find(socket);
+    if (found == m_extAppBuffers.end())
+        return;
+    PendingBytes &pending = found->second;
+    pending.append(socket->readAll());
+    if (pending.takeDropped())
+        qWarning("App::extAppReadData : Line too long, discarded");
+
+    QByteArray bytes;
+    while (pending.takeMessage(&bytes)) {
+        const QStringList fields = readExtAppLine(bytes);
+        const QString command = fields.value(0);
+
+        if (command == QLatin1String("GET_LIGHTSHOW")) {
+            extAppSendLightShow(socket);
+            return; // the lines after it wait for the next data
+        }
+        QString name = m_clients.value(socket);
+        if (command == QLatin1String("HELLO")) {
+            if (!PasswordHash::verify(fields.value(2), m_extAppPassword)) {
+                extAppSendData(socket, QStringLiteral("ERROR|BAD PASSWORD"));
+                return;
+            }
+            name = fields.value(1);
+            m_clients.insert(socket, name);
+        }
+        if (name.isEmpty()) {
+            extAppSendData(socket, QStringLiteral("ERROR|NOT LOGGED"));
+            return;
+        }
+        if (command == QLatin1String("HELLO")) {
+            extAppSendData(socket, QStringLiteral("HELLO"));
+            extAppSendData(socket, QStringLiteral("BEAT_ON"));
+        } else if (command == QLatin1String("BEAT")) {
+            m_boards->tapBeat(QStringLiteral("ext_app"));
+        } else if (command != QLatin1String("SPECTRUM")) {
+            qWarning().noquote() << "App::extAppReadData : Unknown received message : "
+                    + fields.join(QLatin1Char('|'));
+        }
+        // The client may have gone while the line was handled, and its
+        // bytes with it.
+        if (m_extAppBuffers.find(socket) == m_extAppBuffers.end())
+            return;
+    }
+    if (pending.takeDropped())
+        qWarning("App::extAppReadData : Line too long, discarded");
+}
+
+void ControlServers::extAppSendData(QTcpSocket *socket, const QString &text)
+{
+    qDebug().noquote() << "App::extAppSendData :" << text << "[CRLF]";
+    socket->write((text + QStringLiteral("\r\n")).toUtf8());
+}
+
+void ControlServers::extAppSendLightShow(QTcpSocket *socket)
+{
+    extAppSendData(socket, QStringLiteral("LIGHTSHOW|") + m_lightShow->lightShowName());
+    extAppSendData(
+        socket, QStringLiteral("UNIVERSES|") + QString::number(m_lightShow->nbUniverses()));
+    const QStringList lines = m_lightShow->fixtureLines();
+    for (const QString &line : lines)
+        extAppSendData(socket, line);
+    extAppSendData(socket, QStringLiteral("END_LIGHTSHOW"));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "VisualiserPeer.h"
+
+#include <QMutex>
+#include <QNetworkDatagram>
+#include <QString>
+#include <QUdpSocket>
+
+#include <atomic>
+
+// What the visualiser link tells the rest of the controller. GUI thread.
+class StagescopeLinkListener
+{
+public:
+    virtual ~StagescopeLinkListener() = default;
+
+    // A visualiser greeted: it needs the whole output again.
+    virtual void stagescopeGreeted() = 0;
+    // A peer greeted or went.
+    virtual void stagescopeConnectedChanged() = 0;
+    // Peers that name fixtures by name: the fixture's id; empty when none.
+    virtual QString stagescopeFixtureId(const QString &name) const = 0;
+    virtual void stagescopeFixtureSelected(const QString &id, bool toggle) = 0;
+    virtual void stagescopeFixtureDeSelected(const QString &id) = 0;
+    virtual void stagescopeFixturesDeSelected() = 0;
+};
+
+// The visualiser link, controller side: the greetings and commands that
+// arrive on the link socket and the texts sent back to the peer. Once a
+// visualiser has greeted, its commands count only from its address and
+// port. The DMX frames go out from the engine's visualiser sender, which
+// asks this object for the peer.
+class StagescopeLink : public VisualiserPeer
+{
+public:
+    explicit StagescopeLink(StagescopeLinkListener *listener);
+    ~StagescopeLink() override;
+
+    StagescopeLink(const StagescopeLink &) = delete;
+    StagescopeLink &operator=(const StagescopeLink &) = delete;
+
+    // A port in use is logged and the link stays deaf.
+    void listen(quint16 port);
+    void close();
+
+    // Any thread.
+    bool stagescopeConnected() const override;
+    bool stagescopePeer(Address *address) const override;
+    bool usesIds() const { return m_usesIds; }
+
+    // Sends one text datagram to the remembered peer; nothing without one.
+    // GUI thread.
+    void sendOut(const QString &text);
+
+private:
+    void readDatagrams();
+    // Remembers a greeting (null datagram: forgets the peer).
+    void setPeer(const QNetworkDatagram &greeting, bool usesIds);
+    // The datagram comes from the remembered peer's address and port.
+    bool fromPeer(const QNetworkDatagram &datagram) const;
+
+    StagescopeLinkListener *m_listener;
+    QUdpSocket m_socket;
+    // The last greeting: written on the GUI thread under the peer lock, read
+    // by the sender thread under it.
+    mutable QMutex m_peerLock;
+    QNetworkDatagram m_greeting;
+    std::atomic<bool> m_usesIds {false};
+};
