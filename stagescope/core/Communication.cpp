@@ -152,8 +152,8 @@ void Communication::handleLine(const QString &line)
         emit SendEndLightShow();
         if (alive) {
             sendUdp(kGreeting);
-            qCInfo(lcTrace).noquote().nospace() << "greeting sent to " << m_controller.toString()
-                                                << ":" << toPort(m_portUdp);
+            qCInfo(lcTrace).noquote().nospace()
+                << "greeting sent to " << m_controller.toString() << ":" << toPort(m_portUdp);
         }
         return;
     }

@@ -379,4 +379,3 @@ public slots:
 private:
     StageSupport *m_stage;
 };
-
