@@ -161,6 +161,18 @@ QString rgb(QRgb pixel)
     return QStringLiteral("(%1, %2, %3)").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel));
 }
 
+// The connections to the object's destroyed signal: Qt Quick 3D watches a
+// texture with one for each texture input that holds it.
+int destroyedWatchers(QObject *object)
+{
+    struct Peek : QObject
+    {
+        using QObject::receivers;
+    };
+    int (QObject::*receivers)(const char *) const = &Peek::receivers;
+    return (object->*receivers)(SIGNAL(destroyed(QObject *)));
+}
+
 QRect around(QPoint centre, int halfWidth, int halfHeight)
 {
     return QRect(
@@ -211,6 +223,8 @@ private slots:
     void unusableValuesStayInThePool_data();
     void unusableValuesStayInThePool();
     void beamMaterialGoesWithItsBeam();
+    void materialLeavesNoWatchOnTheSceneTextures_data();
+    void materialLeavesNoWatchOnTheSceneTextures();
     void screenshots();
 
 private:
@@ -971,6 +985,50 @@ void TestStagescopeMaterials::beamMaterialGoesWithItsBeam()
     QTRY_VERIFY(material.isNull());
     // The scene's shared textures outlive it without harm.
     QVERIFY(!grab().isNull());
+}
+
+// A material that goes, by destroy() or with its owner, after it was drawn
+// leaves no watch of its texture inputs on the scene's shared textures,
+// which outlive it: such a watch calls into the freed input when the
+// texture goes.
+void TestStagescopeMaterials::materialLeavesNoWatchOnTheSceneTextures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("withItsOwner");
+    for (const char *file :
+        {"LightingMaterial.qml", "VolumMaterial.qml", "VolumLedbarMaterial.qml",
+            "ParticleMaterial.qml"}) {
+        QTest::addRow("%s destroyed", file) << QString::fromLatin1(file) << false;
+        QTest::addRow("%s with its owner", file) << QString::fromLatin1(file) << true;
+    }
+}
+
+void TestStagescopeMaterials::materialLeavesNoWatchOnTheSceneTextures()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, withItsOwner);
+    makeStage();
+    setShowMode(true);
+    QObject *gobos = sceneRoot()->property("allGobos").value<QObject *>();
+    QObject *effects = sceneRoot()->property("allEffects").value<QObject *>();
+    const int gobosWatchers = destroyedWatchers(gobos);
+    const int effectsWatchers = destroyedWatchers(effects);
+
+    QVariant owner;
+    QMetaObject::invokeMethod(root(), "addOwner", Q_RETURN_ARG(QVariant, owner));
+    QVariant made;
+    QMetaObject::invokeMethod(root(), "addMaterial", Q_RETURN_ARG(QVariant, made),
+        Q_ARG(QVariant, file), Q_ARG(QVariant, owner));
+    QPointer<QObject> material = made.value<QObject *>();
+    QVERIFY(material);
+    QVERIFY(destroyedWatchers(effects) > effectsWatchers);
+    QVERIFY(!grab().isNull());
+
+    QMetaObject::invokeMethod(root(), "destroyLater",
+        Q_ARG(QVariant, withItsOwner ? owner : QVariant::fromValue(material.data())));
+    QTRY_VERIFY(material.isNull());
+    QCOMPARE(destroyedWatchers(gobos), gobosWatchers);
+    QCOMPARE(destroyedWatchers(effects), effectsWatchers);
 }
 
 void TestStagescopeMaterials::screenshots()

@@ -76,6 +76,25 @@ Item {
             });
     }
 
+    // A material of the Forms made as the nodes make theirs, under owner,
+    // and drawn on a small square of the scene root.
+    function addMaterial(file, owner) {
+        const material = Qt.createComponent("qrc:/Forms/" + file).createObject(owner);
+        squareComponent.createObject(sceneRoot, {
+                "material": material
+            });
+        return material;
+    }
+
+    // A node of the scene root to own a material.
+    function addOwner() {
+        return ownerComponent.createObject(sceneRoot);
+    }
+
+    function destroyLater(object) {
+        object.destroy();
+    }
+
     // Where a scene point shows in the picture.
     function toScreen(point) {
         return view.mapFrom3DScene(point);
@@ -161,6 +180,27 @@ Item {
                 scale: Qt.vector3d(0.08, 0.08, 1)
                 materials: harness.floorMaterial ? [harness.floorMaterial] : []
             }
+        }
+    }
+
+    Component {
+        id: squareComponent
+
+        Model {
+            property Material material: null
+
+            source: "#Rectangle"
+            y: 0.5
+            eulerRotation.x: -90
+            scale: Qt.vector3d(0.01, 0.01, 1)
+            materials: material ? [material] : []
+        }
+    }
+
+    Component {
+        id: ownerComponent
+
+        Node {
         }
     }
 
