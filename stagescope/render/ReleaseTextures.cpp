@@ -10,8 +10,7 @@ namespace {
 
 // Calls f(input, property name) for each texture input the material holds
 // in a property of its own.
-template<typename F>
-void forEachInput(QObject *material, F f)
+template <typename F> void forEachInput(QObject *material, F f)
 {
     if (!material)
         return;
@@ -82,16 +81,17 @@ void ReleaseTextures::release()
         return;
     const bool first = !m_released;
     m_released = true;
-    forEachInput(m_material, [this, first](QQuick3DShaderUtilsTextureInput *input, const QByteArray &) {
-        // Named as when its watch was filed, so that the watch is dropped.
-        input->setTexture(nullptr);
-        if (first) {
-            connect(input, &QQuick3DShaderUtilsTextureInput::textureChanged, this, [input] {
-                if (input->texture())
-                    input->setTexture(nullptr);
-            });
-        }
-    });
+    forEachInput(
+        m_material, [this, first](QQuick3DShaderUtilsTextureInput *input, const QByteArray &) {
+            // Named as when its watch was filed, so that the watch is dropped.
+            input->setTexture(nullptr);
+            if (first) {
+                connect(input, &QQuick3DShaderUtilsTextureInput::textureChanged, this, [input] {
+                    if (input->texture())
+                        input->setTexture(nullptr);
+                });
+            }
+        });
 }
 
 bool ReleaseTextures::eventFilter(QObject *watched, QEvent *event)

@@ -995,9 +995,8 @@ void TestStagescopeMaterials::materialLeavesNoWatchOnTheSceneTextures_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("withItsOwner");
-    for (const char *file :
-        {"LightingMaterial.qml", "VolumMaterial.qml", "VolumLedbarMaterial.qml",
-            "ParticleMaterial.qml"}) {
+    for (const char *file : {"LightingMaterial.qml", "VolumMaterial.qml", "VolumLedbarMaterial.qml",
+             "ParticleMaterial.qml"}) {
         QTest::addRow("%s destroyed", file) << QString::fromLatin1(file) << false;
         QTest::addRow("%s with its owner", file) << QString::fromLatin1(file) << true;
     }
