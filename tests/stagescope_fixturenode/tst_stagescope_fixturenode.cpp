@@ -9,7 +9,6 @@
 #include "FadersForm.h"
 
 #include <QImage>
-#include <QRegularExpression>
 #include <QVector4D>
 
 #include <cstring>
@@ -162,13 +161,6 @@ public:
     // The gobo atlas the core built, and its size.
     Q_INVOKABLE QSize atlasSize() const { return m_scene->getAllGobos().size(); }
 
-    // A pixel of the window as drawn (3D view included).
-    Q_INVOKABLE QColor pixel(QObject *window, int x, int y) const
-    {
-        auto *quickWindow = qobject_cast<QQuickWindow *>(window);
-        return quickWindow ? quickWindow->grabWindow().pixelColor(x, y) : QColor();
-    }
-
     // A picture file for the stage's textures: a checker of the colour
     // and a darker shade, or the plain colour.
     Q_INVOKABLE bool writePicture(
@@ -186,32 +178,6 @@ public:
     }
 
 private:
-    static QString firstMode(const QString &modelFile)
-    {
-        QFile file(modelFile);
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        const QRegularExpression mode(QStringLiteral("<Mode name=\"([^\"]+)\""));
-        return mode.match(QString::fromUtf8(file.readAll())).captured(1);
-    }
-
-    bool addFixture(const QString &model, const QString &modeName, const char *id, const char *name,
-        int address)
-    {
-        FixtureMode *mode = m_app->fixtures()->loadFixtureModel(model, modeName);
-        if (!mode)
-            return false;
-        Fixture fixture;
-        fixture.id = QString::fromUtf8(id);
-        fixture.name = QString::fromUtf8(name);
-        fixture.universe = 1;
-        fixture.address = qint16(address);
-        fixture.start = qint16(address - 1);
-        fixture.mode = mode;
-        m_app->fixtures()->addFixture(fixture);
-        return true;
-    }
-
     static const stagescope::EffectTexture *effectData(QObject *texture)
     {
         return texture ? qobject_cast<stagescope::EffectTexture *>(
