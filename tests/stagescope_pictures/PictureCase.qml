@@ -21,6 +21,12 @@ StageCase {
         tryVerify(() => win.visible && win.width === 1280 && win.height === 720);
         const root = item("sceneRoot");
         tryVerify(() => root.tabProjector.length === fixtures && root.nbrouemax >= 0, 10000, "the show is built");
+        // The splash that greets at start stays out of the pictures.
+        const splash = item("splashScreen");
+        if (typeof splash.close === "function") {
+            splash.close();
+            tryVerify(() => !splash.visible, 5000, "the splash closes");
+        }
         drawn();
         return win;
     }
