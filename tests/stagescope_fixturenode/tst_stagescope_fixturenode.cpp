@@ -161,6 +161,13 @@ public:
     // The gobo atlas the core built, and its size.
     Q_INVOKABLE QSize atlasSize() const { return m_scene->getAllGobos().size(); }
 
+    // A pixel of the window as drawn (3D view included).
+    Q_INVOKABLE QColor pixel(QObject *window, int x, int y) const
+    {
+        auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+        return quickWindow ? quickWindow->grabWindow().pixelColor(x, y) : QColor();
+    }
+
     // A picture file for the stage's textures: a checker of the colour
     // and a darker shade, or the plain colour.
     Q_INVOKABLE bool writePicture(

@@ -31,13 +31,13 @@ StageCase {
         return win;
     }
 
-    // The orbit turned to (tilt, pan) degrees about the stage's centre, the
-    // camera at the distance, the orbit's centre moved by the offset.
-    function camera(tilt, pan, distance, offset) {
+    // The window's orbit turned to (tilt, pan) degrees about its centre,
+    // placed at the given point of the stage, and the camera at the
+    // distance from it.
+    function camera(tilt, pan, distance, centre) {
         const nodecam = item("nodecam");
         nodecam.eulerRotation = Qt.vector3d(tilt, pan, 0);
-        if (offset)
-            nodecam.position = offset;
+        nodecam.position = centre;
         item("cam").position = Qt.vector3d(0, 0, distance);
     }
 

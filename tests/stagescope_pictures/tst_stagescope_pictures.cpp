@@ -134,8 +134,7 @@ public:
 
     // What a part of the window shows as drawn: its mean colour (red,
     // green, blue from 0 to 1) and the share of its pixels whose brightest
-    // component passes the threshold (lit) or stays under a tenth of it
-    // (dark).
+    // component passes the threshold (lit).
     Q_INVOKABLE QVariantMap region(QObject *window, const QRectF &area, qreal threshold) const
     {
         QVariantMap result;
@@ -147,7 +146,7 @@ public:
         if (rect.isEmpty())
             return result;
         double red = 0, green = 0, blue = 0;
-        int lit = 0, dark = 0;
+        int lit = 0;
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             for (int x = rect.left(); x <= rect.right(); ++x) {
                 const QColor colour = image.pixelColor(x, y);
@@ -156,7 +155,6 @@ public:
                 blue += colour.blueF();
                 const qreal top = qMax(colour.redF(), qMax(colour.greenF(), colour.blueF()));
                 lit += top > threshold;
-                dark += top < threshold * 0.1;
             }
         }
         const double count = double(rect.width()) * rect.height();
@@ -164,7 +162,6 @@ public:
         result["green"] = green / count;
         result["blue"] = blue / count;
         result["lit"] = lit / count;
-        result["dark"] = dark / count;
         return result;
     }
 

@@ -266,13 +266,6 @@ public:
         return quickWindow->grabWindow().save(path) ? path : QString();
     }
 
-    // A pixel of the window as drawn (3D view included).
-    Q_INVOKABLE QColor pixel(QObject *window, int x, int y) const
-    {
-        auto *quickWindow = qobject_cast<QQuickWindow *>(window);
-        return quickWindow ? quickWindow->grabWindow().pixelColor(x, y) : QColor();
-    }
-
 protected:
     // The show the controller holds when the visualiser starts: the small
     // show, unless a test program builds another.
