@@ -9,7 +9,6 @@
 #include "FadersForm.h"
 
 #include <QImage>
-#include <QRegularExpression>
 #include <QVector4D>
 
 #include <cstring>
@@ -186,32 +185,6 @@ public:
     }
 
 private:
-    static QString firstMode(const QString &modelFile)
-    {
-        QFile file(modelFile);
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        const QRegularExpression mode(QStringLiteral("<Mode name=\"([^\"]+)\""));
-        return mode.match(QString::fromUtf8(file.readAll())).captured(1);
-    }
-
-    bool addFixture(const QString &model, const QString &modeName, const char *id, const char *name,
-        int address)
-    {
-        FixtureMode *mode = m_app->fixtures()->loadFixtureModel(model, modeName);
-        if (!mode)
-            return false;
-        Fixture fixture;
-        fixture.id = QString::fromUtf8(id);
-        fixture.name = QString::fromUtf8(name);
-        fixture.universe = 1;
-        fixture.address = qint16(address);
-        fixture.start = qint16(address - 1);
-        fixture.mode = mode;
-        m_app->fixtures()->addFixture(fixture);
-        return true;
-    }
-
     static const stagescope::EffectTexture *effectData(QObject *texture)
     {
         return texture ? qobject_cast<stagescope::EffectTexture *>(

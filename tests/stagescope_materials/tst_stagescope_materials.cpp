@@ -380,7 +380,8 @@ void TestStagescopeMaterials::keep(const QImage &image, const QString &name)
 {
     const QString folder = qEnvironmentVariable("STAGESCOPE_SCREENSHOTS");
     QDir().mkpath(folder);
-    QVERIFY(image.save(folder + '/' + name + ".png"));
+    // Named apart from the controller's pictures, which may share the folder.
+    QVERIFY(image.save(folder + "/stagescope-" + name + ".png"));
 }
 
 void TestStagescopeMaterials::everyMaterialDrawsInBothQualities_data()

@@ -26,6 +26,7 @@
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtQuickTest>
@@ -97,7 +98,7 @@ public:
             tcpPort = config.extAppPort;
             udpPort = config.stagescopePort;
             m_app = std::make_unique<App>(application(), nullptr, config);
-            if (!patchShow() || !writeSceneFiles(m_app->lightShowPath() + "Stagescope/"))
+            if (!buildShow())
                 return false;
             TwoDViewForm *plan = m_app->twoDViewForm();
             connect(plan, &TwoDViewForm::stagescopeFixtureSelected, this,
@@ -249,7 +250,9 @@ public:
     }
 
     // Where the pictures of the window go: the folder STAGESCOPE_SCREENSHOTS
-    // names; nothing is kept without it. The path written, or "".
+    // names; nothing is kept without it. Every name starts with
+    // "stagescope-", so the pictures stand apart from the controller's in a
+    // shared folder. The path written, or "".
     Q_INVOKABLE QString keepPicture(QObject *window, const QString &name)
     {
         const QString folder = qEnvironmentVariable("STAGESCOPE_SCREENSHOTS");
@@ -257,11 +260,49 @@ public:
         if (folder.isEmpty() || !quickWindow)
             return QString();
         QDir().mkpath(folder);
-        const QString path = folder + '/' + name + ".png";
+        const QString prefix = QStringLiteral("stagescope-");
+        const QString path
+            = folder + '/' + (name.startsWith(prefix) ? name : prefix + name) + ".png";
         return quickWindow->grabWindow().save(path) ? path : QString();
     }
 
 protected:
+    // The show the controller holds when the visualiser starts: the small
+    // show, unless a test program builds another.
+    virtual bool buildShow()
+    {
+        return patchShow() && writeSceneFiles(m_app->lightShowPath() + "Stagescope/");
+    }
+
+    // The first mode a model file names.
+    static QString firstMode(const QString &modelFile)
+    {
+        QFile file(modelFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const QRegularExpression mode(QStringLiteral("<Mode name=\"([^\"]+)\""));
+        return mode.match(QString::fromUtf8(file.readAll())).captured(1);
+    }
+
+    // A fixture of a model already in the show's fixtures folder, patched
+    // on the first universe.
+    bool addFixture(const QString &model, const QString &modeName, const char *id, const char *name,
+        int address)
+    {
+        FixtureMode *mode = m_app->fixtures()->loadFixtureModel(model, modeName);
+        if (!mode)
+            return false;
+        Fixture fixture;
+        fixture.id = QString::fromUtf8(id);
+        fixture.name = QString::fromUtf8(name);
+        fixture.universe = 1;
+        fixture.address = qint16(address);
+        fixture.start = qint16(address - 1);
+        fixture.mode = mode;
+        m_app->fixtures()->addFixture(fixture);
+        return true;
+    }
+
     // A spot head, a scanner and an RGB par from the model bank.
     bool patchShow()
     {
