@@ -28,7 +28,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJSValue>
+#include <QMutex>
 #include <QNetworkProxy>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -74,6 +77,8 @@ template <typename Done> bool waitFor(Done done, int milliseconds)
     return true;
 }
 
+bool nextFrame(QQuickWindow *window);
+
 class Stage
 {
 public:
@@ -101,6 +106,30 @@ public:
     }
 
     QQuickWindow *window() const { return m_window; }
+
+    // The OpenGL renderer drawing the window, as its driver names it; read
+    // on the render thread while a frame is drawn.
+    QString renderer()
+    {
+        QString name;
+        QMutex lock;
+        const auto connection = QObject::connect(
+            m_window, &QQuickWindow::afterRendering, m_window,
+            [&] {
+                QOpenGLContext *context = QOpenGLContext::currentContext();
+                if (!context)
+                    return;
+                const auto *text = reinterpret_cast<const char *>(
+                    context->functions()->glGetString(GL_RENDERER));
+                QMutexLocker locked(&lock);
+                name = QString::fromLatin1(text ? text : "");
+            },
+            Qt::DirectConnection);
+        nextFrame(m_window);
+        QObject::disconnect(connection);
+        QMutexLocker locked(&lock);
+        return name.isEmpty() ? QStringLiteral("unknown") : name;
+    }
 
     void setQuality(bool full)
     {
@@ -304,6 +333,8 @@ static void BM_FiftyMovingHeads(benchmark::State &state)
     // is drawing.
     state.counters["moves_ms"] = signalNanoseconds / 1e6 / double(frames);
     state.counters["cores"] = QThread::idealThreadCount();
+    state.counters["width"] = stage->window()->width();
+    state.counters["height"] = stage->window()->height();
     state.SetLabel(full ? "full quality" : "simple quality");
 }
 BENCHMARK(BM_FiftyMovingHeads)
@@ -335,6 +366,8 @@ int main(int argc, char **argv)
     QDir::setCurrent(QCoreApplication::applicationDirPath() + "/../bin");
     stagescope::registerRenderTypes();
     benchmark::Initialize(&argc, argv);
+    if (Stage *stage = Stage::instance())
+        benchmark::AddCustomContext("renderer", stage->renderer().toStdString());
     benchmark::RunSpecifiedBenchmarks();
     Stage::release();
     benchmark::Shutdown();
