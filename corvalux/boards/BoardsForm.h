@@ -17,8 +17,8 @@
 
 #include <functional>
 
-class App;
 class Boards;
+class BoardsContext;
 class FixtureLevel;
 class GeneratorChannel;
 class GeneratorProject;
@@ -43,7 +43,7 @@ class BoardsForm : public QObject
 {
     Q_OBJECT
 public:
-    explicit BoardsForm(App *app, Boards *boards, QObject *parent = nullptr);
+    explicit BoardsForm(BoardsContext *context, Boards *boards, QObject *parent = nullptr);
 
     // ---- Project life ----
     Q_INVOKABLE void init();
@@ -395,7 +395,7 @@ private:
     std::function<qint64()> m_itemIdClock;
 
     // ---- TIMELINE buttons: the timeline player's side ----
-    // Stops the timeline before a button takes it over: TimeLineForm::stop on
+    // Stops the timeline before a button takes it over: the player's stop on
     // the GUI thread; on a worker the engine's side at once, the player's
     // side with the request below.
     void stopTimeLine();
@@ -403,7 +403,7 @@ private:
     // the engine's lock is free (a load waits for the audio decoder); the
     // request is dropped when the button no longer owns the timeline.
     void loadAndPlayTimeLine(const QString &buttonId, const QString &path);
-    // Emits TimeLineForm::stopProject (posted from a worker, and then only
+    // Asks the timeline's screen to stop (posted from a worker, and then only
     // when no other button has taken the timeline over).
     void stopButtonTimeLine();
     // Processes events while the timeline still plays, for at most 500 ms.
@@ -425,7 +425,7 @@ private:
     QString m_projectPath;
     BoardsProject m_project;
     QStringList m_selection;
-    App *m_app;
+    BoardsContext *m_context;
     Boards *m_boards;
     // The control servers' side of the buttons and faders; set at wiring.
     BoardFeedback *m_feedback = nullptr;

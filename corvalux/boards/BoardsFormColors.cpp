@@ -3,7 +3,7 @@
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Fixtures.h"
 #include "Groups.h"
 #include "Live.h"
@@ -158,8 +158,8 @@ void BoardsForm::fillColorChannels(Board &board)
 {
     QHash<QString, LiveChannel> &channels = board.liveColor->channels;
     channels.clear();
-    const Groups *groups = m_app->groups();
-    const Fixtures *fixtures = m_app->fixtures();
+    const Groups *groups = m_context->groups();
+    const Fixtures *fixtures = m_context->fixtures();
     if (!groups || !fixtures)
         return;
     const auto group = groups->groups().constFind(board.group);
@@ -173,7 +173,7 @@ QString BoardsForm::setBoardFixture(short page, short board, QString fixtureId)
 {
     QMutexLocker locker(&live()->mutex());
     Board *b = boardAt(page, board);
-    const Fixtures *fixtures = m_app->fixtures();
+    const Fixtures *fixtures = m_context->fixtures();
     const Fixture *fixture = fixtures ? fixtures->fixtureById(fixtureId) : nullptr;
     if (b) {
         b->fixture = fixtureId;
@@ -187,7 +187,7 @@ void BoardsForm::fillSpotChannels(Board &board)
 {
     QHash<QString, LiveChannel> &channels = board.liveSpot->channels;
     channels.clear();
-    const Fixtures *fixtures = m_app->fixtures();
+    const Fixtures *fixtures = m_context->fixtures();
     if (fixtures)
         addChannels(channels, fixtures->fixtureById(board.fixture), kSpotWords);
 }
@@ -336,7 +336,7 @@ bool BoardsForm::getFaderFixtureChannel(QString faderId, QString fixtureId, QStr
 QVariantList BoardsForm::getFaderFixturesList(QString faderId)
 {
     QVariantList list;
-    const Fixtures *fixtures = m_app->fixtures();
+    const Fixtures *fixtures = m_context->fixtures();
     if (!fixtures)
         return list;
     QMutexLocker locker(&live()->mutex());
@@ -364,7 +364,7 @@ QVariantList BoardsForm::getFaderFixturesList(QString faderId)
 QVariantList BoardsForm::getFaderChannelsList(QString faderId, QString fixtureId)
 {
     QVariantList list;
-    const Fixtures *fixtures = m_app->fixtures();
+    const Fixtures *fixtures = m_context->fixtures();
     const Fixture *fixture = fixtures ? fixtures->fixtureById(fixtureId) : nullptr;
     if (!fixture || !fixture->mode)
         return list;
@@ -406,7 +406,7 @@ void BoardsForm::updateSpeedFader(QString faderId)
 QStringList BoardsForm::getSpotFixturesList()
 {
     QStringList names;
-    if (const Fixtures *fixtures = m_app->fixtures()) {
+    if (const Fixtures *fixtures = m_context->fixtures()) {
         for (const Fixture &fixture : fixtures->fixturesList())
             names.append(fixture.name);
     }

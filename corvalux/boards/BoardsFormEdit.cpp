@@ -8,8 +8,8 @@
 
 #include "BoardsForm.h"
 
-#include "App.h"
 #include "Boards.h"
+#include "BoardsContext.h"
 #include "Groups.h"
 #include "Live.h"
 
@@ -156,7 +156,7 @@ void BoardsForm::delItemMidiTriggers(QString itemId)
     if (!item)
         return;
     const QString id = item->id;
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_app->midiTriggers();
+    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
     for (auto it = triggers.begin(); it != triggers.end();) {
         if (it.value().itemId == id)
             it = triggers.erase(it);
@@ -329,7 +329,7 @@ short BoardsForm::addBoard(short page, short type)
     if (type == kColors) {
         // The groups are ordered by name; a show without groups leaves the
         // board without one.
-        const Groups *groups = m_app->groups();
+        const Groups *groups = m_context->groups();
         const QString group
             = groups && !groups->groups().isEmpty() ? groups->groups().firstKey() : QString();
         setBoardGroup(page, index, group);

@@ -8,11 +8,10 @@
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Generator.h"
 #include "GeneratorProject.h"
 #include "Live.h"
-#include "TimeLine.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -48,8 +47,8 @@ QString BoardsForm::newItemId() const
 
 QString BoardsForm::addProjectButton(qint16 page, qint16 board, const QString &path, quint8 type)
 {
-    const QString folder = type == kGenerator ? m_app->generator()->getPathProjects()
-                                              : m_app->timeLine()->getPathProjects();
+    const QString folder = type == kGenerator ? m_context->generator()->getPathProjects()
+                                              : m_context->timeLineProjectsPath();
     if (!QFileInfo::exists(folder + path + QLatin1String(".xml")))
         return QString();
     BoardItem button;
@@ -90,7 +89,7 @@ void BoardsForm::addGeneratorPresetButtons(
     short page, short board, QString path, short channelIndex)
 {
     GeneratorProject project;
-    if (!m_app->generator()->loadProject(path, project, true))
+    if (!m_context->generator()->loadProject(path, project, true))
         return;
     if (channelIndex < 0 || channelIndex >= project.channels.size())
         return;
@@ -240,7 +239,8 @@ bool BoardsForm::changeItemId(QString itemId, QString id)
         if (selected == itemId)
             selected = id;
     }
-    for (auto it = m_app->midiTriggers()->begin(); it != m_app->midiTriggers()->end(); ++it) {
+    for (auto it = m_context->midiTriggers()->begin(); it != m_context->midiTriggers()->end();
+         ++it) {
         if (it.value().itemId == itemId)
             it.value().itemId = id;
     }
@@ -298,7 +298,7 @@ bool BoardsForm::setItemImage(QString itemId, QString image)
     BoardItem *item = editedItem(itemId);
     if (!item)
         return true;
-    item->image = m_app->toLightShowRelativePath(image);
+    item->image = m_context->showPaths()->toLightShowRelativePath(image);
     return item->image != QLatin1String("error");
 }
 
@@ -434,7 +434,7 @@ void BoardsForm::setButtonShiftSlider(QString buttonId, bool value)
     }
     // Loaded without the lock: the engine's cycle must not wait for a file.
     GeneratorProject project;
-    if (!m_app->generator()->loadProject(path, project, false))
+    if (!m_context->generator()->loadProject(path, project, false))
         return;
     QMutexLocker locker(&live()->mutex());
     BoardItem *button = editedItem(buttonId);
@@ -559,17 +559,17 @@ QStringList BoardsForm::getButtonPresetsList(QString buttonId, short channel)
     if (!button || button->type != kGenerator)
         return {};
     GeneratorProject project;
-    if (!m_app->generator()->loadProject(button->path, project, false))
+    if (!m_context->generator()->loadProject(button->path, project, false))
         return {};
     if (channel < 0 || channel >= project.channels.size())
         return {};
-    return m_app->generator()->getChannelPointsStringList(project, channel);
+    return m_context->generator()->getChannelPointsStringList(project, channel);
 }
 
 QStringList BoardsForm::getGeneratorChannelsList(QString path)
 {
     GeneratorProject project;
-    if (!m_app->generator()->loadProject(path, project, false))
+    if (!m_context->generator()->loadProject(path, project, false))
         return {};
-    return m_app->generator()->getChannelsStringList(project);
+    return m_context->generator()->getChannelsStringList(project);
 }

@@ -3,7 +3,7 @@
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Fixtures.h"
 #include "Live.h"
 
@@ -24,7 +24,7 @@ QString BoardsForm::imageUrl(const QString &image) const
 {
     if (image.isEmpty())
         return QString();
-    const QString path = m_app->toLightShowAbsolutePath(image, false);
+    const QString path = m_context->showPaths()->toLightShowAbsolutePath(image, false);
     // A stored drive path ("C:/x.png") is not absolute here and would
     // become a relative URL; it keeps the "file:///" form it was stored for.
     if (QDir::isAbsolutePath(path))
@@ -69,7 +69,7 @@ QVariantList BoardsForm::getBoardsList(short page)
             map.insert(QStringLiteral("model"), getColorsList(page, index));
             break;
         case 3: {
-            const Fixtures *fixtures = m_app->fixtures();
+            const Fixtures *fixtures = m_context->fixtures();
             const Fixture *fixture = fixtures ? fixtures->fixtureById(board.fixture) : nullptr;
             map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
             map.insert(QStringLiteral("fixture"), fixture ? fixture->name : QString());

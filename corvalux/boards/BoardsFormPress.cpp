@@ -3,10 +3,9 @@
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Generator.h"
 #include "Live.h"
-#include "TimeLine.h"
 
 #include <QFile>
 #include <QMutexLocker>
@@ -74,7 +73,7 @@ void BoardsForm::pressButton(QString buttonId, bool forcePress)
         break;
     case kTimeLine: {
         const QString file
-            = m_app->timeLine()->getPathProjects() + item->path + QStringLiteral(".xml");
+            = m_context->timeLineProjectsPath() + item->path + QStringLiteral(".xml");
         if (!QFile::exists(file)) {
             error = true;
             break;
@@ -143,13 +142,14 @@ LiveScene *BoardsForm::startGeneratorScene(BoardItem &item, const Board &board)
         // The GUI thread is the one that changes the patch; a worker (a
         // chase) reads it under the patch lock, without icons, which only
         // the GUI thread may load.
-        QReadLocker patchLocker(onGuiThread() ? nullptr : m_app->patchLock());
-        loaded = m_app->generator()->loadProject(item.path, scene.project, false);
+        QReadLocker patchLocker(onGuiThread() ? nullptr : m_context->patchLock());
+        loaded = m_context->generator()->loadProject(item.path, scene.project, false);
     }
     if (!loaded)
         return nullptr;
 
-    const int n = std::clamp(int(m_app->nbUniverses()), 0, kMaxUniverses) * kUniverseSize;
+    const int n
+        = std::clamp(int(m_context->dmxOutputs()->nbUniverses()), 0, kMaxUniverses) * kUniverseSize;
     scene.snapshot.fill(0);
     std::memcpy(scene.snapshot.data(), engine->pageBuffer()->value, std::size_t(n));
     scene.fadingIn = scene.fadeIn;

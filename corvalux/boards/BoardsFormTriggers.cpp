@@ -3,7 +3,7 @@
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Live.h"
 
 #include <algorithm>
@@ -183,7 +183,7 @@ void BoardsForm::midiTriggerItem(MidiTrigger trigger, quint8 data2)
 
     // The kind of port the message came from changes how notes read.
     int portType = 0;
-    const MidiDevices *inputs = m_app->midiInDevices();
+    const MidiDevices *inputs = m_context->midiInDevices();
     if (trigger.device < inputs->size() && inputs->at(trigger.device))
         portType = inputs->at(trigger.device)->type;
     bool off = false;
