@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardTypes.h"
+#include "BoardsEditor.h"
 #include "GeneratorPoint.h"
 #include "MidiTrigger.h"
 #include "TempoService.h"
@@ -371,25 +372,8 @@ private:
     void fillSpotChannels(Board &board);
     void specialItemPressed(const BoardItem &item, const QString &from);
     static qint16 pageOfSpecialItem(const QString &id);
-    // Lists and editing.
-    QString imageUrl(const QString &image) const;
-    QList<const BoardItem *> listedItems(qint16 page, qint16 board);
-    // Gives the items of the page's boards their page, board and position.
-    void reindexPage(qint16 page);
-    QStringList pressedButtons(const QStringList &ids);
-    // Releases by force the pressed buttons among ids() with the lock let go
-    // (held by locker on entry and on return).
-    void releaseButtonsUnlocked(
-        const std::function<QStringList()> &ids, QMutexLocker<QRecursiveMutex> &locker);
-    // With the lock held: releases and deletes the board's items, then the
-    // board.
-    void removeBoard(qint16 page, qint16 board);
-    void swapPages(qint16 first);
-    void swapBoards(qint16 page, qint16 first);
 
     // ---- Board items editing ----
-    BoardItem *editedItem(const QString &id);
-    QString addProjectButton(qint16 page, qint16 board, const QString &path, quint8 type);
     // The message at index of the item, or null.
     MidiOut *midiOut(const QString &itemId, short index);
     std::function<qint64()> m_itemIdClock;
@@ -432,4 +416,9 @@ private:
 
     // Tap state, shared by every tempo source.
     TempoService m_tempo;
+
+    // Pages, boards, items and their lists: the markup's editing calls go
+    // there.
+    friend class BoardsEditor;
+    BoardsEditor m_editor {*this};
 };
