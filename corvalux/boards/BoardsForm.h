@@ -2,6 +2,7 @@
 
 #include "BoardTypes.h"
 #include "BoardsEditor.h"
+#include "BoardsPlayback.h"
 #include "GeneratorPoint.h"
 #include "MidiTrigger.h"
 #include "TempoService.h"
@@ -363,15 +364,6 @@ private:
     void sendButtonChange(const BoardItem &item);
     void sendMidiFeedback(const BoardItem &item, quint8 state);
     void sendFaderChange(const BoardItem &fader);
-    LiveScene *startGeneratorScene(BoardItem &item, const Board &board);
-    void pressLinkedItems(const BoardItem &item);
-    void applyPreset(BoardItem &item);
-    QString addFader(
-        qint16 page, qint16 board, quint8 type, const QString &name, qint16 from, qint16 to);
-    void fillColorChannels(Board &board);
-    void fillSpotChannels(Board &board);
-    void specialItemPressed(const BoardItem &item, const QString &from);
-    static qint16 pageOfSpecialItem(const QString &id);
 
     // ---- Board items editing ----
     // The message at index of the item, or null.
@@ -421,4 +413,7 @@ private:
     // there.
     friend class BoardsEditor;
     BoardsEditor m_editor {*this};
+    // Pressing, releasing and the live boards: the calls that play go there.
+    friend class BoardsPlayback;
+    BoardsPlayback m_playback {*this};
 };
