@@ -240,6 +240,47 @@ void App::stagescopeFixturesDeSelected()
     emit m_twoDViewForm->stagescopeFixturesDeSelected();
 }
 
+const ShowPaths *App::showPaths() const
+{
+    return m_lightShows;
+}
+
+DmxOutputs *App::dmxOutputs() const
+{
+    return m_dmxEngine;
+}
+
+QString App::timeLineProjectsPath() const
+{
+    return m_timeLine->getPathProjects();
+}
+
+void App::stopTimeLine()
+{
+    if (m_timeLineForm)
+        m_timeLineForm->stop();
+}
+
+void App::loadAndPlayTimeLine(const QString &path)
+{
+    if (!m_timeLineForm)
+        return;
+    // Whatever the timeline did meanwhile stops; the button stays.
+    m_timeLineForm->stopForButton();
+    m_timeLineForm->requestLoadAndPlay(path);
+}
+
+void App::stopTimeLineProject()
+{
+    if (m_timeLineForm)
+        emit m_timeLineForm->stopProject();
+}
+
+bool App::timeLinePlaying() const
+{
+    return m_timeLineForm && m_timeLineForm->isPlaying();
+}
+
 void App::changeLanguage(QString language)
 {
     if (!m_translator.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArtNet.h"
+#include "BoardsContext.h"
 #include "ControlServers.h"
 #include "DmxTypes.h"
 #include "FixturesContext.h"
@@ -8,6 +9,7 @@
 #include "HardwareLibrary.h"
 #include "MidiService.h"
 #include "StagescopeLink.h"
+#include "TimeLineContext.h"
 
 #include <QHash>
 #include <QList>
@@ -85,6 +87,8 @@ struct AppConfig
 // folders and the current light show. One object, on the stack of main.
 class App : public FixturesContext,
             public HardwareContext,
+            public BoardsContext,
+            public TimeLineContext,
             private LightShowSource,
             private StagescopeLinkListener
 {
@@ -99,7 +103,7 @@ public:
     enum : quint16 { NoError = 0, UsbLibraryMissing = 1, InstallationFileMissing = 2 };
 
     AppForm *appForm() const { return m_appForm; }
-    BoardsForm *boardsForm() const { return m_boardsForm; }
+    BoardsForm *boardsForm() const override { return m_boardsForm; }
     FadersForm *fadersForm() const { return m_fadersForm; }
     Fixtures *fixtures() const override { return m_fixtures; }
     FixturesForm *fixturesForm() const { return m_fixturesForm; }
@@ -107,7 +111,7 @@ public:
     GeneratorForm *generatorForm() const { return m_generatorForm; }
     Groups *groups() const override { return m_groups; }
     GroupsForm *groupsForm() const { return m_groupsForm; }
-    Live *live() const { return m_live; }
+    Live *live() const override { return m_live; }
     StandAloneForm *standAloneForm() const { return m_standAloneForm; }
     TimeLine *timeLine() const { return m_timeLine; }
     TimeLineForm *timeLineForm() const { return m_timeLineForm; }
@@ -198,7 +202,7 @@ public:
     {
         m_midi->inMessage(device, channel, command, data1, data2);
     }
-    void midiSendItemMessage(MidiOut message, quint8 state)
+    void midiSendItemMessage(MidiOut message, quint8 state) override
     {
         m_midi->sendItemMessage(message, state);
     }
@@ -215,11 +219,14 @@ public:
     quint8 midiClockDevice() const { return m_midi->clockDevice(); }
     quint8 midiClockDivisor() const { return m_midi->clockDivisor(); }
     bool midiLearning() const { return m_midi->learning(); }
-    const QHash<quint8, QString> &midiCommandNames() const { return m_midi->commandNames(); }
-    MidiDevices *midiInDevices() { return m_midi->inDevices(); }
+    const QHash<quint8, QString> &midiCommandNames() const override
+    {
+        return m_midi->commandNames();
+    }
+    MidiDevices *midiInDevices() override { return m_midi->inDevices(); }
     MidiDevices *midiOutDevices() { return m_midi->outDevices(); }
-    QMap<MidiKey, MidiTrigger> *midiLearntMessages() { return m_midi->learntMessages(); }
-    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() { return m_midi->triggers(); }
+    QMap<MidiKey, MidiTrigger> *midiLearntMessages() override { return m_midi->learntMessages(); }
+    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() override { return m_midi->triggers(); }
     static QStringList midiAvailablePorts(bool input) { return MidiService::availablePorts(input); }
     static QString midiApiName() { return MidiService::apiName(); }
     // ---- end MIDI ----
@@ -274,6 +281,15 @@ private:
     void stagescopeFixtureSelected(const QString &id, bool toggle) override;
     void stagescopeFixtureDeSelected(const QString &id) override;
     void stagescopeFixturesDeSelected() override;
+    // What the boards and the timeline read of the show and the engine.
+    const ShowPaths *showPaths() const override;
+    DmxOutputs *dmxOutputs() const override;
+    // The timeline player, as the boards' TIMELINE buttons drive it.
+    QString timeLineProjectsPath() const override;
+    void stopTimeLine() override;
+    void loadAndPlayTimeLine(const QString &path) override;
+    void stopTimeLineProject() override;
+    bool timeLinePlaying() const override;
     // Creates the engine, its layers and sinks, once the handlers exist.
     void wireDmxEngine();
     // One tick of the engine, on the DMX thread.

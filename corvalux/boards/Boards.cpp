@@ -1,12 +1,12 @@
 #include "Boards.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 
 #include <QDateTime>
 #include <QDir>
 
-Boards::Boards(App *app)
-    : m_app(app)
+Boards::Boards(BoardsContext *context)
+    : m_context(context)
 {
 }
 
@@ -14,7 +14,7 @@ void Boards::init()
 {
     // Both paths follow the light show of this moment; a folder that cannot
     // be created shows later as a save that fails.
-    m_boardsPath = m_app->lightShowPath() + QLatin1String("boards/");
+    m_boardsPath = m_context->showPaths()->lightShowPath() + QLatin1String("boards/");
     m_projectsPath = m_boardsPath + QLatin1String("projects/");
     QDir dir;
     if (!dir.exists(m_boardsPath))

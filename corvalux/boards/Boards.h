@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QString>
 
-class App;
+class BoardsContext;
 class QDomElement;
 
 // A boards project as read from its file, not yet handed to the open
@@ -27,9 +27,9 @@ struct BoardsProjectData
 class Boards
 {
 public:
-    // Without an App (tools, tests) the projects folder comes from
+    // Without a context (tools, tests) the projects folder comes from
     // setProjectsPath and a file is only read: no icon is looked up.
-    explicit Boards(App *app);
+    explicit Boards(BoardsContext *context);
 
     // Points at the current light show's "boards/" and "boards/projects/"
     // folders and creates them when missing.
@@ -61,7 +61,7 @@ private:
         const QDomElement &element, const Board &board, BoardsProjectData &data);
     void storeItem(BoardItem item, BoardsProjectData &data);
 
-    App *m_app;
+    BoardsContext *m_context;
     QString m_boardsPath;
     QString m_projectsPath;
 };

@@ -5,10 +5,9 @@
 
 #include "BoardFeedback.h"
 
-#include "App.h"
 #include "Boards.h"
+#include "BoardsContext.h"
 #include "Live.h"
-#include "TimeLineForm.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,9 +20,9 @@ namespace {
 constexpr int kTimeLineStopWaitMs = 500;
 } // namespace
 
-BoardsForm::BoardsForm(App *app, Boards *boards, QObject *parent)
+BoardsForm::BoardsForm(BoardsContext *context, Boards *boards, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_context(context)
     , m_boards(boards)
 {
     // The engine ends scenes through these, on its worker. The timeline's
@@ -39,7 +38,7 @@ BoardsForm::BoardsForm(App *app, Boards *boards, QObject *parent)
 
 Live *BoardsForm::live() const
 {
-    return m_app->live();
+    return m_context->live();
 }
 
 bool BoardsForm::onGuiThread() const
@@ -57,7 +56,7 @@ void BoardsForm::onGui(std::function<void()> call)
     QMetaObject::invokeMethod(
         this,
         [this, call = std::move(call)] {
-            if (m_app)
+            if (m_context)
                 call();
         },
         Qt::QueuedConnection);
@@ -65,7 +64,7 @@ void BoardsForm::onGui(std::function<void()> call)
 
 void BoardsForm::detachApp()
 {
-    m_app = nullptr;
+    m_context = nullptr;
 }
 
 Board *BoardsForm::boardAt(qint16 page, qint16 board)
@@ -111,9 +110,9 @@ void BoardsForm::sendMidiFeedback(const BoardItem &item, quint8 state)
 {
     if (item.midiOutMessages.isEmpty())
         return;
-    onGui([app = m_app, messages = item.midiOutMessages, state] {
+    onGui([context = m_context, messages = item.midiOutMessages, state] {
         for (const MidiOut &message : messages)
-            app->midiSendItemMessage(message, state);
+            context->midiSendItemMessage(message, state);
     });
 }
 
@@ -233,7 +232,7 @@ void BoardsForm::closeProject()
     // nothing.
     engine->getActiveChannelFaders().clear();
 
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_app->midiTriggers();
+    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
     for (auto it = triggers.begin(); it != triggers.end();) {
         if (!it.value().itemId.isEmpty())
             it = triggers.erase(it);
@@ -289,8 +288,7 @@ BoardsForm::GuiCall::~GuiCall()
 void BoardsForm::stopTimeLine()
 {
     if (onGuiThread()) {
-        if (TimeLineForm *timeLine = m_app->timeLineForm())
-            timeLine->stop();
+        m_context->stopTimeLine();
         return;
     }
     // The scenes and the button that owns the timeline go now; the timer and
@@ -305,46 +303,34 @@ void BoardsForm::loadAndPlayTimeLine(const QString &buttonId, const QString &pat
     QMetaObject::invokeMethod(
         this,
         [self, buttonId, path] {
-            if (!self || !self->m_app || self->live()->getTimeLineButtonId() != buttonId)
+            if (!self || !self->m_context || self->live()->getTimeLineButtonId() != buttonId)
                 return;
-            TimeLineForm *timeLine = self->m_app->timeLineForm();
-            if (!timeLine)
-                return;
-            // Whatever the timeline did meanwhile stops; the button stays.
-            timeLine->stopForButton();
-            timeLine->requestLoadAndPlay(path);
+            self->m_context->loadAndPlayTimeLine(path);
         },
         Qt::QueuedConnection);
 }
 
 void BoardsForm::stopButtonTimeLine()
 {
-    TimeLineForm *timeLine = m_app->timeLineForm();
-    if (!timeLine)
-        return;
     if (onGuiThread()) {
-        emit timeLine->stopProject();
+        m_context->stopTimeLineProject();
         return;
     }
-    const QPointer<TimeLineForm> target(timeLine);
     const QPointer<BoardsForm> self(this);
-    onGui([self, target] {
+    onGui([self] {
         // A button pressed since (a chase) owns the timeline now.
-        if (self && target && self->live()->getTimeLineButtonId().isEmpty())
-            emit target->stopProject();
+        if (self && self->live()->getTimeLineButtonId().isEmpty())
+            self->m_context->stopTimeLineProject();
     });
 }
 
 void BoardsForm::waitForTimeLineStop()
 {
-    TimeLineForm *timeLine = m_app->timeLineForm();
-    if (!timeLine)
-        return;
     QElapsedTimer elapsed;
     elapsed.start();
-    while (timeLine->isPlaying() && elapsed.elapsed() < kTimeLineStopWaitMs) {
+    while (m_context->timeLinePlaying() && elapsed.elapsed() < kTimeLineStopWaitMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (timeLine->isPlaying())
+        if (m_context->timeLinePlaying())
             QThread::msleep(2);
     }
 }

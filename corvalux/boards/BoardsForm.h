@@ -1,6 +1,8 @@
 #pragma once
 
 #include "BoardTypes.h"
+#include "BoardsEditor.h"
+#include "BoardsPlayback.h"
 #include "GeneratorPoint.h"
 #include "MidiTrigger.h"
 #include "TempoService.h"
@@ -17,8 +19,8 @@
 
 #include <functional>
 
-class App;
 class Boards;
+class BoardsContext;
 class FixtureLevel;
 class GeneratorChannel;
 class GeneratorProject;
@@ -43,7 +45,7 @@ class BoardsForm : public QObject
 {
     Q_OBJECT
 public:
-    explicit BoardsForm(App *app, Boards *boards, QObject *parent = nullptr);
+    explicit BoardsForm(BoardsContext *context, Boards *boards, QObject *parent = nullptr);
 
     // ---- Project life ----
     Q_INVOKABLE void init();
@@ -362,40 +364,14 @@ private:
     void sendButtonChange(const BoardItem &item);
     void sendMidiFeedback(const BoardItem &item, quint8 state);
     void sendFaderChange(const BoardItem &fader);
-    LiveScene *startGeneratorScene(BoardItem &item, const Board &board);
-    void pressLinkedItems(const BoardItem &item);
-    void applyPreset(BoardItem &item);
-    QString addFader(
-        qint16 page, qint16 board, quint8 type, const QString &name, qint16 from, qint16 to);
-    void fillColorChannels(Board &board);
-    void fillSpotChannels(Board &board);
-    void specialItemPressed(const BoardItem &item, const QString &from);
-    static qint16 pageOfSpecialItem(const QString &id);
-    // Lists and editing.
-    QString imageUrl(const QString &image) const;
-    QList<const BoardItem *> listedItems(qint16 page, qint16 board);
-    // Gives the items of the page's boards their page, board and position.
-    void reindexPage(qint16 page);
-    QStringList pressedButtons(const QStringList &ids);
-    // Releases by force the pressed buttons among ids() with the lock let go
-    // (held by locker on entry and on return).
-    void releaseButtonsUnlocked(
-        const std::function<QStringList()> &ids, QMutexLocker<QRecursiveMutex> &locker);
-    // With the lock held: releases and deletes the board's items, then the
-    // board.
-    void removeBoard(qint16 page, qint16 board);
-    void swapPages(qint16 first);
-    void swapBoards(qint16 page, qint16 first);
 
     // ---- Board items editing ----
-    BoardItem *editedItem(const QString &id);
-    QString addProjectButton(qint16 page, qint16 board, const QString &path, quint8 type);
     // The message at index of the item, or null.
     MidiOut *midiOut(const QString &itemId, short index);
     std::function<qint64()> m_itemIdClock;
 
     // ---- TIMELINE buttons: the timeline player's side ----
-    // Stops the timeline before a button takes it over: TimeLineForm::stop on
+    // Stops the timeline before a button takes it over: the player's stop on
     // the GUI thread; on a worker the engine's side at once, the player's
     // side with the request below.
     void stopTimeLine();
@@ -403,7 +379,7 @@ private:
     // the engine's lock is free (a load waits for the audio decoder); the
     // request is dropped when the button no longer owns the timeline.
     void loadAndPlayTimeLine(const QString &buttonId, const QString &path);
-    // Emits TimeLineForm::stopProject (posted from a worker, and then only
+    // Asks the timeline's screen to stop (posted from a worker, and then only
     // when no other button has taken the timeline over).
     void stopButtonTimeLine();
     // Processes events while the timeline still plays, for at most 500 ms.
@@ -425,11 +401,19 @@ private:
     QString m_projectPath;
     BoardsProject m_project;
     QStringList m_selection;
-    App *m_app;
+    BoardsContext *m_context;
     Boards *m_boards;
     // The control servers' side of the buttons and faders; set at wiring.
     BoardFeedback *m_feedback = nullptr;
 
     // Tap state, shared by every tempo source.
     TempoService m_tempo;
+
+    // Pages, boards, items and their lists: the markup's editing calls go
+    // there.
+    friend class BoardsEditor;
+    BoardsEditor m_editor {*this};
+    // Pressing, releasing and the live boards: the calls that play go there.
+    friend class BoardsPlayback;
+    BoardsPlayback m_playback {*this};
 };

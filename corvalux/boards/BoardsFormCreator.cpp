@@ -8,8 +8,8 @@
 
 #include "BoardsForm.h"
 
-#include "App.h"
 #include "BoardCreatorEffects.h"
+#include "BoardsContext.h"
 #include "Generator.h"
 #include "GeneratorProject.h"
 #include "Groups.h"
@@ -223,7 +223,7 @@ quint32 systemRandom()
 bool BoardsForm::boardCreatorGroupTemplate(
     const QStringList &fixtureIds, GeneratorProject &project) const
 {
-    Generator *generator = m_app->generator();
+    Generator *generator = m_context->generator();
     project = GeneratorProject();
     for (const QString &id : fixtureIds) {
         GeneratorFixture fixture;
@@ -321,7 +321,7 @@ void BoardsForm::setBoardCreatorClock(std::function<qint64()> clock)
 bool BoardsForm::boardCreatorScenes(
     short page, QString name, QString group, short channel, bool shutter, bool dimmer, bool iris)
 {
-    const Groups *groups = m_app->groups();
+    const Groups *groups = m_context->groups();
     if (!groups || !groups->groups().contains(group))
         return false;
     const QStringList fixtureIds = groups->groups().value(group).fixtureIds;
@@ -428,7 +428,7 @@ bool BoardsForm::boardCreatorEffect(qint16 page, qint16 board, const QString &gr
             boardCreatorRandomOpenings(project, channel, values.open);
     }
 
-    const bool saved = m_app->generator()->saveProject(projectName, project);
+    const bool saved = m_context->generator()->saveProject(projectName, project);
 
     const QString id = addGeneratorButton(page, board, projectName);
     if (id.isEmpty())

@@ -9,7 +9,7 @@
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Fixtures.h"
 #include "Generator.h"
 #include "GeneratorProject.h"
@@ -64,7 +64,7 @@ GeneratorPoint presetPoint(const FixtureLevel &level, qint32 x, qint32 y, qint32
 bool BoardsForm::boardCreatorPresets(
     short page, QString name, QString group, short channel, QStringList levels)
 {
-    Groups *groups = m_app->groups();
+    Groups *groups = m_context->groups();
     if (!groups || !groups->groups().contains(group))
         return false;
     const Group members = groups->groups().value(group);
@@ -76,7 +76,7 @@ bool BoardsForm::boardCreatorPresets(
         name.isEmpty() ? QStringLiteral("BC_Preset_") + group : QStringLiteral("BC_") + name);
     setBoardSolo(page, board, true);
 
-    const Generator *generator = m_app->generator();
+    const Generator *generator = m_context->generator();
     GeneratorProject groupTemplate;
     if (!boardCreatorGroupTemplate(members.fixtureIds, groupTemplate))
         return false;
@@ -172,7 +172,7 @@ QStringList BoardsForm::boardCreatorGetChannelsOrLevels(
     QString group, bool withLevelsOnly, short channelIndex)
 {
     QStringList list;
-    const Groups *groups = m_app->groups();
+    const Groups *groups = m_context->groups();
     if (!groups || !groups->groups().contains(group))
         return list;
     GeneratorProject project;
@@ -199,8 +199,8 @@ bool BoardsForm::boardCreatorMasterDimmers(short page, QString name, QStringList
     renameBoard(page, board,
         name.isEmpty() ? QStringLiteral("BC_Master_Dimmer_Faders") : QStringLiteral("BC_") + name);
 
-    const Groups *groupsModel = m_app->groups();
-    const Fixtures *fixtures = m_app->fixtures();
+    const Groups *groupsModel = m_context->groups();
+    const Fixtures *fixtures = m_context->fixtures();
     for (const QString &wanted : std::as_const(groups)) {
         const QString faderId = addDimmerFader(page, board);
         setItemName(faderId, QStringLiteral("Dimmer - ") + wanted);

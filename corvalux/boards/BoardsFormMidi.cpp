@@ -8,7 +8,7 @@
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Live.h"
 
 #include <QMutexLocker>
@@ -46,8 +46,8 @@ QVariantList BoardsForm::getItemMidiTriggersList(QString itemId)
     QVariantList list;
     if (!m_project.items.contains(itemId))
         return list;
-    const QHash<quint8, QString> &names = m_app->midiCommandNames();
-    const QMultiHash<MidiKey, MidiTrigger> &triggers = *m_app->midiTriggers();
+    const QHash<quint8, QString> &names = m_context->midiCommandNames();
+    const QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
     for (auto it = triggers.cbegin(); it != triggers.cend(); ++it) {
         const MidiTrigger &trigger = it.value();
         if (trigger.itemId != itemId)
@@ -68,7 +68,7 @@ void BoardsForm::setItemMidiTriggerControl(QString itemId, int key, short contro
 {
     if (!m_project.items.contains(itemId))
         return;
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_app->midiTriggers();
+    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
     for (auto it = triggers.find(MidiKey(key)); it != triggers.end() && it.key() == MidiKey(key);
          ++it) {
         if (it.value().itemId == itemId)
@@ -79,11 +79,11 @@ void BoardsForm::setItemMidiTriggerControl(QString itemId, int key, short contro
 void BoardsForm::setItemLearntMidiTriggers(QString itemId)
 {
     const BoardItem *item = m_project.items.value(itemId);
-    QMap<MidiKey, MidiTrigger> &learnt = *m_app->midiLearntMessages();
+    QMap<MidiKey, MidiTrigger> &learnt = *m_context->midiLearntMessages();
     if (!item || learnt.isEmpty())
         return;
     delItemMidiTriggers(itemId);
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_app->midiTriggers();
+    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
     for (auto it = learnt.begin(); it != learnt.end(); ++it) {
         it.value().itemId = item->id;
         triggers.insert(it.key(), it.value());
@@ -169,7 +169,7 @@ void BoardsForm::setItemMidiOutData2Off(QString itemId, short index, short value
 
 void BoardsForm::setItemLearntMidiOut(QString itemId)
 {
-    const QMap<MidiKey, MidiTrigger> &learnt = *m_app->midiLearntMessages();
+    const QMap<MidiKey, MidiTrigger> &learnt = *m_context->midiLearntMessages();
     QMutexLocker locker(&live()->mutex());
     BoardItem *item = m_project.items.value(itemId);
     if (!item || learnt.isEmpty())
@@ -191,7 +191,7 @@ void BoardsForm::setItemMidiOutClone(QString itemId)
     if (!item)
         return;
     item->midiOutMessages.clear();
-    const QMultiHash<MidiKey, MidiTrigger> &triggers = *m_app->midiTriggers();
+    const QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
     for (const MidiTrigger &trigger : triggers) {
         if (trigger.itemId != itemId || trigger.command == kNoteOff)
             continue;
@@ -213,5 +213,5 @@ void BoardsForm::delItemMidiOut(QString itemId)
     }
     // Sent once with state 255 (data2 0), so the controller's lights go dark.
     for (const MidiOut &message : std::as_const(messages))
-        m_app->midiSendItemMessage(message, 255);
+        m_context->midiSendItemMessage(message, 255);
 }

@@ -1,7 +1,8 @@
 #include "Boards.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Fixtures.h"
+#include "LightShowStore.h"
 #include "Live.h"
 
 #include <QDomDocument>
@@ -297,11 +298,11 @@ void dropFader(LiveFader *fader, LiveFaders &first, LiveFaders &second)
 bool Boards::saveProject(const QString &name, const BoardsProject &project)
 {
     // The name becomes a file name in the projects folder.
-    if (!App::isValidLightShowName(name)) {
+    if (!LightShowStore::isValidLightShowName(name)) {
         qDebug().noquote() << "Boards::saveProject : Invalid project name " + name;
         return false;
     }
-    const QMultiHash<MidiKey, MidiTrigger> &triggers = *m_app->midiTriggers();
+    const QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
 
     QDomDocument document;
     document.appendChild(
@@ -574,12 +575,12 @@ BoardItem Boards::readBoardItem(
                 item.speedTrigger = toByte(text);
             } else if (tag == QLatin1String("ChannelIconPath")) {
                 item.channelIconPath = text;
-                if (m_app)
-                    item.icon = m_app->fixtures()->channelIcon(text);
+                if (m_context)
+                    item.icon = m_context->fixtures()->channelIcon(text);
             } else if (tag == QLatin1String("LevelIconPath")) {
                 item.levelIconPath = text;
-                if (m_app)
-                    item.icon = m_app->fixtures()->levelIcon(text, QString());
+                if (m_context)
+                    item.icon = m_context->fixtures()->levelIcon(text, QString());
             }
         } else if (board.type == 1) {
             if (tag == QLatin1String("Type")) {
@@ -655,7 +656,7 @@ void Boards::storeItem(BoardItem item, BoardsProjectData &data)
 
 void Boards::applyProject(BoardsProjectData &&data, BoardsProject &project)
 {
-    Live *live = m_app->live();
+    Live *live = m_context->live();
     QMutexLocker locker(&live->mutex());
 
     // Items are appended, so pages read follow the pages already there.
@@ -679,7 +680,7 @@ void Boards::applyProject(BoardsProjectData &&data, BoardsProject &project)
     live->getActiveChannelFaders().unite(data.activeChannelFaders);
     locker.unlock();
 
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_app->midiTriggers();
+    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
     for (const MidiTrigger &trigger : data.triggers)
         triggers.insert(
             midiKey(trigger.device, trigger.channel, trigger.command, trigger.data1), trigger);

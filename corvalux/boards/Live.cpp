@@ -1,7 +1,7 @@
 #include "Live.h"
 
-#include "App.h"
 #include "BoardTypes.h"
+#include "BoardsContext.h"
 #include "BoardsForm.h"
 #include "Fixtures.h"
 #include "Generator.h"
@@ -88,9 +88,9 @@ int entryChannel(Fixtures *fixtures, const LiveChannel &entry, const FixtureChan
 }
 } // namespace
 
-Live::Live(App *app, QObject *parent)
+Live::Live(BoardsContext *context, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_context(context)
     , m_clock(monotonicMs)
 {
     m_beatTimer.setTimerType(Qt::PreciseTimer);
@@ -119,26 +119,26 @@ void Live::detachApp()
     m_beatTimer.stop();
     m_bpmTimer.stop();
     m_clearTimer.stop();
-    m_app = nullptr;
+    m_context = nullptr;
 }
 
 Live::Services Live::services() const
 {
-    if (m_hasServices || !m_app)
+    if (m_hasServices || !m_context)
         return m_services;
     Services s;
-    s.fixtures = m_app->fixtures();
-    s.generator = m_app->generator();
-    s.channelPatch = m_app->channelPatch();
-    s.patchLock = m_app->patchLock();
-    s.project = m_app->boardsForm() ? &m_app->boardsForm()->getBoardsProject() : nullptr;
-    s.nbUniverses = m_app->nbUniverses();
+    s.fixtures = m_context->fixtures();
+    s.generator = m_context->generator();
+    s.channelPatch = m_context->channelPatch();
+    s.patchLock = m_context->patchLock();
+    s.project = m_context->boardsForm() ? &m_context->boardsForm()->getBoardsProject() : nullptr;
+    s.nbUniverses = m_context->dmxOutputs()->nbUniverses();
     return s;
 }
 
 BoardsForm *Live::boardsForm() const
 {
-    return m_app ? m_app->boardsForm() : nullptr;
+    return m_context ? m_context->boardsForm() : nullptr;
 }
 
 void Live::setHandlers(const Handlers &handlers)
@@ -192,12 +192,13 @@ bool Live::isListed(const LiveScene *scene) const
 
 void Live::markOutputsDue()
 {
-    if (!m_app)
+    if (!m_context)
         return;
-    if (m_app->stream3DFlags()[4])
-        m_app->updateStagescopeOutput();
-    if (m_app->streamDMXFlags()[4])
-        m_app->updateDmxOutput();
+    DmxOutputs *outputs = m_context->dmxOutputs();
+    if (outputs->stream3DFlags()[4])
+        outputs->updateStagescopeOutput();
+    if (outputs->streamDMXFlags()[4])
+        outputs->updateDmxOutput();
 }
 
 void Live::emitEmptyWhenIdle()

@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-class App;
+class BoardsContext;
 class BoardsForm;
 class Fixtures;
 class Generator;
@@ -35,11 +35,12 @@ class Live : public QObject
 {
     Q_OBJECT
 public:
-    explicit Live(App *app, QObject *parent = nullptr);
+    explicit Live(BoardsContext *context, QObject *parent = nullptr);
 
-    // What a cycle reads of the rest of the program. With an App they are
-    // App's (looked up on every use, since App creates the engine before the
-    // boards and the patch); a Live without App (the benchmark) is given them.
+    // What a cycle reads of the rest of the program. With a context they are
+    // its answers (looked up on every use, since App creates the engine
+    // before the boards and the patch); a Live without one (the benchmark) is
+    // given them.
     struct Services
     {
         Fixtures *fixtures = nullptr;
@@ -50,7 +51,7 @@ public:
         int nbUniverses = kMaxUniverses;
     };
     void setServices(const Services &services);
-    // App is going: the timers stop and nothing reaches App any more.
+    // App is going: the timers stop and nothing reaches the context any more.
     void detachApp();
 
     // The calls the engine makes into the boards and timeline handlers.
@@ -169,7 +170,7 @@ private:
     void writeEntries(const Services &s);
     void endScenes(BoardsProject *project);
 
-    App *m_app;
+    BoardsContext *m_context;
     Services m_services;
     bool m_hasServices = false;
     Handlers m_handlers;

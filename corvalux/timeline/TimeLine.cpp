@@ -1,6 +1,6 @@
 #include "TimeLine.h"
 
-#include "App.h"
+#include "TimeLineContext.h"
 
 #include <QAudioBuffer>
 #include <QDeadlineTimer>
@@ -59,8 +59,8 @@ int readInt(const QDomElement &element)
 
 } // namespace
 
-TimeLine::TimeLine(App *app)
-    : m_app(app)
+TimeLine::TimeLine(TimeLineContext *context)
+    : m_context(context)
     , m_decoder(std::make_unique<QAudioDecoder>())
 {
     QAudioDecoder *decoder = m_decoder.get();
@@ -84,8 +84,8 @@ TimeLine::~TimeLine() = default;
 
 void TimeLine::init()
 {
-    if (m_app)
-        initAt(m_app->lightShowPath());
+    if (m_context)
+        initAt(m_context->showPaths()->lightShowPath());
 }
 
 void TimeLine::initAt(const QString &lightShowPath)
@@ -296,7 +296,7 @@ bool TimeLine::readProject(const QDomElement &root, TimeLineProject &loaded)
 
 QString TimeLine::soundFilePath(const QString &path) const
 {
-    return m_app ? m_app->toLightShowAbsolutePath(path, false) : path;
+    return m_context ? m_context->showPaths()->toLightShowAbsolutePath(path, false) : path;
 }
 
 void TimeLine::loadWaveForm(TimeLineItem &item)

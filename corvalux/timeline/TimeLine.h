@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class App;
+class TimeLineContext;
 class QDomElement;
 class QFile;
 class QEventLoop;
@@ -21,9 +21,9 @@ class QEventLoop;
 class TimeLine
 {
 public:
-    // Without an App (tests, tools) the folders come from initAt and sound
+    // Without a context (tests, tools) the folders come from initAt and sound
     // file paths are taken as they are.
-    explicit TimeLine(App *app);
+    explicit TimeLine(TimeLineContext *context);
     ~TimeLine();
 
     TimeLine(const TimeLine &) = delete;
@@ -58,7 +58,7 @@ private:
     bool readProject(const QDomElement &root, TimeLineProject &loaded);
     QString soundFilePath(const QString &path) const;
 
-    App *m_app;
+    TimeLineContext *m_context;
     QString m_timeLinePath;
     QString m_projectsPath;
 

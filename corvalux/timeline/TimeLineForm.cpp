@@ -1,8 +1,8 @@
 #include "TimeLineForm.h"
 
-#include "App.h"
 #include "Generator.h"
 #include "TimeLine.h"
+#include "TimeLineContext.h"
 #include "TimeLineMediaPlayer.h"
 
 #include <QEventLoop>
@@ -41,9 +41,9 @@ QMutex &liveFormsMutex()
 
 } // namespace
 
-TimeLineForm::TimeLineForm(App *app, TimeLine *timeLine, QObject *parent)
+TimeLineForm::TimeLineForm(TimeLineContext *context, TimeLine *timeLine, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_context(context)
     , m_timeLine(timeLine)
 {
     m_playCursor = m_project.items.end();
@@ -501,7 +501,7 @@ bool TimeLineForm::addGeneratorScene(QString fileName, int time, short trackInde
         return false;
     clearSelection();
     GeneratorProject scene;
-    if (!m_app || !m_app->generator()->loadProject(fileName, scene, false))
+    if (!m_context || !m_context->generator()->loadProject(fileName, scene, false))
         return false;
     TimeLineItem item;
     item.type = TimeLineItem::GENERATOR;
@@ -562,8 +562,10 @@ bool TimeLineForm::addMediaFile(QString fileName, int time, short trackIndex)
     if (!QStringLiteral(".wav;.mp3;.ogg;.flac").contains(ending))
         return false;
 
-    const QString path = m_app ? m_app->toLightShowRelativePath(fileName) : localPath(fileName);
-    const QString absolute = m_app ? m_app->toLightShowAbsolutePath(path, false) : path;
+    const QString path = m_context ? m_context->showPaths()->toLightShowRelativePath(fileName)
+                                   : localPath(fileName);
+    const QString absolute
+        = m_context ? m_context->showPaths()->toLightShowAbsolutePath(path, false) : path;
     clearSelection();
 
     beginWait();
@@ -675,12 +677,12 @@ QVariantMap TimeLineForm::getSceneData(QString item) const
 QStringList TimeLineForm::getSceneChannelsList(QString item) const
 {
     const TimeLineItem *i = itemFromHandle(item);
-    if (!i || i->type != TimeLineItem::GENERATOR || !m_app)
+    if (!i || i->type != TimeLineItem::GENERATOR || !m_context)
         return {};
     GeneratorProject scene;
-    if (!m_app->generator()->loadProject(i->path, scene, false))
+    if (!m_context->generator()->loadProject(i->path, scene, false))
         return {};
-    return m_app->generator()->getChannelsStringList(scene);
+    return m_context->generator()->getChannelsStringList(scene);
 }
 
 short TimeLineForm::getItemBPM(QString item) const

@@ -14,7 +14,7 @@
 #include <list>
 #include <vector>
 
-class App;
+class TimeLineContext;
 class Live;
 class QTimer;
 class TimeLine;
@@ -58,7 +58,7 @@ class TimeLineForm : public QObject
     Q_PROPERTY(QString playTime READ playTime NOTIFY playTimeChanged)
 
 public:
-    explicit TimeLineForm(App *app, TimeLine *timeLine, QObject *parent = nullptr);
+    explicit TimeLineForm(TimeLineContext *context, TimeLine *timeLine, QObject *parent = nullptr);
     ~TimeLineForm() override;
 
     // ---- Projects ----
@@ -210,8 +210,8 @@ public:
     // owns it from then on.
     void setMediaPlayer(TimeLineMediaPlayer *player);
     TimeLineItem *currentMediaItem() const { return m_currentMediaItem; }
-    // App is going: playing stops and nothing reaches App or its engine any
-    // more.
+    // App is going: playing stops and nothing reaches the context or the
+    // engine any more.
     void detachApp();
 
 signals:
@@ -266,7 +266,7 @@ private:
     // (play time - start) x 100 ms, truncated.
     qint64 offsetInto(const TimeLineItem &item) const;
 
-    App *m_app;
+    TimeLineContext *m_context;
     TimeLine *m_timeLine;
 
     QString m_projectName;

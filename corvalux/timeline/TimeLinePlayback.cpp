@@ -3,10 +3,10 @@
 
 #include "TimeLineForm.h"
 
-#include "App.h"
 #include "BoardsForm.h"
 #include "Generator.h"
 #include "Live.h"
+#include "TimeLineContext.h"
 #include "TimeLineMediaPlayer.h"
 
 #include <QMetaEnum>
@@ -29,7 +29,7 @@ constexpr quint8 kMediaScene = 1;
 
 Live *TimeLineForm::live() const
 {
-    return m_app ? m_app->live() : nullptr;
+    return m_context ? m_context->live() : nullptr;
 }
 
 void TimeLineForm::connectPlayer()
@@ -94,7 +94,7 @@ void TimeLineForm::detachApp()
 {
     stop();
     uninstallLiveHandlers();
-    m_app = nullptr;
+    m_context = nullptr;
 }
 
 QString TimeLineForm::playTime() const
@@ -275,7 +275,7 @@ void TimeLineForm::playItem(TimeLineItem &item, bool noPlay)
         return;
 
     if (item.type == TimeLineItem::BPM) {
-        if (BoardsForm *boards = m_app->boardsForm())
+        if (BoardsForm *boards = m_context->boardsForm())
             boards->setBPM(item.bpm);
         return;
     }
@@ -294,7 +294,8 @@ void TimeLineForm::playItem(TimeLineItem &item, bool noPlay)
     if (item.type == TimeLineItem::MEDIA) {
         scene.kind = kMediaScene;
         m_currentMediaItem = &item;
-        const QUrl url = QUrl::fromLocalFile(m_app->toLightShowAbsolutePath(item.path, false));
+        const QUrl url = QUrl::fromLocalFile(
+            m_context->showPaths()->toLightShowAbsolutePath(item.path, false));
         if (m_player->source() != url)
             m_player->setSource(url);
         m_player->setPosition(offset);
@@ -311,7 +312,7 @@ void TimeLineForm::playItem(TimeLineItem &item, bool noPlay)
         scene.mainChannel = item.mainChannel;
         // Read before the engine's lock is taken: the worker must not wait
         // on a file.
-        if (!m_app->generator()->loadProject(item.path, scene.project, false))
+        if (!m_context->generator()->loadProject(item.path, scene.project, false))
             return;
         if (item.fadeIn && offset < kTimeLineFadeMs) {
             scene.fadingIn = true;
@@ -326,7 +327,8 @@ void TimeLineForm::playItem(TimeLineItem &item, bool noPlay)
 
     QMutexLocker locker(&engine->mutex());
     if (scene.kind == kFrameScene) {
-        const int n = std::clamp(int(m_app->nbUniverses()), 0, kMaxUniverses) * kUniverseSize;
+        const int n = std::clamp(int(m_context->dmxOutputs()->nbUniverses()), 0, kMaxUniverses)
+            * kUniverseSize;
         std::memcpy(scene.snapshot.data(), engine->pageBuffer()->value, std::size_t(n));
     }
     engine->getScenes().push_back(std::move(scene));

@@ -1,9 +1,11 @@
-// The boards handler: tempo taps, page changes and the items played from
+// The boards playback controller: tempo taps, page changes and the items played from
 // keys, MIDI and OS2L.
+
+#include "BoardsPlayback.h"
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Live.h"
 
 #include <algorithm>
@@ -27,37 +29,37 @@ enum class Control : qint8 {
 
 // ---- tempo ----
 
-void BoardsForm::setBPM(short bpm)
+void BoardsPlayback::setBPM(short bpm)
 {
     if (TempoService::setBPM(live(), bpm))
-        emit bpmChanged(bpm);
+        emit m_form.bpmChanged(bpm);
 }
 
-void BoardsForm::tapBeat(QString from)
+void BoardsPlayback::tapBeat(QString from)
 {
-    m_tempo.tapBeat(live(), from);
+    m_form.m_tempo.tapBeat(live(), from);
 }
 
-void BoardsForm::tapBPM()
+void BoardsPlayback::tapBPM()
 {
-    if (const std::optional<qint16> bpm = m_tempo.tapBPM(live()))
+    if (const std::optional<qint16> bpm = m_form.m_tempo.tapBPM(live()))
         setBPM(*bpm);
 }
 
 // ---- pages ----
 
-void BoardsForm::changePage(short page)
+void BoardsPlayback::changePage(short page)
 {
-    for (int i = 0; i < m_project.pages.size(); ++i) {
+    for (int i = 0; i < m_form.m_project.pages.size(); ++i) {
         const BoardItem *item
-            = m_project.items.value(kBoardsPage + QLatin1Char('|') + QString::number(i + 1));
+            = m_form.m_project.items.value(kBoardsPage + QLatin1Char('|') + QString::number(i + 1));
         if (item)
-            sendMidiFeedback(*item, i == page ? 1 : 0);
+            m_form.sendMidiFeedback(*item, i == page ? 1 : 0);
     }
-    emit pageChanged(page);
+    emit m_form.pageChanged(page);
 }
 
-qint16 BoardsForm::pageOfSpecialItem(const QString &id)
+qint16 BoardsPlayback::pageOfSpecialItem(const QString &id)
 {
     // "boardsPage|<n>": page n - 1; a text that is no number counts as 0.
     bool ok = false;
@@ -70,15 +72,15 @@ qint16 BoardsForm::pageOfSpecialItem(const QString &id)
     return qint16(page);
 }
 
-void BoardsForm::specialItemPressed(const BoardItem &item, const QString &from)
+void BoardsPlayback::specialItemPressed(const BoardItem &item, const QString &from)
 {
     if (item.id == kBeatButton)
-        emit beatTap(from);
+        emit m_form.beatTap(from);
     else if (item.id == kBpmButton)
-        emit bpmTap(from);
+        emit m_form.bpmTap(from);
     else if (item.id.contains(kBoardsPage)) {
         if (from == QLatin1String("keyboard"))
-            emit pageChanged(pageOfSpecialItem(item.id));
+            emit m_form.pageChanged(pageOfSpecialItem(item.id));
         else
             changePage(pageOfSpecialItem(item.id));
     }
@@ -86,18 +88,18 @@ void BoardsForm::specialItemPressed(const BoardItem &item, const QString &from)
 
 // ---- keys ----
 
-void BoardsForm::keyboardTriggerItem(int key, bool up)
+void BoardsPlayback::keyboardTriggerItem(int key, bool up)
 {
     // Key 0 is how items say they have none.
     if (key == 0)
         return;
     QStringList ids;
-    for (const auto &[id, item] : m_project.items) {
+    for (const auto &[id, item] : m_form.m_project.items) {
         if (int(item.key) == key)
             ids.append(id);
     }
     for (const QString &id : std::as_const(ids)) {
-        const BoardItem *item = m_project.items.value(id);
+        const BoardItem *item = m_form.m_project.items.value(id);
         if (!item)
             continue;
         if (item->page == -1) {
@@ -105,7 +107,7 @@ void BoardsForm::keyboardTriggerItem(int key, bool up)
                 specialItemPressed(*item, QStringLiteral("keyboard"));
             continue;
         }
-        const Board *board = boardOf(*item);
+        const Board *board = m_form.boardOf(*item);
         if (!board || board->type == 1)
             continue;
         const quint8 type = board->type;
@@ -141,14 +143,14 @@ void BoardsForm::keyboardTriggerItem(int key, bool up)
 
 // ---- MIDI ----
 
-void BoardsForm::midiTriggerItem(MidiTrigger trigger, quint8 data2)
+void BoardsPlayback::midiTriggerItem(MidiTrigger trigger, quint8 data2)
 {
     const QString id = trigger.itemId;
-    BoardItem *item = m_project.items.value(id);
+    BoardItem *item = m_form.m_project.items.value(id);
     if (!item)
         return;
     const bool special = item->page == -1;
-    const Board *board = special ? nullptr : boardOf(*item);
+    const Board *board = special ? nullptr : m_form.boardOf(*item);
     if (!special && !board)
         return;
     const int type = special ? -1 : board->type;
@@ -183,7 +185,7 @@ void BoardsForm::midiTriggerItem(MidiTrigger trigger, quint8 data2)
 
     // The kind of port the message came from changes how notes read.
     int portType = 0;
-    const MidiDevices *inputs = m_app->midiInDevices();
+    const MidiDevices *inputs = m_form.m_context->midiInDevices();
     if (trigger.device < inputs->size() && inputs->at(trigger.device))
         portType = inputs->at(trigger.device)->type;
     bool off = false;
@@ -323,19 +325,19 @@ void BoardsForm::midiTriggerItem(MidiTrigger trigger, quint8 data2)
 
 // ---- lookups for the OS2L server ----
 
-QString BoardsForm::findButtonIdByName(QString name)
+QString BoardsPlayback::findButtonIdByName(QString name)
 {
-    for (const auto &[id, item] : m_project.items) {
+    for (const auto &[id, item] : m_form.m_project.items) {
         if (item.name != name)
             continue;
-        const Board *board = boardOf(item);
+        const Board *board = m_form.boardOf(item);
         if (board && board->type == 0)
             return id;
     }
     return QString();
 }
 
-QString BoardsForm::findFaderId(QString id)
+QString BoardsPlayback::findFaderId(QString id)
 {
-    return itemOnBoard(id, 1) ? id : QString();
+    return m_form.itemOnBoard(id, 1) ? id : QString();
 }

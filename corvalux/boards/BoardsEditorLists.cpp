@@ -1,9 +1,11 @@
-// The boards handler: the lists the boards screens draw the open project
+// The boards editor: the lists the boards screens draw the open project
 // from. Each call builds fresh maps; nothing in the project changes.
+
+#include "BoardsEditor.h"
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Fixtures.h"
 #include "Live.h"
 
@@ -20,11 +22,11 @@ QVariant number(int value)
 }
 } // namespace
 
-QString BoardsForm::imageUrl(const QString &image) const
+QString BoardsEditor::imageUrl(const QString &image) const
 {
     if (image.isEmpty())
         return QString();
-    const QString path = m_app->toLightShowAbsolutePath(image, false);
+    const QString path = m_form.m_context->showPaths()->toLightShowAbsolutePath(image, false);
     // A stored drive path ("C:/x.png") is not absolute here and would
     // become a relative URL; it keeps the "file:///" form it was stored for.
     if (QDir::isAbsolutePath(path))
@@ -32,14 +34,14 @@ QString BoardsForm::imageUrl(const QString &image) const
     return QStringLiteral("file:///") + path;
 }
 
-QVariantList BoardsForm::getBoardsList(short page)
+QVariantList BoardsEditor::getBoardsList(short page)
 {
     QVariantList list;
     // The engine's worker changes the pressed flags.
     QMutexLocker locker(&live()->mutex());
-    if (page < 0 || page >= m_project.pages.size())
+    if (page < 0 || page >= m_form.m_project.pages.size())
         return list;
-    const QList<Board> &boards = m_project.pages.at(page).boards;
+    const QList<Board> &boards = m_form.m_project.pages.at(page).boards;
     for (qint16 index = 0; index < boards.size(); ++index) {
         const Board &board = boards.at(index);
         QVariantMap map;
@@ -69,7 +71,7 @@ QVariantList BoardsForm::getBoardsList(short page)
             map.insert(QStringLiteral("model"), getColorsList(page, index));
             break;
         case 3: {
-            const Fixtures *fixtures = m_app->fixtures();
+            const Fixtures *fixtures = m_form.m_context->fixtures();
             const Fixture *fixture = fixtures ? fixtures->fixtureById(board.fixture) : nullptr;
             map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
             map.insert(QStringLiteral("fixture"), fixture ? fixture->name : QString());
@@ -90,20 +92,20 @@ QVariantList BoardsForm::getBoardsList(short page)
     return list;
 }
 
-QList<const BoardItem *> BoardsForm::listedItems(qint16 page, qint16 board)
+QList<const BoardItem *> BoardsEditor::listedItems(qint16 page, qint16 board)
 {
     QList<const BoardItem *> listed;
-    const Board *b = boardAt(page, board);
+    const Board *b = m_form.boardAt(page, board);
     if (!b)
         return listed;
     for (const QString &id : b->itemIds) {
-        if (const BoardItem *item = m_project.items.value(id))
+        if (const BoardItem *item = m_form.m_project.items.value(id))
             listed.append(item);
     }
     return listed;
 }
 
-QVariantList BoardsForm::getButtonsList(short page, short board)
+QVariantList BoardsEditor::getButtonsList(short page, short board)
 {
     QVariantList list;
     QMutexLocker locker(&live()->mutex());
@@ -152,14 +154,14 @@ QVariantList BoardsForm::getButtonsList(short page, short board)
     return list;
 }
 
-QImage BoardsForm::getButtonIcon(QString id)
+QImage BoardsEditor::getButtonIcon(QString id)
 {
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *item = m_project.items.value(id);
+    const BoardItem *item = m_form.m_project.items.value(id);
     return item && item->icon ? *item->icon : QImage();
 }
 
-QVariantList BoardsForm::getFadersList(short page, short board)
+QVariantList BoardsEditor::getFadersList(short page, short board)
 {
     QVariantList list;
     QMutexLocker locker(&live()->mutex());
@@ -180,7 +182,7 @@ QVariantList BoardsForm::getFadersList(short page, short board)
     return list;
 }
 
-QVariantList BoardsForm::getColorsList(short page, short board)
+QVariantList BoardsEditor::getColorsList(short page, short board)
 {
     QVariantList list;
     QMutexLocker locker(&live()->mutex());
@@ -196,7 +198,7 @@ QVariantList BoardsForm::getColorsList(short page, short board)
     return list;
 }
 
-QVariantList BoardsForm::getSpotsList(short page, short board)
+QVariantList BoardsEditor::getSpotsList(short page, short board)
 {
     QVariantList list;
     QMutexLocker locker(&live()->mutex());

@@ -1,9 +1,11 @@
-// The boards handler: colours, spots and faders boards, which drive channels
+// The boards playback controller: colours, spots and faders boards, which drive channels
 // through entries of the live engine instead of generator effects.
+
+#include "BoardsPlayback.h"
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Fixtures.h"
 #include "Groups.h"
 #include "Live.h"
@@ -35,26 +37,26 @@ void addChannels(
 
 // ---- new items ----
 
-QString BoardsForm::addColor(short page, short board)
+QString BoardsPlayback::addColor(short page, short board)
 {
     BoardItem item;
     item.color = QColor(Qt::black);
-    return addItem(page, board, item);
+    return m_form.addItem(page, board, item);
 }
 
-QString BoardsForm::addSpot(short page, short board)
+QString BoardsPlayback::addSpot(short page, short board)
 {
     BoardItem item;
     item.color = QColor(QStringLiteral("#aaaaaa"));
     item.pan = 0;
     item.tilt = 0;
-    return addItem(page, board, item);
+    return m_form.addItem(page, board, item);
 }
 
-QString BoardsForm::addFader(
+QString BoardsPlayback::addFader(
     qint16 page, qint16 board, quint8 type, const QString &name, qint16 from, qint16 to)
 {
-    const Board *b = boardAt(page, board);
+    const Board *b = m_form.boardAt(page, board);
     if (!b)
         return QString();
     BoardItem item;
@@ -73,31 +75,31 @@ QString BoardsForm::addFader(
         engine->getDimmerFaders().push_back(LiveFader());
         item.liveFader = &engine->getDimmerFaders().back();
     }
-    return addItem(page, board, item);
+    return m_form.addItem(page, board, item);
 }
 
-QString BoardsForm::addChannelFader(short page, short board)
+QString BoardsPlayback::addChannelFader(short page, short board)
 {
     return addFader(page, board, kChannelFader, QStringLiteral("Channel "), 0, 100);
 }
 
-QString BoardsForm::addDimmerFader(short page, short board)
+QString BoardsPlayback::addDimmerFader(short page, short board)
 {
     return addFader(page, board, kDimmerFader, QStringLiteral("Dimmer "), -100, 0);
 }
 
-QString BoardsForm::addSpeedFader(short page, short board)
+QString BoardsPlayback::addSpeedFader(short page, short board)
 {
     return addFader(page, board, kSpeedFader, QStringLiteral("Speed "), -400, 400);
 }
 
 // ---- activation and binding ----
 
-void BoardsForm::enableBoardColor(short page, short board, bool value)
+void BoardsPlayback::enableBoardColor(short page, short board, bool value)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    Board *b = boardAt(page, board);
+    Board *b = m_form.boardAt(page, board);
     if (!b || b->type != 2)
         return;
     if (!value) {
@@ -118,11 +120,11 @@ void BoardsForm::enableBoardColor(short page, short board, bool value)
     b->liveColor->color = b->currentColor;
 }
 
-void BoardsForm::enableBoardSpot(short page, short board, bool value)
+void BoardsPlayback::enableBoardSpot(short page, short board, bool value)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    Board *b = boardAt(page, board);
+    Board *b = m_form.boardAt(page, board);
     if (!b || b->type != 3)
         return;
     if (!value) {
@@ -142,10 +144,10 @@ void BoardsForm::enableBoardSpot(short page, short board, bool value)
     b->liveSpot->tilt = b->currentTilt;
 }
 
-void BoardsForm::setBoardGroup(short page, short board, QString name)
+void BoardsPlayback::setBoardGroup(short page, short board, QString name)
 {
     QMutexLocker locker(&live()->mutex());
-    Board *b = boardAt(page, board);
+    Board *b = m_form.boardAt(page, board);
     if (!b)
         return;
     b->group = name;
@@ -154,12 +156,12 @@ void BoardsForm::setBoardGroup(short page, short board, QString name)
     fillColorChannels(*b);
 }
 
-void BoardsForm::fillColorChannels(Board &board)
+void BoardsPlayback::fillColorChannels(Board &board)
 {
     QHash<QString, LiveChannel> &channels = board.liveColor->channels;
     channels.clear();
-    const Groups *groups = m_app->groups();
-    const Fixtures *fixtures = m_app->fixtures();
+    const Groups *groups = m_form.m_context->groups();
+    const Fixtures *fixtures = m_form.m_context->fixtures();
     if (!groups || !fixtures)
         return;
     const auto group = groups->groups().constFind(board.group);
@@ -169,11 +171,11 @@ void BoardsForm::fillColorChannels(Board &board)
         addChannels(channels, fixtures->fixtureById(fixtureId), kColorWords);
 }
 
-QString BoardsForm::setBoardFixture(short page, short board, QString fixtureId)
+QString BoardsPlayback::setBoardFixture(short page, short board, QString fixtureId)
 {
     QMutexLocker locker(&live()->mutex());
-    Board *b = boardAt(page, board);
-    const Fixtures *fixtures = m_app->fixtures();
+    Board *b = m_form.boardAt(page, board);
+    const Fixtures *fixtures = m_form.m_context->fixtures();
     const Fixture *fixture = fixtures ? fixtures->fixtureById(fixtureId) : nullptr;
     if (b) {
         b->fixture = fixtureId;
@@ -183,28 +185,28 @@ QString BoardsForm::setBoardFixture(short page, short board, QString fixtureId)
     return fixture ? fixture->name : QString();
 }
 
-void BoardsForm::fillSpotChannels(Board &board)
+void BoardsPlayback::fillSpotChannels(Board &board)
 {
     QHash<QString, LiveChannel> &channels = board.liveSpot->channels;
     channels.clear();
-    const Fixtures *fixtures = m_app->fixtures();
+    const Fixtures *fixtures = m_form.m_context->fixtures();
     if (fixtures)
         addChannels(channels, fixtures->fixtureById(board.fixture), kSpotWords);
 }
 
-void BoardsForm::setBoardSpot(short page, short board, quint16 pan, quint16 tilt)
+void BoardsPlayback::setBoardSpot(short page, short board, quint16 pan, quint16 tilt)
 {
     QMutexLocker locker(&live()->mutex());
-    Board *b = boardAt(page, board);
+    Board *b = m_form.boardAt(page, board);
     if (!b)
         return;
     const QStringList ids = b->itemIds;
     for (const QString &id : ids) {
-        const BoardItem *item = m_project.items.value(id);
+        const BoardItem *item = m_form.m_project.items.value(id);
         if (item && item->pressed)
             releaseSpot(id);
     }
-    b = boardAt(page, board);
+    b = m_form.boardAt(page, board);
     b->pan = b->currentPan = pan;
     b->tilt = b->currentTilt = tilt;
     if (b->activated && b->liveSpot) {
@@ -215,56 +217,56 @@ void BoardsForm::setBoardSpot(short page, short board, quint16 pan, quint16 tilt
 
 // ---- pressing colours and spots ----
 
-void BoardsForm::pressColor(QString buttonId)
+void BoardsPlayback::pressColor(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = itemOnBoard(buttonId, 2);
+    BoardItem *item = m_form.itemOnBoard(buttonId, 2);
     if (!item)
         return;
     // At most one pressed item per board; pressing the pressed one again
     // sends its off, then its on.
-    const QStringList ids = boardOf(*item)->itemIds;
+    const QStringList ids = m_form.boardOf(*item)->itemIds;
     for (const QString &id : ids) {
-        const BoardItem *other = m_project.items.value(id);
+        const BoardItem *other = m_form.m_project.items.value(id);
         if (other && other->pressed)
             releaseColor(id);
     }
-    Board *board = boardOf(*item);
+    Board *board = m_form.boardOf(*item);
     board->currentColor = item->color;
     if (board->activated && board->liveColor)
         board->liveColor->color = board->currentColor;
-    sendMidiFeedback(*item, 1);
+    m_form.sendMidiFeedback(*item, 1);
     item->pressed = true;
-    emit buttonPressed(item->page, item->board, item->position, false);
+    emit m_form.buttonPressed(item->page, item->board, item->position, false);
 }
 
-void BoardsForm::pressSpot(QString buttonId)
+void BoardsPlayback::pressSpot(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = itemOnBoard(buttonId, 3);
+    BoardItem *item = m_form.itemOnBoard(buttonId, 3);
     if (!item)
         return;
-    const QStringList ids = boardOf(*item)->itemIds;
+    const QStringList ids = m_form.boardOf(*item)->itemIds;
     for (const QString &id : ids) {
-        const BoardItem *other = m_project.items.value(id);
+        const BoardItem *other = m_form.m_project.items.value(id);
         if (other && other->pressed)
             releaseSpot(id);
     }
-    Board *board = boardOf(*item);
+    Board *board = m_form.boardOf(*item);
     board->currentPan = item->pan;
     board->currentTilt = item->tilt;
     if (board->activated && board->liveSpot) {
         board->liveSpot->pan = board->currentPan;
         board->liveSpot->tilt = board->currentTilt;
     }
-    sendMidiFeedback(*item, 1);
+    m_form.sendMidiFeedback(*item, 1);
     item->pressed = true;
-    emit buttonPressed(item->page, item->board, item->position, false);
+    emit m_form.buttonPressed(item->page, item->board, item->position, false);
 }
 
-void BoardsForm::setSpotPanTilt(QString buttonId, quint16 pan, quint16 tilt)
+void BoardsPlayback::setSpotPanTilt(QString buttonId, quint16 pan, quint16 tilt)
 {
-    if (BoardItem *item = itemOnBoard(buttonId, 3)) {
+    if (BoardItem *item = m_form.itemOnBoard(buttonId, 3)) {
         item->pan = pan;
         item->tilt = tilt;
     }
@@ -272,11 +274,11 @@ void BoardsForm::setSpotPanTilt(QString buttonId, quint16 pan, quint16 tilt)
 
 // ---- faders ----
 
-void BoardsForm::setFaderValue(QString faderId, short value)
+void BoardsPlayback::setFaderValue(QString faderId, short value)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    BoardItem *fader = itemOnBoard(faderId, 1);
+    BoardItem *fader = m_form.itemOnBoard(faderId, 1);
     if (!fader)
         return;
     fader->value = value;
@@ -291,31 +293,31 @@ void BoardsForm::setFaderValue(QString faderId, short value)
         if (fader->liveFader)
             fader->liveFader->value = value;
     }
-    sendFaderChange(*fader);
-    emit faderMoved(fader->page, fader->board, fader->position, value);
+    m_form.sendFaderChange(*fader);
+    emit m_form.faderMoved(fader->page, fader->board, fader->position, value);
 }
 
-void BoardsForm::setFaderRange(QString faderId, short from, short to)
+void BoardsPlayback::setFaderRange(QString faderId, short from, short to)
 {
     // A SPEED fader's range is read by the engine's cycle.
     QMutexLocker locker(&live()->mutex());
-    if (BoardItem *fader = itemOnBoard(faderId, 1)) {
+    if (BoardItem *fader = m_form.itemOnBoard(faderId, 1)) {
         fader->from = from;
         fader->to = to;
     }
 }
 
-void BoardsForm::setFaderControl(QString faderId, short value)
+void BoardsPlayback::setFaderControl(QString faderId, short value)
 {
-    if (BoardItem *fader = itemOnBoard(faderId, 1))
+    if (BoardItem *fader = m_form.itemOnBoard(faderId, 1))
         fader->control = quint8(value);
 }
 
-void BoardsForm::setFaderFixtureChannel(
+void BoardsPlayback::setFaderFixtureChannel(
     QString faderId, QString fixtureId, QString channelName, bool value)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *fader = itemOnBoard(faderId, 1);
+    BoardItem *fader = m_form.itemOnBoard(faderId, 1);
     if (!fader || !fader->liveFader)
         return;
     const QString key = liveChannelKey(fixtureId, channelName);
@@ -325,22 +327,22 @@ void BoardsForm::setFaderFixtureChannel(
         fader->liveFader->channels.remove(key);
 }
 
-bool BoardsForm::getFaderFixtureChannel(QString faderId, QString fixtureId, QString channelName)
+bool BoardsPlayback::getFaderFixtureChannel(QString faderId, QString fixtureId, QString channelName)
 {
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *fader = itemOnBoard(faderId, 1);
+    const BoardItem *fader = m_form.itemOnBoard(faderId, 1);
     return fader && fader->liveFader
         && fader->liveFader->channels.contains(liveChannelKey(fixtureId, channelName));
 }
 
-QVariantList BoardsForm::getFaderFixturesList(QString faderId)
+QVariantList BoardsPlayback::getFaderFixturesList(QString faderId)
 {
     QVariantList list;
-    const Fixtures *fixtures = m_app->fixtures();
+    const Fixtures *fixtures = m_form.m_context->fixtures();
     if (!fixtures)
         return list;
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *fader = itemOnBoard(faderId, 1);
+    const BoardItem *fader = m_form.itemOnBoard(faderId, 1);
     const LiveFader *entry = fader ? fader->liveFader : nullptr;
     for (const Fixture &fixture : fixtures->fixturesList()) {
         bool checked = false;
@@ -361,15 +363,15 @@ QVariantList BoardsForm::getFaderFixturesList(QString faderId)
     return list;
 }
 
-QVariantList BoardsForm::getFaderChannelsList(QString faderId, QString fixtureId)
+QVariantList BoardsPlayback::getFaderChannelsList(QString faderId, QString fixtureId)
 {
     QVariantList list;
-    const Fixtures *fixtures = m_app->fixtures();
+    const Fixtures *fixtures = m_form.m_context->fixtures();
     const Fixture *fixture = fixtures ? fixtures->fixtureById(fixtureId) : nullptr;
     if (!fixture || !fixture->mode)
         return list;
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *fader = itemOnBoard(faderId, 1);
+    const BoardItem *fader = m_form.itemOnBoard(faderId, 1);
     const bool dimmer = fader && fader->faderType == kDimmerFader;
     const LiveFader *entry = fader ? fader->liveFader : nullptr;
     for (const FixtureChannel &channel : fixture->mode->channels) {
@@ -387,13 +389,13 @@ QVariantList BoardsForm::getFaderChannelsList(QString faderId, QString fixtureId
     return list;
 }
 
-void BoardsForm::updateSpeedFader(QString faderId)
+void BoardsPlayback::updateSpeedFader(QString faderId)
 {
-    BoardItem *fader = itemOnBoard(faderId, 1);
+    BoardItem *fader = m_form.itemOnBoard(faderId, 1);
     if (!fader)
         return;
-    for (const QString &id : std::as_const(m_selection)) {
-        BoardItem *item = itemOnBoard(id, 0);
+    for (const QString &id : std::as_const(m_form.m_selection)) {
+        BoardItem *item = m_form.itemOnBoard(id, 0);
         if (!item || item->type == 0)
             continue;
         item->masterSpeed = faderId;
@@ -403,10 +405,10 @@ void BoardsForm::updateSpeedFader(QString faderId)
     }
 }
 
-QStringList BoardsForm::getSpotFixturesList()
+QStringList BoardsPlayback::getSpotFixturesList()
 {
     QStringList names;
-    if (const Fixtures *fixtures = m_app->fixtures()) {
+    if (const Fixtures *fixtures = m_form.m_context->fixtures()) {
         for (const Fixture &fixture : fixtures->fixturesList())
             names.append(fixture.name);
     }

@@ -1,12 +1,13 @@
-// The boards handler: pressing and releasing buttons, chasing, presets and
+// The boards playback controller: pressing and releasing buttons, chasing, presets and
 // the button sliders.
+
+#include "BoardsPlayback.h"
 
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Generator.h"
 #include "Live.h"
-#include "TimeLine.h"
 
 #include <QFile>
 #include <QMutexLocker>
@@ -36,20 +37,30 @@ LiveScenes::iterator insertPosition(LiveScenes &scenes, quint8 priority)
 }
 } // namespace
 
-void BoardsForm::pressButton(QString buttonId, bool forcePress)
+BoardsPlayback::BoardsPlayback(BoardsForm &form)
+    : m_form(form)
 {
-    const GuiCall call(this);
+}
+
+Live *BoardsPlayback::live() const
+{
+    return m_form.live();
+}
+
+void BoardsPlayback::pressButton(QString buttonId, bool forcePress)
+{
+    const BoardsForm::GuiCall call(&m_form);
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    BoardItem *item = itemOnBoard(buttonId, 0);
+    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
     if (!item || item->pressed)
         return;
 
-    const Board *board = boardOf(*item);
+    const Board *board = m_form.boardOf(*item);
     if (board->solo || board->radio) {
         const QStringList others = board->itemIds;
         for (const QString &otherId : others) {
-            const BoardItem *other = m_project.items.value(otherId);
+            const BoardItem *other = m_form.m_project.items.value(otherId);
             if (otherId == buttonId || !other || !other->pressed)
                 continue;
             if (!forcePress)
@@ -59,13 +70,13 @@ void BoardsForm::pressButton(QString buttonId, bool forcePress)
         // A release may have pressed something in turn (a chase, a macro).
         if (item->pressed)
             return;
-        board = boardOf(*item);
+        board = m_form.boardOf(*item);
         if (!board)
             return;
     }
 
     // Before the flag changes: the feedback reads it as "on".
-    sendButtonChange(*item);
+    m_form.sendButtonChange(*item);
 
     bool error = false;
     switch (item->type) {
@@ -74,12 +85,12 @@ void BoardsForm::pressButton(QString buttonId, bool forcePress)
         break;
     case kTimeLine: {
         const QString file
-            = m_app->timeLine()->getPathProjects() + item->path + QStringLiteral(".xml");
+            = m_form.m_context->timeLineProjectsPath() + item->path + QStringLiteral(".xml");
         if (!QFile::exists(file)) {
             error = true;
             break;
         }
-        stopTimeLine();
+        m_form.stopTimeLine();
         engine->setTimeLineButtonId(buttonId);
         LiveScene scene;
         scene.itemId = buttonId;
@@ -89,7 +100,7 @@ void BoardsForm::pressButton(QString buttonId, bool forcePress)
         scene.nbLoops = item->nbLoops;
         engine->getScenes().push_back(std::move(scene));
         item->scene = &engine->getScenes().back();
-        loadAndPlayTimeLine(buttonId, item->path);
+        m_form.loadAndPlayTimeLine(buttonId, item->path);
         break;
     }
     case kMacro: {
@@ -107,12 +118,12 @@ void BoardsForm::pressButton(QString buttonId, bool forcePress)
         break;
     }
 
-    sendMidiFeedback(*item, 1);
+    m_form.sendMidiFeedback(*item, 1);
     item->pressed = true;
-    emit buttonPressed(item->page, item->board, item->position, error);
+    emit m_form.buttonPressed(item->page, item->board, item->position, error);
 }
 
-LiveScene *BoardsForm::startGeneratorScene(BoardItem &item, const Board &board)
+LiveScene *BoardsPlayback::startGeneratorScene(BoardItem &item, const Board &board)
 {
     Live *engine = live();
     LiveScene scene;
@@ -143,13 +154,14 @@ LiveScene *BoardsForm::startGeneratorScene(BoardItem &item, const Board &board)
         // The GUI thread is the one that changes the patch; a worker (a
         // chase) reads it under the patch lock, without icons, which only
         // the GUI thread may load.
-        QReadLocker patchLocker(onGuiThread() ? nullptr : m_app->patchLock());
-        loaded = m_app->generator()->loadProject(item.path, scene.project, false);
+        QReadLocker patchLocker(m_form.onGuiThread() ? nullptr : m_form.m_context->patchLock());
+        loaded = m_form.m_context->generator()->loadProject(item.path, scene.project, false);
     }
     if (!loaded)
         return nullptr;
 
-    const int n = std::clamp(int(m_app->nbUniverses()), 0, kMaxUniverses) * kUniverseSize;
+    const int n = std::clamp(int(m_form.m_context->dmxOutputs()->nbUniverses()), 0, kMaxUniverses)
+        * kUniverseSize;
     scene.snapshot.fill(0);
     std::memcpy(scene.snapshot.data(), engine->pageBuffer()->value, std::size_t(n));
     scene.fadingIn = scene.fadeIn;
@@ -172,14 +184,14 @@ LiveScene *BoardsForm::startGeneratorScene(BoardItem &item, const Board &board)
     return &listed;
 }
 
-void BoardsForm::pressLinkedItems(const BoardItem &item)
+void BoardsPlayback::pressLinkedItems(const BoardItem &item)
 {
     const QList<LinkedItem> links = item.linkedItems;
     for (const LinkedItem &link : links) {
-        BoardItem *linked = m_project.items.value(link.itemId);
+        BoardItem *linked = m_form.m_project.items.value(link.itemId);
         if (!linked || linked->pressed)
             continue;
-        const Board *board = boardOf(*linked);
+        const Board *board = m_form.boardOf(*linked);
         if (!board)
             continue;
         switch (board->type) {
@@ -197,7 +209,7 @@ void BoardsForm::pressLinkedItems(const BoardItem &item)
                 linked->faderSliderValue = link.faderSliderValue;
                 if (linked->scene)
                     linked->scene->faderValue = link.faderSliderValue;
-                emit sliderMoved(
+                emit m_form.sliderMoved(
                     linked->page, linked->board, linked->position, 0, link.faderSliderValue);
             }
             break;
@@ -207,30 +219,30 @@ void BoardsForm::pressLinkedItems(const BoardItem &item)
     }
 }
 
-void BoardsForm::releaseButton(QString buttonId, bool forceRelease)
+void BoardsPlayback::releaseButton(QString buttonId, bool forceRelease)
 {
-    const GuiCall call(this);
+    const BoardsForm::GuiCall call(&m_form);
     bool timeLineStopped = false;
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    BoardItem *item = itemOnBoard(buttonId, 0);
+    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
     if (!item || !item->pressed)
         return;
     // A radio board keeps its pressed button until another one is pressed.
-    if (boardOf(*item)->radio && !forceRelease)
+    if (m_form.boardOf(*item)->radio && !forceRelease)
         return;
 
-    sendButtonChange(*item);
+    m_form.sendButtonChange(*item);
     item->pressed = false;
 
     switch (item->type) {
     case kMacro: {
         const QList<LinkedItem> links = item->linkedItems;
         for (const LinkedItem &link : links) {
-            const BoardItem *linked = m_project.items.value(link.itemId);
+            const BoardItem *linked = m_form.m_project.items.value(link.itemId);
             if (!linked || !linked->pressed)
                 continue;
-            const Board *board = boardOf(*linked);
+            const Board *board = m_form.boardOf(*linked);
             if (!board)
                 continue;
             switch (board->type) {
@@ -258,7 +270,7 @@ void BoardsForm::releaseButton(QString buttonId, bool forceRelease)
     case kTimeLine:
         if (engine->getTimeLineButtonId() == buttonId) {
             engine->setTimeLineButtonId(QString());
-            stopButtonTimeLine();
+            m_form.stopButtonTimeLine();
             timeLineStopped = true;
         }
         if (item->scene)
@@ -268,39 +280,39 @@ void BoardsForm::releaseButton(QString buttonId, bool forceRelease)
         break;
     }
 
-    sendMidiFeedback(*item, 0);
-    emit buttonReleased(item->page, item->board, item->position);
+    m_form.sendMidiFeedback(*item, 0);
+    emit m_form.buttonReleased(item->page, item->board, item->position);
 
     // The screen's answer to stopProject gets its chance without the engine
     // waiting: only an outermost call on the GUI thread waits, once the lock
     // is free. Nested calls hold the lock of the call around them.
     locker.unlock();
-    if (timeLineStopped && m_guiCalls == 1)
-        waitForTimeLineStop();
+    if (timeLineStopped && m_form.m_guiCalls == 1)
+        m_form.waitForTimeLineStop();
 }
 
-void BoardsForm::releaseColor(QString buttonId)
+void BoardsPlayback::releaseColor(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = itemOnBoard(buttonId, 2);
+    BoardItem *item = m_form.itemOnBoard(buttonId, 2);
     if (!item)
         return;
-    Board *board = boardOf(*item);
+    Board *board = m_form.boardOf(*item);
     item->pressed = false;
     board->currentColor = board->color;
     if (board->activated && board->liveColor)
         board->liveColor->color = board->currentColor;
-    sendMidiFeedback(*item, 0);
-    emit buttonReleased(item->page, item->board, item->position);
+    m_form.sendMidiFeedback(*item, 0);
+    emit m_form.buttonReleased(item->page, item->board, item->position);
 }
 
-void BoardsForm::releaseSpot(QString buttonId)
+void BoardsPlayback::releaseSpot(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = itemOnBoard(buttonId, 3);
+    BoardItem *item = m_form.itemOnBoard(buttonId, 3);
     if (!item)
         return;
-    Board *board = boardOf(*item);
+    Board *board = m_form.boardOf(*item);
     item->pressed = false;
     board->currentPan = board->pan;
     board->currentTilt = board->tilt;
@@ -308,19 +320,19 @@ void BoardsForm::releaseSpot(QString buttonId)
         board->liveSpot->pan = board->currentPan;
         board->liveSpot->tilt = board->currentTilt;
     }
-    sendMidiFeedback(*item, 0);
-    emit buttonReleased(item->page, item->board, item->position);
+    m_form.sendMidiFeedback(*item, 0);
+    emit m_form.buttonReleased(item->page, item->board, item->position);
 }
 
-bool BoardsForm::chaseNext(const QString &buttonId)
+bool BoardsPlayback::chaseNext(const QString &buttonId)
 {
-    const GuiCall call(this);
+    const BoardsForm::GuiCall call(&m_form);
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *item = itemOnBoard(buttonId, 0);
-    if (!item || !boardOf(*item)->chase)
+    const BoardItem *item = m_form.itemOnBoard(buttonId, 0);
+    if (!item || !m_form.boardOf(*item)->chase)
         return false;
     releaseButton(buttonId, false);
-    const Board *board = boardOf(*item);
+    const Board *board = m_form.boardOf(*item);
     if (!board || board->itemIds.isEmpty())
         return true;
     const int next = item->position + 1 < board->itemIds.size() ? item->position + 1 : 0;
@@ -330,7 +342,7 @@ bool BoardsForm::chaseNext(const QString &buttonId)
 
 // ---- presets and sliders ----
 
-void BoardsForm::applyPreset(BoardItem &item)
+void BoardsPlayback::applyPreset(BoardItem &item)
 {
     LiveScene *scene = item.scene;
     if (!scene || scene->fadingOut)
@@ -345,10 +357,10 @@ void BoardsForm::applyPreset(BoardItem &item)
         = qint64(channel->points.at(item.preset).time) * scene->project.Duration / 65535 + 1;
 }
 
-void BoardsForm::setButtonPreset(QString buttonId, short preset, QString name)
+void BoardsPlayback::setButtonPreset(QString buttonId, short preset, QString name)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = itemOnBoard(buttonId, 0);
+    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
     if (!item)
         return;
     if (!name.isEmpty()) {
@@ -358,34 +370,34 @@ void BoardsForm::setButtonPreset(QString buttonId, short preset, QString name)
     applyPreset(*item);
 }
 
-void BoardsForm::setButtonFaderValue(QString buttonId, short value)
+void BoardsPlayback::setButtonFaderValue(QString buttonId, short value)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = itemOnBoard(buttonId, 0);
+    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
     if (!item || !item->faderSlider)
         return;
     item->faderSliderValue = value;
     if (item->pressed && item->scene)
         item->scene->faderValue = value;
-    emit sliderMoved(item->page, item->board, item->position, 0, value);
+    emit m_form.sliderMoved(item->page, item->board, item->position, 0, value);
 }
 
-void BoardsForm::setButtonSpeedValue(QString buttonId, short value)
+void BoardsPlayback::setButtonSpeedValue(QString buttonId, short value)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = itemOnBoard(buttonId, 0);
+    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
     if (!item || !item->speedSlider)
         return;
     item->speedSliderValue = value;
     if (item->pressed && item->scene)
         item->scene->setSpeed(value);
-    emit sliderMoved(item->page, item->board, item->position, 1, value);
+    emit m_form.sliderMoved(item->page, item->board, item->position, 1, value);
 }
 
-void BoardsForm::setButtonShiftValue(QString buttonId, float value)
+void BoardsPlayback::setButtonShiftValue(QString buttonId, float value)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = itemOnBoard(buttonId, 0);
+    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
     if (!item || !item->shiftSlider)
         return;
     // Held to 16 bits so that a wild value cannot overflow the conversion.
@@ -396,5 +408,5 @@ void BoardsForm::setButtonShiftValue(QString buttonId, float value)
             = item->scene->project.channels.value(item->scene->mainChannel))
             channel->Shift = value;
     }
-    emit sliderMoved(item->page, item->board, item->position, 2, value);
+    emit m_form.sliderMoved(item->page, item->board, item->position, 2, value);
 }

@@ -1,4 +1,4 @@
-// The boards handler: editing pages and boards, deleting items, and saving.
+// The boards editor: editing pages and boards, deleting items, and saving.
 //
 // The engine's worker reads the open project while it chases and releases
 // (a board's item list and flags, items by id, a master-speed fader), so
@@ -6,10 +6,12 @@
 // before it goes, without the lock: a TIMELINE button's release waits for
 // its timeline to stop, and the cycle must not wait with it.
 
+#include "BoardsEditor.h"
+
 #include "BoardsForm.h"
 
-#include "App.h"
 #include "Boards.h"
+#include "BoardsContext.h"
 #include "Groups.h"
 #include "Live.h"
 
@@ -33,17 +35,27 @@ constexpr int kReleaseRounds = 3;
 const char *const kBoardWords[] = {"Buttons", "Faders", "Colors", "Spots"};
 } // namespace
 
+BoardsEditor::BoardsEditor(BoardsForm &form)
+    : m_form(form)
+{
+}
+
 // ---- helpers ----
 
-void BoardsForm::reindexPage(qint16 page)
+Live *BoardsEditor::live() const
 {
-    if (page < 0 || page >= m_project.pages.size())
+    return m_form.live();
+}
+
+void BoardsEditor::reindexPage(qint16 page)
+{
+    if (page < 0 || page >= m_form.m_project.pages.size())
         return;
-    const QList<Board> &boards = m_project.pages.at(page).boards;
+    const QList<Board> &boards = m_form.m_project.pages.at(page).boards;
     for (qint16 b = 0; b < boards.size(); ++b) {
         const QStringList &ids = boards.at(b).itemIds;
         for (qint16 position = 0; position < ids.size(); ++position) {
-            if (BoardItem *item = m_project.items.value(ids.at(position))) {
+            if (BoardItem *item = m_form.m_project.items.value(ids.at(position))) {
                 item->page = page;
                 item->board = b;
                 item->position = position;
@@ -52,18 +64,18 @@ void BoardsForm::reindexPage(qint16 page)
     }
 }
 
-QStringList BoardsForm::pressedButtons(const QStringList &ids)
+QStringList BoardsEditor::pressedButtons(const QStringList &ids)
 {
     QStringList pressed;
     for (const QString &id : ids) {
-        const BoardItem *item = itemOnBoard(id, kButtons);
+        const BoardItem *item = m_form.itemOnBoard(id, kButtons);
         if (item && item->pressed)
             pressed.append(id);
     }
     return pressed;
 }
 
-void BoardsForm::releaseButtonsUnlocked(
+void BoardsEditor::releaseButtonsUnlocked(
     const std::function<QStringList()> &ids, QMutexLocker<QRecursiveMutex> &locker)
 {
     for (int round = 0; round < kReleaseRounds; ++round) {
@@ -72,32 +84,32 @@ void BoardsForm::releaseButtonsUnlocked(
             return;
         locker.unlock();
         for (const QString &id : pressed)
-            releaseButton(id, true);
+            m_form.releaseButton(id, true);
         locker.relock();
     }
 }
 
-void BoardsForm::removeBoard(qint16 page, qint16 board)
+void BoardsEditor::removeBoard(qint16 page, qint16 board)
 {
-    Board *b = boardAt(page, board);
+    Board *b = m_form.boardAt(page, board);
     if (!b)
         return;
     if (b->type == kColors && b->activated)
-        enableBoardColor(page, board, false);
+        m_form.enableBoardColor(page, board, false);
     else if (b->type == kSpots && b->activated)
-        enableBoardSpot(page, board, false);
+        m_form.enableBoardSpot(page, board, false);
 
     // Each deletion shortens the board's list: walk a copy.
     const quint8 type = b->type;
     const QStringList ids = b->itemIds;
     for (const QString &id : ids) {
-        const BoardItem *item = m_project.items.value(id);
+        const BoardItem *item = m_form.m_project.items.value(id);
         if (!item)
             continue;
         switch (type) {
         case kButtons:
             if (item->pressed)
-                releaseButton(id, true);
+                m_form.releaseButton(id, true);
             deleteItem(id);
             break;
         case kFaders:
@@ -105,12 +117,12 @@ void BoardsForm::removeBoard(qint16 page, qint16 board)
             break;
         case kColors:
             if (item->pressed)
-                releaseColor(id);
+                m_form.releaseColor(id);
             deleteItem(id);
             break;
         case kSpots:
             if (item->pressed)
-                releaseSpot(id);
+                m_form.releaseSpot(id);
             deleteItem(id);
             break;
         default:
@@ -119,44 +131,44 @@ void BoardsForm::removeBoard(qint16 page, qint16 board)
         }
     }
 
-    if (!boardAt(page, board))
+    if (!m_form.boardAt(page, board))
         return;
-    m_project.pages[page].boards.removeAt(board);
+    m_form.m_project.pages[page].boards.removeAt(board);
     reindexPage(page);
 }
 
 // ---- item deletion ----
 
-void BoardsForm::deleteItem(const QString &itemId)
+void BoardsEditor::deleteItem(const QString &itemId)
 {
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *item = m_project.items.value(itemId);
+    const BoardItem *item = m_form.m_project.items.value(itemId);
     if (!item)
         return;
     const qint16 page = item->page;
     const qint16 board = item->board;
     const qint16 position = item->position;
     delItemMidiTriggers(itemId);
-    if (Board *b = boardAt(page, board)) {
+    if (Board *b = m_form.boardAt(page, board)) {
         if (position >= 0 && position < b->itemIds.size() && b->itemIds.at(position) == itemId)
             b->itemIds.removeAt(position);
         else
             b->itemIds.removeAll(itemId);
     }
-    m_project.items.remove(itemId);
+    m_form.m_project.items.remove(itemId);
     // A deleted item is no longer selected: a MACRO made later would link
     // an id that names nothing.
-    m_selection.removeAll(itemId);
-    m_project.renumberBoardItems(page, board);
+    m_form.m_selection.removeAll(itemId);
+    m_form.m_project.renumberBoardItems(page, board);
 }
 
-void BoardsForm::delItemMidiTriggers(QString itemId)
+void BoardsEditor::delItemMidiTriggers(QString itemId)
 {
-    const BoardItem *item = m_project.items.value(itemId);
+    const BoardItem *item = m_form.m_project.items.value(itemId);
     if (!item)
         return;
     const QString id = item->id;
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_app->midiTriggers();
+    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_form.m_context->midiTriggers();
     for (auto it = triggers.begin(); it != triggers.end();) {
         if (it.value().itemId == id)
             it = triggers.erase(it);
@@ -165,26 +177,26 @@ void BoardsForm::delItemMidiTriggers(QString itemId)
     }
 }
 
-void BoardsForm::delButton(QString buttonId)
+void BoardsEditor::delButton(QString buttonId)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    if (!itemOnBoard(buttonId, kButtons))
+    if (!m_form.itemOnBoard(buttonId, kButtons))
         return;
     releaseButtonsUnlocked([&] { return QStringList {buttonId}; }, locker);
-    const BoardItem *item = itemOnBoard(buttonId, kButtons);
+    const BoardItem *item = m_form.itemOnBoard(buttonId, kButtons);
     if (!item)
         return;
     if (item->pressed)
-        releaseButton(buttonId, true);
+        m_form.releaseButton(buttonId, true);
     deleteItem(buttonId);
 }
 
-void BoardsForm::delFader(QString buttonId)
+void BoardsEditor::delFader(QString buttonId)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    BoardItem *fader = itemOnBoard(buttonId, kFaders);
+    BoardItem *fader = m_form.itemOnBoard(buttonId, kFaders);
     if (!fader)
         return;
     switch (fader->faderType) {
@@ -195,7 +207,7 @@ void BoardsForm::delFader(QString buttonId)
         break;
     case kSpeedFader:
         for (const LinkedItem &link : std::as_const(fader->linkedItems)) {
-            if (BoardItem *button = m_project.items.value(link.itemId))
+            if (BoardItem *button = m_form.m_project.items.value(link.itemId))
                 button->masterSpeed.clear();
         }
         break;
@@ -211,117 +223,117 @@ void BoardsForm::delFader(QString buttonId)
     deleteItem(buttonId);
 }
 
-void BoardsForm::delColor(QString buttonId)
+void BoardsEditor::delColor(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *item = itemOnBoard(buttonId, kColors);
+    const BoardItem *item = m_form.itemOnBoard(buttonId, kColors);
     if (!item)
         return;
     if (item->pressed)
-        releaseColor(buttonId);
+        m_form.releaseColor(buttonId);
     deleteItem(buttonId);
 }
 
-void BoardsForm::delSpot(QString buttonId)
+void BoardsEditor::delSpot(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *item = itemOnBoard(buttonId, kSpots);
+    const BoardItem *item = m_form.itemOnBoard(buttonId, kSpots);
     if (!item)
         return;
     if (item->pressed)
-        releaseSpot(buttonId);
+        m_form.releaseSpot(buttonId);
     deleteItem(buttonId);
 }
 
 // ---- pages ----
 
-void BoardsForm::delPage(short page)
+void BoardsEditor::delPage(short page)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    if (page < 0 || page >= m_project.pages.size())
+    if (page < 0 || page >= m_form.m_project.pages.size())
         return;
     releaseButtonsUnlocked(
         [this, page] {
             QStringList ids;
-            if (page < m_project.pages.size()) {
-                for (const Board &board : m_project.pages.at(page).boards)
+            if (page < m_form.m_project.pages.size()) {
+                for (const Board &board : m_form.m_project.pages.at(page).boards)
                     ids += board.itemIds;
             }
             return ids;
         },
         locker);
-    if (page >= m_project.pages.size())
+    if (page >= m_form.m_project.pages.size())
         return;
-    while (!m_project.pages.at(page).boards.isEmpty())
-        removeBoard(page, qint16(m_project.pages.at(page).boards.size() - 1));
-    m_project.pages.removeAt(page);
-    for (qint16 p = page; p < m_project.pages.size(); ++p)
+    while (!m_form.m_project.pages.at(page).boards.isEmpty())
+        removeBoard(page, qint16(m_form.m_project.pages.at(page).boards.size() - 1));
+    m_form.m_project.pages.removeAt(page);
+    for (qint16 p = page; p < m_form.m_project.pages.size(); ++p)
         reindexPage(p);
 }
 
-QStringList BoardsForm::getPagesList()
+QStringList BoardsEditor::getPagesList()
 {
     QStringList names;
-    for (const BoardPage &page : std::as_const(m_project.pages))
+    for (const BoardPage &page : std::as_const(m_form.m_project.pages))
         names.append(page.name);
     return names;
 }
 
-short BoardsForm::getPageMaxBoardsInLine(short page)
+short BoardsEditor::getPageMaxBoardsInLine(short page)
 {
-    if (page < 0 || page >= m_project.pages.size())
+    if (page < 0 || page >= m_form.m_project.pages.size())
         return 0;
-    return m_project.pages.at(page).maxBoardsInLine;
+    return m_form.m_project.pages.at(page).maxBoardsInLine;
 }
 
-void BoardsForm::swapPages(qint16 first)
+void BoardsEditor::swapPages(qint16 first)
 {
     QMutexLocker locker(&live()->mutex());
-    m_project.pages.swapItemsAt(first, first + 1);
+    m_form.m_project.pages.swapItemsAt(first, first + 1);
     reindexPage(first);
     reindexPage(qint16(first + 1));
 }
 
-void BoardsForm::movePageUp(short page)
+void BoardsEditor::movePageUp(short page)
 {
-    if (page > 0 && page < m_project.pages.size())
+    if (page > 0 && page < m_form.m_project.pages.size())
         swapPages(qint16(page - 1));
 }
 
-void BoardsForm::movePageDown(short page)
+void BoardsEditor::movePageDown(short page)
 {
-    if (page >= 0 && page <= m_project.pages.size() - 2)
+    if (page >= 0 && page <= m_form.m_project.pages.size() - 2)
         swapPages(page);
 }
 
-void BoardsForm::renamePage(short page, QString name)
+void BoardsEditor::renamePage(short page, QString name)
 {
     QMutexLocker locker(&live()->mutex());
-    if (page >= 0 && page < m_project.pages.size())
-        m_project.pages[page].name = name;
+    if (page >= 0 && page < m_form.m_project.pages.size())
+        m_form.m_project.pages[page].name = name;
 }
 
-void BoardsForm::setPageMaxBoardsInLine(short page, short value)
+void BoardsEditor::setPageMaxBoardsInLine(short page, short value)
 {
     QMutexLocker locker(&live()->mutex());
-    if (page >= 0 && page < m_project.pages.size())
-        m_project.pages[page].maxBoardsInLine = value;
+    if (page >= 0 && page < m_form.m_project.pages.size())
+        m_form.m_project.pages[page].maxBoardsInLine = value;
 }
 
 // ---- boards ----
 
-short BoardsForm::addBoard(short page, short type)
+short BoardsEditor::addBoard(short page, short type)
 {
     QMutexLocker locker(&live()->mutex());
-    if (page < 0 || page >= m_project.pages.size() || type < 0 || type > 3)
+    if (page < 0 || page >= m_form.m_project.pages.size() || type < 0 || type > 3)
         return -1;
     Board board;
     board.type = quint8(type);
     board.fadeInTime = 3000;
     board.fadeOutTime = 3000;
     board.maxItemsInLine = type == kButtons || type == kFaders ? 10 : 2;
-    QList<Board> &boards = m_project.pages[page].boards;
+    QList<Board> &boards = m_form.m_project.pages[page].boards;
     const auto index = qint16(boards.size());
     board.name
         = QLatin1String(kBoardWords[type]) + QStringLiteral(" board ") + QString::number(index + 1);
@@ -329,136 +341,136 @@ short BoardsForm::addBoard(short page, short type)
     if (type == kColors) {
         // The groups are ordered by name; a show without groups leaves the
         // board without one.
-        const Groups *groups = m_app->groups();
+        const Groups *groups = m_form.m_context->groups();
         const QString group
             = groups && !groups->groups().isEmpty() ? groups->groups().firstKey() : QString();
-        setBoardGroup(page, index, group);
+        m_form.setBoardGroup(page, index, group);
     } else if (type == kSpots) {
-        setBoardFixture(page, index, QString());
+        m_form.setBoardFixture(page, index, QString());
     }
     return index;
 }
 
-void BoardsForm::changeBoardPage(short page, short board, short destPage)
+void BoardsEditor::changeBoardPage(short page, short board, short destPage)
 {
     QMutexLocker locker(&live()->mutex());
-    if (destPage == page || !boardAt(page, board) || destPage < 0
-        || destPage >= m_project.pages.size())
+    if (destPage == page || !m_form.boardAt(page, board) || destPage < 0
+        || destPage >= m_form.m_project.pages.size())
         return;
     // The record moves with its live entry: an activated board stays active
     // on the same entry.
-    Board moved = m_project.pages[page].boards.takeAt(board);
-    m_project.pages[destPage].boards.append(std::move(moved));
+    Board moved = m_form.m_project.pages[page].boards.takeAt(board);
+    m_form.m_project.pages[destPage].boards.append(std::move(moved));
     reindexPage(page);
     reindexPage(destPage);
 }
 
-void BoardsForm::delBoard(short page, short board)
+void BoardsEditor::delBoard(short page, short board)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    if (!boardAt(page, board))
+    if (!m_form.boardAt(page, board))
         return;
     releaseButtonsUnlocked(
         [this, page, board] {
-            const Board *b = boardAt(page, board);
+            const Board *b = m_form.boardAt(page, board);
             return b ? b->itemIds : QStringList();
         },
         locker);
     removeBoard(page, board);
 }
 
-QStringList BoardsForm::getBoardsNameList(short page)
+QStringList BoardsEditor::getBoardsNameList(short page)
 {
     QStringList names;
-    if (page < 0 || page >= m_project.pages.size())
+    if (page < 0 || page >= m_form.m_project.pages.size())
         return names;
-    for (const Board &board : m_project.pages.at(page).boards)
+    for (const Board &board : m_form.m_project.pages.at(page).boards)
         names.append(board.name);
     return names;
 }
 
-void BoardsForm::swapBoards(qint16 page, qint16 first)
+void BoardsEditor::swapBoards(qint16 page, qint16 first)
 {
     QMutexLocker locker(&live()->mutex());
-    m_project.pages[page].boards.swapItemsAt(first, first + 1);
+    m_form.m_project.pages[page].boards.swapItemsAt(first, first + 1);
     reindexPage(page);
 }
 
-void BoardsForm::moveBoardDown(short page, short board)
+void BoardsEditor::moveBoardDown(short page, short board)
 {
-    if (board > 0 && boardAt(page, board))
+    if (board > 0 && m_form.boardAt(page, board))
         swapBoards(page, qint16(board - 1));
 }
 
-void BoardsForm::moveBoardUp(short page, short board)
+void BoardsEditor::moveBoardUp(short page, short board)
 {
-    if (boardAt(page, board) && board <= m_project.pages.at(page).boards.size() - 2)
+    if (m_form.boardAt(page, board) && board <= m_form.m_project.pages.at(page).boards.size() - 2)
         swapBoards(page, board);
 }
 
-void BoardsForm::renameBoard(short page, short board, QString name)
+void BoardsEditor::renameBoard(short page, short board, QString name)
 {
     QMutexLocker locker(&live()->mutex());
-    if (Board *b = boardAt(page, board))
+    if (Board *b = m_form.boardAt(page, board))
         b->name = name;
 }
 
-void BoardsForm::setBoardChase(short page, short board, bool value)
+void BoardsEditor::setBoardChase(short page, short board, bool value)
 {
     QMutexLocker locker(&live()->mutex());
-    if (Board *b = boardAt(page, board))
+    if (Board *b = m_form.boardAt(page, board))
         b->chase = value;
 }
 
-void BoardsForm::setBoardRadio(short page, short board, bool value)
+void BoardsEditor::setBoardRadio(short page, short board, bool value)
 {
     QMutexLocker locker(&live()->mutex());
-    if (Board *b = boardAt(page, board))
+    if (Board *b = m_form.boardAt(page, board))
         b->radio = value;
 }
 
-void BoardsForm::setBoardSolo(short page, short board, bool value)
+void BoardsEditor::setBoardSolo(short page, short board, bool value)
 {
     QMutexLocker locker(&live()->mutex());
-    if (Board *b = boardAt(page, board))
+    if (Board *b = m_form.boardAt(page, board))
         b->solo = value;
 }
 
-void BoardsForm::setBoardFadeInTime(short page, short board, short value)
+void BoardsEditor::setBoardFadeInTime(short page, short board, short value)
 {
     QMutexLocker locker(&live()->mutex());
-    if (Board *b = boardAt(page, board))
+    if (Board *b = m_form.boardAt(page, board))
         b->fadeInTime = value;
 }
 
-void BoardsForm::setBoardFadeOutTime(short page, short board, short value)
+void BoardsEditor::setBoardFadeOutTime(short page, short board, short value)
 {
     QMutexLocker locker(&live()->mutex());
-    if (Board *b = boardAt(page, board))
+    if (Board *b = m_form.boardAt(page, board))
         b->fadeOutTime = value;
 }
 
-void BoardsForm::setBoardMaxItemsInLine(short page, short board, short value)
+void BoardsEditor::setBoardMaxItemsInLine(short page, short board, short value)
 {
     QMutexLocker locker(&live()->mutex());
-    if (Board *b = boardAt(page, board))
+    if (Board *b = m_form.boardAt(page, board))
         b->maxItemsInLine = value;
 }
 
-void BoardsForm::setBoardColor(short page, short board, QColor color)
+void BoardsEditor::setBoardColor(short page, short board, QColor color)
 {
     QMutexLocker locker(&live()->mutex());
-    Board *b = boardAt(page, board);
+    Board *b = m_form.boardAt(page, board);
     if (!b)
         return;
     const QStringList ids = b->itemIds;
     for (const QString &id : ids) {
-        const BoardItem *item = m_project.items.value(id);
+        const BoardItem *item = m_form.m_project.items.value(id);
         if (item && item->pressed)
-            releaseColor(id);
+            m_form.releaseColor(id);
     }
-    b = boardAt(page, board);
+    b = m_form.boardAt(page, board);
     b->color = color;
     b->currentColor = color;
     if (b->activated && b->liveColor)
@@ -467,15 +479,15 @@ void BoardsForm::setBoardColor(short page, short board, QColor color)
 
 // ---- saving ----
 
-bool BoardsForm::saveProject(QString path)
+bool BoardsEditor::saveProject(QString path)
 {
     bool saved = false;
     {
         // The worker writes items' flags while it chases.
         QMutexLocker locker(&live()->mutex());
-        saved = m_boards->saveProject(path, m_project);
+        saved = m_form.m_boards->saveProject(path, m_form.m_project);
     }
     // Remembered even when the write failed, so a retry goes to the same name.
-    m_projectPath = path;
+    m_form.m_projectPath = path;
     return saved;
 }

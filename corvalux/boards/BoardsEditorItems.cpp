@@ -1,4 +1,4 @@
-// The boards handler: creating, placing and setting up board items, and the
+// The boards editor: creating, placing and setting up board items, and the
 // editor's selection.
 //
 // The engine's worker reads items and boards while it plays (by id, a
@@ -6,13 +6,14 @@
 // engine's lock. Ids that name no item and indexes outside their lists
 // change nothing; the screens only pass what they were given.
 
+#include "BoardsEditor.h"
+
 #include "BoardsForm.h"
 
-#include "App.h"
+#include "BoardsContext.h"
 #include "Generator.h"
 #include "GeneratorProject.h"
 #include "Live.h"
-#include "TimeLine.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -33,64 +34,64 @@ constexpr quint8 kSpeedFader = 1;
 
 // ---- helpers ----
 
-BoardItem *BoardsForm::editedItem(const QString &id)
+BoardItem *BoardsEditor::editedItem(const QString &id)
 {
-    return m_project.items.value(id);
+    return m_form.m_project.items.value(id);
 }
 
-QString BoardsForm::newItemId() const
+QString BoardsEditor::newItemId() const
 {
-    qint64 id = m_itemIdClock ? m_itemIdClock() : QDateTime::currentMSecsSinceEpoch();
-    while (m_project.items.contains(QString::number(id)))
+    qint64 id = m_form.m_itemIdClock ? m_form.m_itemIdClock() : QDateTime::currentMSecsSinceEpoch();
+    while (m_form.m_project.items.contains(QString::number(id)))
         ++id;
     return QString::number(id);
 }
 
-QString BoardsForm::addProjectButton(qint16 page, qint16 board, const QString &path, quint8 type)
+QString BoardsEditor::addProjectButton(qint16 page, qint16 board, const QString &path, quint8 type)
 {
-    const QString folder = type == kGenerator ? m_app->generator()->getPathProjects()
-                                              : m_app->timeLine()->getPathProjects();
+    const QString folder = type == kGenerator ? m_form.m_context->generator()->getPathProjects()
+                                              : m_form.m_context->timeLineProjectsPath();
     if (!QFileInfo::exists(folder + path + QLatin1String(".xml")))
         return QString();
     BoardItem button;
     button.type = type;
     button.name = path;
     button.path = path;
-    button.color = getButtonDefaultColor();
-    return addItem(page, board, std::move(button));
+    button.color = m_form.getButtonDefaultColor();
+    return m_form.addItem(page, board, std::move(button));
 }
 
 // ---- creating and placing ----
 
-QString BoardsForm::addGeneratorButton(short page, short board, QString path)
+QString BoardsEditor::addGeneratorButton(short page, short board, QString path)
 {
     return addProjectButton(page, board, path, kGenerator);
 }
 
-QString BoardsForm::addTimeLineButton(short page, short board, QString path)
+QString BoardsEditor::addTimeLineButton(short page, short board, QString path)
 {
     return addProjectButton(page, board, path, kTimeLine);
 }
 
-void BoardsForm::addMacroButton(short page, short board)
+void BoardsEditor::addMacroButton(short page, short board)
 {
     QMutexLocker locker(&live()->mutex());
-    const Board *b = boardAt(page, board);
+    const Board *b = m_form.boardAt(page, board);
     if (!b)
         return;
     BoardItem button;
     button.type = kMacro;
     button.name = QStringLiteral("Macro ") + QString::number(b->itemIds.size() + 1);
     linkSelectedItems(button);
-    button.color = getButtonDefaultColor();
-    addItem(page, board, std::move(button));
+    button.color = m_form.getButtonDefaultColor();
+    m_form.addItem(page, board, std::move(button));
 }
 
-void BoardsForm::addGeneratorPresetButtons(
+void BoardsEditor::addGeneratorPresetButtons(
     short page, short board, QString path, short channelIndex)
 {
     GeneratorProject project;
-    if (!m_app->generator()->loadProject(path, project, true))
+    if (!m_form.m_context->generator()->loadProject(path, project, true))
         return;
     if (channelIndex < 0 || channelIndex >= project.channels.size())
         return;
@@ -104,7 +105,7 @@ void BoardsForm::addGeneratorPresetButtons(
     QMutexLocker locker(&live()->mutex());
     for (int i = 0; i < presets; ++i) {
         const QString id = addGeneratorButton(page, board, path);
-        BoardItem *button = m_project.items.value(id);
+        BoardItem *button = m_form.m_project.items.value(id);
         if (!button)
             return; // no such board, or the file went meanwhile
         button->mainChannel = channelIndex;
@@ -134,7 +135,7 @@ void BoardsForm::addGeneratorPresetButtons(
     }
 }
 
-QColor BoardsForm::iconPixelColour(const QImage *icon)
+QColor BoardsEditor::iconPixelColour(const QImage *icon)
 {
     if (!icon || icon->width() < 2 || icon->height() < 2)
         return QColor();
@@ -147,13 +148,13 @@ QColor BoardsForm::iconPixelColour(const QImage *icon)
     return colour;
 }
 
-void BoardsForm::linkSelectedItems(BoardItem &button)
+void BoardsEditor::linkSelectedItems(BoardItem &button)
 {
-    for (const QString &id : std::as_const(m_selection)) {
-        const BoardItem *item = m_project.items.value(id);
+    for (const QString &id : std::as_const(m_form.m_selection)) {
+        const BoardItem *item = m_form.m_project.items.value(id);
         if (!item)
             continue;
-        const Board *board = boardOf(*item);
+        const Board *board = m_form.boardOf(*item);
         if (!board)
             continue;
         LinkedItem link;
@@ -170,25 +171,25 @@ void BoardsForm::linkSelectedItems(BoardItem &button)
     }
 }
 
-void BoardsForm::moveItem(short page, short board, short fromIndex, short destIndex)
+void BoardsEditor::moveItem(short page, short board, short fromIndex, short destIndex)
 {
     QMutexLocker locker(&live()->mutex());
-    Board *b = boardAt(page, board);
+    Board *b = m_form.boardAt(page, board);
     if (!b || fromIndex < 0 || fromIndex >= b->itemIds.size() || destIndex < 0
         || destIndex >= b->itemIds.size())
         return;
     b->itemIds.move(fromIndex, destIndex);
-    m_project.renumberBoardItems(page, board);
+    m_form.m_project.renumberBoardItems(page, board);
 }
 
-void BoardsForm::moveItemToPageBoard(QString itemId, short page, short board)
+void BoardsEditor::moveItemToPageBoard(QString itemId, short page, short board)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_project.items.value(itemId);
+    BoardItem *item = m_form.m_project.items.value(itemId);
     if (!item)
         return;
-    Board *from = boardOf(*item);
-    Board *to = boardAt(page, board);
+    Board *from = m_form.boardOf(*item);
+    Board *to = m_form.boardAt(page, board);
     if (!from || !to || from->type != to->type)
         return;
     const qint16 oldPage = item->page;
@@ -198,23 +199,23 @@ void BoardsForm::moveItemToPageBoard(QString itemId, short page, short board)
         from->itemIds.removeAt(item->position);
     else
         from->itemIds.removeAll(itemId);
-    m_project.renumberBoardItems(oldPage, oldBoard);
+    m_form.m_project.renumberBoardItems(oldPage, oldBoard);
     item->page = page;
     item->board = board;
     item->position = qint16(to->itemIds.size());
     to->itemIds.append(itemId);
 }
 
-bool BoardsForm::changeItemId(QString itemId, QString id)
+bool BoardsEditor::changeItemId(QString itemId, QString id)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    if (id.isEmpty() || m_project.items.contains(id))
+    if (id.isEmpty() || m_form.m_project.items.contains(id))
         return false;
-    BoardItem *item = m_project.items.value(itemId);
+    BoardItem *item = m_form.m_project.items.value(itemId);
     if (!item)
         return false;
-    if (Board *board = boardOf(*item)) {
+    if (Board *board = m_form.boardOf(*item)) {
         if (item->position >= 0 && item->position < board->itemIds.size()
             && board->itemIds.at(item->position) == itemId)
             board->itemIds[item->position] = id;
@@ -224,11 +225,11 @@ bool BoardsForm::changeItemId(QString itemId, QString id)
                     listed = id;
             }
     }
-    m_project.items.rekey(itemId, id);
+    m_form.m_project.items.rekey(itemId, id);
 
     // Everything that names the item follows it: a trigger left on the old
     // id would fire nothing and be dropped at the next save.
-    for (auto &[otherId, other] : m_project.items) {
+    for (auto &[otherId, other] : m_form.m_project.items) {
         if (other.masterSpeed == itemId)
             other.masterSpeed = id;
         for (LinkedItem &link : other.linkedItems) {
@@ -236,11 +237,12 @@ bool BoardsForm::changeItemId(QString itemId, QString id)
                 link.itemId = id;
         }
     }
-    for (QString &selected : m_selection) {
+    for (QString &selected : m_form.m_selection) {
         if (selected == itemId)
             selected = id;
     }
-    for (auto it = m_app->midiTriggers()->begin(); it != m_app->midiTriggers()->end(); ++it) {
+    for (auto it = m_form.m_context->midiTriggers()->begin();
+         it != m_form.m_context->midiTriggers()->end(); ++it) {
         if (it.value().itemId == itemId)
             it.value().itemId = id;
     }
@@ -257,11 +259,11 @@ bool BoardsForm::changeItemId(QString itemId, QString id)
         engine->setTimeLineButtonId(id);
 
     // A renamed SPEED fader: its buttons name it as master speed.
-    BoardItem *renamed = m_project.items.value(id);
-    const Board *board = renamed ? boardOf(*renamed) : nullptr;
+    BoardItem *renamed = m_form.m_project.items.value(id);
+    const Board *board = renamed ? m_form.boardOf(*renamed) : nullptr;
     if (board && board->type == kFaders && renamed->faderType == kSpeedFader) {
         for (const LinkedItem &link : std::as_const(renamed->linkedItems)) {
-            if (BoardItem *button = m_project.items.value(link.itemId))
+            if (BoardItem *button = m_form.m_project.items.value(link.itemId))
                 button->masterSpeed = id;
         }
     }
@@ -277,48 +279,48 @@ bool BoardsForm::changeItemId(QString itemId, QString id)
             item->field = (value);                                                                 \
     } while (false)
 
-void BoardsForm::setItemName(QString itemId, QString name)
+void BoardsEditor::setItemName(QString itemId, QString name)
 {
     BOARDS_SET_FIELD(name, name);
 }
 
-void BoardsForm::setItemColor(QString itemId, QColor color)
+void BoardsEditor::setItemColor(QString itemId, QColor color)
 {
     BOARDS_SET_FIELD(color, color);
 }
 
-void BoardsForm::setItemDuration(QString itemId, int value)
+void BoardsEditor::setItemDuration(QString itemId, int value)
 {
     BOARDS_SET_FIELD(duration, qint32(value));
 }
 
-bool BoardsForm::setItemImage(QString itemId, QString image)
+bool BoardsEditor::setItemImage(QString itemId, QString image)
 {
     QMutexLocker locker(&live()->mutex());
     BoardItem *item = editedItem(itemId);
     if (!item)
         return true;
-    item->image = m_app->toLightShowRelativePath(image);
+    item->image = m_form.m_context->showPaths()->toLightShowRelativePath(image);
     return item->image != QLatin1String("error");
 }
 
-void BoardsForm::setItemsColor(QColor color)
+void BoardsEditor::setItemsColor(QColor color)
 {
     QMutexLocker locker(&live()->mutex());
-    for (auto &[id, item] : m_project.items) {
+    for (auto &[id, item] : m_form.m_project.items) {
         if (!item.selected)
             continue;
         if (color.isValid()) {
             item.color = color;
             continue;
         }
-        const Board *board = boardOf(item);
+        const Board *board = m_form.boardOf(item);
         if (!board)
             continue;
         if (board->type == kButtons)
-            item.color = getButtonDefaultColor();
+            item.color = m_form.getButtonDefaultColor();
         else if (board->type == kFaders)
-            item.color = getFaderDefaultColor();
+            item.color = m_form.getFaderDefaultColor();
     }
 }
 
@@ -330,72 +332,72 @@ void BoardsForm::setItemsColor(QColor color)
         BOARDS_SET_FIELD(field, value);                                                            \
     } while (false)
 
-void BoardsForm::setButtonAutoStart(QString buttonId, bool value)
+void BoardsEditor::setButtonAutoStart(QString buttonId, bool value)
 {
     BOARDS_SET_BUTTON(autoStart, value);
 }
 
-void BoardsForm::setButtonFadeIn(QString buttonId, bool value)
+void BoardsEditor::setButtonFadeIn(QString buttonId, bool value)
 {
     BOARDS_SET_BUTTON(fadeIn, value);
 }
 
-void BoardsForm::setButtonFadeOut(QString buttonId, bool value)
+void BoardsEditor::setButtonFadeOut(QString buttonId, bool value)
 {
     BOARDS_SET_BUTTON(fadeOut, value);
 }
 
-void BoardsForm::setButtonFlash(QString buttonId, bool value)
+void BoardsEditor::setButtonFlash(QString buttonId, bool value)
 {
     BOARDS_SET_BUTTON(flash, value);
 }
 
-void BoardsForm::setButtonHTP(QString buttonId, bool value)
+void BoardsEditor::setButtonHTP(QString buttonId, bool value)
 {
     BOARDS_SET_BUTTON(htp, value);
 }
 
-void BoardsForm::setButtonRelative(QString buttonId, bool value)
+void BoardsEditor::setButtonRelative(QString buttonId, bool value)
 {
     BOARDS_SET_BUTTON(relative, value);
 }
 
-void BoardsForm::setButtonKey(QString buttonId, short value)
+void BoardsEditor::setButtonKey(QString buttonId, short value)
 {
     BOARDS_SET_BUTTON(key, qint16(value));
 }
 
-void BoardsForm::setButtonMainChannel(QString buttonId, short channel)
+void BoardsEditor::setButtonMainChannel(QString buttonId, short channel)
 {
     BOARDS_SET_BUTTON(mainChannel, qint16(channel));
 }
 
-void BoardsForm::setButtonNbLoops(QString buttonId, short value)
+void BoardsEditor::setButtonNbLoops(QString buttonId, short value)
 {
     BOARDS_SET_BUTTON(nbLoops, qint16(value));
 }
 
-void BoardsForm::setButtonPriority(QString buttonId, short value)
+void BoardsEditor::setButtonPriority(QString buttonId, short value)
 {
     BOARDS_SET_BUTTON(priority, quint8(value));
 }
 
-void BoardsForm::setButtonSpeedMode(QString buttonId, short value)
+void BoardsEditor::setButtonSpeedMode(QString buttonId, short value)
 {
     BOARDS_SET_BUTTON(speedMode, quint8(value));
 }
 
-void BoardsForm::setButtonSpeedStep(QString buttonId, float value)
+void BoardsEditor::setButtonSpeedStep(QString buttonId, float value)
 {
     BOARDS_SET_BUTTON(speedStep, value);
 }
 
-void BoardsForm::setButtonSpeedTrigger(QString buttonId, short value)
+void BoardsEditor::setButtonSpeedTrigger(QString buttonId, short value)
 {
     BOARDS_SET_BUTTON(speedTrigger, quint8(value));
 }
 
-void BoardsForm::setButtonFaderSlider(QString buttonId, bool value)
+void BoardsEditor::setButtonFaderSlider(QString buttonId, bool value)
 {
     QMutexLocker locker(&live()->mutex());
     BoardItem *button = editedItem(buttonId);
@@ -406,7 +408,7 @@ void BoardsForm::setButtonFaderSlider(QString buttonId, bool value)
     button->faderSliderTo = 100;
 }
 
-void BoardsForm::setButtonSpeedSlider(QString buttonId, bool value)
+void BoardsEditor::setButtonSpeedSlider(QString buttonId, bool value)
 {
     QMutexLocker locker(&live()->mutex());
     BoardItem *button = editedItem(buttonId);
@@ -419,7 +421,7 @@ void BoardsForm::setButtonSpeedSlider(QString buttonId, bool value)
         button->speedSliderValue = 0;
 }
 
-void BoardsForm::setButtonShiftSlider(QString buttonId, bool value)
+void BoardsEditor::setButtonShiftSlider(QString buttonId, bool value)
 {
     QString path;
     {
@@ -434,7 +436,7 @@ void BoardsForm::setButtonShiftSlider(QString buttonId, bool value)
     }
     // Loaded without the lock: the engine's cycle must not wait for a file.
     GeneratorProject project;
-    if (!m_app->generator()->loadProject(path, project, false))
+    if (!m_form.m_context->generator()->loadProject(path, project, false))
         return;
     QMutexLocker locker(&live()->mutex());
     BoardItem *button = editedItem(buttonId);
@@ -448,7 +450,7 @@ void BoardsForm::setButtonShiftSlider(QString buttonId, bool value)
         button->shiftSliderValue = qint16(project.channels[button->mainChannel].Shift);
 }
 
-void BoardsForm::updateMacroButton(QString buttonId)
+void BoardsEditor::updateMacroButton(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
     if (BoardItem *button = editedItem(buttonId))
@@ -460,7 +462,7 @@ void BoardsForm::updateMacroButton(QString buttonId)
 
 // ---- selection ----
 
-void BoardsForm::selectItem(QString itemId, bool value)
+void BoardsEditor::selectItem(QString itemId, bool value)
 {
     qint16 page = 0;
     qint16 board = 0;
@@ -472,44 +474,44 @@ void BoardsForm::selectItem(QString itemId, bool value)
             return;
         item->selected = value;
         if (value)
-            m_selection.append(itemId);
+            m_form.m_selection.append(itemId);
         else
-            m_selection.removeOne(itemId);
+            m_form.m_selection.removeOne(itemId);
         page = item->page;
         board = item->board;
         position = item->position;
     }
-    emit itemSelected(page, board, position, short(value ? 1 : 0));
+    emit m_form.itemSelected(page, board, position, short(value ? 1 : 0));
 }
 
-void BoardsForm::unselectItems()
+void BoardsEditor::unselectItems()
 {
     QList<std::tuple<short, short, short>> unselected;
     QMutexLocker locker(&live()->mutex());
-    for (auto &[id, item] : m_project.items) {
+    for (auto &[id, item] : m_form.m_project.items) {
         if (!item.selected)
             continue;
         item.selected = false;
         unselected.append({item.page, item.board, item.position});
     }
-    m_selection.clear();
+    m_form.m_selection.clear();
     locker.unlock();
     // Emitted once the items are consistent: a handler may read them.
     for (const auto &[page, board, position] : std::as_const(unselected))
-        emit itemSelected(page, board, position, 0);
+        emit m_form.itemSelected(page, board, position, 0);
 }
 
 // ---- questions of the settings dialogs ----
 
-QStringList BoardsForm::getItemLinkedList(QString itemId)
+QStringList BoardsEditor::getItemLinkedList(QString itemId)
 {
     QStringList lines;
     const BoardItem *item = editedItem(itemId);
     if (!item)
         return lines;
     for (const LinkedItem &link : item->linkedItems) {
-        const BoardItem *linked = m_project.items.value(link.itemId);
-        const Board *board = linked ? boardOf(*linked) : nullptr;
+        const BoardItem *linked = m_form.m_project.items.value(link.itemId);
+        const Board *board = linked ? m_form.boardOf(*linked) : nullptr;
         // Every link gets its line: the dialog deletes by row.
         if (!board) {
             lines.append(link.itemId);
@@ -531,45 +533,45 @@ QStringList BoardsForm::getItemLinkedList(QString itemId)
     return lines;
 }
 
-void BoardsForm::delItemLinkedButton(QString itemId, short index)
+void BoardsEditor::delItemLinkedButton(QString itemId, short index)
 {
     QMutexLocker locker(&live()->mutex());
     BoardItem *item = editedItem(itemId);
     if (!item || index < 0 || index >= item->linkedItems.size())
         return;
-    const Board *board = boardOf(*item);
+    const Board *board = m_form.boardOf(*item);
     if (board && board->type == kFaders && item->faderType == kSpeedFader) {
-        if (BoardItem *button = m_project.items.value(item->linkedItems.at(index).itemId))
+        if (BoardItem *button = m_form.m_project.items.value(item->linkedItems.at(index).itemId))
             button->masterSpeed.clear();
     }
     item->linkedItems.removeAt(index);
 }
 
-QStringList BoardsForm::getButtonChannelsList(QString buttonId)
+QStringList BoardsEditor::getButtonChannelsList(QString buttonId)
 {
-    const BoardItem *button = itemOnBoard(buttonId, kButtons);
+    const BoardItem *button = m_form.itemOnBoard(buttonId, kButtons);
     if (!button || button->type != kGenerator)
         return {};
     return getGeneratorChannelsList(button->path);
 }
 
-QStringList BoardsForm::getButtonPresetsList(QString buttonId, short channel)
+QStringList BoardsEditor::getButtonPresetsList(QString buttonId, short channel)
 {
-    const BoardItem *button = itemOnBoard(buttonId, kButtons);
+    const BoardItem *button = m_form.itemOnBoard(buttonId, kButtons);
     if (!button || button->type != kGenerator)
         return {};
     GeneratorProject project;
-    if (!m_app->generator()->loadProject(button->path, project, false))
+    if (!m_form.m_context->generator()->loadProject(button->path, project, false))
         return {};
     if (channel < 0 || channel >= project.channels.size())
         return {};
-    return m_app->generator()->getChannelPointsStringList(project, channel);
+    return m_form.m_context->generator()->getChannelPointsStringList(project, channel);
 }
 
-QStringList BoardsForm::getGeneratorChannelsList(QString path)
+QStringList BoardsEditor::getGeneratorChannelsList(QString path)
 {
     GeneratorProject project;
-    if (!m_app->generator()->loadProject(path, project, false))
+    if (!m_form.m_context->generator()->loadProject(path, project, false))
         return {};
-    return m_app->generator()->getChannelsStringList(project);
+    return m_form.m_context->generator()->getChannelsStringList(project);
 }
