@@ -3,6 +3,7 @@
 #include "MidiTrigger.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <map>
 #include <utility>
 
-class QImage;
 struct LiveScene;
 struct LiveColor;
 struct LiveSpot;
@@ -78,7 +78,9 @@ struct BoardItem
     QString presetName;
     QString channelIconPath;
     QString levelIconPath;
-    QImage *icon = nullptr; // owned by the fixtures' icon cache
+    // A shared copy of the picture in the fixtures' icon cache, not a pointer
+    // into it: a patch reload frees the cache while the project plays on.
+    QImage icon;
 
     // Faders.
     quint8 faderType = 0; // 0 DIMMER, 1 SPEED, 2 CHANNEL

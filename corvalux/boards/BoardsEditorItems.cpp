@@ -117,7 +117,7 @@ void BoardsEditor::addGeneratorPresetButtons(
                 continue;
             button->levelIconPath
                 = channel.iconPath.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/') + level.name;
-            button->icon = level.icon;
+            button->icon = level.icon ? *level.icon : QImage();
             // An icon without a pixel (1, 1) would give an invalid colour:
             // the button then keeps the default one.
             const QColor levelColour = iconPixelColour(level.icon);

@@ -116,8 +116,8 @@ QVariantList BoardsEditor::getButtonsList(short page, short board)
         map.insert(QStringLiteral("selected"), item->selected);
         map.insert(QStringLiteral("color"), item->color);
         map.insert(QStringLiteral("image"), imageUrl(item->image));
-        map.insert(QStringLiteral("isIcon"), item->icon != nullptr);
-        map.insert(QStringLiteral("icon"), item->icon ? *item->icon : QImage());
+        map.insert(QStringLiteral("isIcon"), !item->icon.isNull());
+        map.insert(QStringLiteral("icon"), item->icon);
         map.insert(QStringLiteral("type"), number(item->type));
         map.insert(QStringLiteral("path"), item->path);
         map.insert(QStringLiteral("pressed"), item->pressed);
@@ -158,7 +158,7 @@ QImage BoardsEditor::getButtonIcon(QString id)
 {
     QMutexLocker locker(&live()->mutex());
     const BoardItem *item = m_form.m_project.items.value(id);
-    return item && item->icon ? *item->icon : QImage();
+    return item ? item->icon : QImage();
 }
 
 QVariantList BoardsEditor::getFadersList(short page, short board)

@@ -273,7 +273,7 @@ void BoardsForm::boardCreatorSetButtonLook(const QString &buttonId, const Genera
     if (!button)
         return;
     button->channelIconPath = channel->iconPath;
-    button->icon = channel->icon;
+    button->icon = channel->icon ? *channel->icon : QImage();
     // An icon too small to have pixel (1, 1) leaves the button its colour.
     const QColor colour = iconPixelColour(channel->icon);
     if (colour.isValid())

@@ -154,7 +154,7 @@ bool BoardsForm::boardCreatorPresets(
             button->presetName = level.name;
             button->levelIconPath = templateChannel.iconPath.section(QLatin1Char('/'), 0, 0)
                 + QLatin1Char('/') + level.name;
-            button->icon = level.icon;
+            button->icon = level.icon ? *level.icon : QImage();
             QColor colour = iconPixelColour(level.icon);
             if (colour.isValid() && colour == QColor(Qt::black))
                 colour = iconPixelColour(templateChannel.icon);

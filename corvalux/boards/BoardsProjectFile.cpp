@@ -576,11 +576,13 @@ BoardItem Boards::readBoardItem(
             } else if (tag == QLatin1String("ChannelIconPath")) {
                 item.channelIconPath = text;
                 if (m_context)
-                    item.icon = m_context->fixtures()->channelIcon(text);
+                    if (const QImage *icon = m_context->fixtures()->channelIcon(text))
+                        item.icon = *icon;
             } else if (tag == QLatin1String("LevelIconPath")) {
                 item.levelIconPath = text;
                 if (m_context)
-                    item.icon = m_context->fixtures()->levelIcon(text, QString());
+                    if (const QImage *icon = m_context->fixtures()->levelIcon(text, QString()))
+                        item.icon = *icon;
             }
         } else if (board.type == 1) {
             if (tag == QLatin1String("Type")) {

@@ -338,8 +338,8 @@ void TestBoardItems::presetButtonsTakeTheirLevelColour()
     const BoardItem *black = item(ids(0).at(1));
     QCOMPARE(red->color, QColor(Qt::red));
     QCOMPARE(red->levelIconPath, folder + "/open");
-    QCOMPARE(red->icon, &m_red);
-    QCOMPARE(black->icon, &m_black);
+    QCOMPARE(red->icon, m_red);
+    QCOMPARE(black->icon, m_black);
     QCOMPARE(black->color, channelColour);
     QCOMPARE(black->presetName, QString("Preset :2"));
 }

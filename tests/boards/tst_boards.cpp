@@ -679,7 +679,7 @@ void TestBoards::roundTrip()
         QCOMPARE(g.speedTrigger, w.speedTrigger);
         QCOMPARE(g.channelIconPath, w.channelIconPath);
         QCOMPARE(g.levelIconPath, w.levelIconPath);
-        QCOMPARE(bool(g.icon), !w.channelIconPath.isEmpty() || !w.levelIconPath.isEmpty());
+        QCOMPARE(!g.icon.isNull(), !w.channelIconPath.isEmpty() || !w.levelIconPath.isEmpty());
         // The reader fixes the fader and speed slider ranges; the shift
         // slider's is stored.
         QCOMPARE(g.faderSlider, w.faderSlider);

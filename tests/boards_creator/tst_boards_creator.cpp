@@ -115,6 +115,7 @@ private slots:
     void fixedLevels();
     void unwritableProjectsFail();
     void buttonLooks();
+    void iconsOutliveAPatchReload();
 
     // Pan and tilt
     void panTiltSettingsAndSliders();
@@ -448,6 +449,29 @@ void TestBoardsCreator::unwritableProjectsFail()
     QVERIFY(QDir().mkpath(projects));
 }
 
+// The patch reload that a change of screen or of light show makes frees the
+// fixtures' icon caches; the buttons keep showing their pictures.
+void TestBoardsCreator::iconsOutliveAPatchReload()
+{
+    patchGroup("G", kHead, 2);
+    QImage *icon = m_app->fixtures()->channelIcon("pan-tilt");
+    *icon = QImage(32, 32, QImage::Format_RGB32);
+    icon->fill(QColor("#123456"));
+    QVERIFY(m_form->boardCreatorScenes(0, "", "G", 0, false, false, false));
+    const QList<BoardItem *> made = buttons();
+    QVERIFY(!made.isEmpty());
+
+    m_app->fixtures()->reload();
+    // Pictures the reload left behind are overwritten, as new ones would be.
+    for (int i = 0; i < 64; ++i)
+        m_app->fixtures()->channelIcon(QStringLiteral("none/%1").arg(i));
+    for (const BoardItem *button : made) {
+        const QImage shown = m_form->getButtonIcon(button->id);
+        QCOMPARE(shown.size(), QSize(32, 32));
+        QCOMPARE(shown.pixelColor(1, 1), QColor("#123456"));
+    }
+}
+
 void TestBoardsCreator::buttonLooks()
 {
     patchGroup("G", kHead, 2);
@@ -457,7 +481,7 @@ void TestBoardsCreator::buttonLooks()
     QVERIFY(m_form->boardCreatorScenes(0, "", "G", 0, false, false, false));
     for (const BoardItem *button : buttons()) {
         QCOMPARE(button->channelIconPath, QString("pan-tilt"));
-        QCOMPARE(button->icon, icon);
+        QCOMPARE(button->icon, *icon);
         QCOMPARE(button->color, QColor("#123456"));
     }
 

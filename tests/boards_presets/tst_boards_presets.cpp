@@ -291,7 +291,7 @@ void TestBoardsPresets::presetBoard()
     QCOMPARE(strobe->faderSliderTo, qint16(100));
     QVERIFY(!strobe->speedSlider);
     QCOMPARE(strobe->preset, qint16(-1));
-    QCOMPARE(strobe->icon, &m_red);
+    QCOMPARE(strobe->icon, m_red);
     QCOMPARE(strobe->color, QColor(Qt::red));
     const QString folder = presets.channels[0].iconPath.section('/', 0, 0);
     QCOMPARE(strobe->levelIconPath, folder + "/strobe");
@@ -441,7 +441,7 @@ void TestBoardsPresets::buttonColour()
     QCOMPARE(load("BC_Spots_shutter").channels[0].icon, m_app->fixtures()->channelIcon("shutter"));
     for (const QString &id : board(0).itemIds) {
         const BoardItem *button = item(id);
-        QCOMPARE(button->icon, icons[icon]);
+        QCOMPARE(button->icon, icons[icon] ? *icons[icon] : QImage());
         QCOMPARE(button->color, colour);
         QCOMPARE(button->color.alpha(), 255);
     }

@@ -383,7 +383,7 @@ void TestBoardsLists::listValues()
     item(plain)->speedStep = 0.25f;
     item(preset)->preset = 2;
     item(preset)->presetName = "Open";
-    item(preset)->icon = &m_levelIcon;
+    item(preset)->icon = m_levelIcon;
     const QVariantList list = m_form->getButtonsList(0, buttons);
     const QVariantMap first = list[0].toMap();
     QCOMPARE(first["speedStep"].typeId(), int(QMetaType::Float));
