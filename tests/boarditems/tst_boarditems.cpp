@@ -1,3 +1,4 @@
+#include "AnalysedMode.h"
 #include "App.h"
 #include "BoardTypes.h"
 #include "Boards.h"
@@ -27,16 +28,7 @@
 namespace {
 FixtureMode makeMode(const QString &channels)
 {
-    FixtureMode mode;
-    mode.model = "Model " + channels;
-    mode.mode = channels;
-    for (const QString &name : channels.split(',')) {
-        FixtureChannel channel;
-        channel.name = name;
-        mode.channels.append(channel);
-    }
-    Fixtures::analyseModeChannels(&mode);
-    return mode;
+    return analysedMode(channels, "Model " + channels);
 }
 
 MidiTrigger trigger(const QString &itemId, quint8 command, quint8 data1)

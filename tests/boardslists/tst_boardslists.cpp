@@ -1,3 +1,4 @@
+#include "AnalysedMode.h"
 #include "App.h"
 #include "BoardTypes.h"
 #include "Boards.h"
@@ -23,16 +24,7 @@
 namespace {
 FixtureMode makeMode(const QString &channels)
 {
-    FixtureMode mode;
-    mode.model = "Model " + channels;
-    mode.mode = channels;
-    for (const QString &name : channels.split(',')) {
-        FixtureChannel channel;
-        channel.name = name;
-        mode.channels.append(channel);
-    }
-    Fixtures::analyseModeChannels(&mode);
-    return mode;
+    return analysedMode(channels, "Model " + channels);
 }
 
 GeneratorPoint point(qint32 time, qint32 y)

@@ -2,6 +2,7 @@
 // layers and sinks of the test's. No port is opened and nothing waits for
 // time to pass.
 
+#include "AnalysedMode.h"
 #include "DmxEngine.h"
 #include "DmxLayerSource.h"
 #include "DmxOutputSink.h"
@@ -93,16 +94,7 @@ public:
 
 FixtureMode makeMode(const QString &channels)
 {
-    FixtureMode mode;
-    mode.model = "Wash";
-    mode.mode = channels;
-    for (const QString &name : channels.split(',')) {
-        FixtureChannel channel;
-        channel.name = name;
-        mode.channels.append(channel);
-    }
-    Fixtures::analyseModeChannels(&mode);
-    return mode;
+    return analysedMode(channels, "Wash");
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "AnalysedMode.h"
 #include "ArtNet.h"
 #include "DmxMerge.h"
 #include "Fixtures.h"
@@ -12,16 +13,7 @@ namespace {
 // A mode from type words separated by commas, analysed.
 FixtureMode makeMode(const QString &channels)
 {
-    FixtureMode mode;
-    mode.model = "Spot";
-    mode.mode = channels;
-    for (const QString &name : channels.split(',')) {
-        FixtureChannel channel;
-        channel.name = name;
-        mode.channels.append(channel);
-    }
-    Fixtures::analyseModeChannels(&mode);
-    return mode;
+    return analysedMode(channels, "Spot");
 }
 
 Fixture makeFixture(int universe, int address, FixtureMode *mode, const QString &artNetIp = {})

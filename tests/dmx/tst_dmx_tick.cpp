@@ -1,3 +1,4 @@
+#include "AnalysedMode.h"
 #include "App.h"
 #include "AppForm.h"
 #include "DmxEngine.h"
@@ -44,16 +45,7 @@ int logCount(const QString &line)
 
 FixtureMode makeMode(const QString &channels)
 {
-    FixtureMode mode;
-    mode.model = "Wash";
-    mode.mode = channels;
-    for (const QString &name : channels.split(',')) {
-        FixtureChannel channel;
-        channel.name = name;
-        mode.channels.append(channel);
-    }
-    Fixtures::analyseModeChannels(&mode);
-    return mode;
+    return analysedMode(channels, "Wash");
 }
 
 Fixture makeFixture(int universe, int address, FixtureMode *mode, const QString &artNetIp)

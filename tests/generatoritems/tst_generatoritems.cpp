@@ -1,3 +1,4 @@
+#include "AnalysedMode.h"
 #include "DmxTypes.h"
 #include "Fixtures.h"
 #include "Generator.h"
@@ -55,16 +56,7 @@ QList<qint32> times(const QList<GeneratorPoint> &points)
 
 FixtureMode makeMode(const QString &channels)
 {
-    FixtureMode mode;
-    mode.model = "Model";
-    mode.mode = channels;
-    for (const QString &name : channels.split(',')) {
-        FixtureChannel channel;
-        channel.name = name;
-        mode.channels.append(channel);
-    }
-    Fixtures::analyseModeChannels(&mode);
-    return mode;
+    return analysedMode(channels, "Model");
 }
 
 FixtureLevel level(int start, int end, bool fixed = false)

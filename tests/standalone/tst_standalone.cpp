@@ -1,3 +1,4 @@
+#include "AnalysedMode.h"
 #include "App.h"
 #include "FixtureTypes.h"
 #include "Fixtures.h"
@@ -43,16 +44,7 @@ constexpr short kBramelW = 10; // 16 buttons, 8 zones
 
 FixtureMode makeMode(const QString &channels)
 {
-    FixtureMode mode;
-    mode.model = "Model";
-    mode.mode = channels;
-    for (const QString &name : channels.split(',')) {
-        FixtureChannel channel;
-        channel.name = name;
-        mode.channels.append(channel);
-    }
-    Fixtures::analyseModeChannels(&mode);
-    return mode;
+    return analysedMode(channels, "Model");
 }
 
 GeneratorPoint point(qint32 time, qint32 y, qint32 transition = GeneratorPoint::TransitionPoint)

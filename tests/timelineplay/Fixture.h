@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnalysedMode.h"
 #include "App.h"
 #include "BoardTypes.h"
 #include "BoardsForm.h"
@@ -30,16 +31,7 @@ inline AppConfig config(const QString &dataPath)
 
 inline FixtureMode makeMode(const QString &channels)
 {
-    FixtureMode mode;
-    mode.model = "Model " + channels;
-    mode.mode = channels;
-    for (const QString &name : channels.split(',')) {
-        FixtureChannel channel;
-        channel.name = name;
-        mode.channels.append(channel);
-    }
-    Fixtures::analyseModeChannels(&mode);
-    return mode;
+    return analysedMode(channels, "Model " + channels);
 }
 
 // A dimmer fixture "1" at channel 0 of universe 1 and "2" at channel 0 of

@@ -1,6 +1,7 @@
 // The stand-alone upload: the button and function records built from the
 // settings, the memory image built from them and the scene files, and its
 // transfer to the simulated USB and network interfaces.
+#include "AnalysedMode.h"
 #include "App.h"
 #include "FixtureTypes.h"
 #include "Fixtures.h"
@@ -52,16 +53,7 @@ const char kInterfaceNames[] = "BramelW WIFI|Pimlo|";
 
 FixtureMode makeMode(const QString &channels)
 {
-    FixtureMode mode;
-    mode.model = "Model";
-    mode.mode = channels;
-    for (const QString &name : channels.split(',')) {
-        FixtureChannel channel;
-        channel.name = name;
-        mode.channels.append(channel);
-    }
-    Fixtures::analyseModeChannels(&mode);
-    return mode;
+    return analysedMode(channels, "Model");
 }
 
 GeneratorPoint point(qint32 time, qint32 y, qint32 transition = GeneratorPoint::TransitionPoint)
