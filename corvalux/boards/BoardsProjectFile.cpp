@@ -576,13 +576,11 @@ BoardItem Boards::readBoardItem(
             } else if (tag == QLatin1String("ChannelIconPath")) {
                 item.channelIconPath = text;
                 if (m_context)
-                    if (const QImage *icon = m_context->fixtures()->channelIcon(text))
-                        item.icon = *icon;
+                    item.icon = *m_context->fixtures()->channelIcon(text);
             } else if (tag == QLatin1String("LevelIconPath")) {
                 item.levelIconPath = text;
                 if (m_context)
-                    if (const QImage *icon = m_context->fixtures()->levelIcon(text, QString()))
-                        item.icon = *icon;
+                    item.icon = *m_context->fixtures()->levelIcon(text, QString());
             }
         } else if (board.type == 1) {
             if (tag == QLatin1String("Type")) {
