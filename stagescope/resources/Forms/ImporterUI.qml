@@ -39,7 +39,7 @@ Dialog {
         const name = base + sceneRoot.generateNameId(base);
         const shortPath = (cat + "/" + obj).replace(".obj", "");
         sceneRoot.addObject(true, sceneRoot.instances.length, shortPath, name, path, Qt.vector3d(0, 0, 0), Qt.vector3d(0, 0, 0), Qt.vector3d(0, 0, 0), Qt.vector3d(1, 1, 1), Qt.rgba(1, 1, 1, 1), texture);
-        sceneRoot.deselectionnerAll();
+        sceneRoot.deselectAsTheButton();
         theScene.setObjectsModified(true);
         view.removePreview();
         view.visible = false;

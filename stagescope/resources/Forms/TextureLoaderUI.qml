@@ -40,6 +40,25 @@ Dialog {
         return "qrc:/fixtures/white.png";
     }
 
+    // The row of the chosen name, or none: a highlighted row is what Ok
+    // gives the wall.
+    function showChosenRow() {
+        if (listTexture.currentIndex >= 0 && rowName(listTexture.currentIndex) === nameTex)
+            return;
+        let row = -1;
+        for (let i = 0; nameTex !== "" && i < importTextures.rowCount(); ++i) {
+            if (rowName(i) === nameTex) {
+                row = i;
+                break;
+            }
+        }
+        listTexture.currentIndex = row;
+    }
+
+    function rowName(row) {
+        return importTextures.data(importTextures.index(row, 0), Qt.UserRole + 1);
+    }
+
     title: qsTr("Texture loader")
     width: 550
     height: 450
@@ -47,6 +66,8 @@ Dialog {
     y: (parent.height - height) / 2
     modal: false
     standardButtons: Dialog.Cancel | Dialog.Ok
+
+    onAboutToShow: showChosenRow()
 
     // The stage box exists only from the first scene load on; the record
     // takes the name before that too.
@@ -104,9 +125,12 @@ Dialog {
             }
         }
 
+        // The two cells share the width evenly, whatever the size of the
+        // picture on show.
         Rectangle {
             Layout.row: 1
             Layout.column: 0
+            Layout.preferredWidth: (grid.width - grid.columnSpacing) / 2
             Layout.fillWidth: true
             Layout.fillHeight: true
             color: "transparent"
@@ -120,6 +144,8 @@ Dialog {
                 anchors.margins: 1
                 clip: true
                 model: importTextures
+                // No row looks chosen before one is.
+                currentIndex: -1
                 highlightMoveDuration: 0
                 highlight: Rectangle {
                     width: listTexture.width
@@ -160,6 +186,7 @@ Dialog {
             objectName: "preview"
             Layout.row: 1
             Layout.column: 1
+            Layout.preferredWidth: (grid.width - grid.columnSpacing) / 2
             Layout.fillWidth: true
             Layout.fillHeight: true
             fillMode: Image.PreserveAspectFit

@@ -167,7 +167,12 @@ Dialog {
     standardButtons: Dialog.Cancel | Dialog.Ok
 
     onAboutToShow: {
-        sceneRoot.deselectionnerAll();
+        sceneRoot.deselectAsTheButton();
+        // The stage may have been resized, or another show loaded, since
+        // the last opening.
+        spinHor.showStageSize();
+        spinVert.showStageSize();
+        spinProf.showStageSize();
         nameGrp.text = "";
         shortcut.currentIndex = 0;
         standardButton(Dialog.Ok).enabled = isValid();
@@ -340,11 +345,18 @@ Dialog {
     }
 
     // A length in hundredths of the scene unit, shown with two decimals;
-    // "." or "," is the decimal point. It starts at the stage's size.
+    // "." or "," is the decimal point. It shows the stage's size at each
+    // opening.
     component LengthBox: SpinBox {
         id: lengthBox
 
         property var sizeOf: size => 0
+
+        function showStageSize() {
+            const info = theScene.sceneInfo;
+            const shown = sizeOf(info.size) * (info.uniteMetrique ? 1 : 3.28084);
+            value = Math.round(shown * 100);
+        }
 
         Layout.preferredWidth: 160
         from: 10
@@ -357,10 +369,6 @@ Dialog {
         textFromValue: (value, locale) => Number(value / 100).toLocaleString(locale, 'f', 2)
         valueFromText: (text, locale) => Math.round(Number(text.replace(",", ".")) * 100)
 
-        Component.onCompleted: {
-            const info = theScene.sceneInfo;
-            const shown = sizeOf(info.size) * (info.uniteMetrique ? 1 : 3.28084);
-            value = Math.round(shown * 100);
-        }
+        Component.onCompleted: showStageSize()
     }
 }

@@ -332,9 +332,10 @@ ApplicationWindow {
                 if (index < 0)
                     return;
                 const node = tabProjector[index];
-                const selectedAt = listeSelected.indexOf(node);
-                if (selectedAt >= 0)
-                    listeSelected.splice(selectedAt, 1);
+                // The controller dropped the light, and its selection with
+                // it: the count, the buttons and the tools follow here.
+                if (listeSelected.indexOf(node) >= 0)
+                    deselectionner(node);
                 node.beforeDestroy();
                 node.cacher();
                 tabProjector.splice(index, 1);
@@ -510,12 +511,18 @@ ApplicationWindow {
                 tools.selectCount(listeSelected.length);
             }
 
+            // The controller is not told: its own deselection, a scene load
+            // or the switch to show mode end up here.
             function deselectionnerAll() {
                 for (const node of listeSelected)
                     node.select(false);
                 listeSelected = [];
                 isGroupeSelected = false;
                 axeXYZ.setVisibleAxe(false);
+                // Nothing selected: no count, no selection buttons, no
+                // tools, whoever cleared the selection.
+                showTools();
+                tools.selectCount(0);
             }
 
             function hideSelectionButtons() {
@@ -526,6 +533,8 @@ ApplicationWindow {
                 drawerImage.visible = true;
             }
 
+            // A deselection the user asks for in the window: the
+            // controller drops its selection too.
             function resetSelection() {
                 deselectionnerAll();
                 theScene.deselectAllAppareil();
@@ -534,6 +543,15 @@ ApplicationWindow {
                     hideSelectionButtons();
                     tools.selectCount(0);
                 }
+            }
+
+            // What the deselect button does, for the dialogs that start
+            // from an empty selection.
+            function deselectAsTheButton() {
+                if (listeSelected.length > 0)
+                    resetSelection();
+                else
+                    deselectionnerAll();
             }
 
             function selectProv() {
@@ -1494,7 +1512,7 @@ ApplicationWindow {
 
         Label {
             anchors.fill: parent
-            text: qsTr("Some changes are not saved, do you want to quit anyway ?")
+            text: qsTr("Some changes are not saved. Save them before quitting?")
             wrapMode: Text.WordWrap
         }
 
@@ -1537,7 +1555,7 @@ ApplicationWindow {
 
         Label {
             anchors.fill: parent
-            text: qsTr("Some changes are not saved, do you want to quit anyway ?")
+            text: qsTr("Some changes are not saved. Save them before the light show changes?")
             wrapMode: Text.WordWrap
         }
     }
