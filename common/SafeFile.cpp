@@ -40,8 +40,10 @@ QString brokenCopyName(const QString &path)
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
 }
 
-bool keepBrokenCopy(const QString &path)
+bool keepBrokenCopy(const QString &path, QString *keptAs)
 {
+    if (keptAs)
+        keptAs->clear();
     QMutexLocker locker(&s_mutex);
     const QString key = markKey(path);
     if (!s_broken.contains(key))
@@ -65,6 +67,8 @@ bool keepBrokenCopy(const QString &path)
     }
     qDebug().noquote() << "SafeFile::keepBrokenCopy : Broken file kept as" << copy;
     s_broken.remove(key);
+    if (keptAs)
+        *keptAs = copy;
     return true;
 }
 

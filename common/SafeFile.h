@@ -20,8 +20,9 @@ bool isMarkedBroken(const QString &path);
 // Called before a save over path. When path is marked broken and still
 // exists, copies it to its ".broken-" name, logs that copy and forgets the
 // mark. False only when a copy was due and could not be made: the caller
-// must not write over the file then.
-bool keepBrokenCopy(const QString &path);
+// must not write over the file then. keptAs, when given, receives the
+// copy's path, or an empty text when no copy was made.
+bool keepBrokenCopy(const QString &path, QString *keptAs = nullptr);
 
 // The name of the copy kept for path at the current time.
 QString brokenCopyName(const QString &path);

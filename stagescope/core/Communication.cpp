@@ -206,6 +206,7 @@ void Communication::handleDatagram(const QByteArray &data)
     const QString &kind = fields.first();
     if (kind == QLatin1String("RELOAD_FIXTURES")) {
         m_dmxAccepted = false;
+        emit SendReloadFixtures();
         sendTcp(kGetLightShow);
     } else if (kind == QLatin1String("CHANGE_LIGHTSHOW")) {
         qDebug() << "je recois CHANGE_LIGHTSHOW ";

@@ -66,6 +66,8 @@ signals:
     void SendColors(QString colors);
     void SendEndLightShow();
     void SendReinitLight();
+    // "RELOAD_FIXTURES": the light show is asked for again.
+    void SendReloadFixtures();
     void SendSelect(QString name);
     void SendDeselect(QString name);
     void SendDeselect();

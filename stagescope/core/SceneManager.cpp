@@ -12,10 +12,13 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
+
+#include <utility>
 
 namespace stagescope {
 
@@ -37,6 +40,7 @@ SceneManager::SceneManager(QObject *parent)
     : QObject(parent)
 {
     fileManager = new FileManager(this);
+    connect(fileManager, &FileManager::brokenFileKept, this, &SceneManager::onBrokenFileKept);
     lighting = new LightManager(this);
     elements = new ElementManager(this);
     loadSettings();
@@ -56,6 +60,8 @@ SceneManager::SceneManager(QObject *parent)
     connect(communication, qOverload<>(&Communication::SendDeselect), this,
         qOverload<>(&SceneManager::onDeselect));
     connect(communication, &Communication::SendReinitLight, this, &SceneManager::onReinitLight);
+    connect(
+        communication, &Communication::SendReloadFixtures, this, &SceneManager::onReloadFixtures);
     connect(communication, &Communication::SendColors, lighting, &LightManager::onColors);
     traceScene(this);
 
@@ -178,16 +184,62 @@ bool SceneManager::save()
 {
     if (!fileManager || fileManager->getPathSave().isEmpty())
         return false;
-    // Every file is tried, so that one that cannot be written costs no other.
-    bool written = fileManager->saveSceneIni(QStringLiteral("Stagescope.ini"), sceneInfo);
-    written = fileManager->saveGroupe(QStringLiteral("groups.xml"), groupeModel) && written;
-    written = fileManager->saveObj(QStringLiteral("objects.xml"), elements) && written;
-    written = fileManager->saveAppareils(QStringLiteral("fixtures.xml"), lighting) && written;
-    if (written) {
-        pathModified = false;
-        objectsModified = false;
+    if (m_showLoading) {
+        // The lights are being rebuilt: the placements file would get only
+        // those built so far, and the stored placements of the others would
+        // be lost with the next load.
+        addNotice(tr("The light show is still loading: nothing was saved. Save again once it "
+                     "has loaded."));
+        return false;
     }
-    return written;
+    // Every file is tried, so that one that cannot be written costs no other.
+    const QString folder = fileManager->getPathSave();
+    QStringList failed;
+    const auto note = [&](bool written, const QString &fileName) {
+        if (!written)
+            failed << folder + fileName;
+    };
+    note(fileManager->saveSceneIni(QStringLiteral("Stagescope.ini"), sceneInfo),
+        QStringLiteral("Stagescope.ini"));
+    note(fileManager->saveGroupe(QStringLiteral("groups.xml"), groupeModel),
+        QStringLiteral("groups.xml"));
+    note(fileManager->saveObj(QStringLiteral("objects.xml"), elements),
+        QStringLiteral("objects.xml"));
+    note(fileManager->saveAppareils(QStringLiteral("fixtures.xml"), lighting),
+        QStringLiteral("fixtures.xml"));
+    for (const QString &path : std::as_const(failed))
+        addNotice(tr("Could not write %1: the scene is not saved.").arg(path));
+    if (!failed.isEmpty())
+        return false;
+    pathModified = false;
+    objectsModified = false;
+    return true;
+}
+
+QStringList SceneManager::takeNotices()
+{
+    return std::exchange(m_notices, QStringList());
+}
+
+void SceneManager::addNotice(const QString &text)
+{
+    qWarning().noquote() << "Stagescope II: " << text;
+    m_notices << text;
+    emit noticesChanged();
+}
+
+void SceneManager::onBrokenFileKept(const QString &path, const QString &copy)
+{
+    addNotice(tr("%1 could not be read and was kept as %2.")
+                  .arg(QFileInfo(path).fileName(), QFileInfo(copy).fileName()));
+}
+
+void SceneManager::setShowLoading(bool loading)
+{
+    if (loading == m_showLoading)
+        return;
+    m_showLoading = loading;
+    emit showLoadingChanged();
 }
 
 void SceneManager::quitter()

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVector3D>
 
@@ -50,6 +51,7 @@ class SceneManager : public QObject
     Q_PROPERTY(int portTcp READ getPortTcp WRITE setPortTcp NOTIFY portTcpChanged)
     Q_PROPERTY(int portUdp READ getPortUdp WRITE setPortUdp NOTIFY portUdpChanged)
     Q_PROPERTY(int totalFaces READ totalFaces WRITE addNbFaces NOTIFY totalFacesChanged)
+    Q_PROPERTY(bool showLoading READ showLoading NOTIFY showLoadingChanged)
 public:
     explicit SceneManager(QObject *parent = nullptr);
     ~SceneManager() override;
@@ -112,8 +114,17 @@ public:
     // Writes the scene settings, groups, decor objects and fixture
     // placements into the show's folder; true when all four were written,
     // which alone clears the changed flags. Nothing is written while no show
-    // is loaded.
+    // is loaded, nor while a show is loading (a notice says so); a file that
+    // could not be written gives a notice naming it.
     Q_INVOKABLE bool save();
+    // True while a light show is being loaded or reloaded: from the moment
+    // the lights are dropped (or the controller asks for a reload) until the
+    // show is complete. The light list is being rebuilt meanwhile, so a save
+    // would write the placements of the lights built so far.
+    bool showLoading() const { return m_showLoading; }
+    // The notices for the user queued since the last call, oldest first;
+    // the queue is emptied. Notices raised before the window exists wait.
+    Q_INVOKABLE QStringList takeNotices();
     Q_INVOKABLE void quitter();
 
     Q_INVOKABLE bool getConnected() const;
@@ -167,6 +178,7 @@ public slots:
     void onLoadFixture(QString Fixture);
     void onRefreshLight();
     void onReinitLight();
+    void onReloadFixtures();
     void loadContinue(QString name);
     void onReceiveDmx(int univers);
     void onSelect(QString name);
@@ -227,8 +239,14 @@ signals:
     void frostChanged(int numProj, float value);
     void colorDefilementChanged(int numProj, float vitesse, int colorMax, int sens);
     void changeLanguage(QString newValue);
+    void showLoadingChanged();
+    // A notice was queued: takeNotices has something to give.
+    void noticesChanged();
 
 private:
+    void setShowLoading(bool loading);
+    void addNotice(const QString &text);
+    void onBrokenFileKept(const QString &path, const QString &copy);
     void loadSettings();
     void saveSettings() const;
     void scanObjets();
@@ -281,6 +299,8 @@ private:
     QString nameShow;
     int m_totalFaces = 0;
     bool quitDone = false;
+    bool m_showLoading = false;
+    QStringList m_notices;
 
     // Profiles and patch entries a new show took out of the lists while
     // lights still point at them (after an empty show name the lights

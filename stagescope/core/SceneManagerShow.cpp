@@ -28,6 +28,7 @@ void SceneManager::onLoadShow(QString lightshow)
 {
     if (quitDone)
         return;
+    setShowLoading(true);
     fileManager->resetGobos();
     // The lights still point at the old entries; they are freed once the
     // light list is emptied, which an empty show name does not do.
@@ -192,8 +193,10 @@ void SceneManager::onRefreshLight()
     if (quitDone)
         return;
     refreshTextureList();
-    if (lighting->getNbLights() == 0)
+    if (lighting->getNbLights() == 0) {
+        setShowLoading(false);
         return;
+    }
 
     fileManager->buildGoboAtlas();
     emit refreshAllGobos(fileManager->getNbRoue(), fileManager->getNbGobosMax());
@@ -217,6 +220,8 @@ void SceneManager::onRefreshLight()
     const bool noneDropped = lighting->dropOrphanPlacements();
     if (communication)
         communication->setDmxAccepted(true);
+    // Complete: the lights and their placements may be saved again.
+    setShowLoading(false);
     if (!noneDropped)
         emit necessiteSave();
 }
@@ -230,10 +235,17 @@ void SceneManager::onReinitLight()
     reinitlightContinue();
 }
 
+void SceneManager::onReloadFixtures()
+{
+    // The same show comes again; its lights are dropped when it arrives.
+    setShowLoading(true);
+}
+
 void SceneManager::reinitlightContinue()
 {
     if (quitDone)
         return;
+    setShowLoading(true);
     lighting->onReinit();
     lighting->resetLights(true);
     releaseRetired();

@@ -1,5 +1,7 @@
 #include "FileManager.h"
 
+#include "SafeFile.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileSelector>
@@ -72,6 +74,16 @@ void FileManager::openLightShow(const QString &show)
         // A failure shows later, when the files cannot be written.
         QDir().mkpath(pathSave);
     }
+}
+
+bool FileManager::keepBrokenOriginal(const QString &path)
+{
+    QString copy;
+    if (!SafeFile::keepBrokenCopy(path, &copy))
+        return false;
+    if (!copy.isEmpty())
+        emit brokenFileKept(path, copy);
+    return true;
 }
 
 void FileManager::resetGobos()

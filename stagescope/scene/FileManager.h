@@ -118,8 +118,17 @@ public:
     // Whether a colour-mixing channel shows, once RGB or CMY won.
     static bool keepColorChannel(const QString &name, bool rgbInUse, bool cmyInUse);
 
+signals:
+    // A scene file that was read only in part was copied to copy before
+    // being written over.
+    void brokenFileKept(const QString &path, const QString &copy);
+
 private:
     friend class ModelTextReader;
+
+    // Before a save over path: keeps a copy of a file that was read only in
+    // part, and tells. False when the copy was due and could not be made.
+    bool keepBrokenOriginal(const QString &path);
 
     QString pathSave;
 

@@ -48,6 +48,8 @@ bool FileManager::saveAppareils(const QString &fileName, LightManager *lighting)
 {
     if (pathSave.isEmpty())
         return false;
+    if (!keepBrokenOriginal(pathSave + fileName))
+        return false;
     return writeXmlFile(
         pathSave + fileName, " error open save appareils : ", [&](QXmlStreamWriter &xml) {
             xml.writeStartElement(QStringLiteral("Patch"));

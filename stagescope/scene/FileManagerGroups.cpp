@@ -46,6 +46,8 @@ bool FileManager::saveGroupe(const QString &fileName, GroupeModel *model)
 {
     if (pathSave.isEmpty())
         return false;
+    if (!keepBrokenOriginal(pathSave + fileName))
+        return false;
     return writeXmlFile(
         pathSave + fileName, "Stagescope II: save groupe error", [&](QXmlStreamWriter &xml) {
             xml.writeStartElement(QStringLiteral("Root"));

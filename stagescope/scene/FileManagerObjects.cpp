@@ -36,6 +36,8 @@ bool FileManager::saveObj(const QString &fileName, ElementManager *elements)
 {
     if (pathSave.isEmpty())
         return false;
+    if (!keepBrokenOriginal(pathSave + fileName))
+        return false;
     return writeXmlFile(pathSave + fileName, " error open saveobj : ", [&](QXmlStreamWriter &xml) {
         xml.writeStartElement(QStringLiteral("Scene"));
         for (int i = 0; i < elements->getNbElements(); ++i) {

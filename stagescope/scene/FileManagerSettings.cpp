@@ -205,7 +205,7 @@ bool FileManager::saveSceneIni(const QString &fileName, SceneInfo *info)
     // also when it broke after it was read.
     if (!readWhole(settings, path))
         SafeFile::noteParsed(path, false);
-    if (!SafeFile::keepBrokenCopy(path))
+    if (!keepBrokenOriginal(path))
         return false;
 
     settings.beginGroup(QStringLiteral("Settings"));
