@@ -160,6 +160,53 @@ StageCase {
         compare(elements.textureName(3), theScene.getPathObjet() + "boxes/crate.png");
     }
 
+    // An added object, like the opened truss creator, starts from an empty
+    // selection, as the deselect button leaves it: no count, no selection
+    // buttons, no tools, and the controller drops its selection too.
+    function test_dialogsLeaveNothingSelected_data() {
+        return [{
+                "tag": "import OK",
+                "dialog": "importerUI"
+            }, {
+                "tag": "truss creator opened",
+                "dialog": "trussCreator"
+            }];
+    }
+
+    function test_dialogsLeaveNothingSelected(data) {
+        start();
+        const root = item("sceneRoot");
+        const spot = fixture("101");
+        const crate = object("crate_1");
+        clickNode(spot);
+        clickNode(crate);
+        compare(root.listeSelected.length, 2);
+        verify(item("tools").visible && item("boutondeselect").visible && item("labelNb").visible);
+        controllerHeard(["select 101"]);
+        const dialog = item(data.dialog);
+        if (data.dialog === "importerUI") {
+            openWithPreview();
+            dialog.accept();
+            tryVerify(() => !dialog.visible);
+        } else {
+            dialog.visible = true;
+            tryVerify(() => dialog.opened);
+        }
+        compare(root.listeSelected.length, 0);
+        verify(!spot.selected && !crate.selected);
+        verify(!item("tools").visible, "the tools are hidden");
+        verify(!item("boutondeselect").visible && !item("labelNb").visible, "no deselect button, no count");
+        verify(!item("boutonSuppr").visible && !item("boutonDuplica").visible);
+        verify(item("drawerImage").visible);
+        compare(item("tools").nbselect, 0);
+        controllerHeard(["select 101", "deselect all"]);
+        keep("stagescope-nothing-selected-after-" + data.dialog);
+        if (dialog.visible) {
+            dialog.reject();
+            tryVerify(() => !dialog.visible);
+        }
+    }
+
     function test_cancelAddsNothing() {
         start();
         const node = openWithPreview();

@@ -90,6 +90,44 @@ StageCase {
         compare(preview.source, "qrc:/fixtures/white.png");
     }
 
+    // No row looks chosen while nothing is: Ok would give white. Once a
+    // name is chosen its row is highlighted, at the next opening too, and
+    // the picture on show takes no width from the list.
+    function test_highlightFollowsTheChoice() {
+        start();
+        const dialog = openLoader(4);
+        const list = part("listTexture");
+        const preview = part("preview");
+        compare(list.currentIndex, -1, "no row highlighted");
+        verify(!list.highlightItem || !list.highlightItem.visible, "no highlight drawn");
+        const halfWidth = list.width;
+        verify(halfWidth > 200, "the list takes half the dialog: " + halfWidth);
+        keep("stagescope-texture-nothing-chosen");
+
+        clickName("wood.png");
+        tryCompare(preview, "status", Image.Ready);
+        drawn();
+        fuzzyCompare(list.width, halfWidth, 1, "the list keeps its width beside the picture");
+        fuzzyCompare(preview.width, list.width + 2, 2, "the picture has the other half");
+        keep("stagescope-texture-wood-chosen");
+        dialog.reject();
+        tryVerify(() => !dialog.visible);
+
+        // The row of the name kept from the last opening, also when the
+        // list was refilled meanwhile.
+        list.currentIndex = -1;
+        openLoader(4);
+        compare(list.currentIndex, names().indexOf("wood.png"));
+        dialog.nameTex = "";
+        dialog.reject();
+        tryVerify(() => !dialog.visible);
+        openLoader(4);
+        compare(list.currentIndex, -1, "no name, no row");
+        mouseClick(dialog.standardButton(Dialog.Ok));
+        tryVerify(() => !dialog.visible);
+        compare(theScene.sceneInfo.fondTexture, "");
+    }
+
     function test_okWritesTheWall_data() {
         return [{
                 "tag": "back wall, brick",

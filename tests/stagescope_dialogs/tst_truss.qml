@@ -235,7 +235,7 @@ StageCase {
         keep("stagescope-truss-cube-built");
 
         // The next opening: the name is empty again, the key box shows the
-        // first free key, shape and boxes are as left.
+        // first free key, the shape is as left and the boxes show the stage.
         openCreator();
         compare(part("nameGrp").text, "");
         verify(!okButton().enabled);
@@ -243,7 +243,7 @@ StageCase {
         for (let i = 0; i < keys.count; ++i)
             verify(keys.textAt(i) !== "c", "the taken key is not offered");
         compare(part("comboShape").currentIndex, 3);
-        compare(part("spinHor").value, 200);
+        compare(part("spinHor").value, Math.round(theScene.sceneInfo.size.x * 100));
         part("nameGrp").text = "x";
         verify(okButton().enabled);
         part("nameGrp").text = "";
@@ -277,6 +277,41 @@ StageCase {
         keep("stagescope-truss-line-selected");
     }
 
+    // The size boxes show the stage loaded now, in the scene's unit, at
+    // every opening: not the stage there was when the window was made, nor
+    // what was typed at the opening before.
+    function test_boxesShowTheStage_data() {
+        return [{
+                "tag": "metres",
+                "feet": false,
+                "boxes": [2000, 500, 1000],
+                "again": [850, 420, 630]
+            }, {
+                "tag": "feet",
+                "feet": true,
+                "boxes": [6562, 1640, 3281],
+                "again": [2789, 1378, 2067]
+            }];
+    }
+
+    function test_boxesShowTheStage(data) {
+        start();
+        const info = theScene.sceneInfo;
+        info.uniteMetrique = !data.feet;
+        info.setSizeXYZ(Qt.vector3d(20, 5, 10));
+        const dialog = openCreator();
+        choose("comboShape", 3);
+        compare([part("spinHor").value, part("spinVert").value, part("spinProf").value], data.boxes);
+        keep("stagescope-truss-stage-sizes-" + data.tag);
+        part("spinHor").value = 300;
+        dialog.reject();
+        tryVerify(() => !dialog.visible);
+        info.setSizeXYZ(Qt.vector3d(8.5, 4.2, 6.3));
+        openCreator();
+        compare([part("spinHor").value, part("spinVert").value, part("spinProf").value], data.again);
+        dialog.reject();
+    }
+
     // A picked colour reaches every piece; a cancelled picker keeps it.
     function test_colourOfThePieces() {
         start();
@@ -287,6 +322,7 @@ StageCase {
         for (const node of trussNodes())
             compare(node.couleur, Qt.color("#BBBBBB"));
         openCreator();
+        part("spinHor").value = 750;
         pickColor(Qt.color("#3060d0"));
         cancelPicker();
         keep("stagescope-truss-creator");

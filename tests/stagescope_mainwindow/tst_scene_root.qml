@@ -184,6 +184,55 @@ StageCase {
         controllerHeard(["select 101"]);
     }
 
+    // A selected light that goes leaves the selection: the count, the
+    // selection buttons and the tools follow, and the controller, which
+    // dropped the light, hears nothing more.
+    function test_aRemovedLightLeavesTheSelection_data() {
+        return [{
+                "tag": "deleted in the controller",
+                "how": "controller",
+                "left": []
+            }, {
+                "tag": "removed by the scene root",
+                "how": "sceneRoot",
+                "left": ["crate_1"]
+            }];
+    }
+
+    function test_aRemovedLightLeavesTheSelection(data) {
+        start();
+        const root = item("sceneRoot");
+        clickNode(fixture("101"));
+        clickNode(object("crate_1"));
+        compare(item("labelNb").text, "2");
+        controllerHeard(["select 101"]);
+        if (data.how === "controller") {
+            verify(stage.deleteFixture("101"));
+            tryVerify(() => !theScene.showLoading && root.tabProjector.length === 2 && root.findLight("101") < 0, 5000, "the fixture is gone");
+        } else {
+            root.removeLight("101");
+            compare(root.findLight("101"), -1);
+        }
+        compare(root.listeSelected.map(node => node.nameId), data.left);
+        const some = data.left.length > 0;
+        compare(item("tools").visible, some, "the tools");
+        compare(item("boutondeselect").visible, some, "the deselect button");
+        compare(item("labelNb").visible, some, "the count");
+        compare(item("drawerImage").visible, !some, "the drawer button");
+        compare(item("tools").nbselect, data.left.length);
+        if (some) {
+            compare(item("labelNb").text, String(data.left.length));
+            clickButton(item("boutondeselect"));
+            compare(root.listeSelected.length, 0);
+            verify(!item("labelNb").visible && item("drawerImage").visible);
+            controllerHeard(["select 101", "deselect all"]);
+        } else {
+            keep("stagescope-selected-fixture-deleted");
+            wait(0);
+            controllerHeard(["select 101"]);
+        }
+    }
+
     function test_freeKeys() {
         start();
         const root = item("sceneRoot");

@@ -29,6 +29,33 @@ StageCase {
         fail("no button " + text);
     }
 
+    // The text of a question or notice.
+    function shownText(dialog) {
+        for (let i = 0; i < dialog.contentChildren.length; ++i) {
+            const child = dialog.contentChildren[i];
+            if (child.text !== undefined)
+                return child.text;
+        }
+        fail("the dialog shows no text");
+    }
+
+    // Dismisses the notice with its OK button.
+    function dismissNotice() {
+        const notice = item("notice");
+        tryVerify(() => notice.opened);
+        drawn();
+        mouseClick(notice.standardButton(Dialog.Ok));
+        tryVerify(() => !notice.visible);
+    }
+
+    // An unsaved change: the crate moved.
+    function moveTheCrate() {
+        clickNode(object("crate_1"));
+        item("sceneRoot").translateDrag(10, 0, 0.1);
+        verify(!theScene.isSaved());
+        compare(saveIcon(), "save.svg red");
+    }
+
     function test_movesAndResizesReachTheSceneController() {
         start();
         win.x = 30;
@@ -148,8 +175,12 @@ StageCase {
                 verify(stage.reloadShow());
             tryVerify(() => question.opened, 5000, "the question comes");
             verify(win.visible);
+            // The question asks what Yes does.
+            compare(shownText(question), data.how === "quit" ? "Some changes are not saved. Save them before quitting?" : "Some changes are not saved. Save them before the light show changes?");
             if (data.tag === "quit, Yes, written")
                 keep("stagescope-quit-question");
+            if (data.tag === "reload, Yes, written")
+                keep("stagescope-reload-question");
             if (data.answer === "Escape") {
                 keyClick(Qt.Key_Escape);
             } else {
@@ -158,6 +189,11 @@ StageCase {
             if (data.askedAgain) {
                 tryVerify(() => !question.opened);
                 tryVerify(() => question.opened, 5000, "asked again");
+                // Behind the notice that tells why.
+                tryVerify(() => item("notice").opened);
+                verify(item("notice").z > question.z);
+                dismissNotice();
+                verify(question.opened);
             } else {
                 tryVerify(() => !question.visible);
             }
@@ -172,6 +208,87 @@ StageCase {
         compare(stage.quits(), data.quits);
         // A reload reads the scene afresh from its files.
         compare(theScene.isSaved(), data.icon === "save_ok.svg black" || data.reloads);
+    }
+
+    // A failed save keeps the button red and names each file it could not
+    // write; a broken scene file kept aside at the next save is named, and
+    // the save goes on.
+    function test_saveNotices_data() {
+        return [{
+                "tag": "not written",
+                "icon": "save.svg red",
+                "named": ["Stagescope.ini", "groups.xml", "objects.xml", "fixtures.xml"]
+            }, {
+                "tag": "broken file kept aside",
+                "broken": "objects.xml",
+                "icon": "save_ok.svg black",
+                "named": ["objects.xml.broken-"]
+            }];
+    }
+
+    function test_saveNotices(data) {
+        start();
+        const notice = item("notice");
+        if (data.broken) {
+            // Cut short: the show read afresh takes what parses.
+            verify(stage.writeSceneFile(data.broken, "<?xml version=\"1.0\"?>\n<Scene><Object Path=\"boxes/crate\" NameObject=\"crate_1\""));
+            verify(stage.reloadShow());
+            tryVerify(() => theScene.showLoading, 5000, "the show reloads");
+            tryVerify(() => !theScene.showLoading && item("sceneRoot").tabProjector.length === 3, 5000, "the show is loaded again");
+            verify(!notice.visible, "nothing to tell before the file is written over");
+        } else {
+            moveTheCrate();
+            verify(stage.breakSaveFolder());
+        }
+        clickButton(item("boutonSave"));
+        tryVerify(() => notice.opened, 5000, "a notice shows");
+        compare(saveIcon(), data.icon);
+        const text = shownText(notice);
+        for (const name of data.named)
+            verify(text.indexOf(data.broken ? name : theScene.getPathSave() + name) >= 0, "the notice names " + name + ": " + text);
+        keep("stagescope-notice-" + data.tag.replace(/ /g, "-"));
+        if (data.broken)
+            verify(stage.sceneFiles().some(file => file.startsWith(data.broken + ".broken-")), "the copy is there: " + stage.sceneFiles());
+        dismissNotice();
+        // The next failure shows anew, alone.
+        if (!data.broken) {
+            clickButton(item("boutonSave"));
+            tryVerify(() => notice.opened);
+            compare(shownText(notice), text);
+            dismissNotice();
+        }
+    }
+
+    // A save while the controller's show is reloaded writes nothing, keeps
+    // the button red and says why; once the show is complete a save
+    // writes the scene.
+    function test_saveWhileTheShowLoads() {
+        start();
+        moveTheCrate();
+        const notice = item("notice");
+        let pressed = false;
+        // The button pressed as soon as the reload begins.
+        const press = () => {
+            if (theScene.showLoading && !pressed) {
+                pressed = true;
+                item("boutonSave").clicked();
+            }
+        };
+        theScene.showLoadingChanged.connect(press);
+        verify(stage.reloadFixtures());
+        tryVerify(() => pressed, 5000, "the reload begins");
+        theScene.showLoadingChanged.disconnect(press);
+        tryVerify(() => notice.opened, 5000, "a notice shows");
+        compare(saveIcon(), "save.svg red");
+        verify(!theScene.isSaved());
+        verify(shownText(notice).indexOf("loading") >= 0, shownText(notice));
+        keep("stagescope-notice-show-loading");
+        tryVerify(() => !theScene.showLoading && item("sceneRoot").tabProjector.length === 3, 5000, "the show is complete");
+        dismissNotice();
+        clickButton(item("boutonSave"));
+        compare(saveIcon(), "save_ok.svg black");
+        verify(theScene.isSaved());
+        verify(!notice.visible);
     }
 
     // The tool bar and, in edit mode, the add button come back, written

@@ -10,6 +10,7 @@
 #include "App.h"
 #include "AppForm.h"
 #include "Fixtures.h"
+#include "FixturesForm.h"
 #include "TwoDViewForm.h"
 
 #include "Program.h"
@@ -223,6 +224,39 @@ public:
             return false;
         m_app->appForm()->stagescopeChangeLightShow();
         return true;
+    }
+
+    // The controller's patch changed: it asks for the show again, as its
+    // fixtures screen does after an edit.
+    Q_INVOKABLE bool reloadFixtures()
+    {
+        if (!m_app)
+            return false;
+        m_app->appForm()->stagescopeReloadFixtures();
+        return true;
+    }
+
+    // The controller's fixtures screen deletes a fixture, and tells the
+    // visualiser.
+    Q_INVOKABLE bool deleteFixture(const QString &id)
+    {
+        if (!m_app || !m_app->fixtures()->fixtureById(id))
+            return false;
+        m_app->fixturesForm()->deleteFixture(id);
+        return reloadFixtures();
+    }
+
+    // A file of the show's Stagescope folder written over, as a user or a
+    // crash might leave it.
+    Q_INVOKABLE bool writeSceneFile(const QString &name, const QString &content)
+    {
+        return m_scene && writeFile(m_scene->getPathSave() + name, content.toUtf8());
+    }
+
+    Q_INVOKABLE QStringList sceneFiles() const
+    {
+        return m_scene ? QDir(m_scene->getPathSave()).entryList(QDir::Files, QDir::Name)
+                       : QStringList();
     }
 
     // The controller changes to a show of its own, without fixtures, whose

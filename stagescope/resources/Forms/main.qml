@@ -64,6 +64,17 @@ ApplicationWindow {
         boutonSave.icon.color = "red";
     }
 
+    // What the scene controller has to tell the user (a save refused or
+    // failed, a broken file kept aside) joins what the notice already
+    // shows.
+    function showNotices() {
+        const taken = theScene.takeNotices();
+        if (taken.length === 0)
+            return;
+        notice.texts = notice.texts.concat(taken);
+        notice.open();
+    }
+
     title: qsTr("Stagescope")
     color: "#000000"
     visible: true
@@ -77,6 +88,8 @@ ApplicationWindow {
     onYChanged: theScene.setWinY(y)
     onWidthChanged: theScene.setWinWidth(width)
     onHeightChanged: theScene.setWinHeight(height)
+    // Notices raised before the window was there.
+    Component.onCompleted: showNotices()
     // The window ends only through the scene controller's quit sequence.
     onClosing: close => {
         close.accepted = false;
@@ -1258,6 +1271,9 @@ ApplicationWindow {
         function onNecessiteSave() {
             theWin.showUnsaved();
         }
+        function onNoticesChanged() {
+            theWin.showNotices();
+        }
         function onResetLight() {
             sceneRoot.deselectionnerAll();
             for (const n of sceneRoot.tabProjector) {
@@ -1487,6 +1503,32 @@ ApplicationWindow {
             anchors.fill: parent
             text: qsTr("Are you sure you want to delete this/theses objects?")
             wrapMode: Text.WordWrap
+        }
+    }
+
+    // The scene controller's notices, until the user has read them. Above
+    // the questions: a question asked again after a failed save opens
+    // behind the notice that tells why.
+    Dialog {
+        id: notice
+
+        property var texts: []
+
+        anchors.centerIn: Overlay.overlay
+        width: Math.min(500, theWin.width - 40)
+        modal: true
+        focus: true
+        z: 1
+        closePolicy: Popup.CloseOnEscape
+        title: qsTr("Warning")
+        standardButtons: Dialog.Ok
+        onClosed: texts = []
+
+        Label {
+            objectName: "noticeText"
+            width: notice.availableWidth
+            text: notice.texts.join("\n\n")
+            wrapMode: Text.Wrap
         }
     }
 
