@@ -31,6 +31,9 @@ StageCase {
 
     // The text of a question or notice.
     function shownText(dialog) {
+        const notice = findChild(dialog.contentItem, "noticeText");
+        if (notice)
+            return notice.text;
         for (let i = 0; i < dialog.contentChildren.length; ++i) {
             const child = dialog.contentChildren[i];
             if (child.text !== undefined)
@@ -192,6 +195,7 @@ StageCase {
                 // Behind the notice that tells why.
                 tryVerify(() => item("notice").opened);
                 verify(item("notice").z > question.z);
+                keep("stagescope-notice-over-question");
                 dismissNotice();
                 verify(question.opened);
             } else {

@@ -1520,15 +1520,23 @@ ApplicationWindow {
         focus: true
         z: 1
         closePolicy: Popup.CloseOnEscape
+        // Many notices scroll inside the window.
+        height: Math.min(implicitHeight, theWin.height - 40)
         title: qsTr("Warning")
         standardButtons: Dialog.Ok
         onClosed: texts = []
 
-        Label {
-            objectName: "noticeText"
-            width: notice.availableWidth
-            text: notice.texts.join("\n\n")
-            wrapMode: Text.Wrap
+        ScrollView {
+            anchors.fill: parent
+            contentWidth: availableWidth
+            clip: true
+
+            Label {
+                objectName: "noticeText"
+                width: notice.availableWidth
+                text: notice.texts.join("\n\n")
+                wrapMode: Text.Wrap
+            }
         }
     }
 
