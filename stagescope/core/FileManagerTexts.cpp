@@ -85,6 +85,9 @@ private:
         bool rgbInUse = false;
         bool cmyInUse = false;
         bool dimmerTaken = false;
+        // The channel that took the dimmer: its own "dimmer" range is that
+        // same dimmer, not a second one.
+        const Channel *dimmerChannel = nullptr;
     };
 
     void readModel()
@@ -207,10 +210,12 @@ private:
         // offset from the fixture's address.
         bool ignored = !FileManager::keepColorChannel(name, state.rgbInUse, state.cmyInUse);
         if (!ignored && name == QLatin1String("dimmer")) {
-            if (state.dimmerTaken)
+            if (state.dimmerTaken) {
                 ignored = true;
-            else
+            } else {
                 state.dimmerTaken = true;
+                state.dimmerChannel = channel;
+            }
         }
         if (ignored)
             channel->setType(ChannelType::None);
@@ -255,10 +260,12 @@ private:
         // One dimmer per fixture: its first dimmer channel or dimmer level.
         bool keep = !channel->isContinuous() && !ignoredChannel;
         if (keep && name == QLatin1String("dimmer")) {
-            if (state.dimmerTaken)
-                keep = false;
-            else
+            if (!state.dimmerTaken) {
                 state.dimmerTaken = true;
+                state.dimmerChannel = channel;
+            } else if (state.dimmerChannel != channel) {
+                keep = false;
+            }
         }
         if (keep)
             profile->addLevel(position, std::move(level));

@@ -297,14 +297,16 @@ private:
     bool dmxChanged = false;
     QVector3D newLightPosition {-3.0f, 3.0f, 0.0f};
     QString nameShow;
+    // The scene, the placements and the save folder are those of nameShow;
+    // false at start and once the placements were dropped for a reload.
+    bool sceneOfShow = false;
     int m_totalFaces = 0;
     bool quitDone = false;
     bool m_showLoading = false;
     QStringList m_notices;
 
     // Profiles and patch entries a new show took out of the lists while
-    // lights still point at them (after an empty show name the lights
-    // stay); freed once the light list is next emptied.
+    // lights still point at them; freed once the light list is emptied.
     ProfileList retiredProfiles;
     PatchList retiredPatches;
     // Per universe: no frame of it has been mapped since the count came,

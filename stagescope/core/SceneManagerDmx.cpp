@@ -23,6 +23,16 @@ const int kMaxUniverses = 256;
 // what the first frame is compared with.
 const char kCurrentFill = char(181);
 const char kPreviousFill = char(210);
+
+// The shutter's level names ("open", "closed", "strobe") are also the names
+// of other channels' levels: an open prism or iris says nothing about the
+// shutter. They count on a shutter or strobe channel, and on a dimmer channel
+// with a strobe range.
+bool drivesShutter(const Channel *channel)
+{
+    return channel->type() == ChannelType::Shutter || channel->type() == ChannelType::Dimmer
+        || channel->name() == QLatin1String("strobe");
+}
 } // namespace
 
 void SceneManager::onLoadNbUnivers(int count)
@@ -122,6 +132,17 @@ void SceneManager::presetMapping(int numProj, const Channel *channel, const Leve
     const int rotation
         = (type == ChannelType::GoboWheel2 || type == ChannelType::GoboRotate2) ? 1 : 0;
     const bool goboWheel = type == ChannelType::GoboWheel || type == ChannelType::GoboWheel2;
+
+    switch (level->preset()) {
+    case LevelPreset::Open:
+    case LevelPreset::Closed:
+    case LevelPreset::Strobe:
+        if (!drivesShutter(channel))
+            return;
+        break;
+    default:
+        break;
+    }
 
     switch (level->preset()) {
     case LevelPreset::Open:

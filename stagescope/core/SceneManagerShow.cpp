@@ -31,7 +31,7 @@ void SceneManager::onLoadShow(QString lightshow)
     setShowLoading(true);
     fileManager->resetGobos();
     // The lights still point at the old entries; they are freed once the
-    // light list is emptied, which an empty show name does not do.
+    // light list is emptied.
     for (auto &profile : profiles)
         retiredProfiles.push_back(std::move(profile));
     profiles.clear();
@@ -52,28 +52,19 @@ void SceneManager::loadContinue(QString name)
 {
     if (quitDone)
         return;
-    if (!FileManager::isOneFolderName(name)) {
-        // No show, or a name that would reach outside the shows' folder:
-        // an empty scene, and no save folder, so that no later save writes
-        // it over the previous show's files. The file manager logs a name
-        // it refuses.
-        resetSceneSettings();
-        deleteDecorObjects();
-        fileManager->openLightShow(name);
-        emit sceneLoaded();
-        return;
-    }
-
-    if (name == nameShow) {
+    if (sceneOfShow && name == nameShow) {
         // The same show again: its scene stays, the lights are rebuilt at
         // their stored placements.
         lighting->resetLights(false);
         releaseRetired();
         emit resetLight();
-        nameShow = name;
         return;
     }
 
+    // Another show replaces the scene and the lights. A name that is not one
+    // folder name (none, or one that would reach outside the shows' folder)
+    // gets no save folder, so that no later save writes it over the previous
+    // show's files; the file manager logs a name it refuses.
     resetSceneSettings();
     deleteDecorObjects();
     lighting->resetLights(true);
@@ -81,6 +72,7 @@ void SceneManager::loadContinue(QString name)
     fileManager->openLightShow(name);
     openShowFiles();
     nameShow = name;
+    sceneOfShow = true;
     emit sceneLoaded();
     objectsModified = false;
     pathModified = false;
@@ -252,6 +244,7 @@ void SceneManager::reinitlightContinue()
     // The placements are gone: the answer must read them from the show's
     // files again, even when it names the show already on view.
     nameShow.clear();
+    sceneOfShow = false;
     emit resetLight();
     if (communication)
         communication->sendTcp(QStringLiteral("GET_LIGHTSHOW"));

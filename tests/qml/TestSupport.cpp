@@ -3,6 +3,7 @@
 #include "App.h"
 #include "BoardsForm.h"
 #include "Fixtures.h"
+#include "GeneratorForm.h"
 
 #include <RtMidi.h>
 
@@ -224,6 +225,15 @@ int TestSupport::patchWrites() const
 bool TestSupport::patchWritePending() const
 {
     return m_app && m_app->fixtures() && m_app->fixtures()->hasPendingSave();
+}
+
+int TestSupport::generatorPlayTime() const
+{
+    GeneratorForm *form = m_app ? m_app->generatorForm() : nullptr;
+    if (!form)
+        return -1;
+    QMutexLocker locker(form->mutex());
+    return int(form->project()->time);
 }
 
 QString TestSupport::makeScratchFolder()

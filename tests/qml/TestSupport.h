@@ -104,6 +104,9 @@ public:
     // write waits for the end of the event loop's turn.
     Q_INVOKABLE int patchWrites() const;
     Q_INVOKABLE bool patchWritePending() const;
+    // The generator's play time in milliseconds: it advances only while the
+    // project plays, whatever else makes the generator step.
+    Q_INVOKABLE int generatorPlayTime() const;
 
     // ---- stores ----
     Q_INVOKABLE QVariant readSetting(const QString &key) const;

@@ -338,13 +338,20 @@ MainWindowCase {
         clickSwitch(win.beamsSwitch);
         verify(appFormHandler.showBeams("Generator"));
         compare(page.memoShowBeams, true);
+        // With Beams on the generator steps and repaints without Play; only
+        // Play moves its time on.
+        const stepped = drawSpy.count;
+        tryVerify(() => drawSpy.count >= stepped + 3, 5000, "the beams' steps");
+        compare(testSupport.generatorPlayTime(), 0);
         mouseClick(page.playButton);
 
         keyClick(Qt.Key_F2);
         compare(currentPage(), 1);
         verify(!appFormHandler.showBeams("Generator"), "the beams go off");
         const count = drawSpy.count;
+        const time = testSupport.generatorPlayTime();
         tryVerify(() => drawSpy.count >= count + 3, 5000, "the play steps go on");
+        tryVerify(() => testSupport.generatorPlayTime() >= time + 150, 5000, "the play time goes on");
         compare(page.playButton.pause, true);
 
         keyClick(Qt.Key_F6);

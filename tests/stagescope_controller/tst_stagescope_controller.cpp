@@ -1,11 +1,14 @@
 // The visualiser's core against the controller's own core in one process:
-// the light show it answers with, the greeting, the frames of the faders
-// routed to the visualiser, selections both ways and the controller's quit.
+// the light show it answers with, the greeting, the frames of the faders and
+// of the generator routed to the visualiser, selections both ways and the
+// controller's quit.
 
 #include "App.h"
 #include "AppForm.h"
 #include "FadersForm.h"
 #include "Fixtures.h"
+#include "GeneratorForm.h"
+#include "GeneratorPoint.h"
 #include "TwoDViewForm.h"
 
 #include "Communication.h"
@@ -69,6 +72,7 @@ private slots:
 
     void showArrivesAndFramesFollow();
     void fadersForTheVisualiserOnly();
+    void generatorFramesReachTheVisualiser();
     void selectionsBothWays();
     void controllerQuits();
     void quitterEndsThePeer();
@@ -171,6 +175,50 @@ void TestStagescopeController::fadersForTheVisualiserOnly()
     QTest::qWait(300);
     QCOMPARE(m_dmx, (QStringList {"dimmerChanged(0,1)", "panChanged(0,128)"}));
     QCOMPARE(m_log, QStringList {"refreshDMX()"});
+}
+
+// A generator project played with its dimmer channel selected: a ramp over
+// one second, so the visualiser's light dims up step after step.
+void TestStagescopeController::generatorFramesReachTheVisualiser()
+{
+    QTRY_COMPARE(m_dmx.size(), 6);
+    m_dmx.clear();
+    GeneratorForm *form = m_app->generatorForm();
+    form->init();
+    form->createSelectedFixtures({"101"});
+    const QVariantList channels = form->getChannelsList();
+    short dimmer = -1;
+    for (int i = 0; i < channels.size(); ++i) {
+        if (channels.at(i).toMap().value("name") == "dimmer")
+            dimmer = short(i);
+    }
+    QVERIFY(dimmer >= 0);
+    {
+        QMutexLocker locker(form->mutex());
+        GeneratorProject *project = form->project();
+        project->Duration = 1000;
+        GeneratorPoint from;
+        from.transition = GeneratorPoint::TransitionLine;
+        GeneratorPoint to;
+        to.time = to.x = 65535;
+        to.y = 0xFF00;
+        GeneratorChannel &channel = project->channels[dimmer];
+        channel.points = {from, to};
+        for (GeneratorFixture &fixture : project->fixtures)
+            fixture.channels[channel.index].points = {from, to};
+    }
+    form->setCurrentChannel(dimmer);
+    form->selectChannel(dimmer, true);
+    m_app->appForm()->setStream3D("Generator", true);
+    form->play();
+
+    // Frames follow the play steps: several levels of the ramp arrive, and
+    // nothing but the played dimmer changes.
+    const auto levels = [this] { return QSet<QString>(m_dmx.cbegin(), m_dmx.cend()).size(); };
+    QTRY_VERIFY_WITH_TIMEOUT(levels() >= 4, 5000);
+    form->stop();
+    for (const QString &change : std::as_const(m_dmx))
+        QVERIFY2(change.startsWith("dimmerChanged(0,"), qPrintable(change));
 }
 
 void TestStagescopeController::selectionsBothWays()

@@ -81,6 +81,10 @@ private slots:
     void quitterRunsOnce();
     void save_data();
     void save();
+    void failedSaveIsNoticed_data();
+    void failedSaveIsNoticed();
+    void brokenFileKeptIsNoticed_data();
+    void brokenFileKeptIsNoticed();
     void reinitIP_data();
     void reinitIP();
     void notices();
@@ -305,6 +309,78 @@ void TestStagescopeManager::save()
     for (const QString &file : kSceneFiles)
         QVERIFY(!QFileInfo::exists(file));
     QCOMPARE(notices.size(), 2);
+}
+
+void TestStagescopeManager::failedSaveIsNoticed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("placements") << "fixtures.xml";
+    QTest::newRow("stage settings") << "Stagescope.ini";
+}
+
+// A folder where a scene file should be: that file is named, the others are
+// written, and the scene stays unsaved until a save writes all four.
+void TestStagescopeManager::failedSaveIsNoticed()
+{
+    QFETCH(QString, file);
+    writeSilentController();
+    SceneManager scene;
+    scene.loadContinue("show1");
+    const QString folder = scene.getPathSave();
+    QVERIFY(QDir(folder).mkpath(file));
+    scene.setObjectsModified(true);
+    QSignalSpy noticed(&scene, &SceneManager::noticesChanged);
+
+    QVERIFY(!scene.save());
+    QVERIFY(!scene.isSaved());
+    QCOMPARE(noticed.size(), 1);
+    QCOMPARE(scene.takeNotices(),
+        QStringList {"Could not write " + folder + file + ": the scene is not saved."});
+    for (const QString &other : kSceneFiles)
+        QCOMPARE(QFileInfo(folder + other).isFile(), other != file);
+
+    QVERIFY(QDir(folder + file).removeRecursively());
+    QVERIFY(scene.save());
+    QVERIFY(scene.isSaved());
+    QVERIFY(scene.takeNotices().isEmpty());
+}
+
+void TestStagescopeManager::brokenFileKeptIsNoticed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("decor objects") << "objects.xml" << QByteArray("<Scene><Object Path=\"chair\"");
+    QTest::newRow("groups") << "groups.xml" << QByteArray("<Root><Groups><Group Name=");
+    QTest::newRow("placements") << "fixtures.xml" << QByteArray("<Patch><Object Id=\"1\"");
+    QTest::newRow("stage settings") << "Stagescope.ini" << QByteArray("[Scene]\nSize 1|2|3\n");
+}
+
+// A scene file read only in part is kept aside at the first save over it,
+// and the window is told which copy holds it.
+void TestStagescopeManager::brokenFileKeptIsNoticed()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    writeSilentController();
+    const QString folder = home() + "LightShows/show1/Stagescope/";
+    writeFile(folder + file, content);
+    SceneManager scene;
+    scene.loadContinue("show1");
+    QCOMPARE(scene.getPathSave(), folder);
+    QVERIFY(scene.takeNotices().isEmpty());
+
+    QVERIFY(scene.save());
+    const QStringList copies = QDir(folder).entryList({file + ".broken-*"});
+    QCOMPARE(copies.size(), 1);
+    QFile copy(folder + copies.first());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), content);
+    QCOMPARE(scene.takeNotices(),
+        QStringList {file + " could not be read and was kept as " + copies.first() + "."});
+
+    // Kept once: the file written since is whole.
+    QVERIFY(scene.save());
+    QVERIFY(scene.takeNotices().isEmpty());
 }
 
 void TestStagescopeManager::reinitIP_data()

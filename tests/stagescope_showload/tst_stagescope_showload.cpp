@@ -3,8 +3,11 @@
 // is told along the way. The controller is played by the test on loopback.
 
 #include "Communication.h"
+#include "ElementManager.h"
 #include "FakeController.h"
 #include "FileManager.h"
+#include "Groupe.h"
+#include "GroupeModel.h"
 #include "LightManager.h"
 #include "Patch.h"
 #include "SceneInfo.h"
@@ -12,6 +15,7 @@
 #include "SceneSignals.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QtTest>
@@ -51,6 +55,10 @@ QList<QByteArray> showLines(const QByteArray &name, const QList<Fixture> &fixtur
     return lines;
 }
 
+const QString kStillLoading = QStringLiteral(
+    "The light show is still loading: nothing was saved. Save again once it has loaded.");
+const QStringList kSceneFiles {"Stagescope.ini", "groups.xml", "objects.xml", "fixtures.xml"};
+
 QString home()
 {
     return QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
@@ -74,10 +82,11 @@ private slots:
     void changeOfShowWithoutChanges();
     void fixtureWithoutModel();
     void removedLightStillExistsForTheMarkup();
-    void emptyNameKeepsLightsAndLeavesNoSaveFolder();
     void unusableNames_data();
     void unusableNames();
     void endWithoutLights();
+    void saveWhileLoadingWritesNothing_data();
+    void saveWhileLoadingWritesNothing();
 
 private:
     // Sends a show and waits for its end (the greeting that follows it).
@@ -88,6 +97,8 @@ private:
     QList<QVector3D> lightPositions() const;
     QStringList lightIds() const;
     QStringList placementIds() const;
+    // The bytes of the scene files in the show's folder, by name.
+    QHash<QString, QByteArray> sceneFiles(const QString &folder) const;
 
     std::unique_ptr<FakeController> m_controller;
     std::unique_ptr<SceneManager> m_scene;
@@ -146,6 +157,16 @@ QStringList TestStagescopeShowLoad::lightIds() const
     for (const auto &light : m_lighting->lights())
         ids << light->id();
     return ids;
+}
+
+QHash<QString, QByteArray> TestStagescopeShowLoad::sceneFiles(const QString &folder) const
+{
+    QHash<QString, QByteArray> files;
+    for (const QString &name : kSceneFiles) {
+        QFile file(folder + name);
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("none"));
+    }
+    return files;
 }
 
 QStringList TestStagescopeShowLoad::placementIds() const
@@ -292,45 +313,11 @@ void TestStagescopeShowLoad::removedLightStillExistsForTheMarkup()
     QCOMPARE(m_lighting->fixtureAddress(0), 4);
 }
 
-void TestStagescopeShowLoad::emptyNameKeepsLightsAndLeavesNoSaveFolder()
-{
-    load("Show A", {{"101"}, {"102", 2, 511}});
-    const QString showFolder = m_scene->getFileManager()->getPathSave();
-    m_scene->getSceneInfo()->setIntensity(0.9f);
-    m_log.clear();
-
-    QSignalSpy loaded(m_scene.get(), &SceneManager::sceneLoaded);
-    m_controller->sendLines({"LIGHTSHOW|"});
-    QVERIFY(loaded.wait());
-    QCOMPARE(m_log, QStringList {"sceneLoaded()"});
-    QCOMPARE(m_scene->getSceneInfo()->getIntensity(), 0.5f);
-    QCOMPARE(m_lighting->getNbLights(), 2);
-    QCOMPARE(m_scene->getNameShow(), QStringLiteral("  Show A"));
-    // The show left kept its settings; this scene has nowhere to be saved.
-    QVERIFY(QFileInfo::exists(showFolder + "Stagescope.ini"));
-    QVERIFY(m_scene->getFileManager()->getPathSave().isEmpty());
-
-    // The gate is still open: frames reach the lights of the old show,
-    // whose models and patch entries must still be there.
-    QStringList dmx;
-    scenesignals::recordDmx(m_scene.get(), &dmx);
-    m_controller->sendFrame(0, QByteArray(1, char(255)));
-    QByteArray second(512, '\0');
-    second[511] = char(7);
-    m_controller->sendFrame(1, second);
-    QVERIFY(QTest::qWaitFor([&] { return dmx.size() == 5; }, 5000));
-    QCOMPARE(dmx,
-        (QStringList {"dimmerChanged(0,1)", "panChanged(0,0)", "tiltChanged(0,0)",
-            "dimmerChanged(1,0)", "panChanged(1,7)"}));
-
-    // The next show with a name replaces them.
-    load("Show B", {{"201"}});
-    QCOMPARE(lightIds(), QStringList {"201"});
-}
-
 void TestStagescopeShowLoad::unusableNames_data()
 {
     QTest::addColumn<QByteArray>("name");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("colon") << QByteArray("Live: 1");
     QTest::newRow("parent") << QByteArray("..");
     QTest::newRow("outside") << QByteArray("../x");
     QTest::newRow("below") << QByteArray("a/b");
@@ -338,18 +325,50 @@ void TestStagescopeShowLoad::unusableNames_data()
     QTest::newRow("drive") << QByteArray("C:x");
 }
 
+// A show whose name cannot be a folder is still a show: it replaces the
+// lights and the scene, is reloaded like any other, and writes nothing.
 void TestStagescopeShowLoad::unusableNames()
 {
     QFETCH(QByteArray, name);
-    load("Show A", {{"101"}});
+    load("Show A", {{"101"}, {"102", 1, 4}});
+    m_scene->getSceneInfo()->setIntensity(0.9f);
+    QVERIFY(m_scene->save());
+    const QString showA = m_scene->getFileManager()->getPathSave();
+    const auto saved = sceneFiles(showA);
     m_log.clear();
-    load(name, {{"101"}, {"102", 1, 4}});
+
+    load(name, {{"101"}, {"102", 1, 4}, {"103", 1, 7}});
     QCOMPARE(m_log.first(), QStringLiteral("sceneLoaded()"));
+    QCOMPARE(lightIds(), (QStringList {"101", "102", "103"}));
+    QCOMPARE(lightPositions(), (QList<QVector3D> {{-3, 3, 0}, {-2.5f, 3, 0}, {-2, 3, 0}}));
+    QCOMPARE(m_scene->getSceneInfo()->getIntensity(), 0.5f);
     QVERIFY(m_scene->getFileManager()->getPathSave().isEmpty());
+    QVERIFY(!m_scene->save());
+    QVERIFY(m_scene->getCommunication()->isDmxAccepted());
+
+    // The controller re-patched: the lights come back where they stood.
+    m_lighting->setPositionId("102", QVector3D(1, 2, 3));
+    m_controller->command("RELOAD_FIXTURES");
+    QVERIFY(m_controller->waitRequests(2));
+    load(name, {{"101"}, {"102", 1, 4}});
+    QCOMPARE(lightIds(), (QStringList {"101", "102"}));
+    QCOMPARE(lightPositions(), (QList<QVector3D> {{-3, 3, 0}, {1, 2, 3}}));
+
+    // Frames reach the lights of this show.
+    QStringList dmx;
+    scenesignals::recordDmx(m_scene.get(), &dmx);
+    m_controller->sendFrame(0, QByteArray(4, char(255)));
+    QVERIFY(QTest::qWaitFor([&] { return dmx.size() == 6; }, 5000));
+    QCOMPARE(dmx.first(), QStringLiteral("dimmerChanged(0,1)"));
+    QCOMPARE(dmx.at(3), QStringLiteral("dimmerChanged(1,1)"));
+
+    // Nothing was written anywhere, not even into the show left before.
+    load("Show B", {{"201"}});
+    QCOMPARE(sceneFiles(showA), saved);
     QCOMPARE(QDir(home()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
         (QStringList {"LightShows", "param.ini"}));
     QCOMPARE(QDir(home() + "LightShows").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-        QStringList {"Show A"});
+        (QStringList {"Show A", "Show B"}));
 }
 
 void TestStagescopeShowLoad::endWithoutLights()
@@ -359,6 +378,74 @@ void TestStagescopeShowLoad::endWithoutLights()
     QVERIFY(!m_scene->getCommunication()->isDmxAccepted());
     QVERIFY(m_scene->getAllGobos().isNull());
     QCOMPARE(m_controller->datagrams, QList<QByteArray> {"STAGESCOPE|HELLO|"});
+}
+
+void TestStagescopeShowLoad::saveWhileLoadingWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<bool>("midAnswer");
+    QTest::newRow("change, before the answer") << QByteArray("CHANGE_LIGHTSHOW") << false;
+    QTest::newRow("change, scene read") << QByteArray("CHANGE_LIGHTSHOW") << true;
+    QTest::newRow("reload, before the answer") << QByteArray("RELOAD_FIXTURES") << false;
+    QTest::newRow("reload, scene read") << QByteArray("RELOAD_FIXTURES") << true;
+}
+
+// From the controller's reload request until the show is complete the light
+// list is being rebuilt: a save then would write the placements of the
+// lights built so far, none at first.
+void TestStagescopeShowLoad::saveWhileLoadingWritesNothing()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(bool, midAnswer);
+    const QList<Fixture> fixtures {{"101"}, {"102", 1, 4}, {"103", 2, 1}};
+    load("Show A", fixtures);
+    m_lighting->setPositionId("101", QVector3D(1, 2, 3));
+    m_lighting->setPositionId("103", QVector3D(-4, 0.5f, 2));
+    // A large scene, so that reading it again takes a while.
+    auto *elements = m_scene->getElements();
+    for (int i = 0; i < 4000; ++i) {
+        elements->addElement(QString("box%1").arg(i), QVector3D(i % 50, 0, i / 50), {}, {},
+            {1, 1, 1}, QColor(1, 2, 3), "../Stagescope/elements/objects/box.obj", "box", {});
+    }
+    for (int i = 0; i < 2000; ++i) {
+        m_scene->getGroupeModel()->append(new stagescope::Groupe(
+            QString("group%1").arg(i), {}, QString("box%1|box%2|").arg(i).arg(i + 2000)));
+    }
+    QVERIFY(m_scene->save());
+    const QString folder = m_scene->getFileManager()->getPathSave();
+    const auto saved = sceneFiles(folder);
+    QVERIFY(saved.value("fixtures.xml").contains("Position=\"1|2|-3\""));
+    QVERIFY(!m_scene->showLoading());
+
+    QSignalSpy loading(m_scene.get(), &SceneManager::showLoadingChanged);
+    QSignalSpy noticed(m_scene.get(), &SceneManager::noticesChanged);
+    m_controller->command(command);
+    QVERIFY(m_controller->waitRequests(2));
+    QVERIFY(m_scene->showLoading());
+    QList<QByteArray> lines = showLines("Show A", fixtures);
+    if (midAnswer) {
+        // The scene and the models are read, the fixtures are yet to come.
+        m_controller->sendLines(lines.mid(0, 4));
+        lines = lines.mid(4);
+        QVERIFY(QTest::qWaitFor([this] { return m_scene->getProfiles().size() == 2; }, 5000));
+    }
+
+    QVERIFY(!m_scene->save());
+    QCOMPARE(noticed.count(), 1);
+    QCOMPARE(m_scene->takeNotices(), QStringList {kStillLoading});
+    QVERIFY(m_scene->takeNotices().isEmpty());
+    QCOMPARE(sceneFiles(folder), saved);
+
+    m_controller->sendLines(lines);
+    ++m_hellos;
+    QVERIFY(QTest::qWaitFor(
+        [this] { return m_controller->datagrams.count("STAGESCOPE|HELLO|") == m_hellos; }, 5000));
+    QVERIFY(!m_scene->showLoading());
+    QCOMPARE(loading.count(), 2);
+    QCOMPARE(lightPositions(), (QList<QVector3D> {{1, 2, 3}, {-2.5f, 3, 0}, {-4, 0.5f, 2}}));
+    QVERIFY(m_scene->save());
+    QCOMPARE(sceneFiles(folder).value("fixtures.xml"), saved.value("fixtures.xml"));
+    QVERIFY(m_scene->takeNotices().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStagescopeShowLoad)
