@@ -62,7 +62,22 @@ void ControlServers::close()
     m_abletonLinkSocket.close();
     m_clients.clear();
     m_os2lBuffers.clear();
+    m_outputs.clear();
     m_extAppBuffers.clear();
     m_extAppServer.close();
     m_os2lServer.close();
+}
+
+const OutputBound *ControlServers::output(QTcpSocket *socket) const
+{
+    const auto found = m_outputs.find(socket);
+    return found == m_outputs.end() ? nullptr : &found->second;
+}
+
+bool ControlServers::send(QTcpSocket *socket, const QByteArray &answer)
+{
+    const auto found = m_outputs.find(socket);
+    if (found == m_outputs.end())
+        return false;
+    return found->second.write(answer);
 }
