@@ -34,8 +34,8 @@ bool OutputBound::write(const QByteArray &answer)
     if (!m_dropping) {
         m_dropping = true;
         qWarning().noquote() << QStringLiteral(
-            "%1 : %2 does not read its answers: more than %3 KiB wait for it, further "
-            "answers are dropped")
+            "%1 : %2 does not read: what waits to be sent to it has reached the bound of "
+            "%3 KiB, further messages to it are dropped")
                                     .arg(m_logPrefix, peer())
                                     .arg(m_limits.bytes / 1024);
         m_grace.start();
@@ -50,8 +50,7 @@ void OutputBound::graceOver()
         m_dropping = false;
         return;
     }
-    qWarning().noquote() << QStringLiteral("%1 : %2 has not read its answers for %3 s, "
-                                           "disconnected")
+    qWarning().noquote() << QStringLiteral("%1 : %2 has not read for %3 s, disconnected")
                                 .arg(m_logPrefix, peer())
                                 .arg(m_limits.graceMs / 1000.0);
     // Later, from the event loop: the disconnect ends the client, and with

@@ -359,7 +359,7 @@ void TestControlServers::answersResumeWholeOnceTheClientReads()
     for (int i = 0; i < 10; ++i)
         QVERIFY(!write(answer()));
     QVERIFY(output.waiting() <= bound);
-    QCOMPARE(logCount({"Test : ", "does not read its answers", "64 KiB"}), 1);
+    QCOMPARE(logCount({"Test : ", "does not read: ", "64 KiB"}), 1);
 
     // It reads again: what waited goes out, then the answers after it,
     // even one larger than the bound when nothing waits.
@@ -396,7 +396,7 @@ void TestControlServers::clientThatDoesNotReadIsHeldToTheBound()
     QSignalSpy gone(peer.data(), &QTcpSocket::disconnected);
     // Until the grace period ends the client and its bound with it.
     auto output = [&]() -> const OutputBound * { return peer ? m_servers->output(peer) : nullptr; };
-    const QStringList dropLine {"App::extAppSendData : ", "does not read its answers"};
+    const QStringList dropLine {"App::extAppSendData : ", "does not read: "};
 
     // It asks for the light show again and again and never reads; each
     // request is answered (or dropped) before the next.
@@ -444,9 +444,7 @@ void TestControlServers::clientThatDoesNotReadIsHeldToTheBound()
 
     // Past the bound through the grace period: disconnected, with a line.
     QVERIFY(!gone.isEmpty() || gone.wait(10000));
-    QCOMPARE(
-        logCount({"App::extAppSendData : ", "has not read its answers for 0.3 s, disconnected"}),
-        1);
+    QCOMPARE(logCount({"App::extAppSendData : ", "has not read for 0.3 s, disconnected"}), 1);
     QTRY_COMPARE(m_servers->clients().size(), 1);
     QCOMPARE(reader.socket.state(), QAbstractSocket::ConnectedState);
 }
@@ -462,7 +460,7 @@ void TestControlServers::os2lFeedbackIsHeldToTheBound()
     QVERIFY(peer);
     peer->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
     QSignalSpy gone(peer.data(), &QTcpSocket::disconnected);
-    const QStringList dropLine {"App::os2lSendFeedback : ", "does not read its answers"};
+    const QStringList dropLine {"App::os2lSendFeedback : ", "does not read: "};
 
     // A fader moving on and on: every change goes to both clients.
     QByteArray expected;
