@@ -60,6 +60,16 @@ void ControlServers::joinAbletonLinkGroup(bool loopbackOnly)
 void ControlServers::close()
 {
     m_abletonLinkSocket.close();
+    // The clients go now. Their handlers edit the tables emptied here: they
+    // are cut first, since a socket still open when its server is freed
+    // (with this object, after these tables) closes then and tells of it.
+    const QList<QTcpSocket *> sockets = m_clients.keys();
+    for (QTcpSocket *socket : sockets) {
+        QObject::disconnect(socket, &QTcpSocket::readyRead, socket, nullptr);
+        QObject::disconnect(socket, &QTcpSocket::disconnected, socket, nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
     m_clients.clear();
     m_os2lBuffers.clear();
     m_outputs.clear();

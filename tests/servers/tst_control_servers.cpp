@@ -192,6 +192,7 @@ private slots:
     void answersResumeWholeOnceTheClientReads();
     void clientThatDoesNotReadIsHeldToTheBound();
     void os2lFeedbackIsHeldToTheBound();
+    void closingDropsTheClients();
 
 private:
     // Starts the servers afresh, with these bounds for their clients.
@@ -486,6 +487,21 @@ void TestControlServers::os2lFeedbackIsHeldToTheBound()
     QVERIFY(!gone.isEmpty() || gone.wait(10000));
     QCOMPARE(logCount({"App::os2lSendFeedback : ", "disconnected"}), 1);
     QTRY_COMPARE(m_servers->os2lClientCount(), size_t(1));
+}
+
+void TestControlServers::closingDropsTheClients()
+{
+    Client os2l(m_ports.os2l);
+    Client extApp(m_ports.extApp);
+    QTRY_COMPARE(m_servers->clients().size(), 2);
+    QSignalSpy os2lGone(&os2l.socket, &QTcpSocket::disconnected);
+    QSignalSpy extAppGone(&extApp.socket, &QTcpSocket::disconnected);
+
+    m_servers->close();
+    QVERIFY(!os2lGone.isEmpty() || os2lGone.wait(5000));
+    QVERIFY(!extAppGone.isEmpty() || extAppGone.wait(5000));
+    QCOMPARE(m_servers->clients().size(), 0);
+    QCOMPARE(m_servers->os2lClientCount(), size_t(0));
 }
 
 QTEST_GUILESS_MAIN(TestControlServers)
