@@ -406,7 +406,7 @@ void TestControlServers::clientThatDoesNotReadIsHeldToTheBound()
         stuck.socket.write("GET_LIGHTSHOW\r\n");
         stuck.socket.flush();
         QDeadlineTimer deadline(10000);
-        while (m_lightShow.answers() == before && !deadline.hasExpired())
+        while (m_lightShow.answers() == before && output() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (const OutputBound *bounded = output())
             QVERIFY2(bounded->waiting() <= bound, qPrintable(QString::number(bounded->waiting())));
@@ -414,7 +414,8 @@ void TestControlServers::clientThatDoesNotReadIsHeldToTheBound()
     for (int asked = 0; logCount(dropLine) == 0 && asked < 1000 && !QTest::currentTestFailed();
          ++asked)
         ask();
-    for (int asked = 0; asked < 10 && !QTest::currentTestFailed(); ++asked)
+    // More requests, while it lasts: still one line.
+    for (int asked = 0; asked < 10 && output() && !QTest::currentTestFailed(); ++asked)
         ask();
     QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(logCount(dropLine), 1);
