@@ -60,9 +60,34 @@ void ControlServers::joinAbletonLinkGroup(bool loopbackOnly)
 void ControlServers::close()
 {
     m_abletonLinkSocket.close();
+    // The clients go now. Their handlers edit the tables emptied here: they
+    // are cut first, since a socket still open when its server is freed
+    // (with this object, after these tables) closes then and tells of it.
+    const QList<QTcpSocket *> sockets = m_clients.keys();
+    for (QTcpSocket *socket : sockets) {
+        QObject::disconnect(socket, &QTcpSocket::readyRead, socket, nullptr);
+        QObject::disconnect(socket, &QTcpSocket::disconnected, socket, nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
     m_clients.clear();
     m_os2lBuffers.clear();
+    m_outputs.clear();
     m_extAppBuffers.clear();
     m_extAppServer.close();
     m_os2lServer.close();
+}
+
+const OutputBound *ControlServers::output(QTcpSocket *socket) const
+{
+    const auto found = m_outputs.find(socket);
+    return found == m_outputs.end() ? nullptr : &found->second;
+}
+
+bool ControlServers::send(QTcpSocket *socket, const QByteArray &answer)
+{
+    const auto found = m_outputs.find(socket);
+    if (found == m_outputs.end())
+        return false;
+    return found->second.write(answer);
 }

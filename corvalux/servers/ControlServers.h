@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardFeedback.h"
+#include "OutputBound.h"
 #include "PendingBytes.h"
 
 #include <QHash>
@@ -58,6 +59,13 @@ public:
     // Drops every client and stops listening.
     void close();
 
+    // The bound on what waits to be sent to each client, for the clients
+    // that connect from now on (tests choose small ones).
+    void setOutputLimits(const OutputBound::Limits &limits) { m_outputLimits = limits; }
+    // What waits for a client of either server; null for a socket that is
+    // not a client.
+    const OutputBound *output(QTcpSocket *socket) const;
+
     // ---- BoardFeedback ----
     void os2lSendFeedback(const QString &notice, const QString &itemId) override;
     void os2lSendButtonChange(const QString &itemId, bool on) override;
@@ -96,6 +104,8 @@ public:
 private:
     void extAppNewConnection();
     void os2lNewConnection();
+    // Queues an answer within the client's bound; true when queued.
+    bool send(QTcpSocket *socket, const QByteArray &answer);
     void joinAbletonLinkGroup(bool loopbackOnly);
 
     BoardControl *m_boards;
@@ -111,6 +121,9 @@ private:
     // stay put while other clients come and go.
     std::unordered_map<QTcpSocket *, PendingBytes> m_extAppBuffers;
     std::unordered_map<QTcpSocket *, PendingBytes> m_os2lBuffers;
+    // What waits to be sent, per client of either server.
+    std::unordered_map<QTcpSocket *, OutputBound> m_outputs;
+    OutputBound::Limits m_outputLimits;
 
     // The hash of the external-application password; empty for none.
     QString m_extAppPassword;

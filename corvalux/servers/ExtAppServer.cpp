@@ -7,9 +7,19 @@
 #include "PasswordHash.h"
 #include "PeerMessages.h"
 
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QtDebug>
+
+// Each line of the light-show answer, for tracing a client's view of the
+// show ("corvalux.extapp.lines.debug=true"). Off by default: a large show
+// is hundreds of lines, and a client may ask for it again and again.
+Q_LOGGING_CATEGORY(lcExtAppLines, "corvalux.extapp.lines", QtInfoMsg)
+
+namespace {
+const QString kSendLog = QStringLiteral("App::extAppSendData");
+} // namespace
 
 const QString ControlServers::kExtAppPasswordKey = QStringLiteral("extAppPassword");
 
@@ -47,11 +57,13 @@ void ControlServers::extAppNewConnection()
             [this, socket] {
                 m_clients.remove(socket);
                 m_extAppBuffers.erase(socket);
+                m_outputs.erase(socket);
                 socket->deleteLater();
             },
             Qt::DirectConnection);
         m_clients.insert(socket, QString());
         m_extAppBuffers.emplace(socket, PendingBytes('\n'));
+        m_outputs.try_emplace(socket, socket, kSendLog, m_outputLimits);
     }
 }
 
@@ -107,17 +119,30 @@ void ControlServers::extAppReadData(QTcpSocket *socket)
 
 void ControlServers::extAppSendData(QTcpSocket *socket, const QString &text)
 {
-    qDebug().noquote() << "App::extAppSendData :" << text << "[CRLF]";
-    socket->write((text + QStringLiteral("\r\n")).toUtf8());
+    // A reply of one line is its own summary.
+    if (send(socket, (text + QStringLiteral("\r\n")).toUtf8()))
+        qDebug().noquote() << "App::extAppSendData :" << text << "[CRLF]";
 }
 
 void ControlServers::extAppSendLightShow(QTcpSocket *socket)
 {
-    extAppSendData(socket, QStringLiteral("LIGHTSHOW|") + m_lightShow->lightShowName());
-    extAppSendData(
-        socket, QStringLiteral("UNIVERSES|") + QString::number(m_lightShow->nbUniverses()));
-    const QStringList lines = m_lightShow->fixtureLines();
-    for (const QString &line : lines)
-        extAppSendData(socket, line);
-    extAppSendData(socket, QStringLiteral("END_LIGHTSHOW"));
+    QStringList lines {QStringLiteral("LIGHTSHOW|") + m_lightShow->lightShowName(),
+        QStringLiteral("UNIVERSES|") + QString::number(m_lightShow->nbUniverses())};
+    lines += m_lightShow->fixtureLines();
+    lines << QStringLiteral("END_LIGHTSHOW");
+
+    // One answer, queued or dropped whole: a client never gets part of a show.
+    QByteArray answer;
+    for (const QString &line : std::as_const(lines)) {
+        answer += line.toUtf8();
+        answer += "\r\n";
+    }
+    if (!send(socket, answer))
+        return;
+    qDebug().noquote() << QStringLiteral("App::extAppSendData : GET_LIGHTSHOW answer, %1 lines, "
+                                         "%2 bytes")
+                              .arg(lines.size())
+                              .arg(answer.size());
+    for (const QString &line : std::as_const(lines))
+        qCDebug(lcExtAppLines).noquote() << "App::extAppSendData :" << line << "[CRLF]";
 }

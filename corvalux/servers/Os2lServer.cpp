@@ -11,11 +11,13 @@
 #include <QtDebug>
 
 namespace {
-void writeObject(QTcpSocket *socket, const QJsonObject &object)
+const QString kFeedbackLog = QStringLiteral("App::os2lSendFeedback");
+
+QByteArray objectText(const QJsonObject &object)
 {
     // Compact JSON keeps a name with quotes or backslashes valid; the keys
     // come out in the order the clients expect (evt, then id/name, param/state).
-    socket->write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 } // namespace
 
@@ -30,6 +32,7 @@ void ControlServers::os2lNewConnection()
             [this, socket] {
                 m_clients.remove(socket);
                 m_os2lBuffers.erase(socket);
+                m_outputs.erase(socket);
                 socket->deleteLater();
             },
             Qt::DirectConnection);
@@ -37,6 +40,7 @@ void ControlServers::os2lNewConnection()
         // Objects are cut on the bytes: "}" never occurs inside a UTF-8
         // sequence, so a character split across two reads stays whole.
         m_os2lBuffers.emplace(socket, PendingBytes('}', '{'));
+        m_outputs.try_emplace(socket, socket, kFeedbackLog, m_outputLimits);
     }
 }
 
@@ -132,13 +136,13 @@ void ControlServers::os2lSendButtonChange(const QString &itemId, bool on)
 void ControlServers::os2lSendButtonFeedback(
     QTcpSocket *socket, const QString &name, const QString &state)
 {
-    writeObject(socket, QJsonObject {{"evt", "feedback"}, {"name", name}, {"state", state}});
+    send(socket, objectText({{"evt", "feedback"}, {"name", name}, {"state", state}}));
 }
 
 void ControlServers::os2lSendFaderFeedback(
     QTcpSocket *socket, const QString &id, const QString &param)
 {
-    writeObject(socket, QJsonObject {{"evt", "feedback"}, {"id", id}, {"param", param}});
+    send(socket, objectText({{"evt", "feedback"}, {"id", id}, {"param", param}}));
 }
 
 const PendingBytes *ControlServers::os2lPending(QTcpSocket *socket) const

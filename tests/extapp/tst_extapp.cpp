@@ -404,6 +404,13 @@ void TestExtApp::emptyPatchAnswer()
     client.send("GET_LIGHTSHOW\r\n");
     QCOMPARE(client.lines(4),
         (QStringList {"LIGHTSHOW|Empty", "UNIVERSES|0", "COLORS|<Colors/>", "END_LIGHTSHOW"}));
+    // One line tells of the answer; its lines are told only on request.
+    QCOMPARE(logCount("App::extAppSendData : GET_LIGHTSHOW answer, 4 lines, 63 bytes"), 1);
+    QVERIFY(!logContains("END_LIGHTSHOW"));
+    QLoggingCategory::setFilterRules("corvalux.extapp.lines.debug=true");
+    client.send("GET_LIGHTSHOW\r\n");
+    QCOMPARE(client.lines(4).size(), 4);
+    QLoggingCategory::setFilterRules(QString());
     QCOMPARE(logCount("App::extAppSendData : END_LIGHTSHOW [CRLF]"), 1);
 }
 

@@ -351,27 +351,15 @@ void TestOs2l::clientTableFollowsConnections()
 
     // An external-application client logged in as "OS2L" gets the feedback too;
     // others do not.
-    QTcpServer peerServer;
-    QVERIFY(peerServer.listen(QHostAddress::LocalHost, 0));
-    QTcpSocket named;
-    QTcpSocket other;
-    named.connectToHost(QHostAddress::LocalHost, peerServer.serverPort());
-    other.connectToHost(QHostAddress::LocalHost, peerServer.serverPort());
-    QVERIFY(named.waitForConnected(5000) && other.waitForConnected(5000));
-    QTRY_VERIFY(peerServer.hasPendingConnections());
-    QTcpSocket *namedPeer = peerServer.nextPendingConnection();
-    QTRY_VERIFY(peerServer.hasPendingConnections());
-    QTcpSocket *otherPeer = peerServer.nextPendingConnection();
-    if (namedPeer->peerPort() != named.localPort())
-        std::swap(namedPeer, otherPeer);
-    m_app->controlServers()->clients().insert(namedPeer, "OS2L");
-    m_app->controlServers()->clients().insert(otherPeer, "Console");
+    Client named(m_config.extAppPort);
+    Client other(m_config.extAppPort);
+    named.send("HELLO|OS2L|\r\n");
+    other.send("HELLO|Console|\r\n");
+    QVERIFY(named.receives("HELLO\r\nBEAT_ON\r\n"));
+    QVERIFY(other.receives("HELLO\r\nBEAT_ON\r\n"));
     m_app->boardsForm()->pressButton("11", true);
-    QByteArray received;
-    QTRY_COMPARE(received += named.readAll(), buttonFeedback("Smoke", "on"));
-    QTest::qWait(50);
-    QCOMPARE(other.readAll(), QByteArray());
-    m_app->controlServers()->clients().clear();
+    QVERIFY(named.receives(buttonFeedback("Smoke", "on")));
+    QCOMPARE(other.socket.readAll(), QByteArray());
 }
 
 void TestOs2l::tempoLinkReadsTimeline()

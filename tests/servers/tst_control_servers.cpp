@@ -1,8 +1,12 @@
 // The control servers on their own: an OS2L client on loopback drives a
-// stand-in for the boards, with no App, handler or project behind it.
+// stand-in for the boards, with no App, handler or project behind it; clients
+// that do not read are held to the bound on what waits for them.
 
 #include "BoardControl.h"
 #include "ControlServers.h"
+#include "OutputBound.h"
+#include <QMutex>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -11,6 +15,31 @@
 #include <map>
 
 namespace {
+QMutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker locker(&logMutex);
+        logLines << message;
+    }
+    previousHandler(type, context, message);
+}
+
+// The log lines that contain every one of the parts.
+int logCount(const QStringList &parts)
+{
+    QMutexLocker locker(&logMutex);
+    int count = 0;
+    for (const QString &line : std::as_const(logLines)) {
+        count += std::all_of(parts.begin(), parts.end(),
+            [&line](const QString &part) { return line.contains(part); });
+    }
+    return count;
+}
+
 quint16 freeTcpPort()
 {
     QTcpServer server;
@@ -101,6 +130,28 @@ BoardControl::Item fader(qint16 from, qint16 to)
     return item;
 }
 
+// A light show whose answer is large (about 100 KB) and numbered: each
+// answer names the show "Show <n>", n counting the answers built.
+class FakeLightShow : public LightShowSource
+{
+public:
+    static constexpr int kLines = 40;
+
+    QString lightShowName() const override { return QString("Show %1").arg(m_answers++); }
+    int answers() const { return m_answers; }
+    quint8 nbUniverses() const override { return 1; }
+    QStringList fixtureLines() const override
+    {
+        QStringList lines;
+        for (int i = 0; i < kLines; ++i)
+            lines << QString("FIXTURE|%1|").arg(i) + QString(2500, 'x');
+        return lines;
+    }
+
+private:
+    mutable int m_answers = 0;
+};
+
 struct Client
 {
     explicit Client(quint16 port)
@@ -110,6 +161,19 @@ struct Client
     }
     QTcpSocket socket;
 };
+
+// A client that stops reading: the socket takes in little, and with its own
+// buffer full it leaves the rest in the system's, which is kept small too, so
+// that what the server sends soon waits on the server's side.
+struct StuckClient : Client
+{
+    explicit StuckClient(quint16 port)
+        : Client(port)
+    {
+        socket.setReadBufferSize(1024);
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    }
+};
 } // namespace
 
 class TestControlServers : public QObject
@@ -117,32 +181,65 @@ class TestControlServers : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
     void os2lEventsDriveTheBoards_data();
     void os2lEventsDriveTheBoards();
     void feedbackReachesOs2lClientsOnly();
+    void answersResumeWholeOnceTheClientReads();
+    void clientThatDoesNotReadIsHeldToTheBound();
+    void os2lFeedbackIsHeldToTheBound();
+    void closingDropsTheClients();
 
 private:
+    // Starts the servers afresh, with these bounds for their clients.
+    void restartWithOutputLimits(const OutputBound::Limits &limits);
+    // The server's end of a client's connection; null when there is none.
+    QTcpSocket *serverEnd(const QTcpSocket &client) const;
+
     FakeBoards m_boards;
+    FakeLightShow m_lightShow;
     std::unique_ptr<ControlServers> m_servers;
+    ControlServerPorts m_ports;
 };
+
+void TestControlServers::initTestCase()
+{
+    previousHandler = qInstallMessageHandler(recordMessage);
+}
+
+void TestControlServers::cleanupTestCase()
+{
+    qInstallMessageHandler(previousHandler);
+}
 
 void TestControlServers::init()
 {
+    {
+        QMutexLocker locker(&logMutex);
+        logLines.clear();
+    }
     m_boards = FakeBoards();
     m_boards.items = {{"1", button("Strobe", true)}, {"2", button("Smoke")},
         {"3", button("Pyro", false, true)}, {"7", fader(0, 100)}, {"8", fader(-100, 100)},
         {"9", fader(0, 32767)}};
-    m_servers = std::make_unique<ControlServers>(&m_boards, nullptr);
+    restartWithOutputLimits(OutputBound::Limits());
+}
+
+void TestControlServers::restartWithOutputLimits(const OutputBound::Limits &limits)
+{
+    m_servers.reset();
+    m_servers = std::make_unique<ControlServers>(&m_boards, &m_lightShow);
+    m_servers->setOutputLimits(limits);
     m_boards.feedback = m_servers.get();
-    ControlServerPorts ports;
-    ports.os2l = freeTcpPort();
-    ports.extApp = freeTcpPort();
-    ports.abletonLink = freeUdpPort();
-    ports.multicastLoopbackOnly = true;
-    m_servers->listen(ports);
+    m_ports.os2l = freeTcpPort();
+    m_ports.extApp = freeTcpPort();
+    m_ports.abletonLink = freeUdpPort();
+    m_ports.multicastLoopbackOnly = true;
+    m_servers->listen(m_ports);
     QVERIFY(m_servers->os2lPort() != 0);
 }
 
@@ -211,6 +308,201 @@ void TestControlServers::feedbackReachesOs2lClientsOnly()
                                 R"({"evt":"feedback","name":"Smoke","state":"off"})";
     QByteArray received;
     QTRY_COMPARE(received += os2l.socket.readAll(), expected);
+}
+
+QTcpSocket *TestControlServers::serverEnd(const QTcpSocket &client) const
+{
+    const ExtAppClients &clients = m_servers->clients();
+    for (auto entry = clients.cbegin(); entry != clients.cend(); ++entry) {
+        if (entry.key()->peerPort() == client.localPort())
+            return entry.key();
+    }
+    return nullptr;
+}
+
+void TestControlServers::answersResumeWholeOnceTheClientReads()
+{
+    // The bound on a connection of its own.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    // The client takes little and stops; the system's buffers on its side
+    // are left as they are, so that it can read fast when it starts again.
+    Client client(server.serverPort());
+    client.socket.setReadBufferSize(1024);
+    QVERIFY(server.waitForNewConnection(5000));
+    QTcpSocket *peer = server.nextPendingConnection();
+    peer->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    const qint64 bound = 64 * 1024;
+    OutputBound output(peer, "Test", {bound, 3600 * 1000});
+
+    // Numbered answers, each ending in a line feed.
+    int next = 0;
+    auto answer = [&next](qsizetype size = 10 * 1024) {
+        const QByteArray number = QByteArray::number(next++) + ':';
+        return number + QByteArray(size - number.size() - 1, 'x') + '\n';
+    };
+    QByteArray queued;
+    auto write = [&](const QByteArray &text) {
+        const bool written = output.write(text);
+        if (written)
+            queued += text;
+        QCoreApplication::processEvents();
+        return written;
+    };
+
+    // The client's buffers fill up, then answers wait here up to the bound
+    // and the next ones are dropped, with one line for all of them.
+    while (!output.dropping() && next < 10000) {
+        write(answer());
+        QVERIFY2(output.waiting() <= bound, qPrintable(QString::number(output.waiting())));
+    }
+    QVERIFY(output.dropping());
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(!write(answer()));
+    QVERIFY(output.waiting() <= bound);
+    QCOMPARE(logCount({"Test : ", "does not read: ", "64 KiB"}), 1);
+
+    // It reads again: what waited goes out, then the answers after it,
+    // even one larger than the bound when nothing waits.
+    QByteArray received;
+    QObject::connect(
+        &client.socket, &QTcpSocket::readyRead, [&] { received += client.socket.readAll(); });
+    client.socket.setReadBufferSize(0);
+    peer->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 1 << 20);
+    received += client.socket.readAll();
+    QTRY_COMPARE(output.waiting(), 0);
+    QVERIFY(write(answer(3 * bound)));
+    QTRY_COMPARE(output.waiting(), 0);
+    QVERIFY(write(answer()));
+    QVERIFY(write(answer()));
+    QVERIFY(!output.dropping());
+
+    // Every answer queued arrives whole and in order; dropped ones leave no
+    // part behind.
+    QTRY_COMPARE(received.size(), queued.size());
+    QVERIFY(received == queued);
+    QCOMPARE(logCount({"Test : "}), 1);
+}
+
+void TestControlServers::clientThatDoesNotReadIsHeldToTheBound()
+{
+    const qint64 bound = 512 * 1024;
+    restartWithOutputLimits({bound, 300});
+    StuckClient stuck(m_ports.extApp);
+    Client reader(m_ports.extApp);
+    QTRY_COMPARE(m_servers->clients().size(), 2);
+    const QPointer<QTcpSocket> peer = serverEnd(stuck.socket);
+    QVERIFY(peer);
+    peer->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    QSignalSpy gone(peer.data(), &QTcpSocket::disconnected);
+    // Until the grace period ends the client and its bound with it.
+    auto output = [&]() -> const OutputBound * { return peer ? m_servers->output(peer) : nullptr; };
+    const QStringList dropLine {"App::extAppSendData : ", "does not read: "};
+
+    // It asks for the light show again and again and never reads; each
+    // request is answered (or dropped) before the next.
+    auto ask = [&] {
+        const int before = m_lightShow.answers();
+        stuck.socket.write("GET_LIGHTSHOW\r\n");
+        stuck.socket.flush();
+        QDeadlineTimer deadline(10000);
+        while (m_lightShow.answers() == before && output() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (const OutputBound *bounded = output())
+            QVERIFY2(bounded->waiting() <= bound, qPrintable(QString::number(bounded->waiting())));
+    };
+    for (int asked = 0; logCount(dropLine) == 0 && asked < 1000 && !QTest::currentTestFailed();
+         ++asked)
+        ask();
+    // More requests, while it lasts: still one line.
+    for (int asked = 0; asked < 10 && output() && !QTest::currentTestFailed(); ++asked)
+        ask();
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(logCount(dropLine), 1);
+
+    // Another client is served meanwhile, each answer whole, far more than
+    // the bound in all.
+    QByteArray received;
+    for (int answers = 1; answers <= 8; ++answers) {
+        reader.socket.write("GET_LIGHTSHOW\r\n");
+        QTRY_COMPARE((received += reader.socket.readAll()).count("END_LIGHTSHOW\r\n"), answers);
+    }
+    QStringList lines = QString::fromLatin1(received).split("\r\n");
+    QCOMPARE(lines.takeLast(), QString());
+    const int answerLines = FakeLightShow::kLines + 3;
+    QCOMPARE(lines.size(), 8 * answerLines);
+    int previous = -1;
+    for (int answer = 0; answer < 8; ++answer) {
+        const QStringList one = lines.mid(answer * answerLines, answerLines);
+        QVERIFY(one.first().startsWith("LIGHTSHOW|Show "));
+        const int number = one.first().section(' ', 1).toInt();
+        QVERIFY(number > previous);
+        previous = number;
+        QCOMPARE(one.at(1), QString("UNIVERSES|1"));
+        QCOMPARE(one.at(2 + FakeLightShow::kLines - 1).section('|', 0, 1),
+            QString("FIXTURE|%1").arg(FakeLightShow::kLines - 1));
+        QCOMPARE(one.last(), QString("END_LIGHTSHOW"));
+    }
+
+    // Past the bound through the grace period: disconnected, with a line.
+    QVERIFY(!gone.isEmpty() || gone.wait(10000));
+    QCOMPARE(logCount({"App::extAppSendData : ", "has not read for 0.3 s, disconnected"}), 1);
+    QTRY_COMPARE(m_servers->clients().size(), 1);
+    QCOMPARE(reader.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestControlServers::os2lFeedbackIsHeldToTheBound()
+{
+    const qint64 bound = 64 * 1024;
+    restartWithOutputLimits({bound, 300});
+    StuckClient stuck(m_ports.os2l);
+    Client reader(m_ports.os2l);
+    QTRY_COMPARE(m_servers->os2lClientCount(), size_t(2));
+    const QPointer<QTcpSocket> peer = serverEnd(stuck.socket);
+    QVERIFY(peer);
+    peer->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    QSignalSpy gone(peer.data(), &QTcpSocket::disconnected);
+    const QStringList dropLine {"App::os2lSendFeedback : ", "does not read: "};
+
+    // A fader moving on and on: every change goes to both clients.
+    QByteArray expected;
+    QByteArray received;
+    QObject::connect(
+        &reader.socket, &QTcpSocket::readyRead, [&] { received += reader.socket.readAll(); });
+    int change = 0;
+    for (int round = 0; logCount(dropLine) == 0 && round < 5000; ++round) {
+        for (int i = 0; i < 100; ++i) {
+            const QString param = QString::number(change++);
+            m_servers->os2lSendFeedback("FADER_CHANGE|" + param, "7");
+            expected += R"({"evt":"feedback","id":"7","param":")" + param.toLatin1() + R"("})";
+        }
+        QCoreApplication::processEvents();
+        if (const OutputBound *bounded = peer ? m_servers->output(peer) : nullptr)
+            QVERIFY(bounded->waiting() <= bound);
+    }
+    QCOMPARE(logCount(dropLine), 1);
+
+    // The client that reads lost nothing; the other one is dropped in time.
+    QTRY_COMPARE(received.size(), expected.size());
+    QVERIFY(received == expected);
+    QVERIFY(!gone.isEmpty() || gone.wait(10000));
+    QCOMPARE(logCount({"App::os2lSendFeedback : ", "disconnected"}), 1);
+    QTRY_COMPARE(m_servers->os2lClientCount(), size_t(1));
+}
+
+void TestControlServers::closingDropsTheClients()
+{
+    Client os2l(m_ports.os2l);
+    Client extApp(m_ports.extApp);
+    QTRY_COMPARE(m_servers->clients().size(), 2);
+    QSignalSpy os2lGone(&os2l.socket, &QTcpSocket::disconnected);
+    QSignalSpy extAppGone(&extApp.socket, &QTcpSocket::disconnected);
+
+    m_servers->close();
+    QVERIFY(!os2lGone.isEmpty() || os2lGone.wait(5000));
+    QVERIFY(!extAppGone.isEmpty() || extAppGone.wait(5000));
+    QCOMPARE(m_servers->clients().size(), 0);
+    QCOMPARE(m_servers->os2lClientCount(), size_t(0));
 }
 
 QTEST_GUILESS_MAIN(TestControlServers)
