@@ -55,9 +55,10 @@ bool tooDeep(const QString &text)
 
 void logCut(qint64 line)
 {
-    qDebug().noquote() << "NestingDepth::boundedXml : Elements nested deeper than"
-                       << NestingDepth::maxDepth << "levels at line" << line
-                       << ", the rest is not read";
+    qDebug().noquote() << QStringLiteral("NestingDepth::boundedXml : Elements nested deeper "
+                                         "than %1 levels at line %2, the rest is not read")
+                              .arg(NestingDepth::maxDepth)
+                              .arg(line);
 }
 
 // The bytes of data that the reader decodes to its first characters: a BOM

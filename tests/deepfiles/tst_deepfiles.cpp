@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -201,6 +202,11 @@ void TestDeepFiles::deepFileIsBroken()
         break;
     }
     }
+    // The log says why the file broke off.
+    QVERIFY(std::any_of(s_messages.cbegin(), s_messages.cend(), [](const QString &message) {
+        return message.startsWith(
+            "NestingDepth::boundedXml : Elements nested deeper than 64 levels at line ");
+    }));
 }
 
 QTEST_GUILESS_MAIN(TestDeepFiles)
