@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "LightShowStore.h"
 #include "Live.h"
+#include "NestingDepth.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -385,7 +386,7 @@ bool Boards::readProject(const QString &name, BoardsProjectData &data)
         return false;
     }
     QDomDocument document;
-    const bool parsed = bool(document.setContent(&file));
+    const bool parsed = bool(document.setContent(NestingDepth::boundedXml(file.readAll())));
     file.close();
     if (!parsed) {
         qDebug() << "Boards::loadProject : Error in XML file";

@@ -1,5 +1,6 @@
 #include "Generator.h"
 
+#include "NestingDepth.h"
 #include "SafeFile.h"
 
 #include <QDebug>
@@ -279,7 +280,7 @@ bool Generator::loadProject(const QString &name, GeneratorProject &project, bool
         return false;
     }
     QDomDocument document;
-    const bool parsed = document.setContent(&file);
+    const bool parsed = document.setContent(NestingDepth::boundedXml(file.readAll()));
     file.close();
     if (!parsed) {
         // The open project stays as it was; a later save over the file keeps

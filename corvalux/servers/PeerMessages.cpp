@@ -1,5 +1,7 @@
 #include "PeerMessages.h"
 
+#include "NestingDepth.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -40,6 +42,9 @@ quint32 bigEndianWord(const QByteArray &data, int offset)
 Os2lEvent readOs2lEvent(const QByteArray &text)
 {
     Os2lEvent event;
+    // A text nested too deep is a broken one, like a text that does not parse.
+    if (!NestingDepth::jsonWithinBound(text))
+        return event;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())

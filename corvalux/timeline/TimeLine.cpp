@@ -1,5 +1,6 @@
 #include "TimeLine.h"
 
+#include "NestingDepth.h"
 #include "TimeLineContext.h"
 
 #include <QAudioBuffer>
@@ -180,7 +181,7 @@ bool TimeLine::loadProject(QString name, TimeLineProject &project)
         return false;
     }
     QDomDocument doc;
-    const bool parsed = bool(doc.setContent(&file));
+    const bool parsed = bool(doc.setContent(NestingDepth::boundedXml(file.readAll())));
     file.close();
     if (!parsed) {
         qDebug("TimeLine::loadProject : Error in XML file");

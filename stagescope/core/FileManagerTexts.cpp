@@ -1,5 +1,6 @@
 #include "FileManager.h"
 #include "LightManager.h"
+#include "NestingDepth.h"
 
 #include <QColor>
 #include <QXmlStreamReader>
@@ -55,14 +56,15 @@ void nameWheelColors(Profile *profile, int channelType, int preset, int wheelNum
 } // namespace
 
 // Reads one model text into the profile list and the gobo registry of a
-// FileManager; lives only while the text is read.
+// FileManager; lives only while the text is read. Like every text of the
+// link, one nested too deep reads as a text broken off where it goes too deep.
 class ModelTextReader
 {
 public:
     ModelTextReader(FileManager &files, ProfileList &profiles, const QString &text)
         : m_files(files)
         , m_profiles(profiles)
-        , m_xml(text)
+        , m_xml(NestingDepth::boundedXml(text))
     {
     }
 
@@ -335,7 +337,7 @@ void FileManager::readModel(const QString &text, ProfileList &profiles)
 void FileManager::readPatch(const QString &text, PatchList &patches)
 {
     static const QStringList tags = {"Address", "Universe", "Name", "Model", "Id"};
-    QXmlStreamReader xml(text);
+    QXmlStreamReader xml(NestingDepth::boundedXml(text));
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("Fixture"))
@@ -409,7 +411,7 @@ bool FileManager::keepColorChannel(const QString &name, bool rgbInUse, bool cmyI
 
 void LightManager::onColors(QString colors)
 {
-    QXmlStreamReader xml(colors);
+    QXmlStreamReader xml(NestingDepth::boundedXml(colors));
     if (!xml.readNextStartElement())
         return;
     if (xml.name() != QLatin1String("Colors")) {

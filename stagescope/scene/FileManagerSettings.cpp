@@ -2,9 +2,11 @@
 // folder, and the two older forms that can still be read.
 
 #include "FileManager.h"
+#include "NestingDepth.h"
 #include "SafeFile.h"
 #include "SceneInfo.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -364,7 +366,11 @@ void FileManager::openSceneXml(const QString &path, SceneInfo *info)
     if (!opened)
         return;
 
-    QXmlStreamReader xml(&file);
+    // Nested too deep, the file reads as one broken off where it goes too deep.
+    QBuffer bounded;
+    bounded.setData(NestingDepth::boundedXml(file.readAll()));
+    bounded.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&bounded);
     while (!xml.atEnd()) {
         // Every element is entered, the root among them, so "Scene" and
         // "Plan" are found wherever they stand.
@@ -415,7 +421,10 @@ void FileManager::openFunctions(const QString &path)
     qDebug().noquote().nospace() << "Stagescope II:  open " << path;
 
     // Walked to the end and kept nowhere: the functions have no use here.
-    QXmlStreamReader xml(&file);
+    QBuffer bounded;
+    bounded.setData(NestingDepth::boundedXml(file.readAll()));
+    bounded.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&bounded);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("Functions"))
         return;
     while (xml.readNextStartElement()) {

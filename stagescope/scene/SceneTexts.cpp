@@ -1,7 +1,9 @@
 #include "SceneTexts.h"
 
+#include "NestingDepth.h"
 #include "SafeFile.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
@@ -76,7 +78,12 @@ void readXmlFile(const QString &path, const char *cannotReadText,
         SafeFile::noteParsed(path, false);
         return;
     }
-    QXmlStreamReader xml(&file);
+    // A file nested too deep reads as one broken off where it goes too deep.
+    // Read through a device, which the reader decodes a block at a time.
+    QBuffer bounded;
+    bounded.setData(NestingDepth::boundedXml(file.readAll()));
+    bounded.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&bounded);
     scan(xml);
     // An empty file holds nothing to keep.
     SafeFile::noteParsed(path, !xml.hasError() || file.size() == 0);

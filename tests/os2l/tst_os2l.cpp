@@ -269,6 +269,13 @@ void TestOs2l::fadersFollowCommands_data()
                                               << "0" << -100 << faderFeedback("0", "0");
     QTest::newRow("unknown id") << QByteArray(R"({"evt":"cmd","id":77,"param":10})") << "3" << 0
                                 << QByteArray();
+    // No event nests; one nested deeper than any reader takes is ignored.
+    const auto nested = [](int levels) {
+        return R"({"evt":"cmd","id":3,"param":50,"x":)" + QByteArray("[").repeated(levels)
+            + QByteArray("]").repeated(levels) + "}";
+    };
+    QTest::newRow("nested to the bound") << nested(63) << "3" << 50 << faderFeedback("3", "50");
+    QTest::newRow("nested past the bound") << nested(64) << "3" << 0 << QByteArray();
 }
 
 void TestOs2l::fadersFollowCommands()

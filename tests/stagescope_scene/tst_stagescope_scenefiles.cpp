@@ -269,6 +269,29 @@ QByteArray truncatedFile(Kind kind)
     return QByteArray();
 }
 
+// A file of two items and then an element nested far deeper than any real
+// file, which a reader stops at as at a break.
+QByteArray deepFile(Kind kind, int depth)
+{
+    const QByteArray nesting = "    <Notes>" + QByteArray("<Note>").repeated(depth)
+        + QByteArray("</Note>").repeated(depth) + "</Notes>\n";
+    switch (kind) {
+    case Objects:
+        return objectsFile("    <Object Path=\"truss/t1\" NameObject=\"A\" Scale=\"1|1|1\"/>\n"
+                           "    <Object Path=\"truss/t1\" NameObject=\"B\" Scale=\"1|1|1\"/>\n"
+            + nesting);
+    case Groups:
+        return groupsFile("        <Group Name=\"A\" ShortCut=\"a\" Objects=\"x|\"/>\n"
+                          "        <Group Name=\"B\" ShortCut=\"b\" Objects=\"y|\"/>\n"
+            + nesting);
+    case Fixtures:
+        return placementsFile("    <Object Id=\"1\" Name=\"A\" Position=\"1|2|3\"/>\n"
+                              "    <Object Id=\"2\" Name=\"B\" Position=\"1|2|3\"/>\n"
+            + nesting);
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Values)
@@ -1052,19 +1075,23 @@ void TestStagescopeSceneFiles::noSaveFolder()
 void TestStagescopeSceneFiles::truncatedFileKept_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::newRow("objects") << Objects;
-    QTest::newRow("groups") << Groups;
-    QTest::newRow("placements") << Fixtures;
+    QTest::addColumn<QByteArray>("original");
+    QTest::newRow("objects") << Objects << truncatedFile(Objects);
+    QTest::newRow("groups") << Groups << truncatedFile(Groups);
+    QTest::newRow("placements") << Fixtures << truncatedFile(Fixtures);
+    QTest::newRow("objects nested 100,000 deep") << Objects << deepFile(Objects, 100000);
+    QTest::newRow("groups nested 100,000 deep") << Groups << deepFile(Groups, 100000);
+    QTest::newRow("placements nested 100,000 deep") << Fixtures << deepFile(Fixtures, 100000);
 }
 
 void TestStagescopeSceneFiles::truncatedFileKept()
 {
     QFETCH(Kind, kind);
+    QFETCH(QByteArray, original);
 
     Scene scene;
     scene.files.openLightShow("Show");
     const QString path = saveFolder() + fileName(kind);
-    const QByteArray original = truncatedFile(kind);
     QVERIFY(writeFile(path, original));
 
     // What came before the break is used.

@@ -1,0 +1,213 @@
+// Files nested far deeper than any real file: each reader of the controller
+// handles one as the broken file it is, without spending seconds on it.
+
+#include "Boards.h"
+#include "DmxTypes.h"
+#include "Fixtures.h"
+#include "Generator.h"
+#include "Groups.h"
+#include "SafeFile.h"
+#include "TimeLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QReadWriteLock>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+QStringList s_messages;
+
+void collectMessages(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    s_messages << message;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// A document that is whole and valid but for an element, placed where the
+// reader looks past it, that holds the nesting.
+QByteArray document(const QByteArray &head, const QByteArray &tail, int depth)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + "<Notes>"
+        + QByteArray("<Note>").repeated(depth) + QByteArray("</Note>").repeated(depth) + "</Notes>"
+        + tail;
+}
+
+const QByteArray kModelHead = R"(<Model brand="Deep" category="Pars">
+  <Mode name="Standard">
+    <Channels>
+      <Channel name="dimmer" path="dimmer/"/>
+      <Channel name="red" path="color/"/>
+    </Channels>
+  </Mode>
+)";
+
+const QByteArray kPatchHead = R"(<Fixtures>
+  <Fixture><Address>1</Address><Universe>1</Universe><Name>Front</Name><Id>11</Id></Fixture>
+)";
+
+const QByteArray kGroupsHead = R"(<Groups>
+  <Group><Name>Front</Name><Fixtures><Fixture id="11"/></Fixtures></Group>
+)";
+
+enum class Reader { Model, Patch, Groups, Boards, Generator, TimeLine };
+} // namespace
+
+Q_DECLARE_METATYPE(Reader)
+
+class TestDeepFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void deepFileIsBroken_data();
+    void deepFileIsBroken();
+
+private:
+    bool logged(const QString &message) const { return s_messages.contains(message); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+void TestDeepFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    s_messages.clear();
+    m_previousHandler = qInstallMessageHandler(collectMessages);
+}
+
+void TestDeepFiles::cleanup()
+{
+    qInstallMessageHandler(m_previousHandler);
+}
+
+void TestDeepFiles::deepFileIsBroken_data()
+{
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<int>("depth");
+
+    QTest::newRow("model file, 25,000 levels") << Reader::Model << 25000;
+    QTest::newRow("model file, 50,000 levels") << Reader::Model << 50000;
+    QTest::newRow("patch, 25,000 levels") << Reader::Patch << 25000;
+    QTest::newRow("groups, 25,000 levels") << Reader::Groups << 25000;
+    QTest::newRow("boards project, 50,000 levels") << Reader::Boards << 50000;
+    QTest::newRow("generator project, 25,000 levels") << Reader::Generator << 25000;
+    QTest::newRow("timeline project, 25,000 levels") << Reader::TimeLine << 25000;
+}
+
+void TestDeepFiles::deepFileIsBroken()
+{
+    QFETCH(Reader, reader);
+    QFETCH(int, depth);
+
+    const QString show = m_dir->path() + "/show/";
+    const QString models = show + "fixtures/";
+    QVERIFY(QDir().mkpath(models));
+    ChannelPatch patch;
+    patch.clear();
+    QReadWriteLock lock;
+    Fixtures fixtures(&patch, &lock, models, show + "fixtures.xml");
+    fixtures.setInstallationPath(m_dir->path() + "/installation/");
+
+    switch (reader) {
+    case Reader::Model: {
+        // What comes before the nesting is used, as in any broken model file,
+        // and the file is kept beside before it is rewritten.
+        const QString path = models + "Deep.xml";
+        const QByteArray deep = document(kModelHead, "</Model>\n", depth);
+        QVERIFY(writeFile(path, deep));
+        FixtureMode *mode = fixtures.loadFixtureModel("Deep", "Standard");
+        QVERIFY(logged("Fixtures::loadFixtureModel : Error in XML file"));
+        QVERIFY(mode);
+        QCOMPARE(mode->channels.size(), 2);
+        QVERIFY(SafeFile::isMarkedBroken(path));
+        fixtures.saveFixtureModel(mode);
+        const QStringList copies = QDir(models).entryList({"Deep.xml.broken-*"});
+        QCOMPARE(copies.size(), 1);
+        QFile copy(models + copies.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), deep);
+        break;
+    }
+    case Reader::Patch: {
+        const QString path = show + "fixtures.xml";
+        QVERIFY(writeFile(path, document(kPatchHead, "</Fixtures>\n", depth)));
+        fixtures.loadFixtures();
+        QVERIFY(logged("Fixtures::loadFixtures : Error in XML file"));
+        QVERIFY(!fixtures.fixturesList().empty());
+        QCOMPARE(fixtures.fixturesList()[0].name, "Front");
+        QVERIFY(SafeFile::isMarkedBroken(path));
+        break;
+    }
+    case Reader::Groups: {
+        const QString path = show + "groups.xml";
+        QVERIFY(writeFile(path, document(kGroupsHead, "</Groups>\n", depth)));
+        Groups groups(path);
+        groups.reload();
+        QVERIFY(logged("Groups::loadGroups : Error in XML file"));
+        QCOMPARE(groups.groups().value("Front").fixtureIds, QStringList {"11"});
+        QVERIFY(SafeFile::isMarkedBroken(path));
+        break;
+    }
+    case Reader::Boards: {
+        Boards boards(nullptr);
+        boards.setProjectsPath(show + "boards/");
+        QVERIFY(writeFile(boards.projectFilePath("deep"),
+            document("<Boards><Items/><Pages>", "</Pages></Boards>\n", depth)));
+        BoardsProjectData read;
+        QVERIFY(!boards.readProject("deep", read));
+        QVERIFY(logged("Boards::loadProject : Error in XML file"));
+        break;
+    }
+    case Reader::Generator: {
+        Generator generator(nullptr, &fixtures);
+        generator.setProjectsPath(show + "generator/projects/");
+        const QString path = generator.projectFilePath("deep");
+        QVERIFY(writeFile(path,
+            document(
+                "<Generator><Params><Duration>4000</Duration></Params>", "</Generator>\n", depth)));
+        GeneratorProject open;
+        open.Duration = 1234;
+        QVERIFY(!generator.loadProject("deep", open, false));
+        QVERIFY(logged("Generator::loadProject : Error in XML file"));
+        QCOMPARE(open.Duration, 1234);
+        QVERIFY(SafeFile::isMarkedBroken(path));
+        break;
+    }
+    case Reader::TimeLine: {
+        TimeLine timeLine(nullptr);
+        timeLine.initAt(show);
+        QVERIFY(writeFile(timeLine.getPathProjects() + "deep.xml",
+            document(
+                "<TimeLine><Params><Duration>60000</Duration></Params>", "</TimeLine>\n", depth)));
+        TimeLineProject open;
+        open.duration = 1234;
+        QVERIFY(!timeLine.loadProject("deep", open));
+        QVERIFY(logged("TimeLine::loadProject : Error in XML file"));
+        QCOMPARE(open.duration, 1234);
+        QCOMPARE(open.tracks.size(), TimeLineProject::newTracks().size());
+        break;
+    }
+    }
+    // The log says why the file broke off.
+    QVERIFY(std::any_of(s_messages.cbegin(), s_messages.cend(), [](const QString &message) {
+        return message.startsWith(
+            "NestingDepth::boundedXml : Elements nested deeper than 64 levels at line ");
+    }));
+}
+
+QTEST_GUILESS_MAIN(TestDeepFiles)
+#include "tst_deepfiles.moc"
