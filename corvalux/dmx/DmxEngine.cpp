@@ -321,6 +321,7 @@ void DmxEngine::tick()
         }
         for (DmxOutputSink *sink : m_sinks)
             sink->send(m_output, now);
+        m_outputsSent.fetch_add(1, std::memory_order_release);
     } else {
         // Nodes and interfaces forget a universe they have not heard from
         // for a while.
