@@ -9,6 +9,7 @@
 #include "DmxScrambler.h"
 #include "Fixtures.h"
 #include "MonotonicClock.h"
+#include "ThreadJoin.h"
 #include "VisualiserPeer.h"
 
 #include <QMutexLocker>
@@ -218,6 +219,8 @@ void DmxEngine::threadLoop()
     schedule.lock();
     state.stopped = true;
     state.scheduleWake.notify_all();
+    schedule.unlock();
+    ThreadJoin::leaving(this);
 }
 
 void DmxEngine::stop()
@@ -232,7 +235,8 @@ void DmxEngine::stop()
         m_state->scheduleWake.wait(lock, [this] { return m_state->stopped; });
     }
     m_thread->wait();
-    delete m_thread;
+    ThreadJoin::joined(this);
+    ThreadJoin::deleteJoined(m_thread);
     m_thread = nullptr;
 }
 
@@ -321,6 +325,7 @@ void DmxEngine::tick()
         }
         for (DmxOutputSink *sink : m_sinks)
             sink->send(m_output, now);
+        m_outputsSent.fetch_add(1, std::memory_order_release);
     } else {
         // Nodes and interfaces forget a universe they have not heard from
         // for a while.

@@ -96,6 +96,13 @@ public:
     bool dmxOutputDue() const { return m_dmxOutputDue; }
     bool stagescopeOutputDue() const { return m_stagescopeOutputDue; }
     bool dmxOutputShown() const { return m_showDmxOutput; }
+    // How many due merges have gone out: each counted once its output can
+    // be read (readDmxOutput), its changes were reported to the monitor and
+    // the sinks were given it. Read under the DMX mutex while marking the
+    // output due, the count grows past that value only with a merge made
+    // after the mark, which the due flag cannot tell: it is cleared as the
+    // merge begins.
+    quint64 outputsSent() const { return m_outputsSent.load(std::memory_order_acquire); }
     // Forgets what was marked due: only what is marked from now on goes out.
     void clearOutputsDue()
     {
@@ -138,6 +145,7 @@ private:
     std::atomic<bool> m_dmxOutputDue {false};
     std::atomic<bool> m_stagescopeOutputDue {false};
     std::atomic<bool> m_showDmxOutput {false};
+    std::atomic<quint64> m_outputsSent {0};
     std::atomic<bool> m_showBeamsFlags[DmxMerge::kLayers] = {};
     std::atomic<bool> m_stream3DFlags[DmxMerge::kLayers] = {};
     std::atomic<bool> m_streamDMXFlags[DmxMerge::kLayers] = {};

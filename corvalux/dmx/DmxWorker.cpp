@@ -1,5 +1,7 @@
 #include "DmxWorker.h"
 
+#include "ThreadJoin.h"
+
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -22,7 +24,8 @@ DmxWorker::~DmxWorker()
 {
     requestStop();
     m_thread->wait();
-    delete m_thread;
+    ThreadJoin::joined(this);
+    ThreadJoin::deleteJoined(m_thread);
 }
 
 bool DmxWorker::post(std::function<void()> job)
@@ -80,7 +83,10 @@ bool DmxWorker::ended() const
 
 bool DmxWorker::join(int timeoutMs)
 {
-    return m_thread->wait(QDeadlineTimer(timeoutMs));
+    if (!m_thread->wait(QDeadlineTimer(timeoutMs)))
+        return false;
+    ThreadJoin::joined(this);
+    return true;
 }
 
 void DmxWorker::run()
@@ -103,4 +109,6 @@ void DmxWorker::run()
     }
     m_ended = true;
     m_done.notify_all();
+    lock.unlock();
+    ThreadJoin::leaving(this);
 }

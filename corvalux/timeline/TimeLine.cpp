@@ -62,23 +62,27 @@ int readInt(const QDomElement &element)
 
 TimeLine::TimeLine(TimeLineContext *context)
     : m_context(context)
-    , m_decoder(std::make_unique<QAudioDecoder>())
 {
-    QAudioDecoder *decoder = m_decoder.get();
-    QObject::connect(
-        decoder, &QAudioDecoder::bufferReady, decoder, [this] { readDecodedBuffer(); });
-    QObject::connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), decoder,
+    m_decodeFormat.setSampleFormat(QAudioFormat::Int16);
+    m_decodeFormat.setChannelCount(2);
+    m_decodeFormat.setSampleRate(44100);
+    setDecoder(makeSoundDecoder(m_decodeFormat));
+}
+
+void TimeLine::setDecoder(std::unique_ptr<SoundDecoder> decoder)
+{
+    if (m_decoding || !decoder)
+        return;
+    m_decoder = std::move(decoder);
+    SoundDecoder *current = m_decoder.get();
+    QObject::connect(current, &SoundDecoder::bufferReady, current, [this] { readDecodedBuffer(); });
+    QObject::connect(current, &SoundDecoder::error, current,
         [this](QAudioDecoder::Error error) { audioDecodingError(error); });
-    QObject::connect(decoder, &QAudioDecoder::finished, decoder, [this] {
+    QObject::connect(current, &SoundDecoder::finished, current, [this] {
         m_finished = true;
         if (m_waitLoop)
             m_waitLoop->quit();
     });
-
-    m_decodeFormat.setSampleFormat(QAudioFormat::Int16);
-    m_decodeFormat.setChannelCount(2);
-    m_decodeFormat.setSampleRate(44100);
-    m_decoder->setAudioFormat(m_decodeFormat);
 }
 
 TimeLine::~TimeLine() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SoundDecoder.h"
 #include "TimeLineProject.h"
 
 #include <QAudioDecoder>
@@ -53,6 +54,8 @@ public:
     static constexpr int kDecodingTimeoutMs = 10000;
     // How long a decoding may take; tests shorten it.
     void setDecodingTimeout(int ms) { m_decodingTimeoutMs = ms; }
+    // Puts another decoder in the place of Qt's (tests); not while decoding.
+    void setDecoder(std::unique_ptr<SoundDecoder> decoder);
 
 private:
     bool readProject(const QDomElement &root, TimeLineProject &loaded);
@@ -66,7 +69,7 @@ private:
     // until the next decoding starts or the decoder goes: so the file is kept
     // open until then, and declared first so that it outlives the decoder.
     std::unique_ptr<QFile> m_sourceFile;
-    std::unique_ptr<QAudioDecoder> m_decoder;
+    std::unique_ptr<SoundDecoder> m_decoder;
     QByteArray m_samples;
     QAudioFormat m_decodeFormat;
     bool m_finished = false;

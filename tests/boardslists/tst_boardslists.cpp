@@ -970,10 +970,14 @@ void TestBoardsLists::editsWhileAChasePlays()
         m_form, &BoardsForm::buttonPressed, m_form, [&] { ++presses; }, Qt::DirectConnection);
     const auto stopCounting = qScopeGuard([&] { disconnect(counting); });
     for (int round = 0; round < 8; ++round) {
+        const int before = presses;
         addChase(0);
         addChase(0);
         addChase(1);
-        QTest::qWait(120);
+        // The chases move on before the boards are edited: three presses
+        // above the three first buttons, however busy the machine is.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            presses >= before + 6, qPrintable(QString::number(presses)), 10000);
         m_form->moveBoardUp(0, 0);
         m_form->changeBoardPage(0, 1, 1);
         QTest::qWait(60);
@@ -987,8 +991,6 @@ void TestBoardsLists::editsWhileAChasePlays()
         QTest::qWait(40);
         checkInvariant();
     }
-    // The chases did move on while the boards were edited.
-    QVERIFY2(presses > 3 * 8 * 2, qPrintable(QString::number(presses)));
     // Whatever is left plays on; deleting every page stops it all.
     while (!project().pages.isEmpty())
         m_form->delPage(0);

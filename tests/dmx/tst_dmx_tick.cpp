@@ -63,8 +63,9 @@ Fixture makeFixture(int universe, int address, FixtureMode *mode, const QString 
 // tick held off meanwhile.
 // Writes the faders' layer as a screen would, with the faders not playing:
 // a playing layer keeps every tick's output due, and these tests count
-// what a single change sends.
-void setFaders(App &app, const QList<QPair<int, int>> &channels)
+// what a single change sends. Returns the count of merges sent before the
+// mark, for mergeSent.
+quint64 setFaders(App &app, const QList<QPair<int, int>> &channels)
 {
     if (app.fadersForm()->isPlaying())
         app.fadersForm()->stop();
@@ -72,8 +73,21 @@ void setFaders(App &app, const QList<QPair<int, int>> &channels)
     for (const auto &[channel, value] : channels)
         app.fadersForm()->setChannelValue(short(channel / 512), short(channel % 512), short(value));
     app.streamDMXFlags()[0] = true;
+    const quint64 sent = app.dmxEngine()->outputsSent();
     app.updateDmxOutput();
     app.lockDmxStream(false);
+    return sent;
+}
+
+// Waits until a merge made after setFaders has gone out, and delivers what
+// its monitor posted to this thread. A cleared due flag is not enough: the
+// tick clears it as its merge begins.
+bool mergeSent(App &app, quint64 sentBefore)
+{
+    const bool sent
+        = QTest::qWaitFor([&] { return app.dmxEngine()->outputsSent() > sentBefore; }, 10000);
+    QCoreApplication::sendPostedEvents();
+    return sent;
 }
 
 QStringList readLines(const QString &path)
@@ -140,8 +154,7 @@ void TestDmxTick::universeCountFollowsThePatch()
     app.lockDmxStream(true);
     app.dmxOutput()[7] = 99;
     app.lockDmxStream(false);
-    setFaders(app, {{7, 1}});
-    QTRY_VERIFY_WITH_TIMEOUT(!app.dmxEngine()->dmxOutputDue(), 10000);
+    QVERIFY(mergeSent(app, setFaders(app, {{7, 1}})));
     QCOMPARE(int(app.dmxOutputValue(7)), 99);
 }
 
@@ -245,26 +258,20 @@ void TestDmxTick::monitorReportsChangedChannelsInOrder()
         });
     app.showDmxOutput(true);
 
-    setFaders(app, {{4000, 3}, {600, 2}, {5, 1}});
+    QVERIFY(mergeSent(app, setFaders(app, {{4000, 3}, {600, 2}, {5, 1}})));
     const QList<QList<int>> first = {{0, 5, 1}, {1, 88, 2}, {7, 416, 3}};
-    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 3, 10000);
     QCOMPARE(reported, first);
 
     // Only what changed in the next due merge.
     reported.clear();
-    setFaders(app, {{5, 1}, {600, 20}, {5119, 4}});
-    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 2, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!app.dmxEngine()->dmxOutputDue(), 10000);
-    QTest::qWait(200);
+    QVERIFY(mergeSent(app, setFaders(app, {{5, 1}, {600, 20}, {5119, 4}})));
     const QList<QList<int>> second = {{1, 88, 20}, {9, 511, 4}};
     QCOMPARE(reported, second);
 
     // Off: nothing is reported.
     reported.clear();
     app.showDmxOutput(false);
-    setFaders(app, {{6, 1}});
-    QTRY_VERIFY_WITH_TIMEOUT(!app.dmxEngine()->dmxOutputDue(), 10000);
-    QTest::qWait(200);
+    QVERIFY(mergeSent(app, setFaders(app, {{6, 1}})));
     QVERIFY(reported.isEmpty());
     QCOMPARE(int(app.dmxOutputValue(6)), 1);
 }

@@ -289,7 +289,7 @@ WideCase {
         };
         timer.triggered.connect(record);
         spot.gobosDefilementChange(0, 0, 3, 0, 0, 0.17, 7);
-        tryVerify(() => first !== null, 1000, "a tick");
+        tryVerify(() => first !== null, 5000, "a tick");
         timer.triggered.disconnect(record);
         timer.stop();
         compare(first, [0, 0]);

@@ -83,7 +83,8 @@ StageCase {
         heartbeat.clear();
         theScene.magentaChanged(2, 0.4);
         compare(shown(2, 0).y === 0.4, false);
-        heartbeat.wait(1500);
+        // The one-second heartbeat, however late a busy machine runs it.
+        heartbeat.wait(10000);
         fuzzyCompare(shown(2, 0).y, 0.4, 1e-6);
         // A frame starts the heartbeat over.
         heartbeat.clear();
@@ -119,7 +120,7 @@ StageCase {
         theScene.yellowChanged(2, 0.3);
         theScene.refreshDMX();
         verify(Math.abs(shown(2, 0).z - 0.3) > 1e-3, "the frame uploads nothing while the clock runs");
-        tryVerify(() => clockTicks.count + strobeTicks.count > ticks, 1000, "a tick");
+        tryVerify(() => clockTicks.count + strobeTicks.count > ticks, 5000, "a tick");
         fuzzyCompare(shown(2, 0).z, 0.3, 1e-6);
         // Back to open: the clock stops once no animation needs it.
         theScene.shutterChanged(2, 1);

@@ -7,6 +7,21 @@ import "../support/stagescope"
 StageCase {
     name: "Camera"
 
+    // The starts of the two animations of a move to a fixed view. Seen as
+    // they happen: on a busy machine a move can be over before the menu has
+    // closed.
+    SignalSpy {
+        id: turnStarts
+
+        signalName: "started"
+    }
+
+    SignalSpy {
+        id: recentreStarts
+
+        signalName: "started"
+    }
+
     // Picks a camera menu entry as a user would and waits for the move,
     // or ends it at once.
     function chooseView(index, atOnce) {
@@ -15,9 +30,14 @@ StageCase {
         tryVerify(() => menu.opened);
         const entry = menu.itemAt(index);
         drawn();
+        turnStarts.target = item("movePos");
+        recentreStarts.target = item("recentrage");
+        turnStarts.clear();
+        recentreStarts.clear();
         mouseClick(entry);
         tryVerify(() => !menu.visible);
-        verify(item("movePos").running && item("recentrage").running, "the camera moves");
+        compare(turnStarts.count, 1, "the camera turns");
+        compare(recentreStarts.count, 1, "the camera moves");
         if (atOnce) {
             item("movePos").complete();
             item("recentrage").complete();

@@ -11,13 +11,19 @@
 #include <QObject>
 #include <QReadWriteLock>
 #include <QRecursiveMutex>
+#include <QThread>
 
 #include <sanitizer/tsan_interface.h>
+
+// In the tool's run-time library, not in every version of its header.
+extern "C" void __tsan_ignore_thread_begin(void);
+extern "C" void __tsan_ignore_thread_end(void);
 
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -185,4 +191,41 @@ void QMetaObject::activate(QObject *sender, const QMetaObject *meta, int index, 
         = qtFunction<Function>("_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
     __tsan_release(&postedEvents);
     function(sender, meta, index, argv);
+}
+
+// ---- QtTest's watchdog ----
+// The test library runs a watchdog thread of its own, which only its code
+// touches. Its last step signals the QThread's wait condition, which the
+// library frees once wait() has returned; wait() orders the two inside Qt,
+// out of the tool's sight. The accesses of that thread are not checked: it
+// is told so as the thread starts, which leaves every other thread's
+// teardown, ours included, in view. The tool wants the ignore ended before
+// the thread is gone: a thread-local object ends it on the way out, after
+// Qt's last step.
+
+namespace {
+bool startedByTestLibrary(const void *caller)
+{
+    Dl_info info;
+    return dladdr(caller, &info) != 0 && info.dli_fname
+        && std::strstr(info.dli_fname, "libQt6Test.so") != nullptr;
+}
+
+struct IgnoredUntilExit
+{
+    IgnoredUntilExit() { __tsan_ignore_thread_begin(); }
+    ~IgnoredUntilExit() { __tsan_ignore_thread_end(); }
+};
+} // namespace
+
+void QThread::start(Priority priority)
+{
+    using Function = void (*)(QThread *, Priority);
+    static const auto function = qtFunction<Function>("_ZN7QThread5startENS_8PriorityE");
+    if (startedByTestLibrary(__builtin_return_address(0))) {
+        QObject::connect(
+            this, &QThread::started, this, [] { thread_local IgnoredUntilExit ignored; },
+            Qt::DirectConnection);
+    }
+    function(this, priority);
 }

@@ -57,23 +57,6 @@ bool everyColumnDrawn(const QImage &image, int top, int bottom)
     return true;
 }
 
-// The columns drawn form one run from the left edge, each a line within
-// top..bottom; the columns after it are empty.
-bool drawnFromTheLeft(const QImage &image, int top, int bottom)
-{
-    bool ended = false;
-    for (int x = 0; x < image.width(); ++x) {
-        const QPair<int, int> rows = drawnRows(image, x);
-        if (rows.first == -1) {
-            ended = true;
-            continue;
-        }
-        if (ended || rows.first < top || rows.second > bottom)
-            return false;
-    }
-    return true;
-}
-
 bool nothingDrawn(const QImage &image)
 {
     for (int x = 0; x < image.width(); ++x) {
@@ -138,6 +121,37 @@ QVariant field(const TimeLineItem &item, const QString &name)
         return item.path;
     return {};
 }
+
+// Delivers a known part of a sound as soon as it starts, then neither
+// finishes nor fails: only the deadline ends its decoding, with exactly that
+// part decoded however busy the machine is.
+class PartDecoder : public SoundDecoder
+{
+public:
+    QByteArray part;
+
+    void setSourceDevice(QIODevice *) override { }
+    void start() override
+    {
+        if (!part.isEmpty())
+            deliver(part);
+    }
+    void stop() override { }
+    QAudioBuffer read() override
+    {
+        QAudioBuffer buffer(m_pending, int16Stereo());
+        m_pending.clear();
+        return buffer;
+    }
+    void deliver(const QByteArray &samples)
+    {
+        m_pending = samples;
+        emit bufferReady();
+    }
+
+private:
+    QByteArray m_pending;
+};
 
 } // namespace
 
@@ -854,17 +868,36 @@ void TestTimeLine::decodingRefusedWhileOneWaits()
 
 void TestTimeLine::timeOutDrawsWhatWasDecoded_data()
 {
-    QTest::addColumn<bool>("sound");
-    QTest::newRow("nothing decoded") << false;
-    QTest::newRow("part decoded") << true;
+    QTest::addColumn<int>("values");
+    QTest::addColumn<int>("drawnColumns");
+    QTest::addColumn<int>("lastTop");
+    QTest::addColumn<int>("lastBottom");
+    // Silence with a peak on its last value, over 1500 columns. What was
+    // decoded in time is drawn from the left: stretched over the whole
+    // width when it holds two values a column or more, else one value per
+    // column up to where it ends.
+    QTest::newRow("nothing decoded") << 0 << 0 << -1 << -1;
+    QTest::newRow("fewer values than columns") << 600 << 600 << 1 << 1;
+    QTest::newRow("two values a column") << 3000 << 1500 << 1 << 50;
 }
 
 void TestTimeLine::timeOutDrawsWhatWasDecoded()
 {
-    QFETCH(bool, sound);
+    QFETCH(int, values);
+    QFETCH(int, drawnColumns);
+    QFETCH(int, lastTop);
+    QFETCH(int, lastBottom);
 
-    m_timeLine->setDecodingTimeout(sound ? 5 : 200);
-    TimeLineItem item = mediaItem(sound ? m_fullScale30s : m_notSound, 30000);
+    QList<qint16> part(values, 0);
+    if (values > 0)
+        part.last() = 32767;
+    auto owned = std::make_unique<PartDecoder>();
+    PartDecoder *decoder = owned.get();
+    decoder->part = samplesOf(part);
+    m_timeLine->setDecoder(std::move(owned));
+    m_timeLine->setDecodingTimeout(1);
+
+    TimeLineItem item = mediaItem(m_fullScale30s, 30000);
     {
         LogCapture log;
         m_timeLine->loadWaveForm(item);
@@ -872,18 +905,16 @@ void TestTimeLine::timeOutDrawsWhatWasDecoded()
     }
     QVERIFY(!item.fileMissing);
     QCOMPARE(item.waveform.size(), QSize(1500, 100));
-    if (!sound) {
-        QVERIFY(nothingDrawn(item.waveform));
-        return;
-    }
-    // Whatever was decoded in time is drawn from the left: stretched over
-    // the whole width when it holds more values than there are columns, else
-    // one value per column up to where it ends.
-    QVERIFY(drawnFromTheLeft(item.waveform, 1, 99));
+    for (int x = 0; x < drawnColumns - 1; ++x)
+        QCOMPARE(drawnRows(item.waveform, x), qMakePair(50, 50));
+    if (drawnColumns > 0)
+        QCOMPARE(drawnRows(item.waveform, drawnColumns - 1), qMakePair(lastTop, lastBottom));
+    for (int x = drawnColumns; x < 1500; ++x)
+        QCOMPARE(drawnRows(item.waveform, x), qMakePair(-1, -1));
 
     // A buffer still on its way belongs to no decoding and is dropped.
-    QTest::qWait(200);
-    m_timeLine->setDecodingTimeout(TimeLine::kDecodingTimeoutMs);
+    decoder->deliver(samplesOf(QList<qint16>(3000, 32767)));
+    decoder->part = samplesOf(QList<qint16>(100, 0));
     TimeLineItem silent = mediaItem(m_silence1s, 1000);
     m_timeLine->loadWaveForm(silent);
     QVERIFY(everyColumnDrawn(silent.waveform, 50, 50));
