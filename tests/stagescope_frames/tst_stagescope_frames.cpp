@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVector4D>
 
 #include <memory>
 
@@ -77,6 +78,11 @@ void TestStagescopeFrames::initTestCase()
     // floor, so that pools fall on the floor and the walls.
     for (int i = 0; i < 20; ++i)
         m_stage->moveHeads();
+    // The surfaces draw from their light lists, not by looping over every
+    // light.
+    QObject *effects = m_stage->sceneRoot()->property("allEffects").value<QObject *>();
+    QVERIFY(effects);
+    QCOMPARE(effects->property("tileOrigin").value<QVector4D>().w(), 1.0f);
 }
 
 void TestStagescopeFrames::cleanupTestCase()
