@@ -217,6 +217,8 @@ void TestStagescopeFrames::sameAsTheReference()
             if (difference > 1) {
                 if (over == 0)
                     first = QPoint(x, y);
+                if (over < 8)
+                    qInfo("%d, %d: %08x -> %08x", x, y, a[x], b[x]);
                 ++over;
                 differences.setPixel(x, y, qRgb(255, 0, 0));
             } else if (difference == 1) {
