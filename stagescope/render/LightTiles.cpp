@@ -248,6 +248,8 @@ void LightTiles::update()
             cone.tangent = -1;
         m_words = words;
         m_bits.assign(size_t(cells) * size_t(words), 0);
+        m_dirty.assign(size_t(cells), 0);
+        m_rewriteAll = true;
         changed = true;
     }
     for (int light = 0; light < m_lights; ++light) {
@@ -259,49 +261,75 @@ void LightTiles::update()
         const quint64 bit = quint64(1) << (light % 64);
         quint64 *word = m_bits.data() + light / 64;
         for (int cell = 0; cell < cells; ++cell, word += words) {
-            if (reaches(cone, cell))
-                *word |= bit;
-            else
-                *word &= ~bit;
+            const quint64 now = reaches(cone, cell) ? bit : 0;
+            if ((*word & bit) != now) {
+                *word ^= bit;
+                m_dirty[size_t(cell)] = 1;
+            }
         }
     }
     const bool wasUsable = m_usable;
     m_usable = true;
-    const bool resized = changed && upload();
+    const bool resized = changed && upload(m_rewriteAll || !wasUsable);
     if (resized || !wasUsable)
         emit gridChanged();
 }
 
-bool LightTiles::upload()
+int LightTiles::countOf(int cell) const
+{
+    int count = 0;
+    for (int w = 0; w < m_words; ++w)
+        count += __builtin_popcountll(m_bits[size_t(cell) * size_t(m_words) + size_t(w)]);
+    return count;
+}
+
+void LightTiles::writeRow(int cell)
+{
+    const qsizetype floatsPerRow = qsizetype(m_width) * 4;
+    float *row = reinterpret_cast<float *>(m_buffer.data()) + cell * floatsPerRow;
+    std::fill(row, row + floatsPerRow, 0.0f);
+    int count = 0;
+    for (int w = 0; w < m_words; ++w) {
+        quint64 word = m_bits[size_t(cell) * size_t(m_words) + size_t(w)];
+        while (word) {
+            const int light = w * 64 + __builtin_ctzll(word);
+            word &= word - 1;
+            row[4 + count++] = float(light);
+        }
+    }
+    row[0] = float(count);
+}
+
+bool LightTiles::upload(bool all)
 {
     const int cells = m_cells[0] * m_cells[1] * m_cells[2];
-    int longest = 0;
-    for (int cell = 0; cell < cells; ++cell) {
-        int count = 0;
-        for (int w = 0; w < m_words; ++w)
-            count += __builtin_popcountll(m_bits[size_t(cell) * size_t(m_words) + size_t(w)]);
-        longest = std::max(longest, count);
+    // Lights moving one by one change few cells: those rows are rewritten
+    // in place while they fit the rows' width.
+    if (!all) {
+        const int room = 4 * (m_width - 1);
+        for (int cell = 0; cell < cells && !all; ++cell)
+            all = m_dirty[size_t(cell)] && countOf(cell) > room;
     }
-    const int width = std::max(2, 1 + (longest + 3) / 4);
-    const bool resized = width != m_width;
-    m_width = width;
-    const qsizetype floatsPerRow = qsizetype(width) * 4;
-    m_buffer = QByteArray(cells * floatsPerRow * qsizetype(sizeof(float)), '\0');
-    auto *out = reinterpret_cast<float *>(m_buffer.data());
-    for (int cell = 0; cell < cells; ++cell) {
-        float *row = out + cell * floatsPerRow;
-        int count = 0;
-        for (int w = 0; w < m_words; ++w) {
-            quint64 word = m_bits[size_t(cell) * size_t(m_words) + size_t(w)];
-            while (word) {
-                const int light = w * 64 + __builtin_ctzll(word);
-                word &= word - 1;
-                row[4 + count++] = float(light);
-            }
+    bool resized = false;
+    if (all) {
+        int longest = 0;
+        for (int cell = 0; cell < cells; ++cell)
+            longest = std::max(longest, countOf(cell));
+        const int width = std::max(2, 1 + (longest + 3) / 4);
+        resized = width != m_width;
+        m_width = width;
+        m_buffer = QByteArray(qsizetype(cells) * width * 4 * qsizetype(sizeof(float)), '\0');
+        for (int cell = 0; cell < cells; ++cell)
+            writeRow(cell);
+        setSize(QSize(width, cells));
+    } else {
+        for (int cell = 0; cell < cells; ++cell) {
+            if (m_dirty[size_t(cell)])
+                writeRow(cell);
         }
-        row[0] = float(count);
     }
-    setSize(QSize(width, cells));
+    std::fill(m_dirty.begin(), m_dirty.end(), 0);
+    m_rewriteAll = false;
     setTextureData(m_buffer);
     return resized;
 }

@@ -93,8 +93,11 @@ private:
     void rebuildGrid();
     Cone coneOf(int row) const;
     bool reaches(const Cone &cone, int cell) const;
-    // True when the rows changed width.
-    bool upload();
+    // Hands the lists to the renderer, every row rewritten or only the
+    // rows of cells whose lights changed; true when the rows changed width.
+    bool upload(bool all);
+    int countOf(int cell) const;
+    void writeRow(int cell);
     int cellOf(const QVector3D &point) const;
 
     QPointer<EffectTexture> m_effects;
@@ -110,6 +113,9 @@ private:
     std::vector<Cone> m_cones;
     int m_words = 0;
     std::vector<quint64> m_bits;
+    // Cells whose lights changed since the last upload.
+    std::vector<quint8> m_dirty;
+    bool m_rewriteAll = true;
     QByteArray m_buffer;
 };
 

@@ -93,6 +93,7 @@ private slots:
     void litPointsAreListed_data();
     void litPointsAreListed();
     void listsFollowTheLights();
+    void crowdedCellsWidenTheRows();
     void untrustedListsListEveryLight_data();
     void untrustedListsListEveryLight();
 };
@@ -224,6 +225,40 @@ void TestStagescopeLightTiles::listsFollowTheLights()
     tiles.setRoomSize(QVector3D(20, 8, 10));
     QCOMPARE(tiles.lightsAt(QVector3D(-3, 0, 0)), (QList<int> {0, 1}));
     QCOMPARE(tiles.lightsAt(QVector3D(0, 0, 4.5)), QList<int> {});
+}
+
+void TestStagescopeLightTiles::crowdedCellsWidenTheRows()
+{
+    // Six lights apart, then all of them turned onto one spot: the list
+    // there outgrows the rows as they were.
+    const int count = 6;
+    EffectTexture effects;
+    effects.setHeight(count);
+    QList<Light> lights(count);
+    for (int i = 0; i < count; ++i) {
+        lights[i].origin = QVector3D(-5 + 2 * i, 5, 0);
+        writeLight(effects, i, lights[i]);
+    }
+    LightTiles tiles;
+    tiles.setRoomSize(QVector3D(12, 6, 7));
+    tiles.setLights(count);
+    tiles.setEffects(&effects);
+    effects.refresh();
+    const float width = tiles.gridStep().w();
+    QList<int> every;
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(tiles.lightsAt(lights[i].origin * QVector3D(1, 0, 1)), QList<int> {i});
+        lights[i].forward = (lights[i].origin - QVector3D(0, 0, 2)).normalized();
+        lights[i].right
+            = QVector3D::crossProduct(lights[i].forward, QVector3D(0, 0, 1)).normalized();
+        lights[i].right = QVector3D::crossProduct(lights[i].right, lights[i].forward).normalized();
+        writeLight(effects, i, lights[i]);
+        every << i;
+    }
+    effects.refresh();
+    QCOMPARE(tiles.lightsAt(QVector3D(0, 0, 2)), every);
+    QVERIFY(tiles.gridStep().w() > width);
+    QCOMPARE(tiles.lightsAt(QVector3D(-5, 0, 0)), QList<int> {});
 }
 
 void TestStagescopeLightTiles::untrustedListsListEveryLight_data()
