@@ -141,7 +141,7 @@ static void BM_MovingHeads(benchmark::State &state)
         stage->moveHeads();
         signalNanoseconds += moving.nsecsElapsed();
         if (!HeadsStage::nextFrame(stage->window())) {
-            state.SkipWithError("no frame within 5 s");
+            state.SkipWithError("no frame within 60 s");
             return;
         }
         ++frames;

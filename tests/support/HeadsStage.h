@@ -87,13 +87,14 @@ public:
         emit m_scene->refreshDMX();
     }
 
-    // Waits for the next frame on screen.
+    // Waits for the next frame on screen; a frame of many heads takes
+    // seconds on a busy machine drawing in software.
     static bool nextFrame(QQuickWindow *window)
     {
         QEventLoop loop;
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
+        QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
         window->update();
         return loop.exec() == 0;
     }
