@@ -65,6 +65,7 @@ void EffectTexture::rebuild()
     for (qsizetype i = 0; i < texelCount(); ++i)
         std::memcpy(m_buffer.data() + i * kTexelBytes, rest, sizeof rest);
     setTextureData(m_buffer);
+    emit refreshed();
 }
 
 void EffectTexture::writeFloats(qsizetype offset, const float *values, int count)
@@ -122,6 +123,7 @@ void EffectTexture::randomize()
 void EffectTexture::refresh()
 {
     setTextureData(m_buffer);
+    emit refreshed();
 }
 
 void EffectTexture::writeBytes(qsizetype offset, const float *values, int count)

@@ -49,6 +49,8 @@ public slots:
 signals:
     void heightChanged(int height);
     void widthChanged(int width);
+    // The texels as they are now were handed to the renderer.
+    void refreshed();
 
 private:
     void rebuild();

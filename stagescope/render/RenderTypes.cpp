@@ -6,6 +6,7 @@
 #include "EffectTexture.h"
 #include "FixtureCount.h"
 #include "GobosTexture.h"
+#include "LightTiles.h"
 #include "Line3dGeometry.h"
 #include "MatrixGeometry.h"
 #include "ModelKey.h"
@@ -32,6 +33,7 @@ void registerRenderTypes(const QString &keysFile)
     const char *module = "ProceduralTextureExample";
     qmlRegisterType<GobosTexture>(module, 1, 0, "GobosTexture");
     qmlRegisterType<EffectTexture>(module, 1, 0, "EffectTexture");
+    qmlRegisterType<LightTiles>(module, 1, 0, "LightTiles");
     qmlRegisterType<CustomGeometry>(module, 1, 0, "CustomGeometry");
     qmlRegisterType<CubeGeometry>(module, 1, 0, "CubeGeometry");
     qmlRegisterType<ObjGeometry>(module, 1, 0, "ObjGeometry");

@@ -160,6 +160,8 @@ WideCase {
         const right = Qt.vector3d(Math.cos(pan), 0, -Math.sin(pan));
         const recul = 0.75 * 0.025 / Math.tan(16 * 3.14159 / 180);
         const origin = Qt.vector3d(-3, 4, 0).plus(up.times(recul));
+        // The axes are written once the frame's moves are all in.
+        wait(0);
         fuzzyVector(shown(0, 4), origin, 1e-4, "origin");
         fuzzyVector(shown(0, 5), up, 1e-4, "up axis");
         fuzzyVector(shown(0, 6), right, 1e-4, "right axis");

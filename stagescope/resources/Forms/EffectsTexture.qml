@@ -9,6 +9,12 @@ Texture {
     id: effects
 
     property bool modeFpsLow: false
+    // Which lights can reach which cell of the room, for the surface
+    // materials: the lists and where the cells lie.
+    readonly property Texture tiles: tilesTexture
+    readonly property vector4d tileOrigin: lightTiles.gridOrigin
+    readonly property vector4d tileStep: lightTiles.gridStep
+    readonly property vector4d tileCells: lightTiles.gridCells
 
     magFilter: Texture.Nearest
     minFilter: Texture.Nearest
@@ -16,6 +22,23 @@ Texture {
     generateMipmaps: false
     textureData: EffectTexture {
         id: effecTex
+    }
+
+    // Read texel by texel, as the effect texture.
+    Texture {
+        id: tilesTexture
+
+        magFilter: Texture.Nearest
+        minFilter: Texture.Nearest
+        mipFilter: Texture.None
+        generateMipmaps: false
+        textureData: LightTiles {
+            id: lightTiles
+
+            effects: effecTex
+            lights: FixtureCount.count
+            roomSize: theScene.sceneInfo && theScene.sceneInfo.size ? theScene.sceneInfo.size : Qt.vector3d(12, 6, 7)
+        }
     }
 
     function reinitAllEffect(nbLight) {

@@ -164,6 +164,13 @@ Node {
         effects.setEffectVec3(identif, 6, tete.right.normalized(), true);
     }
 
+    // A DMX frame brings pan, tilt and their fine channels as separate
+    // signals, one after the other: the beam's axes are written once, when
+    // they are all in.
+    function orientationLater() {
+        Qt.callLater(setShaderOrientation);
+    }
+
     // ---- DMX ----
     function dimmerChange(numproj, value) {
         if (effects)
@@ -403,7 +410,7 @@ Node {
             bras.eulerRotation = Qt.vector3d(e.x, e.y, -p * amplitudePan);
         else
             bras.eulerRotation = Qt.vector3d(e.x, 180 - p * amplitudePan, e.z);
-        setShaderOrientation();
+        orientationLater();
     }
 
     function turnTilt() {
@@ -415,7 +422,7 @@ Node {
             const e = tete.eulerRotation;
             tete.eulerRotation = Qt.vector3d(t * amplitudeTilt, e.y, e.z);
         }
-        setShaderOrientation();
+        orientationLater();
     }
 
     function movePan(value) {

@@ -19,6 +19,11 @@ CustomMaterial {
     // every one added or removed.
     property vector4d globalInfos: Qt.vector4d(FixtureCount.count, sceneRoot.nbgobosmax, sceneRoot.nbrouemax, theScene.sceneInfo.intensiteG)
     property real uTime: globalTimer.elaps
+    // The cells of the room and the lights that can reach each of them,
+    // so that a pixel adds up only those (the effect texture's lists).
+    property vector4d tileOrigin: tileSource.effects ? tileSource.effects.tileOrigin : Qt.vector4d(0, 0, 0, 0)
+    property vector4d tileStep: tileSource.effects ? tileSource.effects.tileStep : Qt.vector4d(1, 1, 1, 2)
+    property vector4d tileCells: tileSource.effects ? tileSource.effects.tileCells : Qt.vector4d(1, 1, 1, 1)
 
     property TextureInput tex: TextureInput {
         texture: surfaceTexture
@@ -27,6 +32,9 @@ CustomMaterial {
         enabled: false
     }
     property TextureInput effectTex: TextureInput {
+        enabled: false
+    }
+    property TextureInput lightTiles: TextureInput {
         enabled: false
     }
 
@@ -62,6 +70,11 @@ CustomMaterial {
             return;
         effectTex.texture = tex;
         effectTex.enabled = true;
+        if (tex.tiles) {
+            lightTiles.texture = tex.tiles;
+            lightTiles.enabled = true;
+            tileSource.effects = tex;
+        }
     }
 
     function setTextureGobosNull() {
@@ -70,6 +83,8 @@ CustomMaterial {
 
     function setTextureEffectNull() {
         effectTex.enabled = false;
+        lightTiles.enabled = false;
+        tileSource.effects = null;
     }
 
     function refreshGobos() {
@@ -84,6 +99,13 @@ CustomMaterial {
     Component.onCompleted: {
         setTextureGobos(sceneRoot.allGobos);
         setTextureEffect(sceneRoot.allEffects);
+    }
+
+    // The effect texture whose light lists the material reads.
+    QtObject {
+        id: tileSource
+
+        property var effects: null
     }
 
     // Lets go of the textures before the material goes, which Qt 6.4

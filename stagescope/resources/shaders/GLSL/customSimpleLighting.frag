@@ -13,6 +13,26 @@ vec4 slot(float n, float row)
     return texture(effectTex, vec2(n / kSlots, row));
 }
 
+// The lights that can reach the cell of the room holding p, from the light
+// lists: the row of the cell in the lists, or -1 outside the cells (or
+// without lists), where every light is looped over.
+float tileRow(vec3 p)
+{
+    vec3 g = (p - tileOrigin.xyz) * tileStep.xyz;
+    if (tileOrigin.w < 0.5 || any(lessThan(g, vec3(0.0))) || any(greaterThanEqual(g, tileCells.xyz)))
+        return -1.0;
+    vec3 c = floor(g);
+    return (c.x + tileCells.x * (c.y + tileCells.y * c.z) + 0.5) / tileCells.w;
+}
+
+// Entry k of the list of a cell (texel 0 holds the count, then four
+// entries a texel).
+float listed(float row, int k)
+{
+    vec4 four = texture(lightTiles, vec2((float(k / 4) + 1.5) / tileStep.w, row));
+    return four[k % 4];
+}
+
 void MAIN()
 {
     vec3 p = worldPosition;
@@ -29,9 +49,14 @@ void MAIN()
     vec3 rgb = surface * lit + ambient;
 
     float lights = globalInfos.x;
-    int count = int(lights);
-    for (int i = 0; i < count; ++i) {
-        float row = (float(i) + 0.5) / lights;
+    // Only the lights listed for the pixel's cell, in the order of the
+    // full loop: a light left out adds nothing here.
+    float cell = tileRow(p);
+    int count = cell < 0.0 ? int(lights)
+                           : int(texture(lightTiles, vec2(0.5 / tileStep.w, cell)).r);
+    for (int k = 0; k < count; ++k) {
+        float i = cell < 0.0 ? float(k) : listed(cell, k);
+        float row = (i + 0.5) / lights;
         vec4 s0 = slot(0.0, row);
         vec4 s1 = slot(1.0, row);
         vec4 s2 = slot(2.0, row);
