@@ -1,4 +1,5 @@
 #include "App.h"
+#include "RootMarkup.h"
 #include "SingleInstanceGuard.h"
 #include "Startup.h"
 

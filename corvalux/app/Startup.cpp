@@ -23,18 +23,6 @@
 #include <QQmlContext>
 #include <QWindow>
 
-void quitWhenRootFails(
-    QQmlApplicationEngine &engine, QCoreApplication &application, const QUrl &url)
-{
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreated, &application,
-        [url](QObject *object, const QUrl &objectUrl) {
-            if (!object && url == objectUrl)
-                QCoreApplication::exit(-1);
-        },
-        Qt::QueuedConnection);
-}
-
 void closeWindowsOnQuit(QQmlApplicationEngine &engine, QCoreApplication &application)
 {
     // The engine hands its quit request straight to the application; that

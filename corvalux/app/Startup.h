@@ -10,11 +10,6 @@ class App;
 // Key of Corvalux's single-instance guard (the visualiser has its own).
 inline constexpr char kCorvaluxInstanceKey[] = "Q7rvL2xK9mTz4WbN8cYpH3dF6gJsA1eU";
 
-// Ends the event loop with -1 when the root markup at url cannot be created,
-// so a broken root never leaves a process without a window.
-void quitWhenRootFails(
-    QQmlApplicationEngine &engine, QCoreApplication &application, const QUrl &url);
-
 // Makes the markup's quit request close the windows first, the root window
 // first, and end the event loop only when every one of them closed: the main
 // window's closing handler then asks about unsaved work and can refuse.

@@ -1,6 +1,7 @@
 #include "App.h"
 #include "ModelCipher.h"
 #include "QuitSignals.h"
+#include "RootMarkup.h"
 #include "SingleInstanceGuard.h"
 #include "Startup.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FixtureRecord.h"
+#include "FixturePlacements.h"
 #include "Projecteur.h"
 
 #include <QColor>
@@ -25,7 +25,7 @@ class Profile;
 // The markup asks about lights by number. A number outside the list gives
 // an empty text, 0, false, null, an invalid colour (white for getColor) and
 // changes nothing.
-class LightManager : public QObject
+class LightManager : public QObject, public FixturePlacements
 {
     Q_OBJECT
     Q_PROPERTY(
@@ -39,7 +39,7 @@ public:
 
     // A placement, unless one of that id exists already.
     void addFixtureRecord(const QString &id, const QString &name, const QVector3D &position,
-        const QVector3D &rotation, const QVector3D &scale, const QColor &color);
+        const QVector3D &rotation, const QVector3D &scale, const QColor &color) override;
     Projecteur *createLight(const QString &id, const QString &name, const QVector3D &position,
         const QVector3D &rotation, const QVector3D &scale, const QColor &color);
     Projecteur *createLightFromRecord(const FixtureRecord &record);
@@ -62,7 +62,10 @@ public:
     bool dropOrphanPlacements();
 
     const std::vector<std::unique_ptr<Projecteur>> &lights() const { return m_lights; }
-    const std::vector<std::unique_ptr<FixtureRecord>> &placements() const { return m_placements; }
+    const std::vector<std::unique_ptr<FixtureRecord>> &placements() const override
+    {
+        return m_placements;
+    }
     const QHash<QString, QVector4D> &colorTable() const { return m_colorTable; }
 
 signals:
@@ -121,7 +124,7 @@ public:
     Q_INVOKABLE void removeLight(int index);
     Q_INVOKABLE int findIdInProjecteur(QString id) const;
     Q_INVOKABLE bool isPatched(int index) const;
-    Q_INVOKABLE int getNbLights() const;
+    Q_INVOKABLE int getNbLights() const override;
     Q_INVOKABLE stagescope::Projecteur *getLight(int index) const;
     Q_INVOKABLE stagescope::Projecteur *getLightFromId(QString id) const;
     Q_INVOKABLE int getNumRoue(int index) const;

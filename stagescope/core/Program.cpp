@@ -41,18 +41,6 @@ void publishObjects(QQmlContext *context, SceneManager &scene)
     context->setContextProperty(QStringLiteral("importTextures"), scene.getImportTextures());
 }
 
-void quitWhenRootFails(
-    QQmlApplicationEngine &engine, QCoreApplication &application, const QUrl &url)
-{
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreated, &application,
-        [url](QObject *object, const QUrl &objectUrl) {
-            if (!object && url == objectUrl)
-                QCoreApplication::exit(-1);
-        },
-        Qt::QueuedConnection);
-}
-
 void connectLanguageSwitch(
     SceneManager &scene, QTranslator &translator, QQmlApplicationEngine &engine)
 {

@@ -33,10 +33,6 @@ bool loadTranslation(QTranslator &translator, const QString &folder, const QStri
 // The seven objects the markup reaches by name.
 void publishObjects(QQmlContext *context, SceneManager &scene);
 
-// Ends the event loop with -1 when the root markup at url cannot be created.
-void quitWhenRootFails(
-    QQmlApplicationEngine &engine, QCoreApplication &application, const QUrl &url);
-
 // The scene controller's language switch: the translation of the new code
 // from the current folder, and every translated text of the markup again.
 void connectLanguageSwitch(

@@ -2,6 +2,7 @@
 #include "Program.h"
 #include "QuitSignals.h"
 #include "RenderTypes.h"
+#include "RootMarkup.h"
 #include "SceneManager.h"
 #include "SingleInstanceGuard.h"
 

@@ -15,7 +15,7 @@ namespace stagescope {
 
 class ElementManager;
 class GroupeModel;
-class LightManager;
+class FixturePlacements;
 class SceneInfo;
 
 // One gobo wheel of the registry: its number (its position in the list of
@@ -78,10 +78,10 @@ public:
     // Fixture placements: "fixtures.xml", else the older line-based file of
     // the given base name. The writer writes the first placements of the
     // list, as many as there are lights.
-    void openAppareils(const QString &name, LightManager *lighting);
-    bool saveAppareils(const QString &fileName, LightManager *lighting);
-    void readFixturesXml(const QString &filePath, LightManager *lighting);
-    void readFixturesIni(const QString &filePath, LightManager *lighting);
+    void openAppareils(const QString &name, FixturePlacements *lighting);
+    bool saveAppareils(const QString &fileName, FixturePlacements *lighting);
+    void readFixturesXml(const QString &filePath, FixturePlacements *lighting);
+    void readFixturesIni(const QString &filePath, FixturePlacements *lighting);
 
     // Groups, appended behind the groups the model holds.
     void openGroupe(const QString &name, GroupeModel *model);

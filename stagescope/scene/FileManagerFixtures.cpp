@@ -3,7 +3,7 @@
 // the older line-based placements file, which is read but never written.
 
 #include "FileManager.h"
-#include "LightManager.h"
+#include "FixturePlacements.h"
 #include "SceneTexts.h"
 
 #include <QDebug>
@@ -31,7 +31,7 @@ QVector3D flipDepth(const QVector3D &position)
 
 } // namespace
 
-void FileManager::openAppareils(const QString &name, LightManager *lighting)
+void FileManager::openAppareils(const QString &name, FixturePlacements *lighting)
 {
     // With no save folder the names alone would point into the working folder.
     if (pathSave.isEmpty())
@@ -44,7 +44,7 @@ void FileManager::openAppareils(const QString &name, LightManager *lighting)
         readFixturesIni(iniPath, lighting);
 }
 
-bool FileManager::saveAppareils(const QString &fileName, LightManager *lighting)
+bool FileManager::saveAppareils(const QString &fileName, FixturePlacements *lighting)
 {
     if (pathSave.isEmpty())
         return false;
@@ -71,7 +71,7 @@ bool FileManager::saveAppareils(const QString &fileName, LightManager *lighting)
         });
 }
 
-void FileManager::readFixturesXml(const QString &filePath, LightManager *lighting)
+void FileManager::readFixturesXml(const QString &filePath, FixturePlacements *lighting)
 {
     readXmlFile(filePath, "Stagescope II:  Cannot read file", [&](QXmlStreamReader &xml) {
         while (!xml.atEnd()) {
@@ -87,7 +87,7 @@ void FileManager::readFixturesXml(const QString &filePath, LightManager *lightin
                         const auto vector = [&](const char *name) {
                             return readVector(text(name), QLatin1Char('|')).value_or(QVector3D());
                         };
-                        // A second placement of an id is ignored by the light manager.
+                        // A second placement of an id is ignored by the placements.
                         lighting->addFixtureRecord(text("Id"), text("Name"),
                             flipDepth(vector("Position")), vector("Rotation"), vector("Scale"),
                             readColor(text("Color"), QLatin1Char('|')).value_or(QColor()));
@@ -101,7 +101,7 @@ void FileManager::readFixturesXml(const QString &filePath, LightManager *lightin
     });
 }
 
-void FileManager::readFixturesIni(const QString &filePath, LightManager *lighting)
+void FileManager::readFixturesIni(const QString &filePath, FixturePlacements *lighting)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))

@@ -4,6 +4,7 @@
 
 #include "Program.h"
 #include "RenderTypes.h"
+#include "RootMarkup.h"
 #include "SceneInfo.h"
 #include "SceneManager.h"
 #include "ScreenCapture.h"
@@ -376,7 +377,7 @@ void TestStagescopeWindow::failingRootEndsWithMinusOne()
 {
     QQmlApplicationEngine engine;
     const QUrl url("qrc:/Forms/no-such-root.qml");
-    stagescope::quitWhenRootFails(engine, *QCoreApplication::instance(), url);
+    quitWhenRootFails(engine, *QCoreApplication::instance(), url);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*no-such-root.qml.*"));
     engine.load(url);
     QVERIFY(engine.rootObjects().isEmpty());

@@ -1,5 +1,4 @@
 #include "FileManager.h"
-#include "LightManager.h"
 #include "NestingDepth.h"
 
 #include <QColor>
@@ -407,34 +406,6 @@ bool FileManager::keepColorChannel(const QString &name, bool rgbInUse, bool cmyI
     if (cmyInUse && rgb.contains(name))
         return false;
     return true;
-}
-
-void LightManager::onColors(QString colors)
-{
-    QXmlStreamReader xml(NestingDepth::boundedXml(colors));
-    if (!xml.readNextStartElement())
-        return;
-    if (xml.name() != QLatin1String("Colors")) {
-        xml.raiseError(tr("Incorrect file"));
-        return;
-    }
-    // The table is never emptied: a colour of an earlier show stays until a
-    // later text names it again.
-    while (xml.readNextStartElement()) {
-        if (xml.name() != QLatin1String("Color")) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        const QString key = xml.attributes().value(QLatin1String("name")).toString();
-        QString text;
-        if (!readText(xml, text))
-            return;
-        const QColor color = QColor::fromString(text);
-        m_colorTable.insert(key,
-            color.isValid()
-                ? QVector4D(float(color.redF()), float(color.greenF()), float(color.blueF()), 1.0f)
-                : QVector4D(0, 0, 0, 1));
-    }
 }
 
 } // namespace stagescope
