@@ -1,6 +1,9 @@
 #include "BoardsControl.h"
 
 #include "BoardsForm.h"
+#include "Live.h"
+
+#include <QMutexLocker>
 
 QString BoardsControl::findButtonIdByName(const QString &name)
 {
@@ -14,6 +17,10 @@ QString BoardsControl::findFaderId(const QString &id)
 
 bool BoardsControl::boardItem(const QString &id, Item *item)
 {
+    // A chase presses and releases its buttons on the DMX worker, under the
+    // live engine's lock.
+    Live *live = m_form->live();
+    QMutexLocker locker(live ? &live->mutex() : nullptr);
     const BoardItem *found = m_form->items().value(id);
     if (!found)
         return false;

@@ -409,6 +409,8 @@ private:
     // Tap state, shared by every tempo source.
     TempoService m_tempo;
 
+    // Reads the items for the control servers under the live engine's lock.
+    friend class BoardsControl;
     // Pages, boards, items and their lists: the markup's editing calls go
     // there.
     friend class BoardsEditor;

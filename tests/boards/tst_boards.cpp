@@ -370,6 +370,8 @@ void TestBoards::initCreatesFolders()
 BoardsProject TestBoards::buildRichProject()
 {
     Live *live = m_app->live();
+    // The live engine's lists are read by its cycle on the DMX worker.
+    QMutexLocker liveLocker(&live->mutex());
     BoardsProject project;
 
     BoardItem wash;

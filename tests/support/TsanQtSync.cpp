@@ -193,22 +193,32 @@ void QMetaObject::activate(QObject *sender, const QMetaObject *meta, int index, 
     function(sender, meta, index, argv);
 }
 
-// ---- QtTest's watchdog ----
-// The test library runs a watchdog thread of its own, which only its code
-// touches. Its last step signals the QThread's wait condition, which the
-// library frees once wait() has returned; wait() orders the two inside Qt,
-// out of the tool's sight. The accesses of that thread are not checked: it
-// is told so as the thread starts, which leaves every other thread's
-// teardown, ours included, in view. The tool wants the ignore ended before
-// the thread is gone: a thread-local object ends it on the way out, after
-// Qt's last step.
+// ---- Qt's own threads ----
+// Qt's libraries start threads for their own work, which only their code
+// touches: QtTest's watchdog, Qt Network's system proxy lookup and the QML
+// type loader. Each one's last step signals its QThread's wait condition,
+// which Qt frees once wait() has returned: wait() orders the two inside
+// Qt, out of the tool's sight, as it does for what these threads allocate
+// and their owners free. The accesses of exactly these threads, known by
+// the library that starts them and their name, are not checked; they are
+// told so as they start, which leaves every other thread's teardown, ours
+// included, in view. The tool wants the ignore ended before a thread is
+// gone: a thread-local object ends it on the way out, after Qt's last step.
 
 namespace {
-bool startedByTestLibrary(const void *caller)
+bool isQtOwnThread(const QThread *thread, const void *caller)
 {
     Dl_info info;
-    return dladdr(caller, &info) != 0 && info.dli_fname
-        && std::strstr(info.dli_fname, "libQt6Test.so") != nullptr;
+    if (dladdr(caller, &info) == 0 || !info.dli_fname)
+        return false;
+    // Named as Qt names the system thread: by the object, else by its class.
+    const QString name = thread->objectName().isEmpty()
+        ? QString::fromLatin1(thread->metaObject()->className())
+        : thread->objectName();
+    const char *library = info.dli_fname;
+    return (std::strstr(library, "libQt6Test.so") && name == QLatin1String("QtTest Watchdog"))
+        || (std::strstr(library, "libQt6Network.so") && name == QLatin1String("QLibProxyWrapper"))
+        || (std::strstr(library, "libQt6Qml.so") && name == QLatin1String("QQmlThread"));
 }
 
 struct IgnoredUntilExit
@@ -222,7 +232,7 @@ void QThread::start(Priority priority)
 {
     using Function = void (*)(QThread *, Priority);
     static const auto function = qtFunction<Function>("_ZN7QThread5startENS_8PriorityE");
-    if (startedByTestLibrary(__builtin_return_address(0))) {
+    if (isQtOwnThread(this, __builtin_return_address(0))) {
         QObject::connect(
             this, &QThread::started, this, [] { thread_local IgnoredUntilExit ignored; },
             Qt::DirectConnection);
