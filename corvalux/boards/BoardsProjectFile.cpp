@@ -302,7 +302,8 @@ bool Boards::saveProject(const QString &name, const BoardsProject &project)
         qDebug().noquote() << "Boards::saveProject : Invalid project name " + name;
         return false;
     }
-    const QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
+    const QMultiHash<MidiKey, MidiTrigger> &triggers
+        = m_context->midiItemTriggers()->triggerTable();
 
     QDomDocument document;
     document.appendChild(
@@ -680,9 +681,9 @@ void Boards::applyProject(BoardsProjectData &&data, BoardsProject &project)
     live->getActiveChannelFaders().unite(data.activeChannelFaders);
     locker.unlock();
 
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
+    MidiTriggers *triggers = m_context->midiItemTriggers();
     for (const MidiTrigger &trigger : data.triggers)
-        triggers.insert(
+        triggers->addTrigger(
             midiKey(trigger.device, trigger.channel, trigger.command, trigger.data1), trigger);
     data = BoardsProjectData();
 }
