@@ -19,6 +19,7 @@
 #include "StandAloneForm.h"
 #include "TimeLine.h"
 #include "TimeLineForm.h"
+#include "TimeLineScenes.h"
 #include "TwoDViewForm.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSettings>
@@ -117,6 +119,7 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
 
     m_boardsControl->setForm(m_boardsForm);
     m_boardsForm->setFeedback(m_controlServers.get());
+    wireLiveHandlers();
 
     wireDmxEngine();
     bindHardware();
@@ -135,8 +138,14 @@ App::~App()
     m_dmxEngine->lockDmxStream(false);
     m_dmxEngine->stop();
 
-    // The timeline stops playing before the buttons that own it are released.
+    // The timeline stops playing before the buttons that own it are released;
+    // then the engine no longer drives it.
     m_timeLineForm->detachApp();
+    Live::Handlers handlers = m_live->handlers();
+    handlers.restartTimeLine = nullptr;
+    handlers.stopTimeLine = nullptr;
+    handlers.stopPlayerIfIdle = nullptr;
+    m_live->setHandlers(handlers);
     // Pressed items send their release feedback while the MIDI outputs are open.
     m_boardsForm->closeProject();
     m_midi->close();
@@ -160,6 +169,33 @@ App::~App()
     m_boardsForm->setFeedback(nullptr);
     m_boardsForm->detachApp();
     m_appForm->detachApp();
+}
+
+void App::wireLiveHandlers()
+{
+    // The engine ends scenes through the boards handler, on its worker with
+    // its lock held, and drives the timeline through its handler. A posted
+    // call of the worker may come after the timeline handler has gone: it
+    // then does nothing.
+    Live::Handlers handlers;
+    BoardsForm *boards = m_boardsForm;
+    handlers.chaseNext = [boards](const QString &id) { return boards->chaseNext(id); };
+    handlers.releaseButton
+        = [boards](const QString &id, bool force) { boards->releaseButton(id, force); };
+    const QPointer<TimeLineForm> timeLine(m_timeLineForm);
+    handlers.restartTimeLine = [timeLine] {
+        if (timeLine)
+            timeLine->restartProject();
+    };
+    handlers.stopTimeLine = [timeLine] {
+        if (timeLine)
+            emit timeLine->stopProject();
+    };
+    handlers.stopPlayerIfIdle = [timeLine] {
+        if (timeLine)
+            timeLine->stopPlayerIfIdle();
+    };
+    m_live->setHandlers(handlers);
 }
 
 void App::bindHardware()
@@ -248,6 +284,21 @@ const ShowPaths *App::showPaths() const
 DmxOutputs *App::dmxOutputs() const
 {
     return m_dmxEngine;
+}
+
+BoardsProject *App::boardsProject() const
+{
+    return m_boardsForm ? &m_boardsForm->getBoardsProject() : nullptr;
+}
+
+BoardControl *App::boardControl() const
+{
+    return m_boardsControl.get();
+}
+
+TimeLineScenes *App::liveScenes() const
+{
+    return m_live;
 }
 
 QString App::timeLineProjectsPath() const

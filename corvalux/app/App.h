@@ -103,7 +103,7 @@ public:
     enum : quint16 { NoError = 0, UsbLibraryMissing = 1, InstallationFileMissing = 2 };
 
     AppForm *appForm() const { return m_appForm; }
-    BoardsForm *boardsForm() const override { return m_boardsForm; }
+    BoardsForm *boardsForm() const { return m_boardsForm; }
     FadersForm *fadersForm() const { return m_fadersForm; }
     Fixtures *fixtures() const override { return m_fixtures; }
     FixturesForm *fixturesForm() const { return m_fixturesForm; }
@@ -176,9 +176,9 @@ public:
 
     // The routing switches, by stream index: written on the GUI thread, read
     // by the tick, the workers and the visualiser sender.
-    std::atomic<bool> *showBeamsFlags() override;
-    std::atomic<bool> *stream3DFlags() override;
-    std::atomic<bool> *streamDMXFlags() override;
+    std::atomic<bool> *showBeamsFlags();
+    std::atomic<bool> *stream3DFlags();
+    std::atomic<bool> *streamDMXFlags();
     bool stagescopeUsesIds() const { return m_stagescopeLink->usesIds(); }
 
     // ---- Control servers: OS2L, external applications, tempo link ----
@@ -225,13 +225,14 @@ public:
     }
     MidiDevices *midiInDevices() override { return m_midi->inDevices(); }
     MidiDevices *midiOutDevices() { return m_midi->outDevices(); }
-    QMap<MidiKey, MidiTrigger> *midiLearntMessages() override { return m_midi->learntMessages(); }
-    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() override { return m_midi->triggers(); }
+    QMap<MidiKey, MidiTrigger> *midiLearntMessages() { return m_midi->learntMessages(); }
+    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() { return m_midi->triggers(); }
+    MidiTriggers *midiItemTriggers() override { return m_midi.get(); }
     static QStringList midiAvailablePorts(bool input) { return MidiService::availablePorts(input); }
     static QString midiApiName() { return MidiService::apiName(); }
     // ---- end MIDI ----
-    void updateStagescopeOutput() override;
-    void updateDmxOutput() override;
+    void updateStagescopeOutput();
+    void updateDmxOutput();
     void showDmxOutput(bool value);
 
     // ---- Visualiser link (GUI thread unless marked) ----
@@ -245,8 +246,8 @@ public:
     // Recomputed whenever the patch changes; the Art-Net map too. Both run
     // on the GUI thread and may be called with the patch lock held (they
     // take neither it nor the DMX mutex).
-    void updateNbUniverses() override;
-    void buildArtNetMap() override;
+    void updateNbUniverses();
+    void buildArtNetMap();
 
     // ---- DMX engine: tick, source merge, hand-over and Art-Net output ----
     // The engine itself: the outputs the layer owners and screens use.
@@ -271,6 +272,8 @@ private:
     static void keepAlive(std::initializer_list<const void *> objects);
     void bindHardware();
     void bindServers();
+    // Installs the live engine's calls into the boards and timeline handlers.
+    void wireLiveHandlers();
 
     // What the external-application server tells of the show.
     QStringList fixtureLines() const override;
@@ -284,6 +287,9 @@ private:
     // What the boards and the timeline read of the show and the engine.
     const ShowPaths *showPaths() const override;
     DmxOutputs *dmxOutputs() const override;
+    BoardsProject *boardsProject() const override;
+    BoardControl *boardControl() const override;
+    TimeLineScenes *liveScenes() const override;
     // The timeline player, as the boards' TIMELINE buttons drive it.
     QString timeLineProjectsPath() const override;
     void stopTimeLine() override;
