@@ -5,6 +5,7 @@
 #include "BoardsControl.h"
 #include "BoardsForm.h"
 #include "DmxEngine.h"
+#include "DmxLayerSource.h"
 #include "DmxSinks.h"
 #include "FadersForm.h"
 #include "Fixtures.h"
@@ -19,6 +20,7 @@
 #include "StandAloneForm.h"
 #include "TimeLine.h"
 #include "TimeLineForm.h"
+#include "TimeLineScenes.h"
 #include "TwoDViewForm.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSettings>
@@ -34,7 +37,6 @@
 #include <QtDebug>
 
 #include <cstdlib>
-#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -50,12 +52,6 @@ QString defaultLanguage()
 }
 } // namespace
 
-void App::keepAlive(std::initializer_list<const void *> objects)
-{
-    static auto *kept = new std::vector<const void *>;
-    kept->insert(kept->end(), objects);
-}
-
 App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     : m_config(config)
     , m_application(application)
@@ -70,22 +66,22 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     qDebug().noquote() << "currentPath() = " + QDir::currentPath();
     qDebug().noquote() << "PATH_ROOT = " + kPathRoot;
 
-    m_lightShows = new LightShowStore(m_config.userDataPath);
+    m_lightShows = std::make_unique<LightShowStore>(m_config.userDataPath);
     initLightShow();
 
     // The engine comes before the handlers, which mark its outputs due as
     // they start; it ticks once everything is wired.
-    m_dmxEngine = new DmxEngine(&m_channelPatch, &m_patchLock);
-    m_artNetSink = new ArtNetSink(m_config.artNetPort);
-    m_interfaceSink = new InterfaceSink([this](quint8 *frame) { dmxSendInterfaces(frame); });
-    m_dmxEngine->addSink(m_artNetSink);
-    m_dmxEngine->addSink(m_interfaceSink);
+    m_dmxEngine = std::make_unique<DmxEngine>(&m_channelPatch, &m_patchLock);
+    m_artNetSink = std::make_unique<ArtNetSink>(m_config.artNetPort);
+    m_interfaceSink
+        = std::make_unique<InterfaceSink>([this](quint8 *frame) { dmxSendInterfaces(frame); });
+    m_dmxEngine->addSink(m_artNetSink.get());
+    m_dmxEngine->addSink(m_interfaceSink.get());
     // App answers the link and the servers itself, through the narrow
     // interfaces they are given.
     StagescopeLinkListener *linkListener = this;
     m_stagescopeLink = std::make_unique<StagescopeLink>(linkListener);
     m_dmxEngine->setVisualiser(m_stagescopeLink.get());
-    keepAlive({m_dmxEngine, m_artNetSink, m_interfaceSink});
 
     // The servers and MIDI come before the handlers, which read their
     // settings as they start; they reach the boards once the handler exists.
@@ -94,29 +90,27 @@ App::App(QApplication *application, QQmlEngine *engine, const AppConfig &config)
     m_controlServers = std::make_unique<ControlServers>(m_boardsControl.get(), lightShow);
     m_midi = std::make_unique<MidiService>(m_boardsControl.get());
 
-    m_appForm = new AppForm(this);
-    m_live = new Live(this);
-    m_boards = new Boards(this);
-    m_boardsForm = new BoardsForm(this, m_boards);
-    m_fadersForm = new FadersForm(this);
-    m_fixtures = new Fixtures(this);
-    m_dmxEngine->setFixtures(m_fixtures);
-    m_fixturesForm = new FixturesForm(this, m_fixtures);
-    m_generator = new Generator(this, m_fixtures);
-    m_generatorForm = new GeneratorForm(this, m_generator);
-    m_groups = new Groups(this);
-    m_groupsForm = new GroupsForm(this, m_groups);
-    m_hardware = new Hardware(this);
-    m_standAloneForm = new StandAloneForm(this);
-    m_timeLine = new TimeLine(this);
-    m_timeLineForm = new TimeLineForm(this, m_timeLine);
-    m_twoDViewForm = new TwoDViewForm(this);
-    keepAlive({m_lightShows, m_appForm, m_live, m_boards, m_boardsForm, m_fadersForm, m_fixtures,
-        m_fixturesForm, m_generator, m_generatorForm, m_groups, m_groupsForm, m_hardware,
-        m_standAloneForm, m_timeLine, m_timeLineForm, m_twoDViewForm});
+    m_appForm = std::make_unique<AppForm>(this);
+    m_live = std::make_unique<Live>(this);
+    m_boards = std::make_unique<Boards>(this);
+    m_boardsForm = std::make_unique<BoardsForm>(this, m_boards.get());
+    m_fadersForm = std::make_unique<FadersForm>(this);
+    m_fixtures = std::make_unique<Fixtures>(this);
+    m_dmxEngine->setFixtures(m_fixtures.get());
+    m_fixturesForm = std::make_unique<FixturesForm>(this, m_fixtures.get());
+    m_generator = std::make_unique<Generator>(this, m_fixtures.get());
+    m_generatorForm = std::make_unique<GeneratorForm>(this, m_generator.get());
+    m_groups = std::make_unique<Groups>(this);
+    m_groupsForm = std::make_unique<GroupsForm>(this, m_groups.get());
+    m_hardware = std::make_unique<Hardware>(this);
+    m_standAloneForm = std::make_unique<StandAloneForm>(this);
+    m_timeLine = std::make_unique<TimeLine>(this);
+    m_timeLineForm = std::make_unique<TimeLineForm>(this, m_timeLine.get());
+    m_twoDViewForm = std::make_unique<TwoDViewForm>(this);
 
-    m_boardsControl->setForm(m_boardsForm);
+    m_boardsControl->setForm(m_boardsForm.get());
     m_boardsForm->setFeedback(m_controlServers.get());
+    wireLiveHandlers();
 
     wireDmxEngine();
     bindHardware();
@@ -135,8 +129,14 @@ App::~App()
     m_dmxEngine->lockDmxStream(false);
     m_dmxEngine->stop();
 
-    // The timeline stops playing before the buttons that own it are released.
+    // The timeline stops playing before the buttons that own it are released;
+    // then the engine no longer drives it.
     m_timeLineForm->detachApp();
+    Live::Handlers handlers = m_live->handlers();
+    handlers.restartTimeLine = nullptr;
+    handlers.stopTimeLine = nullptr;
+    handlers.stopPlayerIfIdle = nullptr;
+    m_live->setHandlers(handlers);
     // Pressed items send their release feedback while the MIDI outputs are open.
     m_boardsForm->closeProject();
     m_midi->close();
@@ -160,6 +160,73 @@ App::~App()
     m_boardsForm->setFeedback(nullptr);
     m_boardsForm->detachApp();
     m_appForm->detachApp();
+
+    deleteModules();
+}
+
+void App::deleteModules()
+{
+    // The one place the teardown order is decided. Everything has stopped
+    // by now (the DMX thread, the timeline, MIDI, the servers, the link).
+    // The engine goes first: its layer sources read the handlers' layers
+    // and the live engine, its sinks and patch reader the fixtures.
+    m_dmxEngine.reset();
+    m_layerSources.clear();
+    m_interfaceSink.reset();
+    m_artNetSink.reset();
+    // What calls into the boards handler: the servers, MIDI and the link,
+    // then the boards' side of their interface.
+    m_controlServers.reset();
+    m_midi.reset();
+    m_stagescopeLink.reset();
+    m_boardsControl.reset();
+    // The screens' handlers, before the models and the engine they use.
+    m_twoDViewForm.reset();
+    m_standAloneForm.reset();
+    m_timeLineForm.reset();
+    m_boardsForm.reset();
+    m_generatorForm.reset();
+    m_groupsForm.reset();
+    m_fixturesForm.reset();
+    m_fadersForm.reset();
+    m_appForm.reset();
+    // The models; the patch's fixtures and the show's store last, since the
+    // others read them.
+    m_timeLine.reset();
+    m_hardware.reset();
+    m_boards.reset();
+    m_live.reset();
+    m_generator.reset();
+    m_groups.reset();
+    m_fixtures.reset();
+    m_lightShows.reset();
+}
+
+void App::wireLiveHandlers()
+{
+    // The engine ends scenes through the boards handler, on its worker with
+    // its lock held, and drives the timeline through its handler. A posted
+    // call of the worker may come after the timeline handler has gone: it
+    // then does nothing.
+    Live::Handlers handlers;
+    BoardsForm *boards = m_boardsForm.get();
+    handlers.chaseNext = [boards](const QString &id) { return boards->chaseNext(id); };
+    handlers.releaseButton
+        = [boards](const QString &id, bool force) { boards->releaseButton(id, force); };
+    const QPointer<TimeLineForm> timeLine(m_timeLineForm.get());
+    handlers.restartTimeLine = [timeLine] {
+        if (timeLine)
+            timeLine->restartProject();
+    };
+    handlers.stopTimeLine = [timeLine] {
+        if (timeLine)
+            emit timeLine->stopProject();
+    };
+    handlers.stopPlayerIfIdle = [timeLine] {
+        if (timeLine)
+            timeLine->stopPlayerIfIdle();
+    };
+    m_live->setHandlers(handlers);
 }
 
 void App::bindHardware()
@@ -242,12 +309,27 @@ void App::stagescopeFixturesDeSelected()
 
 const ShowPaths *App::showPaths() const
 {
-    return m_lightShows;
+    return m_lightShows.get();
 }
 
 DmxOutputs *App::dmxOutputs() const
 {
-    return m_dmxEngine;
+    return m_dmxEngine.get();
+}
+
+BoardsProject *App::boardsProject() const
+{
+    return m_boardsForm ? &m_boardsForm->getBoardsProject() : nullptr;
+}
+
+BoardControl *App::boardControl() const
+{
+    return m_boardsControl.get();
+}
+
+TimeLineScenes *App::liveScenes() const
+{
+    return m_live.get();
 }
 
 QString App::timeLineProjectsPath() const

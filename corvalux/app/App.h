@@ -84,7 +84,7 @@ struct AppConfig
 };
 
 // The controller's application core: owns every model and handler, the data
-// folders and the current light show. One object, on the stack of main.
+// folders and the current light show. One object, made by main.
 class App : public FixturesContext,
             public HardwareContext,
             public BoardsContext,
@@ -102,26 +102,26 @@ public:
     // Start-up error codes.
     enum : quint16 { NoError = 0, UsbLibraryMissing = 1, InstallationFileMissing = 2 };
 
-    AppForm *appForm() const { return m_appForm; }
-    BoardsForm *boardsForm() const override { return m_boardsForm; }
-    FadersForm *fadersForm() const { return m_fadersForm; }
-    Fixtures *fixtures() const override { return m_fixtures; }
-    FixturesForm *fixturesForm() const { return m_fixturesForm; }
-    Generator *generator() const override { return m_generator; }
-    GeneratorForm *generatorForm() const { return m_generatorForm; }
-    Groups *groups() const override { return m_groups; }
-    GroupsForm *groupsForm() const { return m_groupsForm; }
-    Live *live() const override { return m_live; }
-    StandAloneForm *standAloneForm() const { return m_standAloneForm; }
-    TimeLine *timeLine() const { return m_timeLine; }
-    TimeLineForm *timeLineForm() const { return m_timeLineForm; }
-    TwoDViewForm *twoDViewForm() const { return m_twoDViewForm; }
+    AppForm *appForm() const { return m_appForm.get(); }
+    BoardsForm *boardsForm() const { return m_boardsForm.get(); }
+    FadersForm *fadersForm() const { return m_fadersForm.get(); }
+    Fixtures *fixtures() const override { return m_fixtures.get(); }
+    FixturesForm *fixturesForm() const { return m_fixturesForm.get(); }
+    Generator *generator() const override { return m_generator.get(); }
+    GeneratorForm *generatorForm() const { return m_generatorForm.get(); }
+    Groups *groups() const override { return m_groups.get(); }
+    GroupsForm *groupsForm() const { return m_groupsForm.get(); }
+    Live *live() const override { return m_live.get(); }
+    StandAloneForm *standAloneForm() const { return m_standAloneForm.get(); }
+    TimeLine *timeLine() const { return m_timeLine.get(); }
+    TimeLineForm *timeLineForm() const { return m_timeLineForm.get(); }
+    TwoDViewForm *twoDViewForm() const { return m_twoDViewForm.get(); }
 
     const AppConfig &config() const { return m_config; }
     quint16 errorCode() const { return m_errorCode; }
 
     // The user's light shows and the paths of the one in use.
-    LightShowStore *lightShows() const { return m_lightShows; }
+    LightShowStore *lightShows() const { return m_lightShows.get(); }
     QString lightShowsPath() const;
     QString paramIniPath() const override;
     QString fixturesXmlPath() const override;
@@ -176,9 +176,9 @@ public:
 
     // The routing switches, by stream index: written on the GUI thread, read
     // by the tick, the workers and the visualiser sender.
-    std::atomic<bool> *showBeamsFlags() override;
-    std::atomic<bool> *stream3DFlags() override;
-    std::atomic<bool> *streamDMXFlags() override;
+    std::atomic<bool> *showBeamsFlags();
+    std::atomic<bool> *stream3DFlags();
+    std::atomic<bool> *streamDMXFlags();
     bool stagescopeUsesIds() const { return m_stagescopeLink->usesIds(); }
 
     // ---- Control servers: OS2L, external applications, tempo link ----
@@ -225,13 +225,14 @@ public:
     }
     MidiDevices *midiInDevices() override { return m_midi->inDevices(); }
     MidiDevices *midiOutDevices() { return m_midi->outDevices(); }
-    QMap<MidiKey, MidiTrigger> *midiLearntMessages() override { return m_midi->learntMessages(); }
-    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() override { return m_midi->triggers(); }
+    QMap<MidiKey, MidiTrigger> *midiLearntMessages() { return m_midi->learntMessages(); }
+    QMultiHash<MidiKey, MidiTrigger> *midiTriggers() { return m_midi->triggers(); }
+    MidiTriggers *midiItemTriggers() override { return m_midi.get(); }
     static QStringList midiAvailablePorts(bool input) { return MidiService::availablePorts(input); }
     static QString midiApiName() { return MidiService::apiName(); }
     // ---- end MIDI ----
-    void updateStagescopeOutput() override;
-    void updateDmxOutput() override;
+    void updateStagescopeOutput();
+    void updateDmxOutput();
     void showDmxOutput(bool value);
 
     // ---- Visualiser link (GUI thread unless marked) ----
@@ -245,12 +246,12 @@ public:
     // Recomputed whenever the patch changes; the Art-Net map too. Both run
     // on the GUI thread and may be called with the patch lock held (they
     // take neither it nor the DMX mutex).
-    void updateNbUniverses() override;
-    void buildArtNetMap() override;
+    void updateNbUniverses();
+    void buildArtNetMap();
 
     // ---- DMX engine: tick, source merge, hand-over and Art-Net output ----
     // The engine itself: the outputs the layer owners and screens use.
-    DmxEngine *dmxEngine() const { return m_dmxEngine; }
+    DmxEngine *dmxEngine() const { return m_dmxEngine.get(); }
     // Merges the five source layers, as last published, into out under one
     // set of routing switches; any thread, takes the read side of the patch
     // lock. The switches of App are read once, so one merge sees one set.
@@ -266,11 +267,12 @@ public:
     ArtNetMap artNetMap() const;
 
 private:
-    // The owned objects outlive App on purpose and are never deleted; keeping
-    // them reachable says so to leak checkers.
-    static void keepAlive(std::initializer_list<const void *> objects);
+    // Deletes the modules, in the one order they may go in.
+    void deleteModules();
     void bindHardware();
     void bindServers();
+    // Installs the live engine's calls into the boards and timeline handlers.
+    void wireLiveHandlers();
 
     // What the external-application server tells of the show.
     QStringList fixtureLines() const override;
@@ -284,6 +286,9 @@ private:
     // What the boards and the timeline read of the show and the engine.
     const ShowPaths *showPaths() const override;
     DmxOutputs *dmxOutputs() const override;
+    BoardsProject *boardsProject() const override;
+    BoardControl *boardControl() const override;
+    TimeLineScenes *liveScenes() const override;
     // The timeline player, as the boards' TIMELINE buttons drive it.
     QString timeLineProjectsPath() const override;
     void stopTimeLine() override;
@@ -300,33 +305,34 @@ private:
     QQmlEngine *m_engine = nullptr;
     QTranslator m_translator;
 
-    LightShowStore *m_lightShows = nullptr;
+    std::unique_ptr<LightShowStore> m_lightShows;
 
-    // The sixteen owned objects live as long as the process; never deleted.
-    AppForm *m_appForm = nullptr;
-    Boards *m_boards = nullptr;
-    BoardsForm *m_boardsForm = nullptr;
-    FadersForm *m_fadersForm = nullptr;
-    Fixtures *m_fixtures = nullptr;
-    FixturesForm *m_fixturesForm = nullptr;
-    Generator *m_generator = nullptr;
-    GeneratorForm *m_generatorForm = nullptr;
-    Groups *m_groups = nullptr;
-    GroupsForm *m_groupsForm = nullptr;
-    Hardware *m_hardware = nullptr;
-    Live *m_live = nullptr;
-    StandAloneForm *m_standAloneForm = nullptr;
-    TimeLine *m_timeLine = nullptr;
-    TimeLineForm *m_timeLineForm = nullptr;
-    TwoDViewForm *m_twoDViewForm = nullptr;
+    // The modules App owns. They are made in the constructor and go in the
+    // order ~App states, not in the order of these members.
+    std::unique_ptr<AppForm> m_appForm;
+    std::unique_ptr<Boards> m_boards;
+    std::unique_ptr<BoardsForm> m_boardsForm;
+    std::unique_ptr<FadersForm> m_fadersForm;
+    std::unique_ptr<Fixtures> m_fixtures;
+    std::unique_ptr<FixturesForm> m_fixturesForm;
+    std::unique_ptr<Generator> m_generator;
+    std::unique_ptr<GeneratorForm> m_generatorForm;
+    std::unique_ptr<Groups> m_groups;
+    std::unique_ptr<GroupsForm> m_groupsForm;
+    std::unique_ptr<Hardware> m_hardware;
+    std::unique_ptr<Live> m_live;
+    std::unique_ptr<StandAloneForm> m_standAloneForm;
+    std::unique_ptr<TimeLine> m_timeLine;
+    std::unique_ptr<TimeLineForm> m_timeLineForm;
+    std::unique_ptr<TwoDViewForm> m_twoDViewForm;
 
     ChannelPatch m_channelPatch;
     QReadWriteLock m_patchLock;
-    // The engine and its sinks; like the handlers that use them, they
-    // outlive App.
-    DmxEngine *m_dmxEngine = nullptr;
-    ArtNetSink *m_artNetSink = nullptr;
-    InterfaceSink *m_interfaceSink = nullptr;
+    // The engine, its layer sources and its sinks.
+    std::unique_ptr<DmxEngine> m_dmxEngine;
+    std::vector<std::unique_ptr<DmxLayerSource>> m_layerSources;
+    std::unique_ptr<ArtNetSink> m_artNetSink;
+    std::unique_ptr<InterfaceSink> m_interfaceSink;
     // Set and cleared by the interface hand-over job itself.
     std::atomic<bool> m_interfacesBusy {false};
 

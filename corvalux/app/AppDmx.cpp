@@ -20,12 +20,12 @@
 void App::wireDmxEngine()
 {
     using Kind = DmxLayerSource::Kind;
-    DmxEngine *engine = m_dmxEngine;
-    FadersForm *faders = m_fadersForm;
-    FixturesForm *editor = m_fixturesForm;
-    GroupsForm *groups = m_groupsForm;
-    GeneratorForm *generator = m_generatorForm;
-    Live *live = m_live;
+    DmxEngine *engine = m_dmxEngine.get();
+    FadersForm *faders = m_fadersForm.get();
+    FixturesForm *editor = m_fixturesForm.get();
+    GroupsForm *groups = m_groupsForm.get();
+    GeneratorForm *generator = m_generatorForm.get();
+    Live *live = m_live.get();
     DmxLayerSource *sources[DmxMerge::kLayers] = {
         new DmxLayerFunctions(Kind::Edited, "Faders", &faders->publishedLayer(),
             [faders] { return faders->isPlaying(); }),
@@ -47,9 +47,9 @@ void App::wireDmxEngine()
     };
     for (int layer = 0; layer < DmxMerge::kLayers; ++layer) {
         engine->setLayerSource(layer, sources[layer]);
-        keepAlive({sources[layer]});
+        m_layerSources.emplace_back(sources[layer]);
     }
-    AppForm *form = m_appForm;
+    AppForm *form = m_appForm.get();
     engine->setMonitor([form](short universe, short channel, short value) {
         emit form->dmxChannelChanged(universe, channel, value);
     });

@@ -11,6 +11,8 @@
 #include <QQmlFileSelector>
 #include <QtDebug>
 
+#include <memory>
+
 int main(int argc, char *argv[])
 {
     SingleInstanceGuard guard(kCorvaluxInstanceKey);
@@ -33,16 +35,19 @@ int main(int argc, char *argv[])
     QuitSignals::install();
     app.setWindowIcon(QIcon(":/GFX/Corvalux.png"));
 
+    // App goes after the markup: the markup's last calls as it is taken
+    // down (a dialog's clean-up) still reach the handlers App owns.
+    std::unique_ptr<App> corvalux;
     QQmlApplicationEngine engine;
     QQmlFileSelector selector(&engine);
     const QStringList extraSelectors;
     selector.setExtraSelectors(extraSelectors);
 
-    App corvalux(&app, &engine);
+    corvalux = std::make_unique<App>(&app, &engine);
 
     registerDrawingItems();
 
-    publishHandlers(engine.rootContext(), corvalux);
+    publishHandlers(engine.rootContext(), *corvalux);
 
     const QUrl url(QStringLiteral("qrc:/main.qml"));
     quitWhenRootFails(engine, app, url);

@@ -96,10 +96,14 @@ struct BoardItem
 };
 
 // One board of a page.
+// What a board holds: the value of Board::type, as the screens and the
+// board lists give it.
+enum BoardType : quint8 { ButtonsBoard = 0, FadersBoard = 1, ColorsBoard = 2, SpotsBoard = 3 };
+
 struct Board
 {
     QString name;
-    quint8 type = 0; // 0 buttons, 1 faders, 2 colors, 3 spots
+    quint8 type = ButtonsBoard; // a BoardType
     bool activated = false; // colours and spots: drives the output; not stored
     bool solo = false;
     bool radio = false;

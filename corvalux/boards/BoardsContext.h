@@ -10,12 +10,12 @@
 #include <QMultiHash>
 #include <QString>
 
-class BoardsForm;
 class Fixtures;
 class Generator;
 class Groups;
 class Live;
 class QReadWriteLock;
+struct BoardsProject;
 
 // What the boards handler, its project files and the live engine need of the
 // rest of the controller: the patch, models and projects, the show's paths,
@@ -28,9 +28,10 @@ class BoardsContext
 public:
     virtual ~BoardsContext() = default;
 
-    // ---- the engine and the handler ----
+    // ---- the engine and the open project ----
     virtual Live *live() const = 0;
-    virtual BoardsForm *boardsForm() const = 0;
+    // The boards project the engine plays; null before the boards exist.
+    virtual BoardsProject *boardsProject() const = 0;
 
     // ---- the patch, the models and the generator's projects ----
     virtual Fixtures *fixtures() const = 0;
@@ -47,8 +48,8 @@ public:
     virtual DmxOutputs *dmxOutputs() const = 0;
 
     // ---- MIDI (GUI thread) ----
-    virtual QMultiHash<MidiKey, MidiTrigger> *midiTriggers() = 0;
-    virtual QMap<MidiKey, MidiTrigger> *midiLearntMessages() = 0;
+    // The triggers of the items and the messages last learnt.
+    virtual MidiTriggers *midiItemTriggers() = 0;
     virtual const QHash<quint8, QString> &midiCommandNames() const = 0;
     virtual MidiDevices *midiInDevices() = 0;
     virtual void midiSendItemMessage(MidiOut message, quint8 state) = 0;

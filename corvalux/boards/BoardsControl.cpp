@@ -1,6 +1,7 @@
 #include "BoardsControl.h"
 
 #include "BoardsForm.h"
+#include "BoardsSession.h"
 #include "Live.h"
 
 #include <QMutexLocker>
@@ -19,7 +20,7 @@ bool BoardsControl::boardItem(const QString &id, Item *item)
 {
     // A chase presses and releases its buttons on the DMX worker, under the
     // live engine's lock.
-    Live *live = m_form->live();
+    Live *live = m_form->session().live();
     QMutexLocker locker(live ? &live->mutex() : nullptr);
     const BoardItem *found = m_form->items().value(id);
     if (!found)

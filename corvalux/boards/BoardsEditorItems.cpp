@@ -8,7 +8,7 @@
 
 #include "BoardsEditor.h"
 
-#include "BoardsForm.h"
+#include "BoardsSession.h"
 
 #include "BoardsContext.h"
 #include "Generator.h"
@@ -22,10 +22,6 @@
 #include <tuple>
 
 namespace {
-constexpr quint8 kButtons = 0;
-constexpr quint8 kFaders = 1;
-constexpr quint8 kColors = 2;
-constexpr quint8 kSpots = 3;
 constexpr quint8 kMacro = 0;
 constexpr quint8 kGenerator = 1;
 constexpr quint8 kTimeLine = 2;
@@ -36,29 +32,21 @@ constexpr quint8 kSpeedFader = 1;
 
 BoardItem *BoardsEditor::editedItem(const QString &id)
 {
-    return m_form.m_project.items.value(id);
-}
-
-QString BoardsEditor::newItemId() const
-{
-    qint64 id = m_form.m_itemIdClock ? m_form.m_itemIdClock() : QDateTime::currentMSecsSinceEpoch();
-    while (m_form.m_project.items.contains(QString::number(id)))
-        ++id;
-    return QString::number(id);
+    return m_session.project.items.value(id);
 }
 
 QString BoardsEditor::addProjectButton(qint16 page, qint16 board, const QString &path, quint8 type)
 {
-    const QString folder = type == kGenerator ? m_form.m_context->generator()->getPathProjects()
-                                              : m_form.m_context->timeLineProjectsPath();
+    const QString folder = type == kGenerator ? m_session.context()->generator()->getPathProjects()
+                                              : m_session.context()->timeLineProjectsPath();
     if (!QFileInfo::exists(folder + path + QLatin1String(".xml")))
         return QString();
     BoardItem button;
     button.type = type;
     button.name = path;
     button.path = path;
-    button.color = m_form.getButtonDefaultColor();
-    return m_form.addItem(page, board, std::move(button));
+    button.color = BoardsSession::buttonDefaultColor();
+    return m_session.addItem(page, board, std::move(button));
 }
 
 // ---- creating and placing ----
@@ -76,22 +64,22 @@ QString BoardsEditor::addTimeLineButton(short page, short board, QString path)
 void BoardsEditor::addMacroButton(short page, short board)
 {
     QMutexLocker locker(&live()->mutex());
-    const Board *b = m_form.boardAt(page, board);
+    const Board *b = m_session.boardAt(page, board);
     if (!b)
         return;
     BoardItem button;
     button.type = kMacro;
     button.name = QStringLiteral("Macro ") + QString::number(b->itemIds.size() + 1);
     linkSelectedItems(button);
-    button.color = m_form.getButtonDefaultColor();
-    m_form.addItem(page, board, std::move(button));
+    button.color = BoardsSession::buttonDefaultColor();
+    m_session.addItem(page, board, std::move(button));
 }
 
 void BoardsEditor::addGeneratorPresetButtons(
     short page, short board, QString path, short channelIndex)
 {
     GeneratorProject project;
-    if (!m_form.m_context->generator()->loadProject(path, project, true))
+    if (!m_session.context()->generator()->loadProject(path, project, true))
         return;
     if (channelIndex < 0 || channelIndex >= project.channels.size())
         return;
@@ -105,7 +93,7 @@ void BoardsEditor::addGeneratorPresetButtons(
     QMutexLocker locker(&live()->mutex());
     for (int i = 0; i < presets; ++i) {
         const QString id = addGeneratorButton(page, board, path);
-        BoardItem *button = m_form.m_project.items.value(id);
+        BoardItem *button = m_session.project.items.value(id);
         if (!button)
             return; // no such board, or the file went meanwhile
         button->mainChannel = channelIndex;
@@ -150,18 +138,18 @@ QColor BoardsEditor::iconPixelColour(const QImage *icon)
 
 void BoardsEditor::linkSelectedItems(BoardItem &button)
 {
-    for (const QString &id : std::as_const(m_form.m_selection)) {
-        const BoardItem *item = m_form.m_project.items.value(id);
+    for (const QString &id : std::as_const(m_session.selection)) {
+        const BoardItem *item = m_session.project.items.value(id);
         if (!item)
             continue;
-        const Board *board = m_form.boardOf(*item);
+        const Board *board = m_session.boardOf(*item);
         if (!board)
             continue;
         LinkedItem link;
         link.itemId = id;
-        if (board->type == kColors || board->type == kSpots) {
+        if (board->type == ColorsBoard || board->type == SpotsBoard) {
             button.linkedItems.append(link);
-        } else if (board->type == kButtons
+        } else if (board->type == ButtonsBoard
             && (item->type == kGenerator || item->type == kTimeLine)) {
             link.speedSliderValue = item->speedSliderValue;
             link.shiftSliderValue = item->shiftSliderValue;
@@ -174,22 +162,22 @@ void BoardsEditor::linkSelectedItems(BoardItem &button)
 void BoardsEditor::moveItem(short page, short board, short fromIndex, short destIndex)
 {
     QMutexLocker locker(&live()->mutex());
-    Board *b = m_form.boardAt(page, board);
+    Board *b = m_session.boardAt(page, board);
     if (!b || fromIndex < 0 || fromIndex >= b->itemIds.size() || destIndex < 0
         || destIndex >= b->itemIds.size())
         return;
     b->itemIds.move(fromIndex, destIndex);
-    m_form.m_project.renumberBoardItems(page, board);
+    m_session.project.renumberBoardItems(page, board);
 }
 
 void BoardsEditor::moveItemToPageBoard(QString itemId, short page, short board)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_form.m_project.items.value(itemId);
+    BoardItem *item = m_session.project.items.value(itemId);
     if (!item)
         return;
-    Board *from = m_form.boardOf(*item);
-    Board *to = m_form.boardAt(page, board);
+    Board *from = m_session.boardOf(*item);
+    Board *to = m_session.boardAt(page, board);
     if (!from || !to || from->type != to->type)
         return;
     const qint16 oldPage = item->page;
@@ -199,7 +187,7 @@ void BoardsEditor::moveItemToPageBoard(QString itemId, short page, short board)
         from->itemIds.removeAt(item->position);
     else
         from->itemIds.removeAll(itemId);
-    m_form.m_project.renumberBoardItems(oldPage, oldBoard);
+    m_session.project.renumberBoardItems(oldPage, oldBoard);
     item->page = page;
     item->board = board;
     item->position = qint16(to->itemIds.size());
@@ -210,12 +198,12 @@ bool BoardsEditor::changeItemId(QString itemId, QString id)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    if (id.isEmpty() || m_form.m_project.items.contains(id))
+    if (id.isEmpty() || m_session.project.items.contains(id))
         return false;
-    BoardItem *item = m_form.m_project.items.value(itemId);
+    BoardItem *item = m_session.project.items.value(itemId);
     if (!item)
         return false;
-    if (Board *board = m_form.boardOf(*item)) {
+    if (Board *board = m_session.boardOf(*item)) {
         if (item->position >= 0 && item->position < board->itemIds.size()
             && board->itemIds.at(item->position) == itemId)
             board->itemIds[item->position] = id;
@@ -225,11 +213,11 @@ bool BoardsEditor::changeItemId(QString itemId, QString id)
                     listed = id;
             }
     }
-    m_form.m_project.items.rekey(itemId, id);
+    m_session.project.items.rekey(itemId, id);
 
     // Everything that names the item follows it: a trigger left on the old
     // id would fire nothing and be dropped at the next save.
-    for (auto &[otherId, other] : m_form.m_project.items) {
+    for (auto &[otherId, other] : m_session.project.items) {
         if (other.masterSpeed == itemId)
             other.masterSpeed = id;
         for (LinkedItem &link : other.linkedItems) {
@@ -237,15 +225,11 @@ bool BoardsEditor::changeItemId(QString itemId, QString id)
                 link.itemId = id;
         }
     }
-    for (QString &selected : m_form.m_selection) {
+    for (QString &selected : m_session.selection) {
         if (selected == itemId)
             selected = id;
     }
-    for (auto it = m_form.m_context->midiTriggers()->begin();
-         it != m_form.m_context->midiTriggers()->end(); ++it) {
-        if (it.value().itemId == itemId)
-            it.value().itemId = id;
-    }
+    m_session.context()->midiItemTriggers()->renameItemTriggers(itemId, id);
     QSet<QString> &active = engine->getActiveChannelFaders();
     if (active.remove(itemId))
         active.insert(id);
@@ -259,11 +243,11 @@ bool BoardsEditor::changeItemId(QString itemId, QString id)
         engine->setTimeLineButtonId(id);
 
     // A renamed SPEED fader: its buttons name it as master speed.
-    BoardItem *renamed = m_form.m_project.items.value(id);
-    const Board *board = renamed ? m_form.boardOf(*renamed) : nullptr;
-    if (board && board->type == kFaders && renamed->faderType == kSpeedFader) {
+    BoardItem *renamed = m_session.project.items.value(id);
+    const Board *board = renamed ? m_session.boardOf(*renamed) : nullptr;
+    if (board && board->type == FadersBoard && renamed->faderType == kSpeedFader) {
         for (const LinkedItem &link : std::as_const(renamed->linkedItems)) {
-            if (BoardItem *button = m_form.m_project.items.value(link.itemId))
+            if (BoardItem *button = m_session.project.items.value(link.itemId))
                 button->masterSpeed = id;
         }
     }
@@ -300,27 +284,27 @@ bool BoardsEditor::setItemImage(QString itemId, QString image)
     BoardItem *item = editedItem(itemId);
     if (!item)
         return true;
-    item->image = m_form.m_context->showPaths()->toLightShowRelativePath(image);
+    item->image = m_session.context()->showPaths()->toLightShowRelativePath(image);
     return item->image != QLatin1String("error");
 }
 
 void BoardsEditor::setItemsColor(QColor color)
 {
     QMutexLocker locker(&live()->mutex());
-    for (auto &[id, item] : m_form.m_project.items) {
+    for (auto &[id, item] : m_session.project.items) {
         if (!item.selected)
             continue;
         if (color.isValid()) {
             item.color = color;
             continue;
         }
-        const Board *board = m_form.boardOf(item);
+        const Board *board = m_session.boardOf(item);
         if (!board)
             continue;
-        if (board->type == kButtons)
-            item.color = m_form.getButtonDefaultColor();
-        else if (board->type == kFaders)
-            item.color = m_form.getFaderDefaultColor();
+        if (board->type == ButtonsBoard)
+            item.color = BoardsSession::buttonDefaultColor();
+        else if (board->type == FadersBoard)
+            item.color = BoardsSession::faderDefaultColor();
     }
 }
 
@@ -436,7 +420,7 @@ void BoardsEditor::setButtonShiftSlider(QString buttonId, bool value)
     }
     // Loaded without the lock: the engine's cycle must not wait for a file.
     GeneratorProject project;
-    if (!m_form.m_context->generator()->loadProject(path, project, false))
+    if (!m_session.context()->generator()->loadProject(path, project, false))
         return;
     QMutexLocker locker(&live()->mutex());
     BoardItem *button = editedItem(buttonId);
@@ -474,31 +458,31 @@ void BoardsEditor::selectItem(QString itemId, bool value)
             return;
         item->selected = value;
         if (value)
-            m_form.m_selection.append(itemId);
+            m_session.selection.append(itemId);
         else
-            m_form.m_selection.removeOne(itemId);
+            m_session.selection.removeOne(itemId);
         page = item->page;
         board = item->board;
         position = item->position;
     }
-    emit m_form.itemSelected(page, board, position, short(value ? 1 : 0));
+    emit m_session.notifier().itemSelected(page, board, position, short(value ? 1 : 0));
 }
 
 void BoardsEditor::unselectItems()
 {
     QList<std::tuple<short, short, short>> unselected;
     QMutexLocker locker(&live()->mutex());
-    for (auto &[id, item] : m_form.m_project.items) {
+    for (auto &[id, item] : m_session.project.items) {
         if (!item.selected)
             continue;
         item.selected = false;
         unselected.append({item.page, item.board, item.position});
     }
-    m_form.m_selection.clear();
+    m_session.selection.clear();
     locker.unlock();
     // Emitted once the items are consistent: a handler may read them.
     for (const auto &[page, board, position] : std::as_const(unselected))
-        emit m_form.itemSelected(page, board, position, 0);
+        emit m_session.notifier().itemSelected(page, board, position, 0);
 }
 
 // ---- questions of the settings dialogs ----
@@ -510,19 +494,19 @@ QStringList BoardsEditor::getItemLinkedList(QString itemId)
     if (!item)
         return lines;
     for (const LinkedItem &link : item->linkedItems) {
-        const BoardItem *linked = m_form.m_project.items.value(link.itemId);
-        const Board *board = linked ? m_form.boardOf(*linked) : nullptr;
+        const BoardItem *linked = m_session.project.items.value(link.itemId);
+        const Board *board = linked ? m_session.boardOf(*linked) : nullptr;
         // Every link gets its line: the dialog deletes by row.
         if (!board) {
             lines.append(link.itemId);
             continue;
         }
         switch (board->type) {
-        case kColors:
+        case ColorsBoard:
             lines.append(board->name + QStringLiteral(" - Color - ")
                 + linked->color.name(QColor::HexRgb).toLower());
             break;
-        case kSpots:
+        case SpotsBoard:
             lines.append(board->name + QStringLiteral(" - Spot - ") + linked->name);
             break;
         default:
@@ -539,9 +523,9 @@ void BoardsEditor::delItemLinkedButton(QString itemId, short index)
     BoardItem *item = editedItem(itemId);
     if (!item || index < 0 || index >= item->linkedItems.size())
         return;
-    const Board *board = m_form.boardOf(*item);
-    if (board && board->type == kFaders && item->faderType == kSpeedFader) {
-        if (BoardItem *button = m_form.m_project.items.value(item->linkedItems.at(index).itemId))
+    const Board *board = m_session.boardOf(*item);
+    if (board && board->type == FadersBoard && item->faderType == kSpeedFader) {
+        if (BoardItem *button = m_session.project.items.value(item->linkedItems.at(index).itemId))
             button->masterSpeed.clear();
     }
     item->linkedItems.removeAt(index);
@@ -549,7 +533,7 @@ void BoardsEditor::delItemLinkedButton(QString itemId, short index)
 
 QStringList BoardsEditor::getButtonChannelsList(QString buttonId)
 {
-    const BoardItem *button = m_form.itemOnBoard(buttonId, kButtons);
+    const BoardItem *button = m_session.itemOnBoard(buttonId, ButtonsBoard);
     if (!button || button->type != kGenerator)
         return {};
     return getGeneratorChannelsList(button->path);
@@ -557,21 +541,21 @@ QStringList BoardsEditor::getButtonChannelsList(QString buttonId)
 
 QStringList BoardsEditor::getButtonPresetsList(QString buttonId, short channel)
 {
-    const BoardItem *button = m_form.itemOnBoard(buttonId, kButtons);
+    const BoardItem *button = m_session.itemOnBoard(buttonId, ButtonsBoard);
     if (!button || button->type != kGenerator)
         return {};
     GeneratorProject project;
-    if (!m_form.m_context->generator()->loadProject(button->path, project, false))
+    if (!m_session.context()->generator()->loadProject(button->path, project, false))
         return {};
     if (channel < 0 || channel >= project.channels.size())
         return {};
-    return m_form.m_context->generator()->getChannelPointsStringList(project, channel);
+    return m_session.context()->generator()->getChannelPointsStringList(project, channel);
 }
 
 QStringList BoardsEditor::getGeneratorChannelsList(QString path)
 {
     GeneratorProject project;
-    if (!m_form.m_context->generator()->loadProject(path, project, false))
+    if (!m_session.context()->generator()->loadProject(path, project, false))
         return {};
-    return m_form.m_context->generator()->getChannelsStringList(project);
+    return m_session.context()->generator()->getChannelsStringList(project);
 }

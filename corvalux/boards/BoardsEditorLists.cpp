@@ -3,7 +3,7 @@
 
 #include "BoardsEditor.h"
 
-#include "BoardsForm.h"
+#include "BoardsSession.h"
 
 #include "BoardsContext.h"
 #include "Fixtures.h"
@@ -26,7 +26,7 @@ QString BoardsEditor::imageUrl(const QString &image) const
 {
     if (image.isEmpty())
         return QString();
-    const QString path = m_form.m_context->showPaths()->toLightShowAbsolutePath(image, false);
+    const QString path = m_session.context()->showPaths()->toLightShowAbsolutePath(image, false);
     // A stored drive path ("C:/x.png") is not absolute here and would
     // become a relative URL; it keeps the "file:///" form it was stored for.
     if (QDir::isAbsolutePath(path))
@@ -39,9 +39,9 @@ QVariantList BoardsEditor::getBoardsList(short page)
     QVariantList list;
     // The engine's worker changes the pressed flags.
     QMutexLocker locker(&live()->mutex());
-    if (page < 0 || page >= m_form.m_project.pages.size())
+    if (page < 0 || page >= m_session.project.pages.size())
         return list;
-    const QList<Board> &boards = m_form.m_project.pages.at(page).boards;
+    const QList<Board> &boards = m_session.project.pages.at(page).boards;
     for (qint16 index = 0; index < boards.size(); ++index) {
         const Board &board = boards.at(index);
         QVariantMap map;
@@ -50,7 +50,7 @@ QVariantList BoardsEditor::getBoardsList(short page)
         map.insert(QStringLiteral("name"), board.name);
         map.insert(QStringLiteral("type"), number(board.type));
         switch (board.type) {
-        case 0:
+        case ButtonsBoard:
             map.insert(QStringLiteral("solo"), board.solo);
             map.insert(QStringLiteral("radio"), board.radio);
             map.insert(QStringLiteral("chase"), board.chase);
@@ -59,19 +59,19 @@ QVariantList BoardsEditor::getBoardsList(short page)
             map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
             map.insert(QStringLiteral("model"), getButtonsList(page, index));
             break;
-        case 1:
+        case FadersBoard:
             map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
             map.insert(QStringLiteral("model"), getFadersList(page, index));
             break;
-        case 2:
+        case ColorsBoard:
             map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
             map.insert(QStringLiteral("group"), board.group);
             map.insert(QStringLiteral("color"), board.color);
             map.insert(QStringLiteral("activated"), board.activated);
             map.insert(QStringLiteral("model"), getColorsList(page, index));
             break;
-        case 3: {
-            const Fixtures *fixtures = m_form.m_context->fixtures();
+        case SpotsBoard: {
+            const Fixtures *fixtures = m_session.context()->fixtures();
             const Fixture *fixture = fixtures ? fixtures->fixtureById(board.fixture) : nullptr;
             map.insert(QStringLiteral("maxItemsInLine"), number(board.maxItemsInLine));
             map.insert(QStringLiteral("fixture"), fixture ? fixture->name : QString());
@@ -95,11 +95,11 @@ QVariantList BoardsEditor::getBoardsList(short page)
 QList<const BoardItem *> BoardsEditor::listedItems(qint16 page, qint16 board)
 {
     QList<const BoardItem *> listed;
-    const Board *b = m_form.boardAt(page, board);
+    const Board *b = m_session.boardAt(page, board);
     if (!b)
         return listed;
     for (const QString &id : b->itemIds) {
-        if (const BoardItem *item = m_form.m_project.items.value(id))
+        if (const BoardItem *item = m_session.project.items.value(id))
             listed.append(item);
     }
     return listed;
@@ -157,7 +157,7 @@ QVariantList BoardsEditor::getButtonsList(short page, short board)
 QImage BoardsEditor::getButtonIcon(QString id)
 {
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *item = m_form.m_project.items.value(id);
+    const BoardItem *item = m_session.project.items.value(id);
     return item ? item->icon : QImage();
 }
 

@@ -7,148 +7,131 @@
 
 #include "Boards.h"
 #include "BoardsContext.h"
+#include "BoardsEditor.h"
+#include "BoardsPlayback.h"
+#include "BoardsSession.h"
 #include "Live.h"
+#include "TempoService.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMutexLocker>
-#include <QPointer>
-#include <QThread>
-
-namespace {
-// How long a released TIMELINE button waits for its timeline to stop.
-constexpr int kTimeLineStopWaitMs = 500;
-} // namespace
 
 BoardsForm::BoardsForm(BoardsContext *context, Boards *boards, QObject *parent)
     : QObject(parent)
-    , m_context(context)
-    , m_boards(boards)
+    , m_session(std::make_unique<BoardsSession>(context, boards))
+    , m_tempo(std::make_unique<TempoService>(*m_session))
+    , m_playback(std::make_unique<BoardsPlayback>(*m_session, *m_tempo))
+    , m_editor(std::make_unique<BoardsEditor>(*m_session, *m_playback))
 {
-    // The engine ends scenes through these, on its worker. The timeline's
-    // handlers stay as they are.
-    Live::Handlers handlers = live()->handlers();
-    handlers.chaseNext = [this](const QString &id) { return chaseNext(id); };
-    handlers.releaseButton = [this](const QString &id, bool force) { releaseButton(id, force); };
-    live()->setHandlers(handlers);
+    // The screens listen to the handler: its signals follow the session's,
+    // on the thread that emits them (the engine's worker too, as before).
+    const BoardsNotifier *notifier = &m_session->notifier();
+    connect(notifier, &BoardsNotifier::buttonPressed, this, &BoardsForm::buttonPressed,
+        Qt::DirectConnection);
+    connect(notifier, &BoardsNotifier::buttonReleased, this, &BoardsForm::buttonReleased,
+        Qt::DirectConnection);
+    connect(notifier, &BoardsNotifier::sliderMoved, this, &BoardsForm::sliderMoved,
+        Qt::DirectConnection);
+    connect(
+        notifier, &BoardsNotifier::faderMoved, this, &BoardsForm::faderMoved, Qt::DirectConnection);
+    connect(notifier, &BoardsNotifier::beatTap, this, &BoardsForm::beatTap, Qt::DirectConnection);
+    connect(notifier, &BoardsNotifier::bpmTap, this, &BoardsForm::bpmTap, Qt::DirectConnection);
+    connect(
+        notifier, &BoardsNotifier::bpmChanged, this, &BoardsForm::bpmChanged, Qt::DirectConnection);
+    connect(notifier, &BoardsNotifier::pageChanged, this, &BoardsForm::pageChanged,
+        Qt::DirectConnection);
+    connect(notifier, &BoardsNotifier::itemSelected, this, &BoardsForm::itemSelected,
+        Qt::DirectConnection);
+    // And the engine's tempo counters'.
+    connect(live(), &Live::beatTic, this, &BoardsForm::beatTic, Qt::DirectConnection);
+    connect(live(), &Live::bpmTic, this, &BoardsForm::bpmTic, Qt::DirectConnection);
     init();
 }
+
+BoardsForm::~BoardsForm() = default;
 
 // ---- helpers ----
 
 Live *BoardsForm::live() const
 {
-    return m_context->live();
+    return m_session->live();
 }
 
-bool BoardsForm::onGuiThread() const
+BoardsContext *BoardsForm::context() const
 {
-    return QThread::currentThread() == thread();
-}
-
-void BoardsForm::onGui(std::function<void()> call)
-{
-    if (onGuiThread()) {
-        call();
-        return;
-    }
-    // Checked where the call runs: App may have gone since it was posted.
-    QMetaObject::invokeMethod(
-        this,
-        [this, call = std::move(call)] {
-            if (m_context)
-                call();
-        },
-        Qt::QueuedConnection);
+    return m_session->context();
 }
 
 void BoardsForm::detachApp()
 {
-    m_context = nullptr;
+    m_session->detachContext();
 }
 
-Board *BoardsForm::boardAt(qint16 page, qint16 board)
+void BoardsForm::setFeedback(BoardFeedback *feedback)
 {
-    if (page < 0 || page >= m_project.pages.size())
-        return nullptr;
-    BoardPage &p = m_project.pages[page];
-    if (board < 0 || board >= p.boards.size())
-        return nullptr;
-    return &p.boards[board];
+    m_session->setFeedback(feedback);
 }
 
-Board *BoardsForm::boardOf(const BoardItem &item)
+QString BoardsForm::getProjectPath() const
 {
-    return boardAt(item.page, item.board);
+    return m_session->projectPath;
 }
 
-BoardItem *BoardsForm::itemOnBoard(const QString &id, quint8 type)
+QColor BoardsForm::getButtonDefaultColor() const
 {
-    BoardItem *item = m_project.items.value(id);
-    if (!item)
-        return nullptr;
-    const Board *board = boardOf(*item);
-    return board && board->type == type ? item : nullptr;
+    return BoardsSession::buttonDefaultColor();
 }
 
-void BoardsForm::sendButtonChange(const BoardItem &item)
+QColor BoardsForm::getFaderDefaultColor() const
 {
-    if (onGuiThread()) {
-        if (m_feedback)
-            m_feedback->os2lSendFeedback(QStringLiteral("BUTTON_CHANGE"), item.id);
-        return;
-    }
-    // Decided now: by the time the GUI thread sends it, the flag has changed.
-    const bool on = !item.pressed;
-    onGui([feedback = m_feedback, id = item.id, on] {
-        if (feedback)
-            feedback->os2lSendButtonChange(id, on);
-    });
+    return BoardsSession::faderDefaultColor();
 }
 
-void BoardsForm::sendMidiFeedback(const BoardItem &item, quint8 state)
+void BoardsForm::setItemIdClock(std::function<qint64()> clock)
 {
-    if (item.midiOutMessages.isEmpty())
-        return;
-    onGui([context = m_context, messages = item.midiOutMessages, state] {
-        for (const MidiOut &message : messages)
-            context->midiSendItemMessage(message, state);
-    });
+    m_session->itemIdClock = std::move(clock);
 }
 
-void BoardsForm::sendFaderChange(const BoardItem &fader)
+BoardsProject &BoardsForm::getBoardsProject()
 {
-    // A range without length has no percent: it reports 0 rather than
-    // dividing by zero.
-    const int range = int(fader.to) - int(fader.from);
-    const int percent = range == 0 ? 0 : (int(fader.value) - int(fader.from)) * 100 / range;
-    onGui([feedback = m_feedback, id = fader.id, percent] {
-        if (feedback)
-            feedback->os2lSendFeedback(
-                QStringLiteral("FADER_CHANGE|") + QString::number(percent), id);
-    });
+    return m_session->project;
+}
+
+BoardItems &BoardsForm::items()
+{
+    return m_session->project.items;
+}
+
+QStringList &BoardsForm::selection()
+{
+    return m_session->selection;
+}
+
+QString BoardsForm::addItem(qint16 page, qint16 board, BoardItem item)
+{
+    return m_session->addItem(page, board, std::move(item));
 }
 
 // ---- project life ----
 
 void BoardsForm::init()
 {
-    m_boards->init();
+    m_session->boards()->init();
     closeProject();
-    m_projectPath.clear();
+    m_session->projectPath.clear();
     addPage();
 }
 
 void BoardsForm::newProject()
 {
     closeProject();
-    m_projectPath.clear();
+    m_session->projectPath.clear();
     addPage();
 }
 
 QString BoardsForm::getPathProjects() const
 {
-    return m_boards->getPathProjects();
+    return m_session->boards()->getPathProjects();
 }
 
 void BoardsForm::addPage()
@@ -156,30 +139,30 @@ void BoardsForm::addPage()
     // The engine's worker reads the page list while it chases.
     QMutexLocker locker(&live()->mutex());
     BoardPage page;
-    page.name = QStringLiteral("Page ") + QString::number(m_project.pages.size() + 1);
+    page.name = QStringLiteral("Page ") + QString::number(m_session->project.pages.size() + 1);
     page.maxBoardsInLine = 4;
-    m_project.pages.append(page);
+    m_session->project.pages.append(page);
 }
 
 bool BoardsForm::loadProject(QString path)
 {
     // Read whole before anything open is touched.
     BoardsProjectData data;
-    if (!m_boards->readProject(path, data))
+    if (!m_session->boards()->readProject(path, data))
         return false;
     closeProject();
-    m_boards->applyProject(std::move(data), m_project);
-    m_projectPath = path;
+    m_session->boards()->applyProject(std::move(data), m_session->project);
+    m_session->projectPath = path;
 
     QStringList ids;
-    for (const auto &[id, item] : m_project.items)
+    for (const auto &[id, item] : m_session->project.items)
         ids.append(id);
     for (const QString &id : std::as_const(ids)) {
-        if (const BoardItem *item = m_project.items.value(id))
-            sendMidiFeedback(*item, 0);
+        if (const BoardItem *item = m_session->project.items.value(id))
+            m_session->sendMidiFeedback(*item, 0);
     }
     for (const QString &id : std::as_const(ids)) {
-        const BoardItem *item = m_project.items.value(id);
+        const BoardItem *item = m_session->project.items.value(id);
         if (item && item->autoStart)
             pressButton(id, true);
     }
@@ -188,31 +171,32 @@ bool BoardsForm::loadProject(QString path)
 
 void BoardsForm::closeProject()
 {
-    const GuiCall call(this);
+    BoardsSession &session = *m_session;
+    const BoardsSession::GuiCall call(session);
     // Feedback a worker posted about the items going now is sent while they
     // and App are still there.
-    if (onGuiThread())
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (session.onGuiThread())
+        QCoreApplication::sendPostedEvents(&session.notifier(), QEvent::MetaCall);
 
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
     QStringList ids;
-    for (const auto &[id, item] : m_project.items)
+    for (const auto &[id, item] : m_session->project.items)
         ids.append(id);
     for (const QString &id : std::as_const(ids)) {
-        const BoardItem *item = m_project.items.value(id);
+        const BoardItem *item = m_session->project.items.value(id);
         if (!item)
             continue;
         if (item->pressed) {
-            if (const Board *board = boardOf(*item)) {
+            if (const Board *board = m_session->boardOf(*item)) {
                 switch (board->type) {
-                case 0:
+                case ButtonsBoard:
                     releaseButton(id, true);
                     break;
-                case 2:
+                case ColorsBoard:
                     releaseColor(id);
                     break;
-                case 3:
+                case SpotsBoard:
                     releaseSpot(id);
                     break;
                 default:
@@ -220,8 +204,8 @@ void BoardsForm::closeProject()
                 }
             }
         }
-        if (const BoardItem *released = m_project.items.value(id))
-            sendMidiFeedback(*released, 255);
+        if (const BoardItem *released = m_session->project.items.value(id))
+            m_session->sendMidiFeedback(*released, 255);
     }
 
     engine->getChannelFaders().clear();
@@ -232,105 +216,16 @@ void BoardsForm::closeProject()
     // nothing.
     engine->getActiveChannelFaders().clear();
 
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
-    for (auto it = triggers.begin(); it != triggers.end();) {
-        if (!it.value().itemId.isEmpty())
-            it = triggers.erase(it);
-        else
-            ++it;
-    }
+    context()->midiItemTriggers()->removeAllItemTriggers();
 
-    m_project.pages.clear();
-    m_project.items.clear();
-    m_selection.clear();
+    m_session->project.pages.clear();
+    m_session->project.items.clear();
+    m_session->selection.clear();
     engine->clear();
-}
-
-QString BoardsForm::addItem(qint16 page, qint16 board, BoardItem item)
-{
-    // The engine's cycle looks items up by id while the map may grow.
-    QMutexLocker locker(&live()->mutex());
-    Board *b = boardAt(page, board);
-    if (!b)
-        return QString();
-    item.id = newItemId();
-    item.page = page;
-    item.board = board;
-    item.position = qint16(b->itemIds.size());
-    b->itemIds.append(item.id);
-    return m_project.items.insert(std::move(item)).id;
 }
 
 void BoardsForm::setAbletonLink(bool value)
 {
-    if (m_feedback)
-        m_feedback->setAbletonLink(value);
-}
-
-// ---- TIMELINE buttons: the timeline player's side ----
-// These run with the engine's lock held: nothing here may wait for a load or
-// for the screen, so what must wait is posted to the GUI thread.
-
-BoardsForm::GuiCall::GuiCall(BoardsForm *f)
-    : form(f)
-    , counted(f->onGuiThread())
-{
-    if (counted)
-        ++form->m_guiCalls;
-}
-
-BoardsForm::GuiCall::~GuiCall()
-{
-    if (counted)
-        --form->m_guiCalls;
-}
-
-void BoardsForm::stopTimeLine()
-{
-    if (onGuiThread()) {
-        m_context->stopTimeLine();
-        return;
-    }
-    // The scenes and the button that owns the timeline go now; the timer and
-    // the media player belong to the GUI thread and stop there, just before
-    // the new project is asked for.
-    live()->stopTimeLineScenes();
-}
-
-void BoardsForm::loadAndPlayTimeLine(const QString &buttonId, const QString &path)
-{
-    const QPointer<BoardsForm> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, buttonId, path] {
-            if (!self || !self->m_context || self->live()->getTimeLineButtonId() != buttonId)
-                return;
-            self->m_context->loadAndPlayTimeLine(path);
-        },
-        Qt::QueuedConnection);
-}
-
-void BoardsForm::stopButtonTimeLine()
-{
-    if (onGuiThread()) {
-        m_context->stopTimeLineProject();
-        return;
-    }
-    const QPointer<BoardsForm> self(this);
-    onGui([self] {
-        // A button pressed since (a chase) owns the timeline now.
-        if (self && self->live()->getTimeLineButtonId().isEmpty())
-            self->m_context->stopTimeLineProject();
-    });
-}
-
-void BoardsForm::waitForTimeLineStop()
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (m_context->timeLinePlaying() && elapsed.elapsed() < kTimeLineStopWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (m_context->timeLinePlaying())
-            QThread::msleep(2);
-    }
+    if (BoardFeedback *feedback = m_session->feedback())
+        feedback->setAbletonLink(value);
 }

@@ -8,6 +8,8 @@
 
 #include "BoardsForm.h"
 
+#include "BoardsSession.h"
+
 #include "BoardCreatorEffects.h"
 #include "BoardsContext.h"
 #include "Generator.h"
@@ -22,7 +24,6 @@
 using namespace BoardCreator;
 
 namespace {
-constexpr qint16 kButtonsBoard = 0;
 constexpr int kPanTiltFamily = 0;
 constexpr int kShutterFamily = 1;
 constexpr int kRgbFamily = 2;
@@ -223,7 +224,7 @@ quint32 systemRandom()
 bool BoardsForm::boardCreatorGroupTemplate(
     const QStringList &fixtureIds, GeneratorProject &project) const
 {
-    Generator *generator = m_context->generator();
+    Generator *generator = context()->generator();
     project = GeneratorProject();
     for (const QString &id : fixtureIds) {
         GeneratorFixture fixture;
@@ -269,7 +270,7 @@ void BoardsForm::boardCreatorSetButtonLook(const QString &buttonId, const Genera
     if (!channel)
         return;
     QMutexLocker locker(&live()->mutex());
-    BoardItem *button = m_project.items.value(buttonId);
+    BoardItem *button = m_session->project.items.value(buttonId);
     if (!button)
         return;
     button->channelIconPath = channel->iconPath;
@@ -321,12 +322,12 @@ void BoardsForm::setBoardCreatorClock(std::function<qint64()> clock)
 bool BoardsForm::boardCreatorScenes(
     short page, QString name, QString group, short channel, bool shutter, bool dimmer, bool iris)
 {
-    const Groups *groups = m_context->groups();
+    const Groups *groups = context()->groups();
     if (!groups || !groups->groups().contains(group))
         return false;
     const QStringList fixtureIds = groups->groups().value(group).fixtureIds;
 
-    const qint16 board = addBoard(page, kButtonsBoard);
+    const qint16 board = addBoard(page, ButtonsBoard);
     if (board < 0)
         return false;
 
@@ -428,7 +429,7 @@ bool BoardsForm::boardCreatorEffect(qint16 page, qint16 board, const QString &gr
             boardCreatorRandomOpenings(project, channel, values.open);
     }
 
-    const bool saved = m_context->generator()->saveProject(projectName, project);
+    const bool saved = context()->generator()->saveProject(projectName, project);
 
     const QString id = addGeneratorButton(page, board, projectName);
     if (id.isEmpty())

@@ -9,6 +9,8 @@
 
 #include "BoardsForm.h"
 
+#include "BoardsSession.h"
+
 #include "BoardsContext.h"
 #include "Fixtures.h"
 #include "Generator.h"
@@ -19,8 +21,6 @@
 #include <QMutexLocker>
 
 namespace {
-constexpr short kButtonsBoard = 0;
-constexpr short kFadersBoard = 1;
 constexpr qint16 kPresetDuration = 5000; // ms
 
 // The preset grid of the generator screen: seven points a column.
@@ -64,19 +64,19 @@ GeneratorPoint presetPoint(const FixtureLevel &level, qint32 x, qint32 y, qint32
 bool BoardsForm::boardCreatorPresets(
     short page, QString name, QString group, short channel, QStringList levels)
 {
-    Groups *groups = m_context->groups();
+    Groups *groups = context()->groups();
     if (!groups || !groups->groups().contains(group))
         return false;
     const Group members = groups->groups().value(group);
 
-    const short board = addBoard(page, kButtonsBoard);
+    const short board = addBoard(page, ButtonsBoard);
     if (board == -1)
         return false;
     renameBoard(page, board,
         name.isEmpty() ? QStringLiteral("BC_Preset_") + group : QStringLiteral("BC_") + name);
     setBoardSolo(page, board, true);
 
-    const Generator *generator = m_context->generator();
+    const Generator *generator = context()->generator();
     GeneratorProject groupTemplate;
     if (!boardCreatorGroupTemplate(members.fixtureIds, groupTemplate))
         return false;
@@ -147,7 +147,7 @@ bool BoardsForm::boardCreatorPresets(
             continue;
         {
             QMutexLocker locker(&live()->mutex());
-            BoardItem *button = m_project.items.value(id);
+            BoardItem *button = m_session->project.items.value(id);
             if (!button)
                 continue;
             button->name = baseName;
@@ -172,7 +172,7 @@ QStringList BoardsForm::boardCreatorGetChannelsOrLevels(
     QString group, bool withLevelsOnly, short channelIndex)
 {
     QStringList list;
-    const Groups *groups = m_context->groups();
+    const Groups *groups = context()->groups();
     if (!groups || !groups->groups().contains(group))
         return list;
     GeneratorProject project;
@@ -193,14 +193,14 @@ QStringList BoardsForm::boardCreatorGetChannelsOrLevels(
 
 bool BoardsForm::boardCreatorMasterDimmers(short page, QString name, QStringList groups)
 {
-    const short board = addBoard(page, kFadersBoard);
+    const short board = addBoard(page, FadersBoard);
     if (board == -1)
         return false;
     renameBoard(page, board,
         name.isEmpty() ? QStringLiteral("BC_Master_Dimmer_Faders") : QStringLiteral("BC_") + name);
 
-    const Groups *groupsModel = m_context->groups();
-    const Fixtures *fixtures = m_context->fixtures();
+    const Groups *groupsModel = context()->groups();
+    const Fixtures *fixtures = context()->fixtures();
     for (const QString &wanted : std::as_const(groups)) {
         const QString faderId = addDimmerFader(page, board);
         setItemName(faderId, QStringLiteral("Dimmer - ") + wanted);

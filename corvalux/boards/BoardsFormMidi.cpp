@@ -8,6 +8,8 @@
 
 #include "BoardsForm.h"
 
+#include "BoardsSession.h"
+
 #include "BoardsContext.h"
 #include "Live.h"
 
@@ -19,7 +21,7 @@ constexpr quint8 kNoteOff = 8;
 
 MidiOut *BoardsForm::midiOut(const QString &itemId, short index)
 {
-    BoardItem *item = m_project.items.value(itemId);
+    BoardItem *item = m_session->project.items.value(itemId);
     if (!item || index < 0 || index >= item->midiOutMessages.size())
         return nullptr;
     return &item->midiOutMessages[index];
@@ -28,7 +30,7 @@ MidiOut *BoardsForm::midiOut(const QString &itemId, short index)
 QVariantMap BoardsForm::getItemData(QString itemId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_project.items.value(itemId);
+    BoardItem *item = m_session->project.items.value(itemId);
     if (!item) {
         // The special controls ("beatButton", "bpmButton", "boardsPage|<n>")
         // come to exist when their trigger dialogs first ask for them.
@@ -36,7 +38,7 @@ QVariantMap BoardsForm::getItemData(QString itemId)
         special.id = itemId;
         special.page = -1;
         special.board = -1;
-        item = &m_project.items.insert(std::move(special));
+        item = &m_session->project.items.insert(std::move(special));
     }
     return QVariantMap {{QStringLiteral("id"), item->id}, {QStringLiteral("key"), int(item->key)}};
 }
@@ -44,10 +46,11 @@ QVariantMap BoardsForm::getItemData(QString itemId)
 QVariantList BoardsForm::getItemMidiTriggersList(QString itemId)
 {
     QVariantList list;
-    if (!m_project.items.contains(itemId))
+    if (!m_session->project.items.contains(itemId))
         return list;
-    const QHash<quint8, QString> &names = m_context->midiCommandNames();
-    const QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
+    const QHash<quint8, QString> &names = context()->midiCommandNames();
+    const QMultiHash<MidiKey, MidiTrigger> &triggers
+        = context()->midiItemTriggers()->triggerTable();
     for (auto it = triggers.cbegin(); it != triggers.cend(); ++it) {
         const MidiTrigger &trigger = it.value();
         if (trigger.itemId != itemId)
@@ -66,35 +69,26 @@ QVariantList BoardsForm::getItemMidiTriggersList(QString itemId)
 
 void BoardsForm::setItemMidiTriggerControl(QString itemId, int key, short control)
 {
-    if (!m_project.items.contains(itemId))
+    if (!m_session->project.items.contains(itemId))
         return;
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
-    for (auto it = triggers.find(MidiKey(key)); it != triggers.end() && it.key() == MidiKey(key);
-         ++it) {
-        if (it.value().itemId == itemId)
-            it.value().control = qint8(control);
-    }
+    context()->midiItemTriggers()->setItemTriggerControl(MidiKey(key), itemId, qint8(control));
 }
 
 void BoardsForm::setItemLearntMidiTriggers(QString itemId)
 {
-    const BoardItem *item = m_project.items.value(itemId);
-    QMap<MidiKey, MidiTrigger> &learnt = *m_context->midiLearntMessages();
-    if (!item || learnt.isEmpty())
+    const BoardItem *item = m_session->project.items.value(itemId);
+    MidiTriggers *triggers = context()->midiItemTriggers();
+    if (!item || triggers->learntTable().isEmpty())
         return;
     delItemMidiTriggers(itemId);
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
-    for (auto it = learnt.begin(); it != learnt.end(); ++it) {
-        it.value().itemId = item->id;
-        triggers.insert(it.key(), it.value());
-    }
+    triggers->addLearntTriggers(item->id);
 }
 
 QVariantList BoardsForm::getItemMidiOutList(QString itemId)
 {
     QVariantList list;
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *item = m_project.items.value(itemId);
+    const BoardItem *item = m_session->project.items.value(itemId);
     if (!item)
         return list;
     for (const MidiOut &message : item->midiOutMessages) {
@@ -113,7 +107,7 @@ QVariantList BoardsForm::getItemMidiOutList(QString itemId)
 void BoardsForm::addItemMidiOutMessage(QString itemId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_project.items.value(itemId);
+    BoardItem *item = m_session->project.items.value(itemId);
     if (!item)
         return;
     MidiOut message;
@@ -169,9 +163,9 @@ void BoardsForm::setItemMidiOutData2Off(QString itemId, short index, short value
 
 void BoardsForm::setItemLearntMidiOut(QString itemId)
 {
-    const QMap<MidiKey, MidiTrigger> &learnt = *m_context->midiLearntMessages();
+    const QMap<MidiKey, MidiTrigger> &learnt = context()->midiItemTriggers()->learntTable();
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_project.items.value(itemId);
+    BoardItem *item = m_session->project.items.value(itemId);
     if (!item || learnt.isEmpty())
         return;
     item->midiOutMessages.clear();
@@ -187,11 +181,12 @@ void BoardsForm::setItemLearntMidiOut(QString itemId)
 void BoardsForm::setItemMidiOutClone(QString itemId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_project.items.value(itemId);
+    BoardItem *item = m_session->project.items.value(itemId);
     if (!item)
         return;
     item->midiOutMessages.clear();
-    const QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
+    const QMultiHash<MidiKey, MidiTrigger> &triggers
+        = context()->midiItemTriggers()->triggerTable();
     for (const MidiTrigger &trigger : triggers) {
         if (trigger.itemId != itemId || trigger.command == kNoteOff)
             continue;
@@ -206,12 +201,12 @@ void BoardsForm::delItemMidiOut(QString itemId)
     QList<MidiOut> messages;
     {
         QMutexLocker locker(&live()->mutex());
-        BoardItem *item = m_project.items.value(itemId);
+        BoardItem *item = m_session->project.items.value(itemId);
         if (!item)
             return;
         messages = std::exchange(item->midiOutMessages, {});
     }
     // Sent once with state 255 (data2 0), so the controller's lights go dark.
     for (const MidiOut &message : std::as_const(messages))
-        m_context->midiSendItemMessage(message, 255);
+        context()->midiSendItemMessage(message, 255);
 }

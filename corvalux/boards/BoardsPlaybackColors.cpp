@@ -3,7 +3,7 @@
 
 #include "BoardsPlayback.h"
 
-#include "BoardsForm.h"
+#include "BoardsSession.h"
 
 #include "BoardsContext.h"
 #include "Fixtures.h"
@@ -41,7 +41,7 @@ QString BoardsPlayback::addColor(short page, short board)
 {
     BoardItem item;
     item.color = QColor(Qt::black);
-    return m_form.addItem(page, board, item);
+    return m_session.addItem(page, board, item);
 }
 
 QString BoardsPlayback::addSpot(short page, short board)
@@ -50,13 +50,13 @@ QString BoardsPlayback::addSpot(short page, short board)
     item.color = QColor(QStringLiteral("#aaaaaa"));
     item.pan = 0;
     item.tilt = 0;
-    return m_form.addItem(page, board, item);
+    return m_session.addItem(page, board, item);
 }
 
 QString BoardsPlayback::addFader(
     qint16 page, qint16 board, quint8 type, const QString &name, qint16 from, qint16 to)
 {
-    const Board *b = m_form.boardAt(page, board);
+    const Board *b = m_session.boardAt(page, board);
     if (!b)
         return QString();
     BoardItem item;
@@ -75,7 +75,7 @@ QString BoardsPlayback::addFader(
         engine->getDimmerFaders().push_back(LiveFader());
         item.liveFader = &engine->getDimmerFaders().back();
     }
-    return m_form.addItem(page, board, item);
+    return m_session.addItem(page, board, item);
 }
 
 QString BoardsPlayback::addChannelFader(short page, short board)
@@ -99,8 +99,8 @@ void BoardsPlayback::enableBoardColor(short page, short board, bool value)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    Board *b = m_form.boardAt(page, board);
-    if (!b || b->type != 2)
+    Board *b = m_session.boardAt(page, board);
+    if (!b || b->type != ColorsBoard)
         return;
     if (!value) {
         b->activated = false;
@@ -124,8 +124,8 @@ void BoardsPlayback::enableBoardSpot(short page, short board, bool value)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    Board *b = m_form.boardAt(page, board);
-    if (!b || b->type != 3)
+    Board *b = m_session.boardAt(page, board);
+    if (!b || b->type != SpotsBoard)
         return;
     if (!value) {
         b->activated = false;
@@ -147,7 +147,7 @@ void BoardsPlayback::enableBoardSpot(short page, short board, bool value)
 void BoardsPlayback::setBoardGroup(short page, short board, QString name)
 {
     QMutexLocker locker(&live()->mutex());
-    Board *b = m_form.boardAt(page, board);
+    Board *b = m_session.boardAt(page, board);
     if (!b)
         return;
     b->group = name;
@@ -160,8 +160,8 @@ void BoardsPlayback::fillColorChannels(Board &board)
 {
     QHash<QString, LiveChannel> &channels = board.liveColor->channels;
     channels.clear();
-    const Groups *groups = m_form.m_context->groups();
-    const Fixtures *fixtures = m_form.m_context->fixtures();
+    const Groups *groups = m_session.context()->groups();
+    const Fixtures *fixtures = m_session.context()->fixtures();
     if (!groups || !fixtures)
         return;
     const auto group = groups->groups().constFind(board.group);
@@ -174,8 +174,8 @@ void BoardsPlayback::fillColorChannels(Board &board)
 QString BoardsPlayback::setBoardFixture(short page, short board, QString fixtureId)
 {
     QMutexLocker locker(&live()->mutex());
-    Board *b = m_form.boardAt(page, board);
-    const Fixtures *fixtures = m_form.m_context->fixtures();
+    Board *b = m_session.boardAt(page, board);
+    const Fixtures *fixtures = m_session.context()->fixtures();
     const Fixture *fixture = fixtures ? fixtures->fixtureById(fixtureId) : nullptr;
     if (b) {
         b->fixture = fixtureId;
@@ -189,7 +189,7 @@ void BoardsPlayback::fillSpotChannels(Board &board)
 {
     QHash<QString, LiveChannel> &channels = board.liveSpot->channels;
     channels.clear();
-    const Fixtures *fixtures = m_form.m_context->fixtures();
+    const Fixtures *fixtures = m_session.context()->fixtures();
     if (fixtures)
         addChannels(channels, fixtures->fixtureById(board.fixture), kSpotWords);
 }
@@ -197,16 +197,16 @@ void BoardsPlayback::fillSpotChannels(Board &board)
 void BoardsPlayback::setBoardSpot(short page, short board, quint16 pan, quint16 tilt)
 {
     QMutexLocker locker(&live()->mutex());
-    Board *b = m_form.boardAt(page, board);
+    Board *b = m_session.boardAt(page, board);
     if (!b)
         return;
     const QStringList ids = b->itemIds;
     for (const QString &id : ids) {
-        const BoardItem *item = m_form.m_project.items.value(id);
+        const BoardItem *item = m_session.project.items.value(id);
         if (item && item->pressed)
             releaseSpot(id);
     }
-    b = m_form.boardAt(page, board);
+    b = m_session.boardAt(page, board);
     b->pan = b->currentPan = pan;
     b->tilt = b->currentTilt = tilt;
     if (b->activated && b->liveSpot) {
@@ -220,53 +220,53 @@ void BoardsPlayback::setBoardSpot(short page, short board, quint16 pan, quint16 
 void BoardsPlayback::pressColor(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_form.itemOnBoard(buttonId, 2);
+    BoardItem *item = m_session.itemOnBoard(buttonId, ColorsBoard);
     if (!item)
         return;
     // At most one pressed item per board; pressing the pressed one again
     // sends its off, then its on.
-    const QStringList ids = m_form.boardOf(*item)->itemIds;
+    const QStringList ids = m_session.boardOf(*item)->itemIds;
     for (const QString &id : ids) {
-        const BoardItem *other = m_form.m_project.items.value(id);
+        const BoardItem *other = m_session.project.items.value(id);
         if (other && other->pressed)
             releaseColor(id);
     }
-    Board *board = m_form.boardOf(*item);
+    Board *board = m_session.boardOf(*item);
     board->currentColor = item->color;
     if (board->activated && board->liveColor)
         board->liveColor->color = board->currentColor;
-    m_form.sendMidiFeedback(*item, 1);
+    m_session.sendMidiFeedback(*item, 1);
     item->pressed = true;
-    emit m_form.buttonPressed(item->page, item->board, item->position, false);
+    emit m_session.notifier().buttonPressed(item->page, item->board, item->position, false);
 }
 
 void BoardsPlayback::pressSpot(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_form.itemOnBoard(buttonId, 3);
+    BoardItem *item = m_session.itemOnBoard(buttonId, SpotsBoard);
     if (!item)
         return;
-    const QStringList ids = m_form.boardOf(*item)->itemIds;
+    const QStringList ids = m_session.boardOf(*item)->itemIds;
     for (const QString &id : ids) {
-        const BoardItem *other = m_form.m_project.items.value(id);
+        const BoardItem *other = m_session.project.items.value(id);
         if (other && other->pressed)
             releaseSpot(id);
     }
-    Board *board = m_form.boardOf(*item);
+    Board *board = m_session.boardOf(*item);
     board->currentPan = item->pan;
     board->currentTilt = item->tilt;
     if (board->activated && board->liveSpot) {
         board->liveSpot->pan = board->currentPan;
         board->liveSpot->tilt = board->currentTilt;
     }
-    m_form.sendMidiFeedback(*item, 1);
+    m_session.sendMidiFeedback(*item, 1);
     item->pressed = true;
-    emit m_form.buttonPressed(item->page, item->board, item->position, false);
+    emit m_session.notifier().buttonPressed(item->page, item->board, item->position, false);
 }
 
 void BoardsPlayback::setSpotPanTilt(QString buttonId, quint16 pan, quint16 tilt)
 {
-    if (BoardItem *item = m_form.itemOnBoard(buttonId, 3)) {
+    if (BoardItem *item = m_session.itemOnBoard(buttonId, SpotsBoard)) {
         item->pan = pan;
         item->tilt = tilt;
     }
@@ -278,7 +278,7 @@ void BoardsPlayback::setFaderValue(QString faderId, short value)
 {
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    BoardItem *fader = m_form.itemOnBoard(faderId, 1);
+    BoardItem *fader = m_session.itemOnBoard(faderId, FadersBoard);
     if (!fader)
         return;
     fader->value = value;
@@ -293,15 +293,15 @@ void BoardsPlayback::setFaderValue(QString faderId, short value)
         if (fader->liveFader)
             fader->liveFader->value = value;
     }
-    m_form.sendFaderChange(*fader);
-    emit m_form.faderMoved(fader->page, fader->board, fader->position, value);
+    m_session.sendFaderChange(*fader);
+    emit m_session.notifier().faderMoved(fader->page, fader->board, fader->position, value);
 }
 
 void BoardsPlayback::setFaderRange(QString faderId, short from, short to)
 {
     // A SPEED fader's range is read by the engine's cycle.
     QMutexLocker locker(&live()->mutex());
-    if (BoardItem *fader = m_form.itemOnBoard(faderId, 1)) {
+    if (BoardItem *fader = m_session.itemOnBoard(faderId, FadersBoard)) {
         fader->from = from;
         fader->to = to;
     }
@@ -309,7 +309,7 @@ void BoardsPlayback::setFaderRange(QString faderId, short from, short to)
 
 void BoardsPlayback::setFaderControl(QString faderId, short value)
 {
-    if (BoardItem *fader = m_form.itemOnBoard(faderId, 1))
+    if (BoardItem *fader = m_session.itemOnBoard(faderId, FadersBoard))
         fader->control = quint8(value);
 }
 
@@ -317,7 +317,7 @@ void BoardsPlayback::setFaderFixtureChannel(
     QString faderId, QString fixtureId, QString channelName, bool value)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *fader = m_form.itemOnBoard(faderId, 1);
+    BoardItem *fader = m_session.itemOnBoard(faderId, FadersBoard);
     if (!fader || !fader->liveFader)
         return;
     const QString key = liveChannelKey(fixtureId, channelName);
@@ -330,7 +330,7 @@ void BoardsPlayback::setFaderFixtureChannel(
 bool BoardsPlayback::getFaderFixtureChannel(QString faderId, QString fixtureId, QString channelName)
 {
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *fader = m_form.itemOnBoard(faderId, 1);
+    const BoardItem *fader = m_session.itemOnBoard(faderId, FadersBoard);
     return fader && fader->liveFader
         && fader->liveFader->channels.contains(liveChannelKey(fixtureId, channelName));
 }
@@ -338,11 +338,11 @@ bool BoardsPlayback::getFaderFixtureChannel(QString faderId, QString fixtureId, 
 QVariantList BoardsPlayback::getFaderFixturesList(QString faderId)
 {
     QVariantList list;
-    const Fixtures *fixtures = m_form.m_context->fixtures();
+    const Fixtures *fixtures = m_session.context()->fixtures();
     if (!fixtures)
         return list;
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *fader = m_form.itemOnBoard(faderId, 1);
+    const BoardItem *fader = m_session.itemOnBoard(faderId, FadersBoard);
     const LiveFader *entry = fader ? fader->liveFader : nullptr;
     for (const Fixture &fixture : fixtures->fixturesList()) {
         bool checked = false;
@@ -366,12 +366,12 @@ QVariantList BoardsPlayback::getFaderFixturesList(QString faderId)
 QVariantList BoardsPlayback::getFaderChannelsList(QString faderId, QString fixtureId)
 {
     QVariantList list;
-    const Fixtures *fixtures = m_form.m_context->fixtures();
+    const Fixtures *fixtures = m_session.context()->fixtures();
     const Fixture *fixture = fixtures ? fixtures->fixtureById(fixtureId) : nullptr;
     if (!fixture || !fixture->mode)
         return list;
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *fader = m_form.itemOnBoard(faderId, 1);
+    const BoardItem *fader = m_session.itemOnBoard(faderId, FadersBoard);
     const bool dimmer = fader && fader->faderType == kDimmerFader;
     const LiveFader *entry = fader ? fader->liveFader : nullptr;
     for (const FixtureChannel &channel : fixture->mode->channels) {
@@ -391,11 +391,11 @@ QVariantList BoardsPlayback::getFaderChannelsList(QString faderId, QString fixtu
 
 void BoardsPlayback::updateSpeedFader(QString faderId)
 {
-    BoardItem *fader = m_form.itemOnBoard(faderId, 1);
+    BoardItem *fader = m_session.itemOnBoard(faderId, FadersBoard);
     if (!fader)
         return;
-    for (const QString &id : std::as_const(m_form.m_selection)) {
-        BoardItem *item = m_form.itemOnBoard(id, 0);
+    for (const QString &id : std::as_const(m_session.selection)) {
+        BoardItem *item = m_session.itemOnBoard(id, ButtonsBoard);
         if (!item || item->type == 0)
             continue;
         item->masterSpeed = faderId;
@@ -408,7 +408,7 @@ void BoardsPlayback::updateSpeedFader(QString faderId)
 QStringList BoardsPlayback::getSpotFixturesList()
 {
     QStringList names;
-    if (const Fixtures *fixtures = m_form.m_context->fixtures()) {
+    if (const Fixtures *fixtures = m_session.context()->fixtures()) {
         for (const Fixture &fixture : fixtures->fixturesList())
             names.append(fixture.name);
     }

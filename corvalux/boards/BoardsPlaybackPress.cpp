@@ -3,7 +3,7 @@
 
 #include "BoardsPlayback.h"
 
-#include "BoardsForm.h"
+#include "BoardsSession.h"
 
 #include "BoardsContext.h"
 #include "Generator.h"
@@ -37,30 +37,31 @@ LiveScenes::iterator insertPosition(LiveScenes &scenes, quint8 priority)
 }
 } // namespace
 
-BoardsPlayback::BoardsPlayback(BoardsForm &form)
-    : m_form(form)
+BoardsPlayback::BoardsPlayback(BoardsSession &session, TempoService &tempo)
+    : m_session(session)
+    , m_tempo(tempo)
 {
 }
 
 Live *BoardsPlayback::live() const
 {
-    return m_form.live();
+    return m_session.live();
 }
 
 void BoardsPlayback::pressButton(QString buttonId, bool forcePress)
 {
-    const BoardsForm::GuiCall call(&m_form);
+    const BoardsSession::GuiCall call(m_session);
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
+    BoardItem *item = m_session.itemOnBoard(buttonId, ButtonsBoard);
     if (!item || item->pressed)
         return;
 
-    const Board *board = m_form.boardOf(*item);
+    const Board *board = m_session.boardOf(*item);
     if (board->solo || board->radio) {
         const QStringList others = board->itemIds;
         for (const QString &otherId : others) {
-            const BoardItem *other = m_form.m_project.items.value(otherId);
+            const BoardItem *other = m_session.project.items.value(otherId);
             if (otherId == buttonId || !other || !other->pressed)
                 continue;
             if (!forcePress)
@@ -70,13 +71,13 @@ void BoardsPlayback::pressButton(QString buttonId, bool forcePress)
         // A release may have pressed something in turn (a chase, a macro).
         if (item->pressed)
             return;
-        board = m_form.boardOf(*item);
+        board = m_session.boardOf(*item);
         if (!board)
             return;
     }
 
     // Before the flag changes: the feedback reads it as "on".
-    m_form.sendButtonChange(*item);
+    m_session.sendButtonChange(*item);
 
     bool error = false;
     switch (item->type) {
@@ -85,12 +86,12 @@ void BoardsPlayback::pressButton(QString buttonId, bool forcePress)
         break;
     case kTimeLine: {
         const QString file
-            = m_form.m_context->timeLineProjectsPath() + item->path + QStringLiteral(".xml");
+            = m_session.context()->timeLineProjectsPath() + item->path + QStringLiteral(".xml");
         if (!QFile::exists(file)) {
             error = true;
             break;
         }
-        m_form.stopTimeLine();
+        m_session.stopTimeLine();
         engine->setTimeLineButtonId(buttonId);
         LiveScene scene;
         scene.itemId = buttonId;
@@ -100,7 +101,7 @@ void BoardsPlayback::pressButton(QString buttonId, bool forcePress)
         scene.nbLoops = item->nbLoops;
         engine->getScenes().push_back(std::move(scene));
         item->scene = &engine->getScenes().back();
-        m_form.loadAndPlayTimeLine(buttonId, item->path);
+        m_session.loadAndPlayTimeLine(buttonId, item->path);
         break;
     }
     case kMacro: {
@@ -118,9 +119,9 @@ void BoardsPlayback::pressButton(QString buttonId, bool forcePress)
         break;
     }
 
-    m_form.sendMidiFeedback(*item, 1);
+    m_session.sendMidiFeedback(*item, 1);
     item->pressed = true;
-    emit m_form.buttonPressed(item->page, item->board, item->position, error);
+    emit m_session.notifier().buttonPressed(item->page, item->board, item->position, error);
 }
 
 LiveScene *BoardsPlayback::startGeneratorScene(BoardItem &item, const Board &board)
@@ -154,13 +155,15 @@ LiveScene *BoardsPlayback::startGeneratorScene(BoardItem &item, const Board &boa
         // The GUI thread is the one that changes the patch; a worker (a
         // chase) reads it under the patch lock, without icons, which only
         // the GUI thread may load.
-        QReadLocker patchLocker(m_form.onGuiThread() ? nullptr : m_form.m_context->patchLock());
-        loaded = m_form.m_context->generator()->loadProject(item.path, scene.project, false);
+        QReadLocker patchLocker(
+            m_session.onGuiThread() ? nullptr : m_session.context()->patchLock());
+        loaded = m_session.context()->generator()->loadProject(item.path, scene.project, false);
     }
     if (!loaded)
         return nullptr;
 
-    const int n = std::clamp(int(m_form.m_context->dmxOutputs()->nbUniverses()), 0, kMaxUniverses)
+    const int n
+        = std::clamp(int(m_session.context()->dmxOutputs()->nbUniverses()), 0, kMaxUniverses)
         * kUniverseSize;
     scene.snapshot.fill(0);
     std::memcpy(scene.snapshot.data(), engine->pageBuffer()->value, std::size_t(n));
@@ -188,20 +191,20 @@ void BoardsPlayback::pressLinkedItems(const BoardItem &item)
 {
     const QList<LinkedItem> links = item.linkedItems;
     for (const LinkedItem &link : links) {
-        BoardItem *linked = m_form.m_project.items.value(link.itemId);
+        BoardItem *linked = m_session.project.items.value(link.itemId);
         if (!linked || linked->pressed)
             continue;
-        const Board *board = m_form.boardOf(*linked);
+        const Board *board = m_session.boardOf(*linked);
         if (!board)
             continue;
         switch (board->type) {
-        case 2:
+        case ColorsBoard:
             pressColor(link.itemId);
             break;
-        case 3:
+        case SpotsBoard:
             pressSpot(link.itemId);
             break;
-        case 0:
+        case ButtonsBoard:
             pressButton(link.itemId, true);
             setButtonSpeedValue(link.itemId, link.speedSliderValue);
             setButtonShiftValue(link.itemId, link.shiftSliderValue);
@@ -209,7 +212,7 @@ void BoardsPlayback::pressLinkedItems(const BoardItem &item)
                 linked->faderSliderValue = link.faderSliderValue;
                 if (linked->scene)
                     linked->scene->faderValue = link.faderSliderValue;
-                emit m_form.sliderMoved(
+                emit m_session.notifier().sliderMoved(
                     linked->page, linked->board, linked->position, 0, link.faderSliderValue);
             }
             break;
@@ -221,38 +224,38 @@ void BoardsPlayback::pressLinkedItems(const BoardItem &item)
 
 void BoardsPlayback::releaseButton(QString buttonId, bool forceRelease)
 {
-    const BoardsForm::GuiCall call(&m_form);
+    const BoardsSession::GuiCall call(m_session);
     bool timeLineStopped = false;
     Live *engine = live();
     QMutexLocker locker(&engine->mutex());
-    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
+    BoardItem *item = m_session.itemOnBoard(buttonId, ButtonsBoard);
     if (!item || !item->pressed)
         return;
     // A radio board keeps its pressed button until another one is pressed.
-    if (m_form.boardOf(*item)->radio && !forceRelease)
+    if (m_session.boardOf(*item)->radio && !forceRelease)
         return;
 
-    m_form.sendButtonChange(*item);
+    m_session.sendButtonChange(*item);
     item->pressed = false;
 
     switch (item->type) {
     case kMacro: {
         const QList<LinkedItem> links = item->linkedItems;
         for (const LinkedItem &link : links) {
-            const BoardItem *linked = m_form.m_project.items.value(link.itemId);
+            const BoardItem *linked = m_session.project.items.value(link.itemId);
             if (!linked || !linked->pressed)
                 continue;
-            const Board *board = m_form.boardOf(*linked);
+            const Board *board = m_session.boardOf(*linked);
             if (!board)
                 continue;
             switch (board->type) {
-            case 3:
+            case SpotsBoard:
                 releaseSpot(link.itemId);
                 break;
-            case 2:
+            case ColorsBoard:
                 releaseColor(link.itemId);
                 break;
-            case 0:
+            case ButtonsBoard:
                 releaseButton(link.itemId, false);
                 break;
             default:
@@ -270,7 +273,7 @@ void BoardsPlayback::releaseButton(QString buttonId, bool forceRelease)
     case kTimeLine:
         if (engine->getTimeLineButtonId() == buttonId) {
             engine->setTimeLineButtonId(QString());
-            m_form.stopButtonTimeLine();
+            m_session.stopButtonTimeLine();
             timeLineStopped = true;
         }
         if (item->scene)
@@ -280,39 +283,39 @@ void BoardsPlayback::releaseButton(QString buttonId, bool forceRelease)
         break;
     }
 
-    m_form.sendMidiFeedback(*item, 0);
-    emit m_form.buttonReleased(item->page, item->board, item->position);
+    m_session.sendMidiFeedback(*item, 0);
+    emit m_session.notifier().buttonReleased(item->page, item->board, item->position);
 
     // The screen's answer to stopProject gets its chance without the engine
     // waiting: only an outermost call on the GUI thread waits, once the lock
     // is free. Nested calls hold the lock of the call around them.
     locker.unlock();
-    if (timeLineStopped && m_form.m_guiCalls == 1)
-        m_form.waitForTimeLineStop();
+    if (timeLineStopped && m_session.guiCalls() == 1)
+        m_session.waitForTimeLineStop();
 }
 
 void BoardsPlayback::releaseColor(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_form.itemOnBoard(buttonId, 2);
+    BoardItem *item = m_session.itemOnBoard(buttonId, ColorsBoard);
     if (!item)
         return;
-    Board *board = m_form.boardOf(*item);
+    Board *board = m_session.boardOf(*item);
     item->pressed = false;
     board->currentColor = board->color;
     if (board->activated && board->liveColor)
         board->liveColor->color = board->currentColor;
-    m_form.sendMidiFeedback(*item, 0);
-    emit m_form.buttonReleased(item->page, item->board, item->position);
+    m_session.sendMidiFeedback(*item, 0);
+    emit m_session.notifier().buttonReleased(item->page, item->board, item->position);
 }
 
 void BoardsPlayback::releaseSpot(QString buttonId)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_form.itemOnBoard(buttonId, 3);
+    BoardItem *item = m_session.itemOnBoard(buttonId, SpotsBoard);
     if (!item)
         return;
-    Board *board = m_form.boardOf(*item);
+    Board *board = m_session.boardOf(*item);
     item->pressed = false;
     board->currentPan = board->pan;
     board->currentTilt = board->tilt;
@@ -320,19 +323,19 @@ void BoardsPlayback::releaseSpot(QString buttonId)
         board->liveSpot->pan = board->currentPan;
         board->liveSpot->tilt = board->currentTilt;
     }
-    m_form.sendMidiFeedback(*item, 0);
-    emit m_form.buttonReleased(item->page, item->board, item->position);
+    m_session.sendMidiFeedback(*item, 0);
+    emit m_session.notifier().buttonReleased(item->page, item->board, item->position);
 }
 
 bool BoardsPlayback::chaseNext(const QString &buttonId)
 {
-    const BoardsForm::GuiCall call(&m_form);
+    const BoardsSession::GuiCall call(m_session);
     QMutexLocker locker(&live()->mutex());
-    const BoardItem *item = m_form.itemOnBoard(buttonId, 0);
-    if (!item || !m_form.boardOf(*item)->chase)
+    const BoardItem *item = m_session.itemOnBoard(buttonId, ButtonsBoard);
+    if (!item || !m_session.boardOf(*item)->chase)
         return false;
     releaseButton(buttonId, false);
-    const Board *board = m_form.boardOf(*item);
+    const Board *board = m_session.boardOf(*item);
     if (!board || board->itemIds.isEmpty())
         return true;
     const int next = item->position + 1 < board->itemIds.size() ? item->position + 1 : 0;
@@ -360,7 +363,7 @@ void BoardsPlayback::applyPreset(BoardItem &item)
 void BoardsPlayback::setButtonPreset(QString buttonId, short preset, QString name)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
+    BoardItem *item = m_session.itemOnBoard(buttonId, ButtonsBoard);
     if (!item)
         return;
     if (!name.isEmpty()) {
@@ -373,31 +376,31 @@ void BoardsPlayback::setButtonPreset(QString buttonId, short preset, QString nam
 void BoardsPlayback::setButtonFaderValue(QString buttonId, short value)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
+    BoardItem *item = m_session.itemOnBoard(buttonId, ButtonsBoard);
     if (!item || !item->faderSlider)
         return;
     item->faderSliderValue = value;
     if (item->pressed && item->scene)
         item->scene->faderValue = value;
-    emit m_form.sliderMoved(item->page, item->board, item->position, 0, value);
+    emit m_session.notifier().sliderMoved(item->page, item->board, item->position, 0, value);
 }
 
 void BoardsPlayback::setButtonSpeedValue(QString buttonId, short value)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
+    BoardItem *item = m_session.itemOnBoard(buttonId, ButtonsBoard);
     if (!item || !item->speedSlider)
         return;
     item->speedSliderValue = value;
     if (item->pressed && item->scene)
         item->scene->setSpeed(value);
-    emit m_form.sliderMoved(item->page, item->board, item->position, 1, value);
+    emit m_session.notifier().sliderMoved(item->page, item->board, item->position, 1, value);
 }
 
 void BoardsPlayback::setButtonShiftValue(QString buttonId, float value)
 {
     QMutexLocker locker(&live()->mutex());
-    BoardItem *item = m_form.itemOnBoard(buttonId, 0);
+    BoardItem *item = m_session.itemOnBoard(buttonId, ButtonsBoard);
     if (!item || !item->shiftSlider)
         return;
     // Held to 16 bits so that a wild value cannot overflow the conversion.
@@ -408,5 +411,5 @@ void BoardsPlayback::setButtonShiftValue(QString buttonId, float value)
             = item->scene->project.channels.value(item->scene->mainChannel))
             channel->Shift = value;
     }
-    emit m_form.sliderMoved(item->page, item->board, item->position, 2, value);
+    emit m_session.notifier().sliderMoved(item->page, item->board, item->position, 2, value);
 }

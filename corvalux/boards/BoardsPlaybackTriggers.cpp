@@ -3,7 +3,8 @@
 
 #include "BoardsPlayback.h"
 
-#include "BoardsForm.h"
+#include "BoardsSession.h"
+#include "TempoService.h"
 
 #include "BoardsContext.h"
 #include "Live.h"
@@ -31,18 +32,18 @@ enum class Control : qint8 {
 
 void BoardsPlayback::setBPM(short bpm)
 {
-    if (TempoService::setBPM(live(), bpm))
-        emit m_form.bpmChanged(bpm);
+    if (m_tempo.setBPM(bpm))
+        emit m_session.notifier().bpmChanged(bpm);
 }
 
 void BoardsPlayback::tapBeat(QString from)
 {
-    m_form.m_tempo.tapBeat(live(), from);
+    m_tempo.tapBeat(from);
 }
 
 void BoardsPlayback::tapBPM()
 {
-    if (const std::optional<qint16> bpm = m_form.m_tempo.tapBPM(live()))
+    if (const std::optional<qint16> bpm = m_tempo.tapBPM())
         setBPM(*bpm);
 }
 
@@ -50,13 +51,13 @@ void BoardsPlayback::tapBPM()
 
 void BoardsPlayback::changePage(short page)
 {
-    for (int i = 0; i < m_form.m_project.pages.size(); ++i) {
-        const BoardItem *item
-            = m_form.m_project.items.value(kBoardsPage + QLatin1Char('|') + QString::number(i + 1));
+    for (int i = 0; i < m_session.project.pages.size(); ++i) {
+        const BoardItem *item = m_session.project.items.value(
+            kBoardsPage + QLatin1Char('|') + QString::number(i + 1));
         if (item)
-            m_form.sendMidiFeedback(*item, i == page ? 1 : 0);
+            m_session.sendMidiFeedback(*item, i == page ? 1 : 0);
     }
-    emit m_form.pageChanged(page);
+    emit m_session.notifier().pageChanged(page);
 }
 
 qint16 BoardsPlayback::pageOfSpecialItem(const QString &id)
@@ -75,12 +76,12 @@ qint16 BoardsPlayback::pageOfSpecialItem(const QString &id)
 void BoardsPlayback::specialItemPressed(const BoardItem &item, const QString &from)
 {
     if (item.id == kBeatButton)
-        emit m_form.beatTap(from);
+        emit m_session.notifier().beatTap(from);
     else if (item.id == kBpmButton)
-        emit m_form.bpmTap(from);
+        emit m_session.notifier().bpmTap(from);
     else if (item.id.contains(kBoardsPage)) {
         if (from == QLatin1String("keyboard"))
-            emit m_form.pageChanged(pageOfSpecialItem(item.id));
+            emit m_session.notifier().pageChanged(pageOfSpecialItem(item.id));
         else
             changePage(pageOfSpecialItem(item.id));
     }
@@ -94,12 +95,12 @@ void BoardsPlayback::keyboardTriggerItem(int key, bool up)
     if (key == 0)
         return;
     QStringList ids;
-    for (const auto &[id, item] : m_form.m_project.items) {
+    for (const auto &[id, item] : m_session.project.items) {
         if (int(item.key) == key)
             ids.append(id);
     }
     for (const QString &id : std::as_const(ids)) {
-        const BoardItem *item = m_form.m_project.items.value(id);
+        const BoardItem *item = m_session.project.items.value(id);
         if (!item)
             continue;
         if (item->page == -1) {
@@ -107,24 +108,24 @@ void BoardsPlayback::keyboardTriggerItem(int key, bool up)
                 specialItemPressed(*item, QStringLiteral("keyboard"));
             continue;
         }
-        const Board *board = m_form.boardOf(*item);
-        if (!board || board->type == 1)
+        const Board *board = m_session.boardOf(*item);
+        if (!board || board->type == FadersBoard)
             continue;
         const quint8 type = board->type;
         auto press = [&] {
-            if (type == 0)
+            if (type == ButtonsBoard)
                 pressButton(id, true);
-            else if (type == 2)
+            else if (type == ColorsBoard)
                 pressColor(id);
-            else if (type == 3)
+            else if (type == SpotsBoard)
                 pressSpot(id);
         };
         auto release = [&] {
-            if (type == 0)
+            if (type == ButtonsBoard)
                 releaseButton(id, false);
-            else if (type == 2)
+            else if (type == ColorsBoard)
                 releaseColor(id);
-            else if (type == 3)
+            else if (type == SpotsBoard)
                 releaseSpot(id);
         };
         if (item->flash) {
@@ -146,17 +147,17 @@ void BoardsPlayback::keyboardTriggerItem(int key, bool up)
 void BoardsPlayback::midiTriggerItem(MidiTrigger trigger, quint8 data2)
 {
     const QString id = trigger.itemId;
-    BoardItem *item = m_form.m_project.items.value(id);
+    BoardItem *item = m_session.project.items.value(id);
     if (!item)
         return;
     const bool special = item->page == -1;
-    const Board *board = special ? nullptr : m_form.boardOf(*item);
+    const Board *board = special ? nullptr : m_session.boardOf(*item);
     if (!special && !board)
         return;
     const int type = special ? -1 : board->type;
     const auto control = Control(trigger.control);
 
-    if (type == 1) {
+    if (type == FadersBoard) {
         const int from = item->from;
         const int to = item->to;
         const int value = item->value;
@@ -185,7 +186,7 @@ void BoardsPlayback::midiTriggerItem(MidiTrigger trigger, quint8 data2)
 
     // The kind of port the message came from changes how notes read.
     int portType = 0;
-    const MidiDevices *inputs = m_form.m_context->midiInDevices();
+    const MidiDevices *inputs = m_session.context()->midiInDevices();
     if (trigger.device < inputs->size() && inputs->at(trigger.device))
         portType = inputs->at(trigger.device)->type;
     bool off = false;
@@ -211,13 +212,13 @@ void BoardsPlayback::midiTriggerItem(MidiTrigger trigger, quint8 data2)
 
     auto press = [&] {
         switch (type) {
-        case 0:
+        case ButtonsBoard:
             pressButton(id, true);
             break;
-        case 2:
+        case ColorsBoard:
             pressColor(id);
             break;
-        case 3:
+        case SpotsBoard:
             pressSpot(id);
             break;
         case -1:
@@ -229,13 +230,13 @@ void BoardsPlayback::midiTriggerItem(MidiTrigger trigger, quint8 data2)
     };
     auto release = [&] {
         switch (type) {
-        case 0:
+        case ButtonsBoard:
             releaseButton(id, false);
             break;
-        case 2:
+        case ColorsBoard:
             releaseColor(id);
             break;
-        case 3:
+        case SpotsBoard:
             releaseSpot(id);
             break;
         default:
@@ -327,11 +328,11 @@ void BoardsPlayback::midiTriggerItem(MidiTrigger trigger, quint8 data2)
 
 QString BoardsPlayback::findButtonIdByName(QString name)
 {
-    for (const auto &[id, item] : m_form.m_project.items) {
+    for (const auto &[id, item] : m_session.project.items) {
         if (item.name != name)
             continue;
-        const Board *board = m_form.boardOf(item);
-        if (board && board->type == 0)
+        const Board *board = m_session.boardOf(item);
+        if (board && board->type == ButtonsBoard)
             return id;
     }
     return QString();
@@ -339,5 +340,5 @@ QString BoardsPlayback::findButtonIdByName(QString name)
 
 QString BoardsPlayback::findFaderId(QString id)
 {
-    return m_form.itemOnBoard(id, 1) ? id : QString();
+    return m_session.itemOnBoard(id, FadersBoard) ? id : QString();
 }

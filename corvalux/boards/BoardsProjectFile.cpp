@@ -236,13 +236,13 @@ QDomElement boardItemElement(QDomDocument &document, const Board &board, const B
     appendMidiOuts(document, element, item);
 
     switch (board.type) {
-    case 0:
+    case ButtonsBoard:
         appendButtonElements(document, element, item);
         break;
-    case 1:
+    case FadersBoard:
         appendFaderElements(document, element, item);
         break;
-    case 3:
+    case SpotsBoard:
         if (item.pan != 0)
             appendNumber(document, element, "Pan", item.pan);
         if (item.tilt != 0)
@@ -303,7 +303,8 @@ bool Boards::saveProject(const QString &name, const BoardsProject &project)
         qDebug().noquote() << "Boards::saveProject : Invalid project name " + name;
         return false;
     }
-    const QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
+    const QMultiHash<MidiKey, MidiTrigger> &triggers
+        = m_context->midiItemTriggers()->triggerTable();
 
     QDomDocument document;
     document.appendChild(
@@ -332,17 +333,17 @@ bool Boards::saveProject(const QString &name, const BoardsProject &project)
             boardElement.setAttribute("fadeOutTime", int(board.fadeOutTime));
             boardElement.setAttribute("maxItemsInLine", int(board.maxItemsInLine));
             boardElement.setAttribute(
-                "type", board.type < 4 ? kBoardTypes[board.type] : kBoardTypes[0]);
-            if (board.type == 0) {
+                "type", board.type <= SpotsBoard ? kBoardTypes[board.type] : kBoardTypes[0]);
+            if (board.type == ButtonsBoard) {
                 if (board.solo)
                     boardElement.setAttribute("solo", kTrue);
                 if (board.radio)
                     boardElement.setAttribute("radio", kTrue);
                 if (board.chase)
                     boardElement.setAttribute("chase", kTrue);
-            } else if (board.type == 2 && !board.group.isEmpty()) {
+            } else if (board.type == ColorsBoard && !board.group.isEmpty()) {
                 boardElement.setAttribute("group", board.group);
-            } else if (board.type == 3 && !board.fixture.isEmpty()) {
+            } else if (board.type == SpotsBoard && !board.fixture.isEmpty()) {
                 boardElement.setAttribute("fixture", board.fixture);
             }
             pageElement.appendChild(boardElement);
@@ -444,20 +445,20 @@ void Boards::readPagesElement(const QDomElement &pagesElement, BoardsProjectData
             board.fadeOutTime = toInt16(boardElement.attribute("fadeOutTime", "3000"));
             const QString type = boardElement.attribute("type");
             if (type == QLatin1String("buttons")) {
-                board.type = 0;
+                board.type = ButtonsBoard;
                 board.maxItemsInLine = toInt16(boardElement.attribute("maxItemsInLine", "10"));
                 board.solo = boardElement.attribute("solo") == kTrue;
                 board.radio = boardElement.attribute("radio") == kTrue;
                 board.chase = boardElement.attribute("chase") == kTrue;
             } else if (type == QLatin1String("faders")) {
-                board.type = 1;
+                board.type = FadersBoard;
                 board.maxItemsInLine = toInt16(boardElement.attribute("maxItemsInLine", "10"));
             } else if (type == QLatin1String("colors")) {
-                board.type = 2;
+                board.type = ColorsBoard;
                 board.maxItemsInLine = toInt16(boardElement.attribute("maxItemsInLine", "2"));
                 board.group = boardElement.attribute("group");
             } else if (type == QLatin1String("spots")) {
-                board.type = 3;
+                board.type = SpotsBoard;
                 board.maxItemsInLine = toInt16(boardElement.attribute("maxItemsInLine", "2"));
                 board.fixture = boardElement.attribute("fixture");
             }
@@ -521,7 +522,7 @@ BoardItem Boards::readBoardItem(
             continue;
         }
 
-        if (board.type == 0) {
+        if (board.type == ButtonsBoard) {
             if (tag == QLatin1String("Type")) {
                 const int type = indexOf(kButtonTypes, text);
                 if (type >= 0)
@@ -583,7 +584,7 @@ BoardItem Boards::readBoardItem(
                 if (m_context)
                     item.icon = *m_context->fixtures()->levelIcon(text, QString());
             }
-        } else if (board.type == 1) {
+        } else if (board.type == FadersBoard) {
             if (tag == QLatin1String("Type")) {
                 const int type = indexOf(kFaderTypes, text);
                 if (type < 0)
@@ -624,7 +625,7 @@ BoardItem Boards::readBoardItem(
                 fixtureChannels.insert(
                     liveChannelKey(fixtureId, channelName), {fixtureId, channelName});
             }
-        } else if (board.type == 3) {
+        } else if (board.type == SpotsBoard) {
             if (tag == QLatin1String("Pan"))
                 item.pan = toUInt16(text);
             else if (tag == QLatin1String("Tilt"))
@@ -681,9 +682,9 @@ void Boards::applyProject(BoardsProjectData &&data, BoardsProject &project)
     live->getActiveChannelFaders().unite(data.activeChannelFaders);
     locker.unlock();
 
-    QMultiHash<MidiKey, MidiTrigger> &triggers = *m_context->midiTriggers();
+    MidiTriggers *triggers = m_context->midiItemTriggers();
     for (const MidiTrigger &trigger : data.triggers)
-        triggers.insert(
+        triggers->addTrigger(
             midiKey(trigger.device, trigger.channel, trigger.command, trigger.data1), trigger);
     data = BoardsProjectData();
 }

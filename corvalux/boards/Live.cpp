@@ -2,7 +2,6 @@
 
 #include "BoardTypes.h"
 #include "BoardsContext.h"
-#include "BoardsForm.h"
 #include "Fixtures.h"
 #include "Generator.h"
 #include "MonotonicClock.h"
@@ -131,14 +130,9 @@ Live::Services Live::services() const
     s.generator = m_context->generator();
     s.channelPatch = m_context->channelPatch();
     s.patchLock = m_context->patchLock();
-    s.project = m_context->boardsForm() ? &m_context->boardsForm()->getBoardsProject() : nullptr;
+    s.project = m_context->boardsProject();
     s.nbUniverses = m_context->dmxOutputs()->nbUniverses();
     return s;
-}
-
-BoardsForm *Live::boardsForm() const
-{
-    return m_context ? m_context->boardsForm() : nullptr;
 }
 
 void Live::setHandlers(const Handlers &handlers)
@@ -561,8 +555,6 @@ void Live::endScenes(BoardsProject *project)
         }
         if (m_handlers.releaseButton)
             m_handlers.releaseButton(itemId, force);
-        else if (BoardsForm *form = boardsForm())
-            form->releaseButton(itemId, force);
     }
     m_removeList.clear();
 }
@@ -661,24 +653,20 @@ void Live::bpmTick()
 {
     const quint8 step = quint8((bpmStep() + 1) % 16);
     m_bpmStep.store(step, std::memory_order_relaxed);
-    if (step % 4 == 0) {
-        if (BoardsForm *form = boardsForm())
-            emit form->bpmTic(QString());
-    }
+    if (step % 4 == 0)
+        emit bpmTic(QString());
 }
 
 void Live::syncBeat(const QString &from)
 {
     m_beatStep.store(nextBeatStart(beatStep()), std::memory_order_relaxed);
-    if (BoardsForm *form = boardsForm())
-        emit form->beatTic(from);
+    emit beatTic(from);
 }
 
 void Live::syncBpm(const QString &from)
 {
     m_bpmStep.store(nextBeatStart(bpmStep()), std::memory_order_relaxed);
-    if (BoardsForm *form = boardsForm())
-        emit form->bpmTic(from);
+    emit bpmTic(from);
 }
 
 // ---- the timeline ----
@@ -744,6 +732,14 @@ void Live::stopTimeLineScenes(bool releaseOwner)
     // lock is not held across it.
     if (handlers.releaseButton)
         handlers.releaseButton(id, false);
-    else if (BoardsForm *form = boardsForm())
-        form->releaseButton(id, false);
+}
+
+void Live::startTimeLineScene(LiveScene scene)
+{
+    QMutexLocker locker(&m_mutex);
+    if (scene.kind == 0) {
+        const int n = std::clamp(services().nbUniverses, 0, kMaxUniverses) * kUniverseSize;
+        std::memcpy(scene.snapshot.data(), m_pageBuffer.value, std::size_t(n));
+    }
+    m_scenes.push_back(std::move(scene));
 }

@@ -3,6 +3,7 @@
 #include "DmxTypes.h"
 #include "GeneratorFrame.h"
 #include "LiveTypes.h"
+#include "TimeLineScenes.h"
 
 #include <QObject>
 #include <QRecursiveMutex>
@@ -16,7 +17,6 @@
 #include <vector>
 
 class BoardsContext;
-class BoardsForm;
 class Fixtures;
 class Generator;
 class QReadWriteLock;
@@ -31,7 +31,7 @@ struct BoardsProject;
 // boards handler; everything else runs on the GUI thread and takes mutex()
 // around every change of the lists, their entries or the layer. The lock is
 // recursive because those calls back come round to removeScene.
-class Live : public QObject
+class Live : public QObject, public TimeLineScenes
 {
     Q_OBJECT
 public:
@@ -54,11 +54,11 @@ public:
     // App is going: the timers stop and nothing reaches the context any more.
     void detachApp();
 
-    // The calls the engine makes into the boards and timeline handlers.
-    // Those handlers install them; until they do, a chase never moves on, a
-    // release goes to BoardsForm::releaseButton and the timeline calls do
-    // nothing. The cycle makes the boards calls on the worker thread with
-    // the lock held.
+    // The calls the engine makes into the boards and timeline handlers,
+    // installed by the composition root as it wires them; until then a chase
+    // never moves on, nothing is released and the timeline calls do nothing.
+    // The cycle makes the boards calls on the worker thread with the lock
+    // held.
     struct Handlers
     {
         // BoardsForm::chaseNext: true when a chase board pressed its next
@@ -83,7 +83,7 @@ public:
     // monotonic clock, so setting the system's time never stops or ends
     // timed scenes; tests drive it by hand.
     void setClock(std::function<qint64()> clock);
-    qint64 now() const;
+    qint64 now() const override;
 
     // ---- the layer and the lists ----
     // Callers that change a list, an entry or the layer hold mutex() while
@@ -101,7 +101,7 @@ public:
     LiveFaders &getChannelFaders() { return m_channelFaders; }
     // Ids of the CHANNEL faders whose value is not 0.
     QSet<QString> &getActiveChannelFaders() { return m_activeChannelFaders; }
-    QString getTimeLineButtonId();
+    QString getTimeLineButtonId() override;
     void setTimeLineButtonId(const QString &id);
     QTimer &beatTimer() { return m_beatTimer; }
     QTimer &bpmTimer() { return m_bpmTimer; }
@@ -128,18 +128,19 @@ public:
     void clear();
 
     // Snap a tempo counter to the first quarter of the next beat and tell
-    // the boards handler (BoardsForm::beatTic, BoardsForm::bpmTic).
+    // (beatTic, bpmTic).
     void syncBeat(const QString &from);
     void syncBpm(const QString &from);
 
     // The timeline of the TIMELINE button timeLineButtonId reached its end.
     // Called without the lock held; none is held across the chase or the
     // restart.
-    void timeLineProjectEnded();
-    void pauseTimeLineScenes();
+    void timeLineProjectEnded() override;
+    void pauseTimeLineScenes() override;
     // Removes the timeline's scenes, then releases the TIMELINE button that
     // owns the timeline (unless releaseOwner is false).
-    void stopTimeLineScenes(bool releaseOwner = true);
+    void stopTimeLineScenes(bool releaseOwner = true) override;
+    void startTimeLineScene(LiveScene scene) override;
 
     // The snap table of the tempo counters.
     static quint8 nextBeatStart(quint8 step);
@@ -147,6 +148,10 @@ public:
 signals:
     // Nothing of the scenes, colours and spots is left.
     void emptyDmx();
+    // The beat counter was snapped by a tap (from: the tempo source).
+    void beatTic(QString from);
+    // The BPM counter reached a beat (empty from) or was snapped.
+    void bpmTic(QString from);
 
 public slots:
     void onEmptyDmx();
@@ -157,7 +162,6 @@ public slots:
 
 private:
     Services services() const;
-    BoardsForm *boardsForm() const;
     BoardItem *findItem(BoardsProject *project, const QString &id) const;
     bool isListed(const LiveScene *scene) const;
     void markOutputsDue();

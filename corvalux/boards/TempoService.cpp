@@ -1,5 +1,6 @@
 #include "TempoService.h"
 
+#include "BoardsSession.h"
 #include "Live.h"
 
 #include <algorithm>
@@ -10,8 +11,9 @@ namespace {
 constexpr int kFirstBeatInterval = 58;
 } // namespace
 
-bool TempoService::setBPM(Live *engine, qint16 bpm)
+bool TempoService::setBPM(qint16 bpm)
 {
+    Live *engine = m_session.live();
     if (bpm < kMinBpm || bpm > kMaxBpm)
         return false;
     engine->syncBpm(QString());
@@ -19,8 +21,9 @@ bool TempoService::setBPM(Live *engine, qint16 bpm)
     return true;
 }
 
-void TempoService::tapBeat(Live *engine, const QString &from)
+void TempoService::tapBeat(const QString &from)
 {
+    Live *engine = m_session.live();
     const qint64 now = engine->now();
     engine->syncBeat(from);
     if (now - m_lastBeatTap > 1999) {
@@ -42,8 +45,9 @@ void TempoService::tapBeat(Live *engine, const QString &from)
         engine->beatTimer().start(kFirstBeatInterval);
 }
 
-std::optional<qint16> TempoService::tapBPM(Live *engine)
+std::optional<qint16> TempoService::tapBPM()
 {
+    Live *engine = m_session.live();
     const qint64 now = engine->now();
     engine->syncBpm(QStringLiteral("sync"));
     std::optional<qint16> result;

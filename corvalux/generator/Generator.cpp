@@ -240,17 +240,17 @@ QColor wheelColor(qint16 px, qint16 py)
 }
 
 Generator::Generator(FixturesContext *app, Fixtures *fixtures)
-    : m_app(app)
+    : m_context(app)
     , m_fixturesModel(fixtures)
 {
 }
 
 void Generator::init()
 {
-    if (!m_app)
+    if (!m_context)
         return;
     QDir dir;
-    m_generatorPath = m_app->lightShowPath() + QLatin1String("generator/");
+    m_generatorPath = m_context->lightShowPath() + QLatin1String("generator/");
     if (!dir.exists(m_generatorPath))
         dir.mkdir(m_generatorPath);
     m_projectsPath = m_generatorPath + QLatin1String("projects/");
@@ -450,8 +450,8 @@ QStringList Generator::getChannelPointsStringList(
 bool Generator::computeFrame(
     GeneratorProject &project, GeneratorFrame &frame, const GeneratorChannel *currentChannel) const
 {
-    if (m_app) {
-        QReadLocker locker(m_app->patchLock());
+    if (m_context) {
+        QReadLocker locker(m_context->patchLock());
         return computeFrameLocked(project, frame, currentChannel);
     }
     return computeFrameLocked(project, frame, currentChannel);

@@ -79,7 +79,7 @@ private:
     bool computeFrameLocked(GeneratorProject &project, GeneratorFrame &frame,
         const GeneratorChannel *currentChannel) const;
 
-    FixturesContext *m_app;
+    FixturesContext *m_context;
     Fixtures *m_fixturesModel;
     QString m_generatorPath;
     QString m_projectsPath;

@@ -66,7 +66,7 @@ QVariantMap levelEntry(const FixtureLevel &level)
 
 GeneratorForm::GeneratorForm(FixturesContext *app, Generator *generator, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_context(app)
     , m_generator(generator)
 {
     init();
@@ -571,14 +571,14 @@ bool GeneratorForm::tickLocked()
 {
     clearOutputBuffer();
 
-    if (m_app && m_app->showBeamsFlags()[kGeneratorSwitch] && m_generator) {
+    if (m_context && m_context->dmxOutputs()->showBeamsFlags()[kGeneratorSwitch] && m_generator) {
         // The fixtures are looked up again first: a patch record may have
         // gone since the last frame.
-        QReadLocker patchLocker(m_app->patchLock());
+        QReadLocker patchLocker(m_context->patchLock());
         m_generator->refreshFixtures(m_project);
         for (const GeneratorFixture &fixture : std::as_const(m_project.fixtures)) {
             if (fixture.fixture)
-                m_app->highliteFixture(fixture.fixture, &m_outputBuffer);
+                m_context->highliteFixture(fixture.fixture, &m_outputBuffer);
         }
     }
 
@@ -607,10 +607,10 @@ void GeneratorForm::clearOutputBuffer()
 void GeneratorForm::markOutput()
 {
     m_published.publish(m_outputBuffer);
-    if (!m_app)
+    if (!m_context)
         return;
-    if (m_app->stream3DFlags()[kGeneratorSwitch])
-        m_app->updateStagescopeOutput();
-    if (m_app->streamDMXFlags()[kGeneratorSwitch])
-        m_app->updateDmxOutput();
+    if (m_context->dmxOutputs()->stream3DFlags()[kGeneratorSwitch])
+        m_context->dmxOutputs()->updateStagescopeOutput();
+    if (m_context->dmxOutputs()->streamDMXFlags()[kGeneratorSwitch])
+        m_context->dmxOutputs()->updateDmxOutput();
 }

@@ -127,7 +127,7 @@ private:
     mutable QMutex m_mutex;
     PageBuffer m_outputBuffer {};
     PublishedLayer m_published;
-    FixturesContext *m_app;
+    FixturesContext *m_context;
     Generator *m_generator;
     // Kept from step to step so that nothing is allocated per step; used
     // only under the mutex.

@@ -31,7 +31,7 @@ bool sameHost(const QHostAddress &sender, const QHostAddress &asked)
 } // namespace
 
 Hardware::Hardware(HardwareContext *app)
-    : m_app(app)
+    : m_context(app)
     , m_clock(monotonicMs)
 {
     s_instance = this;
@@ -130,7 +130,7 @@ QString Hardware::paramIniPath() const
 {
     if (!m_paramIniPath.isEmpty())
         return m_paramIniPath;
-    return m_app ? m_app->paramIniPath() : QString();
+    return m_context ? m_context->paramIniPath() : QString();
 }
 
 void Hardware::init()

@@ -181,7 +181,7 @@ private:
         const QString &lightShowFolder);
     int transferImage(quint8 interface, const QString &lightShowFolder);
 
-    HardwareContext *m_app;
+    HardwareContext *m_context;
     quint8 m_brandCode = 0;
     QString m_softwareName;
     qint64 m_lastSendTime = 0;

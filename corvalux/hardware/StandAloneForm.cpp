@@ -72,7 +72,7 @@ bool keepChannel(const QString &function, const FixtureChannel &channel)
 
 StandAloneForm::StandAloneForm(HardwareContext *app, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_context(app)
 {
     init();
 }
@@ -84,9 +84,9 @@ const StandAloneForm::Model &StandAloneForm::model(int index)
 
 void StandAloneForm::init()
 {
-    if (!m_app)
+    if (!m_context)
         return;
-    m_standAlonePath = m_app->lightShowPath() + QLatin1String("standalone/");
+    m_standAlonePath = m_context->lightShowPath() + QLatin1String("standalone/");
     m_iniPath = m_standAlonePath + QLatin1String("standalone.ini");
     m_scenesPath = m_standAlonePath + QLatin1String("scenes/");
     QDir dir;
@@ -113,9 +113,9 @@ QString StandAloneForm::sceneFileName(int interface, int button)
 
 QString StandAloneForm::interfaceName(short interface) const
 {
-    if (!m_app || interface < 0)
+    if (!m_context || interface < 0)
         return QString();
-    return m_app->interfacesNames().split(QLatin1Char('|')).value(interface);
+    return m_context->interfacesNames().split(QLatin1Char('|')).value(interface);
 }
 
 const StandAloneForm::Model &StandAloneForm::interfaceModel(short interface) const
@@ -131,9 +131,9 @@ bool StandAloneForm::isButton(short interface, short button) const
 QVariantList StandAloneForm::getInterfacesList() const
 {
     QVariantList list;
-    if (!m_app)
+    if (!m_context)
         return list;
-    const QString names = m_app->interfacesNames();
+    const QString names = m_context->interfacesNames();
     const QStringList pieces = names.split(QLatin1Char('|'));
     const int count = int(names.count(QLatin1Char('|')));
     for (int i = 0; i < count; ++i) {
@@ -227,7 +227,7 @@ void StandAloneForm::setButtonScene(short interface, short button, QString path)
         } else {
             previous = settings.value(QStringLiteral("Scene")).toString();
             const QFileInfo project(
-                m_app->generator()->getPathProjects() + path + QLatin1String(".xml"));
+                m_context->generator()->getPathProjects() + path + QLatin1String(".xml"));
             const QDateTime modified = project.lastModified();
             settings.setValue(QStringLiteral("Scene"), path);
             settings.setValue(
@@ -287,11 +287,11 @@ QVariantList StandAloneForm::getFunctionFixturesList(
     short interface, QString function, short index) const
 {
     QVariantList list;
-    if (!m_app)
+    if (!m_context)
         return list;
     QSettings settings(m_iniPath, QSettings::IniFormat);
     settings.beginGroup(functionGroup(interface, function, index));
-    for (const Fixture &fixture : m_app->fixtures()->fixturesList()) {
+    for (const Fixture &fixture : m_context->fixtures()->fixturesList()) {
         list.append(
             QVariantMap {{QStringLiteral("name"), fixture.name}, {QStringLiteral("id"), fixture.id},
                 {QStringLiteral("checked"), !settings.value(fixture.id).toString().isEmpty()}});
@@ -303,9 +303,9 @@ QVariantList StandAloneForm::getFunctionChannelsList(
     short interface, QString function, short index, QString fixtureId) const
 {
     QVariantList list;
-    if (!m_app)
+    if (!m_context)
         return list;
-    const Fixture *fixture = m_app->fixtures()->fixtureById(fixtureId);
+    const Fixture *fixture = m_context->fixtures()->fixtureById(fixtureId);
     if (!fixture || !fixture->mode)
         return list;
     QSettings settings(m_iniPath, QSettings::IniFormat);
@@ -349,20 +349,20 @@ void StandAloneForm::setFunctionFixtureChannel(short interface, QString function
 
 bool StandAloneForm::eraseData(short interface)
 {
-    if (!m_app || !interfaceModel(interface).canErase)
+    if (!m_context || !interfaceModel(interface).canErase)
         return false;
-    return m_app->eraseStandAloneData(quint8(interface));
+    return m_context->eraseStandAloneData(quint8(interface));
 }
 
 bool StandAloneForm::convertScene(short interface, short button, const QString &projectName)
 {
-    if (!m_app || interface < 0 || button < 0 || projectName.isEmpty())
+    if (!m_context || interface < 0 || button < 0 || projectName.isEmpty())
         return false;
     GeneratorProject project;
-    if (!m_app->generator()->loadProject(projectName, project, false))
+    if (!m_context->generator()->loadProject(projectName, project, false))
         return false;
-    QList<SceneStep> steps = SceneFile::render(*m_app->generator(), project);
-    SceneFile::applyPatch(steps, *m_app->channelPatch(), m_app->nbUniverses());
+    QList<SceneStep> steps = SceneFile::render(*m_context->generator(), project);
+    SceneFile::applyPatch(steps, *m_context->channelPatch(), m_context->nbUniverses());
     return saveBinayScene(sceneFileName(interface, button), steps, 0);
 }
 
@@ -389,15 +389,15 @@ bool StandAloneForm::saveBinayScene(
     const QString &fileName, const QList<SceneStep> &steps, qint32 value)
 {
     qCDebug(lcStandAlone) << "StandAloneForm::saveBinayScene()" << steps.size() << value;
-    if (steps.isEmpty() || !m_app)
+    if (steps.isEmpty() || !m_context)
         return false;
     QSaveFile file(m_scenesPath + fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         qCDebug(lcStandAlone) << "StandAloneForm::saveBinayScene : !file.open()";
         return false;
     }
-    const QByteArray bytes
-        = SceneFile::encode(fileName, steps, value, m_app->nbUniverses(), *m_app->channelPatch());
+    const QByteArray bytes = SceneFile::encode(
+        fileName, steps, value, m_context->nbUniverses(), *m_context->channelPatch());
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         // The previous file stays as it was.
         qCDebug(lcStandAlone) << "StandAloneForm::saveBinayScene : !file.open()";

@@ -91,7 +91,7 @@ private:
     static QString functionGroup(int interface, const QString &function, int index);
     void removeSceneFile(short interface, short button);
 
-    HardwareContext *m_app;
+    HardwareContext *m_context;
     QString m_standAlonePath;
     QString m_iniPath;
     QString m_scenesPath;

@@ -185,7 +185,7 @@ void StandAloneForm::buildUploadRecords(
         enabledBit(Functions::kUsedColorWheelsOffset, k);
         putName(Functions::kColorWheelNamesOffset, k, "Color wheel ");
         for (const QString &key : settings.childKeys()) {
-            const Fixture *fixture = m_app ? keyFixture(m_app, key) : nullptr;
+            const Fixture *fixture = m_context ? keyFixture(m_context, key) : nullptr;
             if (!fixture)
                 continue;
             for (const QString &entry : listEntries(settings.value(key).toString())) {
@@ -218,7 +218,7 @@ void StandAloneForm::buildUploadRecords(
         enabledBit(Functions::kUsedDimmerSlidersOffset, k);
         putName(Functions::kDimmerSliderNamesOffset, k, "Dimmer ");
         for (const QString &key : settings.childKeys()) {
-            const Fixture *fixture = m_app ? keyFixture(m_app, key) : nullptr;
+            const Fixture *fixture = m_context ? keyFixture(m_context, key) : nullptr;
             if (!fixture)
                 continue;
             for (const QString &entry : listEntries(settings.value(key).toString())) {
@@ -253,7 +253,7 @@ void StandAloneForm::buildUploadRecords(
         putName(Functions::kFollowSpotNamesOffset, k, "Follow spot ");
         StandAloneRecord::putUInt16(f, Functions::kSpotFixtureAddressOffset + 2 * spot, kNoFixture);
         for (const QString &key : settings.childKeys()) {
-            const Fixture *fixture = m_app ? keyFixture(m_app, key) : nullptr;
+            const Fixture *fixture = m_context ? keyFixture(m_context, key) : nullptr;
             if (!fixture)
                 continue;
             StandAloneRecord::putUInt16(
@@ -278,7 +278,7 @@ void StandAloneForm::buildUploadRecords(
                 f[field + spot] = channel->offset >= 0 && channel->offset < kNoOffset
                     ? quint8(channel->offset)
                     : kNoOffset;
-                if (field != Functions::kSpotShutterOffset || !m_app)
+                if (field != Functions::kSpotShutterOffset || !m_context)
                     continue;
                 // The level that opens the shutter is the one the fixture's
                 // highlight writes there.
@@ -287,7 +287,7 @@ void StandAloneForm::buildUploadRecords(
                     continue;
                 auto layer = std::make_unique<PageBuffer>();
                 std::memset(static_cast<void *>(layer.get()), 0, sizeof(PageBuffer));
-                m_app->highliteFixture(fixture, layer.get());
+                m_context->highliteFixture(fixture, layer.get());
                 f[Functions::kSpotShutterValueOffset + spot] = layer->value[a];
             }
         }
@@ -299,13 +299,13 @@ void StandAloneForm::buildUploadRecords(
 
 short StandAloneForm::uploadData(short interface)
 {
-    if (!m_app || interface < 0)
+    if (!m_context || interface < 0)
         return 1;
     convertButtonsScenes(interface);
     auto buttons = std::make_unique<StandAloneButton[]>(StandAloneRecord::kButtonCount);
     auto functions = std::make_unique<StandAloneFunctions>();
     buildUploadRecords(interface, buttons.get(), functions.get());
-    const int result = m_app->uploadStandAloneData(
-        buttons.get(), functions.get(), quint8(interface), m_app->lightShowPath());
+    const int result = m_context->uploadStandAloneData(
+        buttons.get(), functions.get(), quint8(interface), m_context->lightShowPath());
     return short(qint8(quint8(result & 0xFF)));
 }

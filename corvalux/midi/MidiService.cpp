@@ -359,3 +359,54 @@ void MidiService::stopLearning()
     qDebug("midiStopLearning");
     m_learning = false;
 }
+
+// ---- the boards' side of the tables ----
+
+void MidiService::addTrigger(MidiKey key, const MidiTrigger &trigger)
+{
+    m_triggers.insert(key, trigger);
+}
+
+void MidiService::removeItemTriggers(const QString &itemId)
+{
+    for (auto it = m_triggers.begin(); it != m_triggers.end();) {
+        if (it.value().itemId == itemId)
+            it = m_triggers.erase(it);
+        else
+            ++it;
+    }
+}
+
+void MidiService::removeAllItemTriggers()
+{
+    for (auto it = m_triggers.begin(); it != m_triggers.end();) {
+        if (!it.value().itemId.isEmpty())
+            it = m_triggers.erase(it);
+        else
+            ++it;
+    }
+}
+
+void MidiService::renameItemTriggers(const QString &itemId, const QString &newId)
+{
+    for (auto it = m_triggers.begin(); it != m_triggers.end(); ++it) {
+        if (it.value().itemId == itemId)
+            it.value().itemId = newId;
+    }
+}
+
+void MidiService::setItemTriggerControl(MidiKey key, const QString &itemId, qint8 control)
+{
+    for (auto it = m_triggers.find(key); it != m_triggers.end() && it.key() == key; ++it) {
+        if (it.value().itemId == itemId)
+            it.value().control = control;
+    }
+}
+
+void MidiService::addLearntTriggers(const QString &itemId)
+{
+    for (auto it = m_learntMessages.begin(); it != m_learntMessages.end(); ++it) {
+        it.value().itemId = itemId;
+        m_triggers.insert(it.key(), it.value());
+    }
+}

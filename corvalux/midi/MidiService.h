@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiTrigger.h"
+#include "MidiTriggers.h"
 
 #include <QHash>
 #include <QMap>
@@ -15,15 +16,6 @@
 class BoardControl;
 class MidiService;
 class RtMidi;
-
-// Key of a MIDI message in the trigger and learnt tables:
-// device << 16 | data1 << 8 | command << 4 | channel. data2 is never part of it.
-using MidiKey = quint32;
-inline MidiKey midiKey(quint8 device, quint8 channel, quint8 command, quint8 data1)
-{
-    return MidiKey(device) << 16 | MidiKey(data1) << 8 | MidiKey(command & 0x0F) << 4
-        | MidiKey(channel & 0x0F);
-}
 
 // One configured MIDI port ("MIDIINDEVICE_" n or "MIDIOUTDEVICE_" n). The
 // record stays at position n of its list and never moves while its port is
@@ -48,11 +40,11 @@ using MidiDevices = std::vector<std::unique_ptr<MidiDevice>>;
 // MIDI clock as a tempo source and the feedback of board items. Messages
 // act on the boards through BoardControl. GUI thread; input from RtMidi's
 // thread is posted here.
-class MidiService
+class MidiService : public MidiTriggers
 {
 public:
     explicit MidiService(BoardControl *boards);
-    ~MidiService();
+    ~MidiService() override;
 
     MidiService(const MidiService &) = delete;
     MidiService &operator=(const MidiService &) = delete;
@@ -81,6 +73,16 @@ public:
     MidiDevices *outDevices() { return &m_outDevices; }
     QMap<MidiKey, MidiTrigger> *learntMessages() { return &m_learntMessages; }
     QMultiHash<MidiKey, MidiTrigger> *triggers() { return &m_triggers; }
+
+    // ---- the boards' side of the tables (MidiTriggers) ----
+    const QMultiHash<MidiKey, MidiTrigger> &triggerTable() const override { return m_triggers; }
+    void addTrigger(MidiKey key, const MidiTrigger &trigger) override;
+    void removeItemTriggers(const QString &itemId) override;
+    void removeAllItemTriggers() override;
+    void renameItemTriggers(const QString &itemId, const QString &newId) override;
+    void setItemTriggerControl(MidiKey key, const QString &itemId, qint8 control) override;
+    const QMap<MidiKey, MidiTrigger> &learntTable() const override { return m_learntMessages; }
+    void addLearntTriggers(const QString &itemId) override;
 
     // The last message sent, packed as data2 << 16 | data1 << 8 | command
     // << 4 | channel, and when (monotonic ms): an input equal to it within

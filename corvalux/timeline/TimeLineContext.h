@@ -1,15 +1,14 @@
 #pragma once
 
-#include "DmxOutputs.h"
 #include "ShowPaths.h"
 
-class BoardsForm;
+class BoardControl;
 class Generator;
-class Live;
+class TimeLineScenes;
 
 // What the timeline model and handler need of the rest of the controller:
-// the show's paths, the generator's projects, and the live engine and boards
-// handler that play its scenes and take its tempo. The composition root
+// the show's paths, the generator's projects, the live engine's scenes that
+// play its items and the boards that take its tempo. The composition root
 // gives it at wiring time; the objects are asked for on each use.
 class TimeLineContext
 {
@@ -18,9 +17,7 @@ public:
 
     // The paths of the light show in use.
     virtual const ShowPaths *showPaths() const = 0;
-    // The universe count.
-    virtual DmxOutputs *dmxOutputs() const = 0;
     virtual Generator *generator() const = 0;
-    virtual Live *live() const = 0;
-    virtual BoardsForm *boardsForm() const = 0;
+    virtual TimeLineScenes *liveScenes() const = 0;
+    virtual BoardControl *boardControl() const = 0;
 };

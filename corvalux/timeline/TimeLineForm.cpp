@@ -55,7 +55,6 @@ TimeLineForm::TimeLineForm(TimeLineContext *context, TimeLine *timeLine, QObject
     connect(m_playTimer, &QTimer::timeout, this, &TimeLineForm::timerTick);
     m_player = new QtTimeLineMediaPlayer(this);
     connectPlayer();
-    installLiveHandlers();
 
     m_timeLine->init();
     newProject();
@@ -69,7 +68,6 @@ TimeLineForm::~TimeLineForm()
         QMutexLocker locker(&liveFormsMutex());
         liveForms().remove(this);
     }
-    uninstallLiveHandlers();
 }
 
 // ---- Busy guard ----

@@ -15,7 +15,7 @@
 #include <vector>
 
 class TimeLineContext;
-class Live;
+class TimeLineScenes;
 class QTimer;
 class TimeLine;
 class TimeLineMediaPlayer;
@@ -256,13 +256,11 @@ private:
     void resetView();
     void swapTracks(int a, int b);
     int probeMediaDuration(const QString &absolutePath);
-    Live *live() const;
+    TimeLineScenes *liveScenes() const;
     void onMediaStatusChanged();
     void halt(bool releaseOwner);
     void connectPlayer();
     // The live engine's calls into the timeline.
-    void installLiveHandlers();
-    void uninstallLiveHandlers();
     // (play time - start) x 100 ms, truncated.
     qint64 offsetInto(const TimeLineItem &item) const;
 

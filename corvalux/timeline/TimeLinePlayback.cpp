@@ -3,11 +3,12 @@
 
 #include "TimeLineForm.h"
 
-#include "BoardsForm.h"
+#include "BoardControl.h"
 #include "Generator.h"
-#include "Live.h"
+#include "LiveTypes.h"
 #include "TimeLineContext.h"
 #include "TimeLineMediaPlayer.h"
+#include "TimeLineScenes.h"
 
 #include <QMetaEnum>
 #include <QMutexLocker>
@@ -27,9 +28,9 @@ constexpr quint8 kFrameScene = 0;
 constexpr quint8 kMediaScene = 1;
 } // namespace
 
-Live *TimeLineForm::live() const
+TimeLineScenes *TimeLineForm::liveScenes() const
 {
-    return m_context ? m_context->live() : nullptr;
+    return m_context ? m_context->liveScenes() : nullptr;
 }
 
 void TimeLineForm::connectPlayer()
@@ -54,46 +55,9 @@ void TimeLineForm::setMediaPlayer(TimeLineMediaPlayer *player)
     connectPlayer();
 }
 
-void TimeLineForm::installLiveHandlers()
-{
-    Live *engine = live();
-    if (!engine)
-        return;
-    // The engine may call after this handler has gone (a posted call of its
-    // worker): the calls then do nothing.
-    const QPointer<TimeLineForm> self(this);
-    Live::Handlers handlers = engine->handlers();
-    handlers.restartTimeLine = [self] {
-        if (self)
-            self->restartProject();
-    };
-    handlers.stopTimeLine = [self] {
-        if (self)
-            emit self->stopProject();
-    };
-    handlers.stopPlayerIfIdle = [self] {
-        if (self)
-            self->stopPlayerIfIdle();
-    };
-    engine->setHandlers(handlers);
-}
-
-void TimeLineForm::uninstallLiveHandlers()
-{
-    Live *engine = live();
-    if (!engine)
-        return;
-    Live::Handlers handlers = engine->handlers();
-    handlers.restartTimeLine = nullptr;
-    handlers.stopTimeLine = nullptr;
-    handlers.stopPlayerIfIdle = nullptr;
-    engine->setHandlers(handlers);
-}
-
 void TimeLineForm::detachApp()
 {
     stop();
-    uninstallLiveHandlers();
     m_context = nullptr;
 }
 
@@ -117,7 +81,7 @@ void TimeLineForm::play()
         m_playing = false;
         m_playTimer->stop();
         m_player->pause();
-        if (Live *engine = live())
+        if (TimeLineScenes *engine = liveScenes())
             engine->pauseTimeLineScenes();
         return;
     }
@@ -133,7 +97,7 @@ void TimeLineForm::pause()
         return;
     m_playTimer->stop();
     m_player->pause();
-    if (Live *engine = live())
+    if (TimeLineScenes *engine = liveScenes())
         engine->pauseTimeLineScenes();
 }
 
@@ -154,7 +118,7 @@ void TimeLineForm::halt(bool releaseOwner)
     ++m_playRequest;
     if (m_playTimer->isActive())
         m_playTimer->stop();
-    if (Live *engine = live())
+    if (TimeLineScenes *engine = liveScenes())
         engine->stopTimeLineScenes(releaseOwner);
     m_player->stop();
 }
@@ -163,7 +127,7 @@ void TimeLineForm::markerMoved()
 {
     qDebug("TimeLineForm::markerMoved()");
     triggerScenes(true);
-    if (Live *engine = live())
+    if (TimeLineScenes *engine = liveScenes())
         engine->pauseTimeLineScenes();
 }
 
@@ -210,7 +174,7 @@ void TimeLineForm::onMediaStatusChanged()
 
 void TimeLineForm::triggerScenes(bool noPlay)
 {
-    Live *engine = live();
+    TimeLineScenes *engine = liveScenes();
     if (engine && engine->getTimeLineButtonId().isEmpty())
         engine->stopTimeLineScenes();
 
@@ -231,7 +195,7 @@ void TimeLineForm::triggerScenes(bool noPlay)
 
 void TimeLineForm::timerTick()
 {
-    Live *engine = live();
+    TimeLineScenes *engine = liveScenes();
     if (m_project.playTime >= float(m_project.duration)) {
         if (engine && !engine->getTimeLineButtonId().isEmpty())
             engine->timeLineProjectEnded();
@@ -270,12 +234,12 @@ void TimeLineForm::timerTick()
 
 void TimeLineForm::playItem(TimeLineItem &item, bool noPlay)
 {
-    Live *engine = live();
+    TimeLineScenes *engine = liveScenes();
     if (!engine)
         return;
 
     if (item.type == TimeLineItem::BPM) {
-        if (BoardsForm *boards = m_context->boardsForm())
+        if (BoardControl *boards = m_context->boardControl())
             boards->setBPM(item.bpm);
         return;
     }
@@ -325,11 +289,6 @@ void TimeLineForm::playItem(TimeLineItem &item, bool noPlay)
         }
     }
 
-    QMutexLocker locker(&engine->mutex());
-    if (scene.kind == kFrameScene) {
-        const int n = std::clamp(int(m_context->dmxOutputs()->nbUniverses()), 0, kMaxUniverses)
-            * kUniverseSize;
-        std::memcpy(scene.snapshot.data(), engine->pageBuffer()->value, std::size_t(n));
-    }
-    engine->getScenes().push_back(std::move(scene));
+    // A frame scene fades from the layer as it is when the scene starts.
+    engine->startTimeLineScene(std::move(scene));
 }

@@ -1,10 +1,21 @@
 #include "App.h"
+#include "AppForm.h"
+#include "BoardsForm.h"
 #include "DmxEngine.h"
+#include "FadersForm.h"
+#include "FixturesForm.h"
+#include "GeneratorForm.h"
+#include "GroupsForm.h"
 #include "JobLayer.h"
+#include "Live.h"
+#include "StandAloneForm.h"
+#include "TimeLineForm.h"
+#include "TwoDViewForm.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -90,6 +101,7 @@ private slots:
     void takenPortIsLoggedAndAppRunsOn_data();
     void takenPortIsLoggedAndAppRunsOn();
     void shutdownReleasesHeldStreamAndWaitsForBusyThread();
+    void teardownDeletesTheModulesWhilePlaying();
 
     void withoutLibrariesErrorCodeOne();
     void hardwareLibraryDispatch();
@@ -276,6 +288,31 @@ void TestApp::shutdownReleasesHeldStreamAndWaitsForBusyThread()
     }
     // Nothing of the engine runs on past App.
     QCOMPARE(ends.load(), runs.load());
+}
+
+void TestApp::teardownDeletesTheModulesWhilePlaying()
+{
+    auto app = std::make_unique<App>(application(), nullptr, testConfig(m_data.path()));
+    // Something plays when App goes: a pressed MACRO button with its scene
+    // in the live engine, on a boards project.
+    BoardsForm *boards = app->boardsForm();
+    QCOMPARE(boards->addBoard(0, 0), short(0));
+    boards->addMacroButton(0, 0);
+    const QString button = boards->getBoardsProject().pages.at(0).boards.at(0).itemIds.value(0);
+    QVERIFY(!button.isEmpty());
+    boards->pressButton(button, true);
+    QVERIFY(boards->items().value(button)->pressed);
+    QVERIFY(!app->live()->getScenes().empty());
+
+    const QList<QPointer<QObject>> modules {app->appForm(), app->boardsForm(), app->fadersForm(),
+        app->fixturesForm(), app->generatorForm(), app->groupsForm(), app->live(),
+        app->standAloneForm(), app->timeLineForm(), app->twoDViewForm()};
+    for (const QPointer<QObject> &module : modules)
+        QVERIFY(module);
+    app.reset();
+    // App owned them: none is left behind.
+    for (const QPointer<QObject> &module : modules)
+        QVERIFY2(!module, module ? module->metaObject()->className() : "");
 }
 
 void TestApp::withoutLibrariesErrorCodeOne()

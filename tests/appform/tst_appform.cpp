@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -594,8 +595,9 @@ void TestAppForm::versionNotChecked()
     QVERIFY(m_server.requests.isEmpty());
 }
 
-// The reply of a check arrives while the program is closing: the handler
-// outlives App and must not reach it any more.
+// The reply of a check arrives while the program is closing: App takes the
+// handler and its network access down with it, and the reply reaches
+// nothing.
 void TestAppForm::versionReplyAfterAppIsGone()
 {
     QTcpServer server; // answers only when the test says so
@@ -606,20 +608,20 @@ void TestAppForm::versionReplyAfterAppIsGone()
     auto app = std::make_unique<App>(application(), nullptr, testConfig(data.path()));
     AppForm *form = app->appForm();
     const QString paramIni = app->paramIniPath();
-    auto *manager = form->findChild<QNetworkAccessManager *>();
-    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
-    QSignalSpy warnings(form, &AppForm::newSoftwareVersionAvailable);
+    const QPointer<QNetworkAccessManager> manager(form->findChild<QNetworkAccessManager *>());
+    QVERIFY(manager);
     form->checkNewVersion();
     QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 20000);
     QTcpSocket *client = server.nextPendingConnection();
     QTRY_VERIFY_WITH_TIMEOUT(client->bytesAvailable() > 0, 20000);
 
     app.reset();
+    QVERIFY(!manager);
+    // The request's connection went with the manager.
+    QTRY_VERIFY_WITH_TIMEOUT(client->state() == QAbstractSocket::UnconnectedState, 20000);
     client->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n"
                   "Connection: close\r\n\r\n9.9.9");
     client->disconnectFromHost();
-    QVERIFY(finished.wait(20000));
-    QCOMPARE(warnings.size(), 0);
     QVERIFY(!QSettings(paramIni, QSettings::IniFormat).contains("Software/LASTVERSIONWARN"));
 }
 

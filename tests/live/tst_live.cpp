@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -996,10 +997,11 @@ void TestLive::runsOnTheDmxTick()
     QTRY_COMPARE(int(app->dmxOutputValue(5)), 0);
     QCOMPARE(int(live->pageBuffer()->set[5]), 0);
 
-    // The engine outlives App: its clocks stop with it.
+    // App takes the engine, and with it its clocks, down.
     live->bpmTimer().start();
+    const QPointer<Live> engine(live);
     app.reset();
-    QVERIFY(!live->bpmTimer().isActive());
+    QVERIFY(!engine);
 }
 
 QTEST_MAIN(TestLive)

@@ -17,6 +17,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 QObject *part(QObject *root, const char *name)
 {
@@ -64,10 +66,14 @@ void TestMainWindow::drawerQuit()
     QTemporaryDir data;
     AppConfig config = testConfig(data.path());
 
+    // As in main: App goes after the markup, whose last calls reach its
+    // handlers.
+    std::unique_ptr<App> app;
     QQmlApplicationEngine engine;
-    App app(qobject_cast<QApplication *>(QCoreApplication::instance()), &engine, config);
+    app = std::make_unique<App>(
+        qobject_cast<QApplication *>(QCoreApplication::instance()), &engine, config);
     registerDrawingItems();
-    publishHandlers(engine.rootContext(), app);
+    publishHandlers(engine.rootContext(), *app);
     engine.load(QUrl("qrc:/main.qml"));
     closeWindowsOnQuit(engine, *QCoreApplication::instance());
     QCOMPARE(engine.rootObjects().size(), 1);

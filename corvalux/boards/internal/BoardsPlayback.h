@@ -7,20 +7,22 @@
 #include <QStringList>
 #include <QVariantList>
 
-class BoardsForm;
+class BoardsSession;
 class Live;
+class TempoService;
 struct LiveScene;
 
 // The boards playback controller: pressing and releasing buttons, chases,
 // colours, spots and faders, and the triggers and tempo sources that play
-// them. The boards handler owns it and forwards its calls to it (each is
-// described there). Threads as the handler says: the engine's worker comes
-// here when a scene ends (chase, release), always with the engine's lock
-// held; what belongs to the GUI thread is posted there.
+// them, on the session's open project. The boards handler owns it and
+// forwards its calls to it (each is described there). Threads as the
+// handler says: the engine's worker comes here when a scene ends (chase,
+// release), always with the engine's lock held; what belongs to the GUI
+// thread is posted there.
 class BoardsPlayback
 {
 public:
-    explicit BoardsPlayback(BoardsForm &form);
+    BoardsPlayback(BoardsSession &session, TempoService &tempo);
 
     // ---- Pressing and releasing ----
     void pressButton(QString buttonId, bool forcePress);
@@ -80,5 +82,6 @@ private:
     static qint16 pageOfSpecialItem(const QString &id);
     void specialItemPressed(const BoardItem &item, const QString &from);
 
-    BoardsForm &m_form;
+    BoardsSession &m_session;
+    TempoService &m_tempo;
 };

@@ -12,19 +12,20 @@
 
 #include <functional>
 
-class BoardsForm;
+class BoardsPlayback;
+class BoardsSession;
 class Live;
 
-// The board editor: the pages, boards and items of the boards handler's open
+// The board editor: the pages, boards and items of the session's open
 // project, their settings, deleting and saving, and the lists the screens
-// show of them. The handler owns it and forwards the markup's calls to it
-// (each is described there); it works on the handler's project and
-// selection. GUI thread: what the live engine's worker reads changes under
-// the engine's lock.
+// show of them. The boards handler owns it and forwards the markup's calls
+// to it (each is described there); it works on the session's project and
+// selection, and releases what it deletes through the playback controller. GUI thread: what the
+// live engine's worker reads changes under the engine's lock.
 class BoardsEditor
 {
 public:
-    explicit BoardsEditor(BoardsForm &form);
+    BoardsEditor(BoardsSession &session, BoardsPlayback &playback);
 
     // ---- Pages and boards, deleting items, saving ----
     void deleteItem(const QString &itemId);
@@ -57,7 +58,6 @@ public:
     bool saveProject(QString path);
 
     // ---- Board items ----
-    QString newItemId() const;
     QString addGeneratorButton(short page, short board, QString path);
     QString addTimeLineButton(short page, short board, QString path);
     void addMacroButton(short page, short board);
@@ -124,5 +124,6 @@ private:
     BoardItem *editedItem(const QString &id);
     QString addProjectButton(qint16 page, qint16 board, const QString &path, quint8 type);
 
-    BoardsForm &m_form;
+    BoardsSession &m_session;
+    BoardsPlayback &m_playback;
 };

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "BoardTypes.h"
-#include "BoardsEditor.h"
-#include "BoardsPlayback.h"
 #include "GeneratorPoint.h"
 #include "MidiTrigger.h"
-#include "TempoService.h"
 
 #include <QColor>
 #include <QImage>
@@ -18,13 +15,18 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class Boards;
 class BoardsContext;
+class BoardsEditor;
+class BoardsPlayback;
+class BoardsSession;
 class FixtureLevel;
 class GeneratorChannel;
 class GeneratorProject;
 class Live;
+class TempoService;
 
 // Boards handler: the open boards project, live playing of its buttons,
 // colours, spots and faders, and the inputs and tempo sources that play them.
@@ -46,6 +48,7 @@ class BoardsForm : public QObject
     Q_OBJECT
 public:
     explicit BoardsForm(BoardsContext *context, Boards *boards, QObject *parent = nullptr);
+    ~BoardsForm() override;
 
     // ---- Project life ----
     Q_INVOKABLE void init();
@@ -57,9 +60,9 @@ public:
     // App is going: calls a worker posted to the GUI thread are dropped.
     void detachApp();
     // Where the OS2L feedback and the tempo-link switch go.
-    void setFeedback(BoardFeedback *feedback) { m_feedback = feedback; }
+    void setFeedback(BoardFeedback *feedback);
     Q_INVOKABLE QString getPathProjects() const;
-    Q_INVOKABLE QString getProjectPath() const { return m_projectPath; }
+    Q_INVOKABLE QString getProjectPath() const;
     // Appends an empty page, "Page <n>".
     Q_INVOKABLE void addPage();
 
@@ -213,14 +216,14 @@ public:
     Q_INVOKABLE QStringList getButtonChannelsList(QString buttonId);
     Q_INVOKABLE QStringList getButtonPresetsList(QString buttonId, short channel);
     Q_INVOKABLE QStringList getGeneratorChannelsList(QString path);
-    Q_INVOKABLE QColor getButtonDefaultColor() const { return QColor(0xaa, 0xaa, 0xaa); }
-    Q_INVOKABLE QColor getFaderDefaultColor() const { return QColor(0x88, 0x88, 0x88); }
+    Q_INVOKABLE QColor getButtonDefaultColor() const;
+    Q_INVOKABLE QColor getFaderDefaultColor() const;
     // A free id: the time in ms since the epoch, plus 1 until no item has it.
     QString newItemId() const;
     // Appends the selection, in selection order, to the button's links.
     void linkSelectedItems(BoardItem &button);
     // The clock of new ids (tests pin it); ms since the epoch.
-    void setItemIdClock(std::function<qint64()> clock) { m_itemIdClock = std::move(clock); }
+    void setItemIdClock(std::function<qint64()> clock);
 
     // ---- Item triggers and MIDI feedback ----
     // Creates a page-less item with that id on first request.
@@ -265,10 +268,12 @@ public:
     // exist.
     QString addItem(qint16 page, qint16 board, BoardItem item);
     // The open project; items never move while they are stored.
-    BoardsProject &getBoardsProject() { return m_project; }
-    BoardItems &items() { return m_project.items; }
+    BoardsProject &getBoardsProject();
+    BoardItems &items();
     // The editor's selection of item ids, in selection order.
-    QStringList &selection() { return m_selection; }
+    QStringList &selection();
+    // What the board editor and the playback controller share.
+    BoardsSession &session() { return *m_session; }
     // Removes one item: its MIDI triggers, its place on its board and its
     // record. It neither releases the item nor touches the live engine:
     // callers do that first.
@@ -343,7 +348,7 @@ signals:
     // value 1 selected, 0 unselected.
     void itemSelected(short page, short board, short position, short value);
 
-    // ---- emitted by the live engine's tempo counters ----
+    // ---- relayed from the live engine's tempo counters ----
     // The beat counter was snapped by a tap (from: the tempo source).
     void beatTic(QString from);
     // The BPM counter reached a beat (empty from) or was snapped.
@@ -352,70 +357,18 @@ signals:
 
 private:
     Live *live() const;
-    bool onGuiThread() const;
-    // Runs the call now on the GUI thread, or posts it there from a worker
-    // without waiting.
-    void onGui(std::function<void()> call);
-    Board *boardAt(qint16 page, qint16 board);
-    // The board the item stands on; null for special items and stale indexes.
-    Board *boardOf(const BoardItem &item);
-    // The item, when it stands on a board of that type.
-    BoardItem *itemOnBoard(const QString &id, quint8 type);
-    void sendButtonChange(const BoardItem &item);
-    void sendMidiFeedback(const BoardItem &item, quint8 state);
-    void sendFaderChange(const BoardItem &fader);
-
-    // ---- Board items editing ----
+    BoardsContext *context() const;
     // The message at index of the item, or null.
     MidiOut *midiOut(const QString &itemId, short index);
-    std::function<qint64()> m_itemIdClock;
 
-    // ---- TIMELINE buttons: the timeline player's side ----
-    // Stops the timeline before a button takes it over: the player's stop on
-    // the GUI thread; on a worker the engine's side at once, the player's
-    // side with the request below.
-    void stopTimeLine();
-    // Asks the timeline handler to load and play the button's project once
-    // the engine's lock is free (a load waits for the audio decoder); the
-    // request is dropped when the button no longer owns the timeline.
-    void loadAndPlayTimeLine(const QString &buttonId, const QString &path);
-    // Asks the timeline's screen to stop (posted from a worker, and then only
-    // when no other button has taken the timeline over).
-    void stopButtonTimeLine();
-    // Processes events while the timeline still plays, for at most 500 ms.
-    void waitForTimeLineStop();
-    // ---- end TIMELINE buttons ----
-
-    // Press, release, chase and close calls in progress on the GUI thread:
-    // only the outermost waits for a timeline to stop, once the engine's lock
-    // is free.
-    struct GuiCall
-    {
-        explicit GuiCall(BoardsForm *form);
-        ~GuiCall();
-        BoardsForm *form;
-        bool counted;
-    };
-    int m_guiCalls = 0;
-
-    QString m_projectPath;
-    BoardsProject m_project;
-    QStringList m_selection;
-    BoardsContext *m_context;
-    Boards *m_boards;
-    // The control servers' side of the buttons and faders; set at wiring.
-    BoardFeedback *m_feedback = nullptr;
-
+    // The open project, the selection and the way out, shared by the parts
+    // below; made first, gone last.
+    std::unique_ptr<BoardsSession> m_session;
     // Tap state, shared by every tempo source.
-    TempoService m_tempo;
-
-    // Reads the items for the control servers under the live engine's lock.
-    friend class BoardsControl;
+    std::unique_ptr<TempoService> m_tempo;
+    // Pressing, releasing and the live boards: the calls that play go there.
+    std::unique_ptr<BoardsPlayback> m_playback;
     // Pages, boards, items and their lists: the markup's editing calls go
     // there.
-    friend class BoardsEditor;
-    BoardsEditor m_editor {*this};
-    // Pressing, releasing and the live boards: the calls that play go there.
-    friend class BoardsPlayback;
-    BoardsPlayback m_playback {*this};
+    std::unique_ptr<BoardsEditor> m_editor;
 };
