@@ -79,8 +79,7 @@ ApplicationWindow {
     // True as soon as one screen has opened its "not saved" question; that
     // question's No marks its project and runs `from` again.
     function askForSaveAll(from) {
-        return generatorMain.askForSave(from) || boardsMain.askForSave(from)
-                || timeLineMain.askForSave(from);
+        return generatorMain.askForSave(from) || boardsMain.askForSave(from) || timeLineMain.askForSave(from);
     }
 
     // The name of the page shown, read from the stack itself: handlers that
@@ -206,8 +205,7 @@ ApplicationWindow {
 
     // A position stored under another screen layout is not used.
     function ensureValidWindowPosition() {
-        if (settings.desktopAvailableWidth === Screen.desktopAvailableWidth
-                && settings.desktopAvailableHeight === Screen.desktopAvailableHeight) {
+        if (settings.desktopAvailableWidth === Screen.desktopAvailableWidth && settings.desktopAvailableHeight === Screen.desktopAvailableHeight) {
             x = settings.window_x;
             y = settings.window_y;
         } else {
@@ -264,28 +262,23 @@ ApplicationWindow {
                 return;
             }
         }
-        console.debug("*** onCompleted : " + Qt.platform.os + " - "
-                      + appFormHandler.getArchitectureName() + " ***");
-
+        console.debug("*** onCompleted : " + Qt.platform.os + " - " + appFormHandler.getArchitectureName() + " ***");
         width = settings.window_width;
         height = settings.window_height;
         ensureValidWindowPosition();
         const state = settings.window_visibility;
         // A damaged store never starts the program hidden.
         visibility = state >= Window.Windowed && state <= Window.FullScreen ? state : Window.Windowed;
-
         if (settings.theme === 0)
             Material.theme = Material.System;
         else if (settings.theme === 1)
             Material.theme = Material.Dark;
         else if (settings.theme === 2)
             Material.theme = Material.Light;
-
         const storedPage = settings.tab >= 0 && settings.tab <= 7 ? settings.tab : 0;
         const page = settings.showOnlyLive ? 5 : storedPage;
         drawerMenu.listView.currentIndex = restoredEntry(page);
         stackLayout.currentIndex = page;
-
         openDialog("qrc:/Forms/About.qml");
         setFocusToCurrentModule();
     }
@@ -400,8 +393,7 @@ ApplicationWindow {
 
                 Layout.preferredWidth: 100
                 focusPolicy: Qt.NoFocus
-                enabled: mainWindow.currentModuleName === "Fixtures"
-                         || mainWindow.currentModuleName === "Generator"
+                enabled: mainWindow.currentModuleName === "Fixtures" || mainWindow.currentModuleName === "Generator"
                 font.bold: true
                 font.capitalization: Font.Capitalize
                 text: _2dview.visible ? "" : qsTr("2DView")
@@ -512,8 +504,7 @@ ApplicationWindow {
         focus: true
         // On the groups screen the plan is part of the screen: only code
         // closes it there. Escape never closes it.
-        closePolicy: mainWindow.currentModuleName === "Groups" ? Popup.NoAutoClose
-                                                               : Popup.CloseOnPressOutside
+        closePolicy: mainWindow.currentModuleName === "Groups" ? Popup.NoAutoClose : Popup.CloseOnPressOutside
 
         enter: Transition {
             NumberAnimation {

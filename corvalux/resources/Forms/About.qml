@@ -44,8 +44,7 @@ AboutForm {
         about.logo.source = logo !== undefined ? logo : "";
         showHardware();
         lightShowName.text = appFormHandler.getLightShowName();
-        versionLabel.text = qsTr("version V_II") + " - " + appFormHandler.getSoftwareVersion() + " - "
-                + appFormHandler.getCompilationDate() + " - " + appFormHandler.getArchitectureName();
+        versionLabel.text = qsTr("version V_II") + " - " + appFormHandler.getSoftwareVersion() + " - " + appFormHandler.getCompilationDate() + " - " + appFormHandler.getArchitectureName();
         makerLabel.text = "© ORVANE " + appFormHandler.getCompilationYear();
         appFormHandler.checkNewVersion();
     }

@@ -13,8 +13,7 @@ Item {
     property alias listView: listView
     property alias messageShutdown: messageShutdown
     readonly property int switchColumnWidth: 64
-    readonly property var streamModules: ["Faders", "Fixtures", "Groups", "Generator", "Boards",
-                                          "TimeLine"]
+    readonly property var streamModules: ["Faders", "Fixtures", "Groups", "Generator", "Boards", "TimeLine"]
 
     // The module page of a drawer entry; -1 for the commands.
     function pageOf(index) {
@@ -391,9 +390,7 @@ Item {
             readonly property bool dmx: model.dmx
             property alias switch3D: switch3D
             property alias switchDMX: switchDMX
-            readonly property bool shown: mainWindow.specialGeneratorOnly
-                                          ? model.specialGeneratorOk
-                                          : (!mainWindow.mobileDevice || model.visibleOnMobile)
+            readonly property bool shown: mainWindow.specialGeneratorOnly ? model.specialGeneratorOk : (!mainWindow.mobileDevice || model.visibleOnMobile)
 
             objectName: "entry_" + name
             width: ListView.view.width

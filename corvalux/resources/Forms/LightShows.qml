@@ -51,11 +51,11 @@ LightShowsForm {
     function exportLightShow(folderUrl) {
         const name = selectedName();
         runBusy(() => {
-            const done = appFormHandler.exportExternalLightShow(name, String(folderUrl));
-            busyIndicatorPopup.close();
-            if (!done)
-                refused();
-        });
+                const done = appFormHandler.exportExternalLightShow(name, String(folderUrl));
+                busyIndicatorPopup.close();
+                if (!done)
+                    refused();
+            });
     }
 
     // An export or import that did not happen: why it did not.
@@ -69,13 +69,13 @@ LightShowsForm {
     function importLightShow(folderUrl) {
         const url = String(folderUrl);
         runBusy(() => {
-            const done = appFormHandler.importExternalLightShow(url);
-            busyIndicatorPopup.close();
-            if (done)
-                fillLightShowsList(appFormHandler.getLightShowName(url));
-            else
-                refused();
-        });
+                const done = appFormHandler.importExternalLightShow(url);
+                busyIndicatorPopup.close();
+                if (done)
+                    fillLightShowsList(appFormHandler.getLightShowName(url));
+                else
+                    refused();
+            });
     }
 
     function startImport() {
@@ -113,8 +113,7 @@ LightShowsForm {
             return;
         appFormHandler.setLightShow(name);
         mainWindow.setTitleLabel();
-        const screens = [fadersMain, fixturesMain, groupsMain, twoDView, generatorMain, boardsMain,
-                         timeLineMain, standAloneMain];
+        const screens = [fadersMain, fixturesMain, groupsMain, twoDView, generatorMain, boardsMain, timeLineMain, standAloneMain];
         for (const screen of screens) {
             if (screen && typeof screen.init === "function")
                 screen.init();

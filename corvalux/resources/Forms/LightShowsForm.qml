@@ -54,7 +54,8 @@ Dialog {
                 clip: true
                 focus: true
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                }
             }
         }
     }

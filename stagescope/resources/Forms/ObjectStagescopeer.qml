@@ -44,7 +44,7 @@ Node {
         }
     }
 
-    Vector3dAnimation on eulerRotation {
+    Vector3dAnimation on eulerRotation  {
         id: turning
 
         from: Qt.vector3d(0, 0, 0)

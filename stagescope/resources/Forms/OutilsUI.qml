@@ -612,7 +612,7 @@ Rectangle {
             PageButton {
                 id: pagePosition
 
-            objectName: "pagePosition"
+                objectName: "pagePosition"
                 checked: true
                 icon.source: "/GFX/position.svg"
                 onClicked: {
@@ -624,7 +624,7 @@ Rectangle {
             PageButton {
                 id: pageRotation
 
-            objectName: "pageRotation"
+                objectName: "pageRotation"
                 icon.source: "/GFX/rotation.svg"
                 onClicked: {
                     const node = outils.lastSelected();
@@ -635,7 +635,7 @@ Rectangle {
             PageButton {
                 id: pageScale
 
-            objectName: "pageScale"
+                objectName: "pageScale"
                 icon.source: "/GFX/size.svg"
                 onClicked: {
                     const node = outils.lastSelected();
@@ -646,7 +646,7 @@ Rectangle {
             PageButton {
                 id: pageColor
 
-            objectName: "pageColor"
+                objectName: "pageColor"
                 icon.source: "/GFX/color.svg"
                 icon.color: "transparent"
                 onClicked: {

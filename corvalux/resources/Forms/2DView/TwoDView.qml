@@ -46,7 +46,9 @@ TwoDViewForm {
             icon.destroy();
         const items = [];
         for (const entry of twoDViewFormHandler.getFixturesList()) {
-            const properties = Object.assign({"plan": plan}, entry);
+            const properties = Object.assign({
+                    "plan": plan
+                }, entry);
             const icon = twoDViewItemComponent.createObject(fixturesArea.contentItem, properties);
             if (icon === null) {
                 console.debug(twoDViewItemComponent.errorString());
@@ -267,8 +269,7 @@ TwoDViewForm {
             const left = Math.min(m.memoX, px), right = Math.max(m.memoX, px);
             const top = Math.min(m.memoY, py), bottom = Math.max(m.memoY, py);
             for (const icon of twoDViewItems) {
-                if (icon.x <= right && icon.x + icon.width >= left && icon.y <= bottom
-                        && icon.y + icon.height >= top)
+                if (icon.x <= right && icon.x + icon.width >= left && icon.y <= bottom && icon.y + icon.height >= top)
                     gestureSelect(icon);
             }
         } else {
@@ -276,8 +277,7 @@ TwoDViewForm {
             m.memoX = px;
             m.memoY = py;
             for (const icon of twoDViewItems) {
-                if (px >= icon.x && px <= icon.x + icon.width && py >= icon.y
-                        && py <= icon.y + icon.height) {
+                if (px >= icon.x && px <= icon.x + icon.width && py >= icon.y && py <= icon.y + icon.height) {
                     gestureSelect(icon);
                     break;
                 }
@@ -305,8 +305,7 @@ TwoDViewForm {
             openMenu(mouse.x, mouse.y);
     }
     mouseArea.onPressAndHold: mouse => {
-        if (mouse.button === Qt.LeftButton && Math.abs(mouse.x - mouseArea.pressedX) <= 5
-                && Math.abs(mouse.y - mouseArea.pressedY) <= 5)
+        if (mouse.button === Qt.LeftButton && Math.abs(mouse.x - mouseArea.pressedX) <= 5 && Math.abs(mouse.y - mouseArea.pressedY) <= 5)
             openMenu(mouse.x, mouse.y);
     }
 

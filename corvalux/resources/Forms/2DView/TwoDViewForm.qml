@@ -62,8 +62,7 @@ Item {
 
                     Layout.fillWidth: true
                     focusPolicy: Qt.NoFocus
-                    enabled: mainWindow.currentModuleName === "Generator"
-                             && generatorMain.generatorFixtures.fixturesList.count === 0
+                    enabled: mainWindow.currentModuleName === "Generator" && generatorMain.generatorFixtures.fixturesList.count === 0
                 }
             }
         }

@@ -92,8 +92,7 @@ Pane {
         // The child window is a transient of the main window and reads as
         // active together with it; only the window holding the keyboard
         // has an item with active focus.
-        if (!boardsMain.childWindow.active || boardsMain.childWindow.activeFocusItem === null
-                || boardsMain.boardsChild.pagesList.currentIndex !== boardsMain.pagesList.currentIndex)
+        if (!boardsMain.childWindow.active || boardsMain.childWindow.activeFocusItem === null || boardsMain.boardsChild.pagesList.currentIndex !== boardsMain.pagesList.currentIndex)
             return null;
         const twin = boardsMain.boardsChild.boardsItems[board.board];
         return twin && twin !== board ? twin : null;
@@ -182,7 +181,6 @@ Pane {
     }
 
     // ---- Menus ----
-
     function openItemMenu(item, record) {
         itemMenu.record = record;
         itemMenu.popup(item, item.width / 2, item.height / 2);
@@ -191,9 +189,11 @@ Pane {
     function openTriggers(record) {
         boardsFormHandler.unselectItems();
         boardsFormHandler.selectItem(record.id, true);
-        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsTriggers.qml",
-                                     { "itemData": record, "itemsBoard": board,
-                                       "saveProject": boardsMain.saveProject });
+        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsTriggers.qml", {
+                "itemData": record,
+                "itemsBoard": board,
+                "saveProject": boardsMain.saveProject
+            });
     }
 
     function rename(text) {
@@ -401,7 +401,8 @@ Pane {
             icon.source: "qrc:/GFX/Boards/change_page"
             onTriggered: pagesRequester.open()
         }
-        MenuSeparator {}
+        MenuSeparator {
+        }
         MenuItem {
             text: qsTr("Delete board")
             icon.source: "qrc:/GFX/Icons/delete"
@@ -427,8 +428,7 @@ Pane {
 
         parent: board.parent
         title: board.type === 1 ? "Board name" : qsTr("Board name")
-        text: board.type === 1 ? "Please enter the new board name"
-                               : qsTr("Please enter the new board name")
+        text: board.type === 1 ? "Please enter the new board name" : qsTr("Please enter the new board name")
         onOpened: string = board.name
         onAccepted: board.rename(string)
     }
@@ -448,9 +448,7 @@ Pane {
 
         parent: board.parent
         title: qsTr("Warning")
-        text: board.type === 1
-              ? qsTr("Are you sure you want to delete this board <b>and all his faders</b> ?")
-              : qsTr("Are you sure you want to delete this board <b>and all his buttons</b> ?")
+        text: board.type === 1 ? qsTr("Are you sure you want to delete this board <b>and all his faders</b> ?") : qsTr("Are you sure you want to delete this board <b>and all his buttons</b> ?")
         standardButtons: Dialog.Ok | Dialog.Cancel
         onAccepted: board.deleteBoard()
     }

@@ -31,16 +31,14 @@ BoardsChildForm {
     }
 
     pagesList.onCurrentIndexChanged: pageChange()
-    collapseButton.onClicked: leftPane.Layout.preferredWidth = collapseButton.opened
-                              ? 0 : mainWindow.leftFormsPartWidth
+    collapseButton.onClicked: leftPane.Layout.preferredWidth = collapseButton.opened ? 0 : mainWindow.leftFormsPartWidth
 
     Timer {
         id: refreshTimer
 
         interval: 100
         onTriggered: {
-            boardsMain.refreshPageBoards(boardsChild.itemsBoards, boardsChild.boardsItems,
-                                         boardsChild.pagesList.currentIndex);
+            boardsMain.refreshPageBoards(boardsChild.itemsBoards, boardsChild.boardsItems, boardsChild.pagesList.currentIndex);
             boardsChild.boardsItemsChanged();
             busyPopup.close();
         }

@@ -37,7 +37,7 @@ Item {
             Material.elevation: form.softwareRendering ? 0 : 10
             clip: true
 
-            Behavior on Layout.preferredWidth {
+            Behavior on Layout.preferredWidth  {
                 NumberAnimation {
                     duration: 200
                     easing.type: Easing.InOutQuad
@@ -54,7 +54,8 @@ Item {
                     Layout.fillHeight: true
                     clip: true
                     headerPositioning: ListView.OverlayHeader
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ScrollBar {
+                    }
 
                     header: Label {
                         width: ListView.view.width

@@ -31,12 +31,7 @@ BoardsMainForm {
 
     // Compiled once and reused for every board item of both windows, by
     // board type (buttons, faders, colours, spots).
-    property var boardComponents: [
-        Qt.createComponent("ButtonsBoard.qml"),
-        Qt.createComponent("FadersBoard.qml"),
-        Qt.createComponent("ColorsBoard.qml"),
-        Qt.createComponent("SpotsBoard.qml")
-    ]
+    property var boardComponents: [Qt.createComponent("ButtonsBoard.qml"), Qt.createComponent("FadersBoard.qml"), Qt.createComponent("ColorsBoard.qml"), Qt.createComponent("SpotsBoard.qml")]
     readonly property var buttonsBoardComponent: boardComponents[0]
     readonly property var fadersBoardComponent: boardComponents[1]
     readonly property var colorsBoardComponent: boardComponents[2]
@@ -48,14 +43,24 @@ BoardsMainForm {
     property bool creating: true
 
     readonly property bool hasGroup: groupsMain.groupsList.count > 0
-    readonly property var colorsOfNewBoard: ["#ff0000", "#00ff00", "#0000ff", "#00ffff",
-                                             "#ff00ff", "#ffff00", "#ffffff", "#000000"]
-    readonly property var spotsOfNewBoard: [
-        { "name": "64 - 64", "pan": 16448, "tilt": 16448 },
-        { "name": "192 - 64", "pan": 49344, "tilt": 16448 },
-        { "name": "192 - 192", "pan": 49344, "tilt": 49344 },
-        { "name": "64 - 192", "pan": 16448, "tilt": 49344 }
-    ]
+    readonly property var colorsOfNewBoard: ["#ff0000", "#00ff00", "#0000ff", "#00ffff", "#ff00ff", "#ffff00", "#ffffff", "#000000"]
+    readonly property var spotsOfNewBoard: [{
+            "name": "64 - 64",
+            "pan": 16448,
+            "tilt": 16448
+        }, {
+            "name": "192 - 64",
+            "pan": 49344,
+            "tilt": 16448
+        }, {
+            "name": "192 - 192",
+            "pan": 49344,
+            "tilt": 49344
+        }, {
+            "name": "64 - 192",
+            "pan": 16448,
+            "tilt": 49344
+        }]
 
     function init() {
         boardsFormHandler.init();
@@ -241,15 +246,18 @@ BoardsMainForm {
     // The triggers dialog of a special item (tap buttons, page items).
     function openTriggers(id) {
         mainWindow.openDialog("qrc:/Forms/Boards/BoardsTriggers.qml", {
-            "itemData": boardsFormHandler.getItemData(id),
-            "itemsBoard": { "type": -1 },
-            "saveProject": saveProject
-        });
+                "itemData": boardsFormHandler.getItemData(id),
+                "itemsBoard": {
+                    "type": -1
+                },
+                "saveProject": saveProject
+            });
     }
 
     function openBoardCreator() {
-        mainWindow.openDialog("qrc:/Forms/Boards/CreatorMain.qml",
-                              { "page": pagesList.currentIndex });
+        mainWindow.openDialog("qrc:/Forms/Boards/CreatorMain.qml", {
+                "page": pagesList.currentIndex
+            });
     }
 
     // Waits, serving events, until the rebuild asked for has run.
@@ -409,8 +417,7 @@ BoardsMainForm {
     pagesList.onCurrentIndexChanged: pageChange()
     addPage.onClicked: pageAdd()
     addBoard.onClicked: addBoardMenu.popup(addBoard, 0, addBoard.height)
-    collapseButton.onClicked: leftPane.Layout.preferredWidth = collapseButton.opened
-                              ? 0 : mainWindow.leftFormsPartWidth
+    collapseButton.onClicked: leftPane.Layout.preferredWidth = collapseButton.opened ? 0 : mainWindow.leftFormsPartWidth
     bpm.onEditingFinished: bpmEdited()
     abletonLink.onToggled: boardsFormHandler.setAbletonLink(abletonLink.checked)
     bpmButton.onPressed: boardsFormHandler.tapBPM()
@@ -435,10 +442,10 @@ BoardsMainForm {
 
         function onButtonPressed(page, board, index, error) {
             boardsMain.route(page, board, index, tile => {
-                tile.state = "pressed";
-                if (error)
-                    tile.error = true;
-            });
+                    tile.state = "pressed";
+                    if (error)
+                        tile.error = true;
+                });
         }
         function onButtonReleased(page, board, index) {
             boardsMain.route(page, board, index, tile => tile.state = "");
@@ -511,10 +518,8 @@ BoardsMainForm {
         onTriggered: {
             boardsMain.rebuildMain();
             const child = boardsMain.boardsChild;
-            if (boardsMain.childActive()
-                    && child.pagesList.currentIndex === boardsMain.pagesList.currentIndex) {
-                boardsMain.refreshPageBoards(child.itemsBoards, child.boardsItems,
-                                             child.pagesList.currentIndex);
+            if (boardsMain.childActive() && child.pagesList.currentIndex === boardsMain.pagesList.currentIndex) {
+                boardsMain.refreshPageBoards(child.itemsBoards, child.boardsItems, child.pagesList.currentIndex);
                 child.boardsItemsChanged();
             }
             mainWindow.busyIndicatorPopup.close();
@@ -616,7 +621,8 @@ BoardsMainForm {
             enabled: boardsMain.hasGroup
             onTriggered: boardsMain.openBoardCreator()
         }
-        MenuSeparator {}
+        MenuSeparator {
+        }
         MenuItem {
             objectName: "addButtonsBoardEntry"
             text: qsTr("Add buttons board")

@@ -59,7 +59,7 @@ Item {
             clip: true
             spacing: 2
 
-            Behavior on Layout.preferredWidth {
+            Behavior on Layout.preferredWidth  {
                 NumberAnimation {
                     duration: 200
                     easing.type: Easing.InOutQuad
@@ -133,7 +133,8 @@ Item {
                     anchors.fill: parent
                     clip: true
                     headerPositioning: ListView.OverlayHeader
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ScrollBar {
+                    }
 
                     header: Label {
                         width: ListView.view.width

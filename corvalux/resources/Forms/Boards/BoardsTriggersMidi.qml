@@ -12,8 +12,7 @@ BoardsTriggersMidiForm {
     readonly property bool learning: learnTimer.running || learnEndTimer.running || learnPending
     property bool learnPending: false
     property int learnCount: 0
-    readonly property var controlTypes: [qsTr("ignore"), qsTr("default"), qsTr("monostable"),
-        qsTr("bistable"), qsTr("fader"), qsTr("knob"), qsTr("wheel up"), qsTr("wheel down")]
+    readonly property var controlTypes: [qsTr("ignore"), qsTr("default"), qsTr("monostable"), qsTr("bistable"), qsTr("fader"), qsTr("knob"), qsTr("wheel up"), qsTr("wheel down")]
     property alias learnTimer: learnTimer
     property alias learnEndTimer: learnEndTimer
 

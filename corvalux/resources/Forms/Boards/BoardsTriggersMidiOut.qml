@@ -12,8 +12,7 @@ BoardsTriggersMidiOutForm {
     readonly property bool learning: learnPending
     property bool learnPending: false
     property int learnCount: 0
-    readonly property var commandNames: ["Note off", "Note on", "After touch", "Control change",
-        "Program change", "Channel pressure", "Pitch wheel", "Time code"]
+    readonly property var commandNames: ["Note off", "Note on", "After touch", "Control change", "Program change", "Channel pressure", "Pitch wheel", "Time code"]
     readonly property var devices: numbers(1, 10)
     readonly property var channels: numbers(1, 16)
     readonly property var dataValues: numbers(0, 127)

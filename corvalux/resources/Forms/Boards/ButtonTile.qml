@@ -51,14 +51,9 @@ DropArea {
         // The sliders the record enables never take the name area, where a
         // press lands: it keeps a line's height, or half of a smaller tile,
         // and the sliders share the rest.
-        readonly property int sliderCount: (record.faderSlider ? 1 : 0)
-                                            + (record.speedSlider ? 1 : 0)
-                                            + (record.shiftSlider ? 1 : 0)
+        readonly property int sliderCount: (record.faderSlider ? 1 : 0) + (record.speedSlider ? 1 : 0) + (record.shiftSlider ? 1 : 0)
         readonly property real nameHeight: Math.min(height / 2, 30)
-        readonly property real sliderHeight: sliderCount > 0
-                                             ? Math.min(48, Math.floor((height - nameHeight)
-                                                                       / sliderCount))
-                                             : 0
+        readonly property real sliderHeight: sliderCount > 0 ? Math.min(48, Math.floor((height - nameHeight) / sliderCount)) : 0
 
         // A value the handler reports for a slider: shown, never sent back.
         function setSlider(slider, value) {

@@ -59,8 +59,7 @@ ButtonsBoardForm {
         // The child window is a transient of the main window and reads as
         // active together with it; only the window holding the keyboard
         // has an item with active focus.
-        if (!boardsMain.childWindow.active || boardsMain.childWindow.activeFocusItem === null
-                || boardsMain.boardsChild.pagesList.currentIndex !== boardsMain.pagesList.currentIndex)
+        if (!boardsMain.childWindow.active || boardsMain.childWindow.activeFocusItem === null || boardsMain.boardsChild.pagesList.currentIndex !== boardsMain.pagesList.currentIndex)
             return null;
         const twin = boardsMain.boardsChild.boardsItems[buttonsBoard.board];
         return twin && twin !== buttonsBoard ? twin : null;
@@ -84,7 +83,6 @@ ButtonsBoardForm {
     }
 
     // ---- Mouse on the tiles ----
-
     onTilePressed: (tile, mouse) => {
         if (mouse.button !== Qt.LeftButton)
             return;
@@ -142,7 +140,6 @@ ButtonsBoardForm {
     }
 
     // ---- Reordering ----
-
     onCellEntered: visualIndex => {
         dragIndex = visualIndex;
         if (firstItem === undefined)
@@ -161,7 +158,6 @@ ButtonsBoardForm {
     }
 
     // ---- Tool bar ----
-
     moveLeft.onClicked: {
         boardsFormHandler.moveBoardDown(page, buttonsBoard.board);
         boardsMain.refreshBoards();
@@ -180,7 +176,6 @@ ButtonsBoardForm {
     addButton.onClicked: addMenu.popup(addButton, 0, 0)
 
     // ---- Add-button menu ----
-
     function askGeneratorButtons() {
         fileRequester.mode = "generator";
         fileRequester.title = qsTr("Choose a Generator project");
@@ -253,7 +248,6 @@ ButtonsBoardForm {
     }
 
     // ---- Board menu ----
-
     function rename(text) {
         boardsFormHandler.renameBoard(page, buttonsBoard.board, text);
         name = text;
@@ -288,7 +282,6 @@ ButtonsBoardForm {
     }
 
     // ---- Button menu ----
-
     function openButtonMenu(tile, atButton) {
         buttonMenu.record = tile.record;
         if (atButton)
@@ -305,10 +298,11 @@ ButtonsBoardForm {
 
     function openSettings(record) {
         selectOnly(record);
-        return mainWindow.openDialog(record.type === 1 ? "qrc:/Forms/Boards/ButtonsSettings.qml"
-                                                       : "qrc:/Forms/Boards/OthersSettings.qml",
-                                     { "buttonData": record, "buttonsBoard": buttonsBoard,
-                                       "saveProject": boardsMain.saveProject });
+        return mainWindow.openDialog(record.type === 1 ? "qrc:/Forms/Boards/ButtonsSettings.qml" : "qrc:/Forms/Boards/OthersSettings.qml", {
+                "buttonData": record,
+                "buttonsBoard": buttonsBoard,
+                "saveProject": boardsMain.saveProject
+            });
     }
 
     function setButtonsColor(color) {
@@ -337,15 +331,18 @@ ButtonsBoardForm {
 
     function openLinkedButtons(record) {
         selectOnly(record);
-        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsLinkedButtons.qml",
-                                     { "itemId": record.id });
+        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsLinkedButtons.qml", {
+                "itemId": record.id
+            });
     }
 
     function openTriggers(record) {
         selectOnly(record);
-        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsTriggers.qml",
-                                     { "itemData": record, "itemsBoard": buttonsBoard,
-                                       "saveProject": boardsMain.saveProject });
+        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsTriggers.qml", {
+                "itemData": record,
+                "itemsBoard": buttonsBoard,
+                "saveProject": boardsMain.saveProject
+            });
     }
 
     function askChangeBoard(record) {
@@ -439,8 +436,7 @@ ButtonsBoardForm {
                     bottom: 100
                     top: 5000
                 }
-                onEditingFinished: buttonsBoard.commitField(fadeInField, "fadeInTime",
-                                                            "setBoardFadeInTime")
+                onEditingFinished: buttonsBoard.commitField(fadeInField, "fadeInTime", "setBoardFadeInTime")
             }
         }
         FieldRow {
@@ -456,8 +452,7 @@ ButtonsBoardForm {
                     bottom: 100
                     top: 5000
                 }
-                onEditingFinished: buttonsBoard.commitField(fadeOutField, "fadeOutTime",
-                                                            "setBoardFadeOutTime")
+                onEditingFinished: buttonsBoard.commitField(fadeOutField, "fadeOutTime", "setBoardFadeOutTime")
             }
         }
         FieldRow {
@@ -473,8 +468,7 @@ ButtonsBoardForm {
                     bottom: 1
                     top: 20
                 }
-                onEditingFinished: buttonsBoard.commitField(maxItemsField, "maxItemsInLine",
-                                                            "setBoardMaxItemsInLine")
+                onEditingFinished: buttonsBoard.commitField(maxItemsField, "maxItemsInLine", "setBoardMaxItemsInLine")
             }
         }
         MenuItem {
@@ -482,7 +476,8 @@ ButtonsBoardForm {
             icon.source: "qrc:/GFX/Boards/change_page"
             onTriggered: pagesRequester.open()
         }
-        MenuSeparator {}
+        MenuSeparator {
+        }
         MenuItem {
             id: soloEntry
 
@@ -516,7 +511,8 @@ ButtonsBoardForm {
                 buttonsBoard.markUnsaved();
             }
         }
-        MenuSeparator {}
+        MenuSeparator {
+        }
         MenuItem {
             text: qsTr("Delete board")
             icon.source: "qrc:/GFX/Icons/delete"
@@ -610,7 +606,8 @@ ButtonsBoardForm {
             icon.source: "qrc:/GFX/Icons/move"
             onTriggered: buttonsBoard.askChangeBoard(buttonMenu.record)
         }
-        MenuSeparator {}
+        MenuSeparator {
+        }
         MenuItem {
             id: deleteEntry
 

@@ -43,8 +43,7 @@ ButtonsSettingsForm {
         // The main channel first: the shift slider takes its value from it.
         boardsFormHandler.setButtonMainChannel(id, channel.channelIndex());
         boardsFormHandler.setButtonShiftSlider(id, channel.shiftSlider.checked);
-        boardsFormHandler.setButtonPreset(id, channel.preset.currentIndex - 1,
-                                          channel.preset.currentText);
+        boardsFormHandler.setButtonPreset(id, channel.preset.currentIndex - 1, channel.preset.currentText);
         boardsFormHandler.setButtonSpeedMode(id, channel.speedMode.currentIndex);
         if (channel.speedMode.currentIndex !== 0)
             boardsFormHandler.setButtonSpeedStep(id, channel.stepValue());
@@ -53,8 +52,7 @@ ButtonsSettingsForm {
             if (typeof buttonsBoard.refreshModel === "function")
                 buttonsBoard.refreshModel();
             else
-                buttonsBoard.model = boardsFormHandler.getButtonsList(buttonsBoard.page,
-                                                                      buttonsBoard.board);
+                buttonsBoard.model = boardsFormHandler.getButtonsList(buttonsBoard.page, buttonsBoard.board);
         }
         if (saveProject)
             saveProject.toBeSaved = true;

@@ -28,8 +28,7 @@ ButtonsSettingsChannelForm {
     function fillPresets(p) {
         const list = ["Off"];
         if (mainChannel.currentIndex >= 0) {
-            const points = boardsFormHandler.getButtonPresetsList(buttonId,
-                                                                  mainChannel.currentIndex);
+            const points = boardsFormHandler.getButtonPresetsList(buttonId, mainChannel.currentIndex);
             for (let i = 0; i < points.length; ++i)
                 list.push(points[i]);
         }
@@ -46,8 +45,7 @@ ButtonsSettingsChannelForm {
         for (let i = 0; i < names.length; ++i)
             channels.push(names[i]);
         mainChannel.model = channels;
-        mainChannel.currentIndex = data.mainChannel >= 0 && data.mainChannel < channels.length
-                ? data.mainChannel : -1;
+        mainChannel.currentIndex = data.mainChannel >= 0 && data.mainChannel < channels.length ? data.mainChannel : -1;
         fillPresets(data.preset);
         shiftSlider.checked = !!data.shiftSlider;
         speedMode.currentIndex = data.speedMode;

@@ -37,8 +37,7 @@ ButtonsSettingsMiscForm {
 
     function removeImage() {
         imagePreview.source = "";
-        if (typeof twoDView !== "undefined" && twoDView
-                && typeof twoDView.refreshFixtures === "function")
+        if (typeof twoDView !== "undefined" && twoDView && typeof twoDView.refreshFixtures === "function")
             twoDView.refreshFixtures();
     }
 

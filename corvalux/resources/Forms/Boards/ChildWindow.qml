@@ -15,8 +15,7 @@ ApplicationWindow {
 
     // Windowed or full screen, as the main window is.
     function followMainVisibility() {
-        visibility = mainWindow.visibility === Window.FullScreen ? Window.FullScreen
-                                                                 : Window.Windowed;
+        visibility = mainWindow.visibility === Window.FullScreen ? Window.FullScreen : Window.Windowed;
     }
 
     width: 800

@@ -31,10 +31,7 @@ CreatorMasterDimmersForm {
     }
 
     function createBoard() {
-        return Creator.run(page, () => boardsFormHandler.boardCreatorMasterDimmers(
-                               ...creatorArguments()), message,
-                           qsTr("Master dimmer faders board created"),
-                           qsTr("Error creating Master dimmer faders board"));
+        return Creator.run(page, () => boardsFormHandler.boardCreatorMasterDimmers(...creatorArguments()), message, qsTr("Master dimmer faders board created"), qsTr("Error creating Master dimmer faders board"));
     }
 
     generate.onClicked: generateBoard()
@@ -52,7 +49,10 @@ CreatorMasterDimmersForm {
 
     Component.onCompleted: {
         for (const name of groupsFormHandler.getGroupsList())
-            groupsList.model.append({ "name": name, "ticked": true });
+            groupsList.model.append({
+                    "name": name,
+                    "ticked": true
+                });
     }
 
     Timer {

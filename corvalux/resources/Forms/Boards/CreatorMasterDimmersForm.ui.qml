@@ -64,8 +64,7 @@ Item {
 
                 // The software renderer cannot draw the style's shadow, and
                 // the background is drawn through it: no shadow there.
-                background.layer.enabled: generate.enabled
-                                          && GraphicsInfo.api !== GraphicsInfo.Software
+                background.layer.enabled: generate.enabled && GraphicsInfo.api !== GraphicsInfo.Software
                 Layout.columnSpan: 2
                 Layout.fillWidth: true
                 text: qsTr("Generate board")

@@ -14,8 +14,7 @@ CreatorPresetsForm {
     // The channels of the current group; the first one with levels becomes
     // current (the current entry stays when none has any).
     function fillChannels() {
-        const names = Array.from(
-            boardsFormHandler.boardCreatorGetChannelsOrLevels(groups.currentText, true));
+        const names = Array.from(boardsFormHandler.boardCreatorGetChannelsOrLevels(groups.currentText, true));
         channels.model = names;
         const first = names.findIndex(name => name !== "");
         if (first >= 0)
@@ -27,9 +26,11 @@ CreatorPresetsForm {
     function fillLevels() {
         const model = levelsList.model;
         model.clear();
-        for (const name of boardsFormHandler.boardCreatorGetChannelsOrLevels(
-                 groups.currentText, true, channels.currentIndex))
-            model.append({ "name": name, "ticked": true });
+        for (const name of boardsFormHandler.boardCreatorGetChannelsOrLevels(groups.currentText, true, channels.currentIndex))
+            model.append({
+                    "name": name,
+                    "ticked": true
+                });
     }
 
     // The row indices of the ticked levels, as decimal texts in row order.
@@ -54,9 +55,7 @@ CreatorPresetsForm {
     }
 
     function createBoard() {
-        return Creator.run(page, () => boardsFormHandler.boardCreatorPresets(...creatorArguments()),
-                           message, qsTr("Presets board created"),
-                           qsTr("Error creating Presets board"));
+        return Creator.run(page, () => boardsFormHandler.boardCreatorPresets(...creatorArguments()), message, qsTr("Presets board created"), qsTr("Error creating Presets board"));
     }
 
     generate.onClicked: generateBoard()

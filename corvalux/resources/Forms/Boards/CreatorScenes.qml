@@ -40,14 +40,11 @@ CreatorScenesForm {
     // What the creator is given: page, board name, group, family and the
     // three switches ("Shutter on" too while it is disabled).
     function creatorArguments() {
-        return [page, boardName.text, groups.currentText, channels.currentIndex,
-                shutter.checked, dimmer.checked, iris.checked];
+        return [page, boardName.text, groups.currentText, channels.currentIndex, shutter.checked, dimmer.checked, iris.checked];
     }
 
     function createBoard() {
-        return Creator.run(page, () => boardsFormHandler.boardCreatorScenes(...creatorArguments()),
-                           message, qsTr("Scenes board created"),
-                           qsTr("Error creating Scenes board"));
+        return Creator.run(page, () => boardsFormHandler.boardCreatorScenes(...creatorArguments()), message, qsTr("Scenes board created"), qsTr("Error creating Scenes board"));
     }
 
     shutter.enabled: channels.currentIndex !== 1

@@ -49,15 +49,19 @@ FadersBoardForm {
 
     function openSettings(record) {
         selectOnly(record);
-        return mainWindow.openDialog("qrc:/Forms/Boards/FadersSettings.qml",
-                                     { "faderData": record, "fadersBoard": fadersBoard,
-                                       "saveProject": boardsMain.saveProject });
+        return mainWindow.openDialog("qrc:/Forms/Boards/FadersSettings.qml", {
+                "faderData": record,
+                "fadersBoard": fadersBoard,
+                "saveProject": boardsMain.saveProject
+            });
     }
 
     function openChannels(record) {
         selectOnly(record);
-        return mainWindow.openDialog("qrc:/Forms/Boards/FadersChannels.qml",
-                                     { "itemId": record.id, "saveProject": boardsMain.saveProject });
+        return mainWindow.openDialog("qrc:/Forms/Boards/FadersChannels.qml", {
+                "itemId": record.id,
+                "saveProject": boardsMain.saveProject
+            });
     }
 
     function addSelectedButtons(record) {
@@ -68,8 +72,9 @@ FadersBoardForm {
 
     function openLinkedButtons(record) {
         selectOnly(record);
-        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsLinkedButtons.qml",
-                                     { "itemId": record.id });
+        return mainWindow.openDialog("qrc:/Forms/Boards/BoardsLinkedButtons.qml", {
+                "itemId": record.id
+            });
     }
 
     function setControl(record, control) {

@@ -83,8 +83,7 @@ BoardFrame {
 
                     anchors.fill: parent
                     anchors.leftMargin: 20
-                    sourceComponent: cell.faderRecord.control === 0 ? sliderComponent
-                                                                    : tumblerComponent
+                    sourceComponent: cell.faderRecord.control === 0 ? sliderComponent : tumblerComponent
                 }
 
                 Label {

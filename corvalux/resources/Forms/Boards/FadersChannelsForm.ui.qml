@@ -77,8 +77,7 @@ Dialog {
                             Layout.preferredHeight: 16
                             sourceSize.width: 16
                             sourceSize.height: 16
-                            source: form.usedFixtures[modelData.id] === true
-                                    ? "qrc:/GFX/Icons/green_light" : ""
+                            source: form.usedFixtures[modelData.id] === true ? "qrc:/GFX/Icons/green_light" : ""
                         }
                         Label {
                             Layout.fillWidth: true

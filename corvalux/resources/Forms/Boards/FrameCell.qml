@@ -91,14 +91,10 @@ DropArea {
             drag.minimumY: 0
             drag.maximumX: cell.gridView ? cell.gridView.width - tile.width : 0
             drag.maximumY: cell.gridView ? cell.gridView.height - tile.height : 0
-            onPressed: mouse => cell.boardItem.mouseArea_onPressed(
-                           cell.index, tile, mouse, tile.record, mouseArea)
-            onPressAndHold: mouse => cell.boardItem.mouseArea_onPressAndHold(
-                                cell.index, tile, mouse, tile.record)
-            onReleased: mouse => cell.boardItem.mouseArea_onReleased(
-                            cell.index, tile, mouse, tile.record, mouseArea)
-            onClicked: mouse => cell.boardItem.mouseArea_onClicked(
-                           cell.index, tile, mouse, tile.record, mouseArea)
+            onPressed: mouse => cell.boardItem.mouseArea_onPressed(cell.index, tile, mouse, tile.record, mouseArea)
+            onPressAndHold: mouse => cell.boardItem.mouseArea_onPressAndHold(cell.index, tile, mouse, tile.record)
+            onReleased: mouse => cell.boardItem.mouseArea_onReleased(cell.index, tile, mouse, tile.record, mouseArea)
+            onClicked: mouse => cell.boardItem.mouseArea_onClicked(cell.index, tile, mouse, tile.record, mouseArea)
         }
 
         Loader {

@@ -48,8 +48,7 @@ OthersSettingsForm {
 
     function removeImage() {
         imagePreview.source = "";
-        if (typeof twoDView !== "undefined" && twoDView
-                && typeof twoDView.refreshFixtures === "function")
+        if (typeof twoDView !== "undefined" && twoDView && typeof twoDView.refreshFixtures === "function")
             twoDView.refreshFixtures();
     }
 
@@ -67,8 +66,7 @@ OthersSettingsForm {
             if (typeof buttonsBoard.refreshModel === "function")
                 buttonsBoard.refreshModel();
             else
-                buttonsBoard.model = boardsFormHandler.getButtonsList(buttonsBoard.page,
-                                                                      buttonsBoard.board);
+                buttonsBoard.model = boardsFormHandler.getButtonsList(buttonsBoard.page, buttonsBoard.board);
         }
         if (saveProject)
             saveProject.toBeSaved = true;

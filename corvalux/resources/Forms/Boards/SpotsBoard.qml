@@ -20,8 +20,7 @@ SpotsBoardForm {
             _2dview.open();
             return;
         }
-        fixture = boardsFormHandler.setBoardFixture(page, spotsBoard.board,
-                                                    id === undefined ? "" : String(id));
+        fixture = boardsFormHandler.setBoardFixture(page, spotsBoard.board, id === undefined ? "" : String(id));
         markUnsaved();
     }
 
@@ -113,8 +112,7 @@ SpotsBoardForm {
         activated = on;
         boardSwitch.checked = Qt.binding(() => spotsBoard.activated);
     }
-    onPadMoved: boardsFormHandler.setBoardSpot(page, spotsBoard.board, panTiltPicker.pan,
-                                               panTiltPicker.tilt)
+    onPadMoved: boardsFormHandler.setBoardSpot(page, spotsBoard.board, panTiltPicker.pan, panTiltPicker.tilt)
     onCellStateChanged: tile => cellState(tile)
 
     selectFixtureEntry.onTriggered: setLinkedFixture()

@@ -22,7 +22,7 @@ BoardFrame {
 
     // What the controls and cells ask of the behaviour.
     signal switchToggled(bool on)
-    signal padMoved()
+    signal padMoved
     signal cellStateChanged(var tile)
 
     controls: Component {

@@ -130,8 +130,7 @@ FadersMainForm {
                 // Only a move by the user writes the layer.
                 onMoved: {
                     column.active = true;
-                    fadersFormHandler.setChannelValue(fadersMain.currentUniverse(), column.index,
-                                                      Math.floor(slider.value));
+                    fadersFormHandler.setChannelValue(fadersMain.currentUniverse(), column.index, Math.floor(slider.value));
                 }
 
                 Rectangle {
@@ -181,8 +180,7 @@ FadersMainForm {
         target: appFormHandler
 
         function onDmxChannelChanged(universe, channel, value) {
-            if (mainWindow.currentModuleName !== "Faders"
-                    || universe !== fadersMain.currentUniverse())
+            if (mainWindow.currentModuleName !== "Faders" || universe !== fadersMain.currentUniverse())
                 return;
             const column = repeater.itemAt(channel);
             if (column)

@@ -71,7 +71,8 @@ Item {
                     currentIndex: 0
                     boundsBehavior: Flickable.StopAtBounds
                     headerPositioning: ListView.OverlayHeader
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ScrollBar {
+                    }
 
                     header: Label {
                         z: 2

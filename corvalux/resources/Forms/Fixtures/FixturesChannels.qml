@@ -170,8 +170,7 @@ FixturesChannelsForm {
             }
             Label {
                 Layout.fillWidth: true
-                text: channelRow.modelData.type
-                      + (channelRow.modelData.head !== 0 ? "~" + channelRow.modelData.head : "")
+                text: channelRow.modelData.type + (channelRow.modelData.head !== 0 ? "~" + channelRow.modelData.head : "")
                 font.bold: true
                 elide: Text.ElideRight
             }
@@ -229,8 +228,7 @@ FixturesChannelsForm {
                 Label {
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    text: (levelRow.modelData.oldValue - levelRow.modelData.lowValue + 1)
-                          + " " + qsTr("level(s) overlap")
+                    text: (levelRow.modelData.oldValue - levelRow.modelData.lowValue + 1) + " " + qsTr("level(s) overlap")
                     font.bold: true
                 }
             }

@@ -104,7 +104,8 @@ RowLayout {
                 focus: true
                 currentIndex: -1
                 headerPositioning: ListView.OverlayHeader
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                }
                 header: Pane {
                     z: 2
                     width: channelsList.width
@@ -196,7 +197,8 @@ RowLayout {
                 clip: true
                 currentIndex: -1
                 headerPositioning: ListView.OverlayHeader
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                }
                 header: Pane {
                     z: 2
                     width: levelsList.width

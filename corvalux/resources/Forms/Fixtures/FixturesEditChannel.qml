@@ -22,8 +22,7 @@ Dialog {
         form.channelDir.currentIndex = found >= 0 ? found : (dirs.length > 0 ? 0 : -1);
         const folder = c.dir !== "" ? c.dir : currentDir();
         showIcons(folder);
-        form.channelIconsList.currentIndex = form.channelIconsList.model.findIndex(
-                    entry => entry.type === c.type);
+        form.channelIconsList.currentIndex = form.channelIconsList.model.findIndex(entry => entry.type === c.type);
     }
 
     function currentDir() {

@@ -33,8 +33,7 @@ RowLayout {
                     Layout.columnSpan: 2
                     Layout.fillWidth: true
                     textRole: "name"
-                    displayText: currentIndex >= 0 && model && currentIndex < model.length
-                                 ? model[currentIndex].name : ""
+                    displayText: currentIndex >= 0 && model && currentIndex < model.length ? model[currentIndex].name : ""
                     delegate: ItemDelegate {
                         id: dirEntry
 
@@ -85,7 +84,9 @@ RowLayout {
                     id: head
 
                     Layout.fillWidth: true
-                    model: [qsTr("All")].concat(Array.from({ "length": 20 }, (_, i) => String(i + 1)))
+                    model: [qsTr("All")].concat(Array.from({
+                                "length": 20
+                            }, (_, i) => String(i + 1)))
                 }
             }
         }
@@ -103,7 +104,8 @@ RowLayout {
             cellHeight: 60
             clip: true
             currentIndex: -1
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+            }
         }
     }
 }

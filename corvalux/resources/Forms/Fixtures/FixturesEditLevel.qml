@@ -9,8 +9,7 @@ Dialog {
     id: fixturesEditLevel
 
     property alias form: form
-    readonly property bool shakeShown: form.levelDir.visible
-                                       && form.levelDir.currentText.startsWith("gobo_")
+    readonly property bool shakeShown: form.levelDir.visible && form.levelDir.currentText.startsWith("gobo_")
 
     function load() {
         const l = fixturesFormHandler.getLevelData();
@@ -30,8 +29,7 @@ Dialog {
         const found = dirs.indexOf(l.dir);
         form.levelDir.currentIndex = found >= 0 ? found : (dirs.length > 0 ? 0 : -1);
         showIcons(dirs.length > 0 ? form.levelDir.currentText : "");
-        form.levelIconsList.currentIndex = form.levelIconsList.model.findIndex(
-                    entry => entry.file === l.name);
+        form.levelIconsList.currentIndex = form.levelIconsList.model.findIndex(entry => entry.file === l.name);
     }
 
     function showIcons(folder) {
@@ -50,26 +48,21 @@ Dialog {
     // left empty or beyond the other handle shows its handle's value again.
     function commitLow() {
         if (form.lowValue.acceptableInput)
-            form.rangeSlider.first.value = Math.min(Number(form.lowValue.text),
-                                                    form.rangeSlider.second.value);
+            form.rangeSlider.first.value = Math.min(Number(form.lowValue.text), form.rangeSlider.second.value);
         form.lowValue.text = Math.round(form.rangeSlider.first.value);
     }
 
     function commitHigh() {
         if (form.highValue.acceptableInput)
-            form.rangeSlider.second.value = Math.max(Number(form.highValue.text),
-                                                     form.rangeSlider.first.value);
+            form.rangeSlider.second.value = Math.max(Number(form.highValue.text), form.rangeSlider.first.value);
         form.highValue.text = Math.round(form.rangeSlider.second.value);
     }
 
     function save() {
         commitLow();
         commitHigh();
-        const fullName = form.levelDir.visible ? form.levelDir.currentText + "/" + form.name.text
-                                               : form.name.text;
-        fixturesFormHandler.setLevelData(fullName, Number(form.lowValue.text),
-                                         Number(form.highValue.text), form.fixed.checked,
-                                         shakeShown && form.shake.checked, form.highlite.checked);
+        const fullName = form.levelDir.visible ? form.levelDir.currentText + "/" + form.name.text : form.name.text;
+        fixturesFormHandler.setLevelData(fullName, Number(form.lowValue.text), Number(form.highValue.text), form.fixed.checked, shakeShown && form.shake.checked, form.highlite.checked);
         const list = fixturesChannelsForm.levelsList;
         const row = list.currentIndex;
         fixturesChannelsForm.reloadLevels(row);

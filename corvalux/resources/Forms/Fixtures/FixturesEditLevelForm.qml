@@ -139,7 +139,8 @@ ColumnLayout {
                 cellHeight: 60
                 clip: true
                 currentIndex: -1
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                }
             }
         }
     }

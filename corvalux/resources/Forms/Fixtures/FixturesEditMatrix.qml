@@ -93,8 +93,7 @@ Dialog {
         resize();
         const columns = form.matrix.columns, lines = form.matrix.rows;
         // A walk over an empty grid, or from no channel, has nothing to number.
-        if (firstValue < 1 || lines < 1 || columns < 1 || columns !== columnsValue
-                || lines !== linesValue)
+        if (firstValue < 1 || lines < 1 || columns < 1 || columns !== columnsValue || lines !== linesValue)
             return;
         const dmx = form.matrix.dmx.slice();
         let a = firstValue;
@@ -185,10 +184,7 @@ Dialog {
     }
 
     function save() {
-        fixturesFormHandler.setMatrixData(firstValue, linesValue, columnsValue,
-                                          form.pixelType.currentIndex, form.startCorner.currentIndex,
-                                          form.orientation.currentIndex, form.snakeMode.currentIndex,
-                                          form.matrix.dmx.map(e => e === null || e === undefined ? 0 : e));
+        fixturesFormHandler.setMatrixData(firstValue, linesValue, columnsValue, form.pixelType.currentIndex, form.startCorner.currentIndex, form.orientation.currentIndex, form.snakeMode.currentIndex, form.matrix.dmx.map(e => e === null || e === undefined ? 0 : e));
         const list = fixturesChannelsForm.channelsList;
         const row = list.currentIndex;
         list.model = fixturesFormHandler.getChannelsList();

@@ -86,8 +86,7 @@ RowLayout {
                 CustomComboBox {
                     id: pixelType
 
-                    model: [qsTr("RGB"), qsTr("RGBW"), qsTr("RGBA"), qsTr("RGBWA"), qsTr("WHITE"),
-                        qsTr("RGBWAU"), qsTr("GRB"), qsTr("BRG")]
+                    model: [qsTr("RGB"), qsTr("RGBW"), qsTr("RGBA"), qsTr("RGBWA"), qsTr("WHITE"), qsTr("RGBWAU"), qsTr("GRB"), qsTr("BRG")]
                 }
             }
         }
@@ -113,8 +112,7 @@ RowLayout {
                 CustomComboBox {
                     id: startCorner
 
-                    model: [qsTr("Top-left"), qsTr("Top-right"), qsTr("Bottom-left"),
-                        qsTr("Bottom-right")]
+                    model: [qsTr("Top-left"), qsTr("Top-right"), qsTr("Bottom-left"), qsTr("Bottom-right")]
                 }
 
                 Label {
@@ -245,8 +243,7 @@ RowLayout {
 
                                 required property int index
                                 property bool selected: false
-                                readonly property var entry: index < matrix.dmx.length
-                                                             ? matrix.dmx[index] : null
+                                readonly property var entry: index < matrix.dmx.length ? matrix.dmx[index] : null
 
                                 width: matrix.cellWidth
                                 height: matrix.cellHeight
@@ -257,8 +254,7 @@ RowLayout {
 
                                 Text {
                                     anchors.centerIn: parent
-                                    text: cell.entry === null || cell.entry === undefined
-                                          ? "" : cell.entry === -1 ? "X" : String(cell.entry)
+                                    text: cell.entry === null || cell.entry === undefined ? "" : cell.entry === -1 ? "X" : String(cell.entry)
                                     color: "black"
                                     font.pixelSize: Math.max(6, 0.4 * Math.min(cell.width, cell.height))
                                 }

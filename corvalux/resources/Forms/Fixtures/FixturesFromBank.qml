@@ -40,21 +40,17 @@ Dialog {
     function categoryChosen() {
         if (form.category.currentIndex < 1)
             return;
-        form.model.model = [qsTr("Choose a model")].concat(
-                    fixturesFormHandler.getFixturesModelList(form.brand.currentText,
-                                                             form.category.currentText));
+        form.model.model = [qsTr("Choose a model")].concat(fixturesFormHandler.getFixturesModelList(form.brand.currentText, form.category.currentText));
         form.model.currentIndex = 0;
     }
 
     // Imports only when brand, category and model all stand on a choice:
     // a prompt's text is never taken for a name.
     function importChosen() {
-        if (form.brand.currentIndex < 1 || form.category.currentIndex < 1
-                || form.model.currentIndex < 1)
+        if (form.brand.currentIndex < 1 || form.category.currentIndex < 1 || form.model.currentIndex < 1)
             return;
         const name = form.model.currentText;
-        fixturesFormHandler.importFixtureModel(form.brand.currentText, form.category.currentText,
-                                               name);
+        fixturesFormHandler.importFixtureModel(form.brand.currentText, form.category.currentText, name);
         if (imported)
             imported(name);
     }

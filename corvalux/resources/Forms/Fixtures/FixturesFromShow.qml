@@ -84,7 +84,6 @@ Dialog {
     }
 
     // ---- what the requesters and dialogs call with what they read ----
-
     function createModel(name) {
         if (name === "")
             return;

@@ -59,7 +59,8 @@ Item {
     Component {
         id: nameRow
 
-        NameRow {}
+        NameRow {
+        }
     }
 
     RowLayout {

@@ -43,7 +43,8 @@ Flickable {
     contentHeight: column.height + 20
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar {
+    }
 
     Column {
         id: column

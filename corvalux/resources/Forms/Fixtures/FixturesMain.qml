@@ -86,8 +86,7 @@ FixturesMainForm {
             // shares at most its start channel.
             const end = last > 0 ? start + last - Number(entry.firstAddress) : -1;
             const gap = start > previousEnd + 1 ? start - previousEnd - 1 : 0;
-            const overlap = start < previousEnd + 1
-                    ? Math.min(previousEnd, Math.max(end, start)) - start + 1 : 0;
+            const overlap = start < previousEnd + 1 ? Math.min(previousEnd, Math.max(end, start)) - start + 1 : 0;
             const above = last > 512 && overlap === 0 ? last - 512 : 0;
             entry.previousEnd = previousEnd;
             if (overlap > 0) {

@@ -134,11 +134,9 @@ Item {
                 property alias selectBox: selectBox
                 property alias bandLabel: bandLabel
                 // The texts of the row: name, universe, first and last address.
-                readonly property var texts: [nameLabel.text, universeLabel.text, firstLabel.text,
-                                              lastLabel.text]
+                readonly property var texts: [nameLabel.text, universeLabel.text, firstLabel.text, lastLabel.text]
                 // The colour alternating with the primary one in the band.
-                readonly property color bandColor: entry.band === "gap" ? Material.accent
-                                                                        : "#F44336"
+                readonly property color bandColor: entry.band === "gap" ? Material.accent : "#F44336"
 
                 width: ListView.view.width
                 height: content.height + (banded ? band.height : 0)
@@ -180,8 +178,7 @@ Item {
                     y: row.banded ? band.height : 0
                     width: parent.width
                     height: 40
-                    color: row.ListView.isCurrentItem ? row.Material.listHighlightColor
-                                                      : "transparent"
+                    color: row.ListView.isCurrentItem ? row.Material.listHighlightColor : "transparent"
 
                     MouseArea {
                         anchors.fill: parent

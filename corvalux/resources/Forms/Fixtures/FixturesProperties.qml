@@ -10,15 +10,11 @@ FixturesPropertiesForm {
 
     // Emitted when the user clicks a type row (the current one included).
     signal typeChosen(int index)
-    signal imageChanged()
+    signal imageChanged
 
     property alias fileDialog: fileDialog
 
-    readonly property var typeNames: [
-        qsTr("Not in Stagescope"), qsTr("Moving head spot/beam/hybrid"),
-        qsTr("Moving head wash"), qsTr("Scanner"), qsTr("Parcan"), qsTr("LED bar"),
-        qsTr("Moving LED bar")
-    ]
+    readonly property var typeNames: [qsTr("Not in Stagescope"), qsTr("Moving head spot/beam/hybrid"), qsTr("Moving head wash"), qsTr("Scanner"), qsTr("Parcan"), qsTr("LED bar"), qsTr("Moving LED bar")]
 
     // A stored type 7, 8 or 9 has no row: none is checked.
     function setType(viewType) {

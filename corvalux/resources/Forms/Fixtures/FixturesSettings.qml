@@ -22,8 +22,7 @@ FixturesSettingsForm {
         fixtureAddress.text = String(data.address);
         // A fixture past the last universe offered shows an empty box.
         const universe = Number(data.universe);
-        fixtureUniverse.currentIndex = universe >= 1 && universe <= fixtureUniverse.count
-                ? universe - 1 : -1;
+        fixtureUniverse.currentIndex = universe >= 1 && universe <= fixtureUniverse.count ? universe - 1 : -1;
         fixtureArtnetIp.text = data.artnetIp;
         brandValue.text = data.brand;
         modelValue.text = data.model;

@@ -7,7 +7,7 @@ import "qrc:/Forms/Misc"
 FixturesStagescopeForm {
     id: stagescope
 
-    signal changed()
+    signal changed
 
     property alias colorDialog: colorDialog
     property bool filling: false
@@ -34,11 +34,9 @@ FixturesStagescopeForm {
         const moving = viewType <= 3 || viewType === 6;
         const reverses = viewType <= 3;
         const colours = viewType >= 4 && !fixturesFormHandler.isModelRGBCMY();
-        for (const item of [powerLabel, power, angleBeamLabel, angleBeam,
-                            angleBeamZoomLabel, angleBeamZoom])
+        for (const item of [powerLabel, power, angleBeamLabel, angleBeam, angleBeamZoomLabel, angleBeamZoom])
             item.visible = true;
-        for (const item of [anglePanLabel, anglePan, angleTiltLabel, angleTilt,
-                            reversePanLabel, reversePan, reverseTiltLabel, reverseTilt])
+        for (const item of [anglePanLabel, anglePan, angleTiltLabel, angleTilt, reversePanLabel, reversePan, reverseTiltLabel, reverseTilt])
             item.visible = moving;
         for (const item of [reverseDimmerLabel, reverseDimmer, reverseIrisLabel, reverseIris])
             item.visible = reverses;
@@ -107,16 +105,13 @@ FixturesStagescopeForm {
         changed();
     }
     angleBeam.onEditingFinished: angleEdited(angleBeam, fixturesFormHandler.setModelViewAngleBeam)
-    angleBeamZoom.onEditingFinished: angleEdited(angleBeamZoom,
-                                                 fixturesFormHandler.setModelViewAngleBeamZoom)
+    angleBeamZoom.onEditingFinished: angleEdited(angleBeamZoom, fixturesFormHandler.setModelViewAngleBeamZoom)
     anglePan.onEditingFinished: angleEdited(anglePan, fixturesFormHandler.setModelViewAnglePan)
     angleTilt.onEditingFinished: angleEdited(angleTilt, fixturesFormHandler.setModelViewAngleTilt)
     reversePan.onToggled: switched(fixturesFormHandler.setModelViewReversePan, reversePan.checked)
     reverseTilt.onToggled: switched(fixturesFormHandler.setModelViewReverseTilt, reverseTilt.checked)
-    reverseDimmer.onToggled: switched(fixturesFormHandler.setModelViewReverseDimmer,
-                                      reverseDimmer.checked)
-    reverseIris.onToggled: switched(fixturesFormHandler.setModelViewReverseIris,
-                                    reverseIris.checked)
+    reverseDimmer.onToggled: switched(fixturesFormHandler.setModelViewReverseDimmer, reverseDimmer.checked)
+    reverseIris.onToggled: switched(fixturesFormHandler.setModelViewReverseIris, reverseIris.checked)
     colour.onClicked: {
         colorDialog.selectedColor = colour.value;
         colorDialog.open();

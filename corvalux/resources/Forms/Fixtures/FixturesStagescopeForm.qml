@@ -48,38 +48,84 @@ ScrollView {
         columns: 2
         columnSpacing: 20
 
-        Label { id: powerLabel; text: qsTr("Power") }
+        Label {
+            id: powerLabel
+            text: qsTr("Power")
+        }
         CustomComboBox {
             id: power
 
             model: ["30W", "60W", "250W", "575W", "700W", "1200W"]
         }
 
-        Label { id: angleBeamLabel; text: qsTr("Beam angle (°)") }
-        AngleField { id: angleBeam }
+        Label {
+            id: angleBeamLabel
+            text: qsTr("Beam angle (°)")
+        }
+        AngleField {
+            id: angleBeam
+        }
 
-        Label { id: angleBeamZoomLabel; text: qsTr("Beam angle zoom (°)") }
-        AngleField { id: angleBeamZoom }
+        Label {
+            id: angleBeamZoomLabel
+            text: qsTr("Beam angle zoom (°)")
+        }
+        AngleField {
+            id: angleBeamZoom
+        }
 
-        Label { id: anglePanLabel; text: qsTr("Pan amplitude (°)") }
-        AngleField { id: anglePan }
+        Label {
+            id: anglePanLabel
+            text: qsTr("Pan amplitude (°)")
+        }
+        AngleField {
+            id: anglePan
+        }
 
-        Label { id: angleTiltLabel; text: qsTr("Tilt amplitude (°)") }
-        AngleField { id: angleTilt }
+        Label {
+            id: angleTiltLabel
+            text: qsTr("Tilt amplitude (°)")
+        }
+        AngleField {
+            id: angleTilt
+        }
 
-        Label { id: reversePanLabel; text: qsTr("Reverse pan") }
-        Switch { id: reversePan }
+        Label {
+            id: reversePanLabel
+            text: qsTr("Reverse pan")
+        }
+        Switch {
+            id: reversePan
+        }
 
-        Label { id: reverseTiltLabel; text: qsTr("Reverse tilt") }
-        Switch { id: reverseTilt }
+        Label {
+            id: reverseTiltLabel
+            text: qsTr("Reverse tilt")
+        }
+        Switch {
+            id: reverseTilt
+        }
 
-        Label { id: reverseDimmerLabel; text: qsTr("Reverse dimmer") }
-        Switch { id: reverseDimmer }
+        Label {
+            id: reverseDimmerLabel
+            text: qsTr("Reverse dimmer")
+        }
+        Switch {
+            id: reverseDimmer
+        }
 
-        Label { id: reverseIrisLabel; text: qsTr("Reverse iris") }
-        Switch { id: reverseIris }
+        Label {
+            id: reverseIrisLabel
+            text: qsTr("Reverse iris")
+        }
+        Switch {
+            id: reverseIris
+        }
 
-        Label { id: colourLabel; text: qsTr("Beam color") }
+        Label {
+            id: colourLabel
+            text: qsTr("Beam color")
+        }
         Button {
             id: colour
 

@@ -58,8 +58,7 @@ ScrollView {
             Layout.fillWidth: true
             sizeToContents: false
             focusPolicy: Qt.NoFocus
-            model: [qsTr("None"), qsTr("2 points"), qsTr("3 points"), qsTr("4 points"),
-                qsTr("5 points"), qsTr("6 points"), qsTr("2 by 2"), qsTr("3 by 3")]
+            model: [qsTr("None"), qsTr("2 points"), qsTr("3 points"), qsTr("4 points"), qsTr("5 points"), qsTr("6 points"), qsTr("2 by 2"), qsTr("3 by 3")]
         }
 
         Label {

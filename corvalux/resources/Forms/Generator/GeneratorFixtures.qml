@@ -12,13 +12,13 @@ GeneratorFixturesForm {
     property alias fixtureMenu: fixtureMenu
 
     // A change of the project's fixtures that is to be saved.
-    signal edited()
+    signal edited
     // The current row changed (−1: none).
     signal currentRowChanged(int row)
     // The fixtures' order changed.
-    signal orderChanged()
+    signal orderChanged
     // "+ / -" was pressed.
-    signal addRemoveRequested()
+    signal addRemoveRequested
 
     // Set while the list's model is replaced: the list makes its first row
     // current on its own then, which is no choice of the user.
@@ -180,8 +180,7 @@ GeneratorFixturesForm {
             objectName: "moveDown"
             text: qsTr("Move down")
             icon.source: "qrc:/GFX/Icons/down"
-            enabled: fixturesList.currentIndex >= 0
-                     && fixturesList.currentIndex < fixturesList.count - 1
+            enabled: fixturesList.currentIndex >= 0 && fixturesList.currentIndex < fixturesList.count - 1
             onTriggered: generatorFixtures.move(false)
         }
         MenuItem {

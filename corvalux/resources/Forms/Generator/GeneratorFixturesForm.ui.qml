@@ -49,7 +49,8 @@ Item {
             Layout.fillHeight: true
             clip: true
             currentIndex: -1
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+            }
         }
     }
 }

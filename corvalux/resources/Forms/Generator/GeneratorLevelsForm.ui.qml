@@ -23,6 +23,7 @@ Popup {
 
         anchors.fill: parent
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+        }
     }
 }

@@ -77,8 +77,7 @@ GeneratorMainForm {
 
     function durationText(duration) {
         const seconds = Math.round(duration / 100) / 10;
-        return Number.isInteger(seconds) ? String(seconds)
-                                         : seconds.toLocaleString(Qt.locale(), "f", 1);
+        return Number.isInteger(seconds) ? String(seconds) : seconds.toLocaleString(Qt.locale(), "f", 1);
     }
 
     // The handler's channels; `index` (if given) becomes the current entry
@@ -102,7 +101,6 @@ GeneratorMainForm {
     }
 
     // ---- Members offered to the rest of the markup ----
-
     function init() {
         generatorFormHandler.init();
         stopSequence();
@@ -347,7 +345,6 @@ GeneratorMainForm {
     }
 
     // ---- Tool bar and channel row ----
-
     newButton.onClicked: newProject()
     openButton.onClicked: openProject()
     saveButton.onClicked: saveProjectAs()
@@ -391,8 +388,7 @@ GeneratorMainForm {
             }
         }
         background: Rectangle {
-            color: channelsComboBox.currentIndex === index ? channelEntry.palette.highlight
-                                                           : "transparent"
+            color: channelsComboBox.currentIndex === index ? channelEntry.palette.highlight : "transparent"
             opacity: 0.4
         }
     }
@@ -400,7 +396,6 @@ GeneratorMainForm {
     tabBar.onCurrentIndexChanged: tabSelected(tabBar.currentIndex)
 
     // ---- Tabs ----
-
     generatorFX.onChanged: what => {
         if (what === "type") {
             refillChannels(channelsComboBox.currentIndex);
@@ -414,7 +409,6 @@ GeneratorMainForm {
     generatorFixtures.onAddRemoveRequested: _2dview.open()
 
     // ---- Time scale ----
-
     generatorScale.onPointClicked: point => {
         scalePointMenu.point = point;
         scalePointMenu.popup();
@@ -428,7 +422,6 @@ GeneratorMainForm {
     generatorScale.onPointToolTip: (x, text) => showToolTip(scaleToolTip, x - 80, 5, text)
 
     // ---- Curve ----
-
     generatorGraph.onClick: (x, y) => {
         clickMenu.mouseX = x;
         clickMenu.mouseY = y;
@@ -459,7 +452,6 @@ GeneratorMainForm {
     }
 
     // ---- Level icons ----
-
     levelsGrid.delegate: Item {
         id: cell
 
@@ -504,7 +496,6 @@ GeneratorMainForm {
     }
 
     // ---- Dialogs and menus ----
-
     MessageRequester {
         id: messageNotSaved
 
@@ -584,12 +575,9 @@ GeneratorMainForm {
         parent: stackLayout
         title: qsTr("Channel points")
         text: qsTr("Please select a channel point")
-        onAboutToShow: comboBox.model = generatorFormHandler.getChannelPointsStringList(
-                           channelsRequester.comboBox.currentIndex)
+        onAboutToShow: comboBox.model = generatorFormHandler.getChannelPointsStringList(channelsRequester.comboBox.currentIndex)
         onAccepted: {
-            generatorScale.linkChannelPoint(scalePointMenu.point,
-                                            channelsRequester.comboBox.currentIndex,
-                                            comboBox.currentIndex);
+            generatorScale.linkChannelPoint(scalePointMenu.point, channelsRequester.comboBox.currentIndex, comboBox.currentIndex);
             generatorMain.repaint();
             generatorMain.preview();
             generatorMain.toBeSaved = true;
@@ -700,7 +688,8 @@ GeneratorMainForm {
                 generatorMain.pointEdited(true);
             }
         }
-        MenuSeparator {}
+        MenuSeparator {
+        }
         AutoSizingMenu {
             id: valueMenu
 
@@ -722,8 +711,7 @@ GeneratorMainForm {
                         stepSize: 1
                         focusPolicy: Qt.NoFocus
                         onMoved: {
-                            generatorGraph.setPointPercent(pointMenu.point,
-                                                           Math.round(valueSlider.value));
+                            generatorGraph.setPointPercent(pointMenu.point, Math.round(valueSlider.value));
                             generatorGraph.draw();
                             generatorMain.preview();
                             generatorMain.toBeSaved = true;

@@ -276,10 +276,7 @@ Item {
             Frame {
                 id: levelsFrame
 
-                readonly property int columns: Math.max(
-                                                   1, Math.floor(
-                                                       (rightColumn.width - 2 * padding)
-                                                       / form.levelCellSize))
+                readonly property int columns: Math.max(1, Math.floor((rightColumn.width - 2 * padding) / form.levelCellSize))
                 readonly property int rows: Math.ceil(levelsGrid.count / columns)
                 readonly property int neededHeight: rows * form.levelCellSize + 2 * padding
 

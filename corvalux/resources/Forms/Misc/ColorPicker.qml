@@ -11,8 +11,7 @@ Item {
     property color rgb: "#000000"
 
     // The strip's colours, top to bottom; its hue is read back from them.
-    readonly property var hueStops: ["#FF0000", "#FFFF00", "#00FF00", "#00FFFF",
-                                     "#0000FF", "#FF00FF", "#FF0000"]
+    readonly property var hueStops: ["#FF0000", "#FFFF00", "#00FF00", "#00FFFF", "#0000FF", "#FF00FF", "#FF0000"]
 
     width: 256
     height: 256
@@ -68,7 +67,10 @@ Item {
                 anchors.fill: parent
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: "#ffffff" }
+                    GradientStop {
+                        position: 0
+                        color: "#ffffff"
+                    }
                     GradientStop {
                         position: 1
                         color: Qt.rgba(picker.main_red, picker.main_green, picker.main_blue, 1)
@@ -79,8 +81,14 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 1; color: "#000000" }
+                    GradientStop {
+                        position: 0
+                        color: "transparent"
+                    }
+                    GradientStop {
+                        position: 1
+                        color: "#000000"
+                    }
                 }
             }
 
@@ -126,13 +134,34 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "#FF0000" }
-                    GradientStop { position: 1 / 6; color: "#FFFF00" }
-                    GradientStop { position: 2 / 6; color: "#00FF00" }
-                    GradientStop { position: 3 / 6; color: "#00FFFF" }
-                    GradientStop { position: 4 / 6; color: "#0000FF" }
-                    GradientStop { position: 5 / 6; color: "#FF00FF" }
-                    GradientStop { position: 1; color: "#FF0000" }
+                    GradientStop {
+                        position: 0
+                        color: "#FF0000"
+                    }
+                    GradientStop {
+                        position: 1 / 6
+                        color: "#FFFF00"
+                    }
+                    GradientStop {
+                        position: 2 / 6
+                        color: "#00FF00"
+                    }
+                    GradientStop {
+                        position: 3 / 6
+                        color: "#00FFFF"
+                    }
+                    GradientStop {
+                        position: 4 / 6
+                        color: "#0000FF"
+                    }
+                    GradientStop {
+                        position: 5 / 6
+                        color: "#FF00FF"
+                    }
+                    GradientStop {
+                        position: 1
+                        color: "#FF0000"
+                    }
                 }
             }
 

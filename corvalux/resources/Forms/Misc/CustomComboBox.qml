@@ -10,8 +10,7 @@ ComboBox {
     property bool sizeToContents: true
     property int modelWidth: 0
 
-    Layout.preferredWidth: sizeToContents ? modelWidth + 2 * leftPadding + 2 * rightPadding
-                                          : implicitWidth
+    Layout.preferredWidth: sizeToContents ? modelWidth + 2 * leftPadding + 2 * rightPadding : implicitWidth
 
     // The text of entry `index` of a list model, as the popup shows it.
     function entryText(index) {
@@ -54,9 +53,7 @@ ComboBox {
         id: entry
 
         width: box.width
-        text: box.textRole !== ""
-              ? (Array.isArray(box.model) ? modelData[box.textRole] : model[box.textRole])
-              : modelData
+        text: box.textRole !== "" ? (Array.isArray(box.model) ? modelData[box.textRole] : model[box.textRole]) : modelData
         visible: text !== ""
         height: visible ? implicitHeight : 0
         highlighted: box.highlightedIndex === index

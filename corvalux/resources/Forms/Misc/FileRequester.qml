@@ -57,8 +57,7 @@ Dialog {
     function entryMadeCurrent() {
         const entry = currentEntry();
         fileName = entry ? additionalPath + entry.name : "";
-        fileNames = allowMultiSelection && entry && !entry.isDir ? [additionalPath + entry.name]
-                                                                   : [];
+        fileNames = allowMultiSelection && entry && !entry.isDir ? [additionalPath + entry.name] : [];
         updateOkFromName();
     }
 
@@ -151,9 +150,7 @@ Dialog {
                 // What the user types is one file name, possibly after the
                 // folder part that the requester itself wrote.
                 validator: RegularExpressionValidator {
-                    regularExpression: new RegExp(
-                        "^(?:" + requester.additionalPath.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")
-                        + ")?[^" + requester.forbiddenCharacters + "]+$")
+                    regularExpression: new RegExp("^(?:" + requester.additionalPath.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") + ")?[^" + requester.forbiddenCharacters + "]+$")
                 }
                 onTextChanged: requester.updateOkFromName()
             }
@@ -182,7 +179,8 @@ Dialog {
                 clip: true
                 model: requester.entries
                 keyNavigationEnabled: true
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                }
 
                 onMenu: index => requester.openMenu(index)
                 onCurrentIndexChanged: requester.entryMadeCurrent()
@@ -204,8 +202,7 @@ Dialog {
                     contentItem: RowLayout {
                         CheckBox {
                             visible: requester.allowMultiSelection && !modelData.isDir
-                            checked: requester.fileNames.indexOf(requester.additionalPath
-                                                                 + modelData.name) >= 0
+                            checked: requester.fileNames.indexOf(requester.additionalPath + modelData.name) >= 0
                             onClicked: requester.toggleFile(index)
                         }
 
@@ -313,8 +310,7 @@ Dialog {
 
         parent: requester.contentItem
         title: folder ? qsTr("Rename folder") : qsTr("Rename file")
-        text: folder ? qsTr("Please enter the new folder name")
-                     : qsTr("Please enter the new file name")
+        text: folder ? qsTr("Please enter the new folder name") : qsTr("Please enter the new file name")
         textField.validator: nameValidator
         onAboutToShow: oldName = requester.fileName
         onOpened: {

@@ -31,9 +31,7 @@ Dialog {
         ignoreUnknownSignals: true
 
         function onClicked(button) {
-            const codes = [Dialog.Ok, Dialog.Yes, Dialog.No, Dialog.Cancel, Dialog.Save,
-                           Dialog.Discard, Dialog.Close, Dialog.Abort, Dialog.Retry,
-                           Dialog.Ignore, Dialog.Apply, Dialog.Reset];
+            const codes = [Dialog.Ok, Dialog.Yes, Dialog.No, Dialog.Cancel, Dialog.Save, Dialog.Discard, Dialog.Close, Dialog.Abort, Dialog.Retry, Dialog.Ignore, Dialog.Apply, Dialog.Reset];
             const code = codes.find(candidate => requester.standardButton(candidate) === button);
             requester.clickedButton = code === undefined ? Dialog.NoButton : code;
         }

@@ -8,7 +8,7 @@ Item {
     property int pan: 0
     property int tilt: 0
 
-    signal panTiltChanged()
+    signal panTiltChanged
 
     width: 256
     height: 256
@@ -52,7 +52,6 @@ Item {
         acceptedButtons: Qt.LeftButton
 
         onPressed: mouse => pad.pick(mouse.x, mouse.y)
-        onPositionChanged: mouse => pad.pick(Math.min(Math.max(mouse.x, 0), pad.width),
-                                             Math.min(Math.max(mouse.y, 0), pad.height))
+        onPositionChanged: mouse => pad.pick(Math.min(Math.max(mouse.x, 0), pad.width), Math.min(Math.max(mouse.y, 0), pad.height))
     }
 }

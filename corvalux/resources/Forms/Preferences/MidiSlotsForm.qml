@@ -79,15 +79,13 @@ Item {
                     spacing: 0
 
                     Repeater {
-                        model: [["#", 30], [qsTr("Status"), 50], [qsTr("Device name"), -1],
-                            [qsTr("Device type"), 200]]
+                        model: [["#", 30], [qsTr("Status"), 50], [qsTr("Device name"), -1], [qsTr("Device type"), 200]]
 
                         Label {
                             Layout.preferredWidth: modelData[1] > 0 ? modelData[1] : -1
                             Layout.fillWidth: modelData[1] < 0
                             Layout.bottomMargin: 4
-                            horizontalAlignment: modelData[1] === 50 || modelData[1] === 30
-                                                 ? Text.AlignHCenter : Text.AlignLeft
+                            horizontalAlignment: modelData[1] === 50 || modelData[1] === 30 ? Text.AlignHCenter : Text.AlignLeft
                             leftPadding: index >= 2 ? 12 : 0
                             text: modelData[0]
                             font.bold: true

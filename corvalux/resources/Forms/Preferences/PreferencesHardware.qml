@@ -10,7 +10,7 @@ PreferencesHardwareForm {
     property alias messageReset: messageReset
 
     // The addresses or the port changed.
-    signal modified()
+    signal modified
 
     function addressFields() {
         return [interfaceIp1, interfaceIp2, interfaceIp3];

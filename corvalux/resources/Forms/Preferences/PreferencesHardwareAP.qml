@@ -20,22 +20,15 @@ PreferencesHardwareAPForm {
         password.text = Messages.field(fields, 3);
         channel.currentIndex = Messages.entryIndex(Messages.field(fields, 4), -1, channel.count);
         power.checked = Messages.field(fields, 5) === "1";
-        ieeeStandard.currentIndex = Messages.entryIndex(Messages.field(fields, 6), 0,
-                                                        ieeeStandard.count);
+        ieeeStandard.currentIndex = Messages.entryIndex(Messages.field(fields, 6), 0, ieeeStandard.count);
         port.text = Messages.field(fields, 7);
-        buttonsStateAtBoot.currentIndex = Messages.entryIndex(Messages.field(fields, 9), 0,
-                                                              buttonsStateAtBoot.count);
+        buttonsStateAtBoot.currentIndex = Messages.entryIndex(Messages.field(fields, 9), 0, buttonsStateAtBoot.count);
         lowResolution.checked = Messages.field(fields, 11) === "1";
     }
 
     // The set message with the given guest password (empty by default).
     function sendInterfaceData(gestPasswd) {
-        const text = Messages.compose(["18", "0", ssid.text, password.text,
-                                       channel.currentIndex + 1, power.checked ? "1" : "0",
-                                       ieeeStandard.currentIndex, port.text, "0",
-                                       gestPasswd === undefined ? "" : gestPasswd,
-                                       buttonsStateAtBoot.currentIndex, "0",
-                                       lowResolution.checked ? "1" : "0"]);
+        const text = Messages.compose(["18", "0", ssid.text, password.text, channel.currentIndex + 1, power.checked ? "1" : "0", ieeeStandard.currentIndex, port.text, "0", gestPasswd === undefined ? "" : gestPasswd, buttonsStateAtBoot.currentIndex, "0", lowResolution.checked ? "1" : "0"]);
         if (appFormHandler.sendInterfaceData(ip, parseInt(communicationPort, 10), text)) {
             messageSent.open();
         } else {

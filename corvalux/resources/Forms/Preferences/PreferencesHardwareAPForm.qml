@@ -64,7 +64,9 @@ Item {
             CustomComboBox {
                 id: channel
 
-                model: Array.from({ "length": 13 }, (value, index) => String(index + 1))
+                model: Array.from({
+                        "length": 13
+                    }, (value, index) => String(index + 1))
             }
 
             Label {

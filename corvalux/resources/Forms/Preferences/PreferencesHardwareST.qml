@@ -27,8 +27,7 @@ PreferencesHardwareSTForm {
         subnet.text = Messages.field(fields, 5);
         gateway.text = Messages.field(fields, 6);
         port.text = Messages.field(fields, 7);
-        buttonsStateAtBoot.currentIndex = Messages.entryIndex(Messages.field(fields, 9), 0,
-                                                              buttonsStateAtBoot.count);
+        buttonsStateAtBoot.currentIndex = Messages.entryIndex(Messages.field(fields, 9), 0, buttonsStateAtBoot.count);
         lowResolution.checked = Messages.field(fields, 14) === "1";
     }
 
@@ -42,11 +41,11 @@ PreferencesHardwareSTForm {
             if (!/^\s*-?[0-9]+(\.[0-9]+)?\s*$/.test(signal) || Number(signal) < -90)
                 continue;
             networks.push({
-                "ssid": fields[i],
-                "secured": fields[i + 1] !== "0",
-                "signal": signal,
-                "active": fields[i] === ssid.text
-            });
+                    "ssid": fields[i],
+                    "secured": fields[i + 1] !== "0",
+                    "signal": signal,
+                    "active": fields[i] === ssid.text
+                });
         }
         preferencesHardwareWI.setNetworks(networks);
     }
@@ -60,12 +59,7 @@ PreferencesHardwareSTForm {
     // The set message with the given guest and Wi-Fi passwords (empty by
     // default).
     function sendInterfaceData(gestPasswd, wifiPasswd) {
-        const text = Messages.compose(["18", "1", ssid.text, dhcp.checked ? "1" : "0",
-                                       staticIp.text, subnet.text, gateway.text, port.text, "0",
-                                       gestPasswd === undefined ? "" : gestPasswd,
-                                       wifiPasswd === undefined ? "" : wifiPasswd,
-                                       buttonsStateAtBoot.currentIndex, "0", "", "", "",
-                                       lowResolution.checked ? "1" : "0"]);
+        const text = Messages.compose(["18", "1", ssid.text, dhcp.checked ? "1" : "0", staticIp.text, subnet.text, gateway.text, port.text, "0", gestPasswd === undefined ? "" : gestPasswd, wifiPasswd === undefined ? "" : wifiPasswd, buttonsStateAtBoot.currentIndex, "0", "", "", "", lowResolution.checked ? "1" : "0"]);
         if (appFormHandler.sendInterfaceData(ip, parseInt(communicationPort, 10), text)) {
             messageSent.open();
         } else {

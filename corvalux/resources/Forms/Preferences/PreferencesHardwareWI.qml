@@ -5,7 +5,7 @@ import QtQuick.Controls
 PreferencesHardwareWIForm {
     id: preferencesHardwareWI
 
-    signal refreshRequested()
+    signal refreshRequested
     signal networkChosen(string ssid, bool secured)
 
     // The rows of a networks reply (`WifiNetworkEntry`); the wait ends.

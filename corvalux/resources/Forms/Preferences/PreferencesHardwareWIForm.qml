@@ -69,8 +69,7 @@ Dialog {
                 readonly property int rowHeight: 48
 
                 Layout.preferredWidth: 350
-                Layout.preferredHeight: networks.count > 0
-                                        ? rowHeight * networks.count + 2 * padding : 0
+                Layout.preferredHeight: networks.count > 0 ? rowHeight * networks.count + 2 * padding : 0
 
                 BusyIndicator {
                     id: waitingNetworkList

@@ -20,10 +20,7 @@ PreferencesMainForm {
         }
         if (hardware_modif) {
             hardware_modif = false;
-            appFormHandler.setInterfacesSettings([preferencesHardware.interfaceIp1.text,
-                                                  preferencesHardware.interfaceIp2.text,
-                                                  preferencesHardware.interfaceIp3.text],
-                                                 preferencesHardware.port.text);
+            appFormHandler.setInterfacesSettings([preferencesHardware.interfaceIp1.text, preferencesHardware.interfaceIp2.text, preferencesHardware.interfaceIp3.text], preferencesHardware.port.text);
             messageReload.open();
         }
     }

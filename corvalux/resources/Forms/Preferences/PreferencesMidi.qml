@@ -6,7 +6,7 @@ import "MidiSlots.js" as MidiSlots
 PreferencesMidiForm {
     id: preferencesMidi
 
-    signal modified()
+    signal modified
 
     function reload(initial) {
         MidiSlots.fill(preferencesMidi, appFormHandler.getMidiInDevicesList(), initial);

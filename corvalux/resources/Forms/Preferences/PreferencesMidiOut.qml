@@ -6,7 +6,7 @@ import "MidiSlots.js" as MidiSlots
 PreferencesMidiOutForm {
     id: preferencesMidiOut
 
-    signal modified()
+    signal modified
 
     function reload(initial) {
         MidiSlots.fill(preferencesMidiOut, appFormHandler.getMidiOutDevicesList(), initial);

@@ -7,8 +7,7 @@ import "qrc:/Forms/Misc"
 Item {
     id: form
 
-    readonly property bool showVirtualKeyboardRow: ["android", "ios", "windows"].indexOf(
-                                                       Qt.platform.os) < 0
+    readonly property bool showVirtualKeyboardRow: ["android", "ios", "windows"].indexOf(Qt.platform.os) < 0
     readonly property bool iOS: Qt.platform.os === "ios"
 
     property alias language: language
@@ -170,7 +169,9 @@ Item {
                         id: midiClockDevice
 
                         enabled: midiClockEnable.checked
-                        model: Array.from({ "length": 10 }, (value, index) => String(index + 1))
+                        model: Array.from({
+                                "length": 10
+                            }, (value, index) => String(index + 1))
                     }
                     Label {
                         enabled: midiClockEnable.checked
@@ -180,7 +181,9 @@ Item {
                         id: midiClockDivisor
 
                         enabled: midiClockEnable.checked
-                        model: Array.from({ "length": 100 }, (value, index) => String(index + 1))
+                        model: Array.from({
+                                "length": 100
+                            }, (value, index) => String(index + 1))
                     }
                 }
             }

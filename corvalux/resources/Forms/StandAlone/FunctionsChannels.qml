@@ -40,21 +40,18 @@ FunctionsChannelsForm {
         channelsList.model = [];
         const id = fixtureId();
         if (id !== "")
-            channelsList.model = standAloneFormHandler.getFunctionChannelsList(interf, func,
-                                                                               itemIndex, id);
+            channelsList.model = standAloneFormHandler.getFunctionChannelsList(interf, func, itemIndex, id);
     }
 
     // Whether the store holds channels of the fixture for this function.
     function storedInUse(id) {
-        return standAloneFormHandler.getFunctionFixturesList(interf, func, itemIndex).some(
-            fixture => fixture.checked && fixture.id === id);
+        return standAloneFormHandler.getFunctionFixturesList(interf, func, itemIndex).some(fixture => fixture.checked && fixture.id === id);
     }
 
     // A follow spot follows one fixture only. The store is asked, not the
     // rows: a fixture scrolled out of view counts as well.
     function otherFixtureInUse(id) {
-        return standAloneFormHandler.getFunctionFixturesList(interf, func, itemIndex).some(
-            fixture => fixture.checked && fixture.id !== id);
+        return standAloneFormHandler.getFunctionFixturesList(interf, func, itemIndex).some(fixture => fixture.checked && fixture.id !== id);
     }
 
     function toggleChannel(row, checked, box) {
@@ -69,8 +66,7 @@ FunctionsChannelsForm {
             messageOneFixture.open();
             return;
         }
-        standAloneFormHandler.setFunctionFixtureChannel(interf, func, itemIndex, id,
-                                                        channels[row].name, checked);
+        standAloneFormHandler.setFunctionFixtureChannel(interf, func, itemIndex, id, channels[row].name, checked);
         setUsed(id, storedInUse(id));
     }
 

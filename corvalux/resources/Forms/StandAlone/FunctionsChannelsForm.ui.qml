@@ -58,7 +58,8 @@ Dialog {
                 clip: true
                 keyNavigationEnabled: true
                 highlightMoveDuration: 0
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                }
 
                 delegate: CustomItemDelegate {
                     width: ListView.view.width
@@ -72,8 +73,7 @@ Dialog {
                             Layout.preferredHeight: 16
                             sourceSize.width: 16
                             sourceSize.height: 16
-                            source: form.usedFixtures[modelData.id] === true
-                                    ? "qrc:/GFX/Icons/green_light" : ""
+                            source: form.usedFixtures[modelData.id] === true ? "qrc:/GFX/Icons/green_light" : ""
                         }
                         Label {
                             Layout.fillWidth: true
@@ -97,7 +97,8 @@ Dialog {
 
                 anchors.fill: parent
                 clip: true
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                }
 
                 delegate: ItemDelegate {
                     width: ListView.view.width

@@ -13,27 +13,66 @@ StandAloneMainForm {
     readonly property string name: "StandAlone"
 
     // The rows of the functions page: text, function word and index.
-    readonly property var functionRows: [
-        { "text": QT_TR_NOOP("Master dimmer 1"), "func": "dimmer", "index": 0 },
-        { "text": QT_TR_NOOP("Master dimmer 2"), "func": "dimmer", "index": 1 },
-        { "text": QT_TR_NOOP("Master dimmer 3"), "func": "dimmer", "index": 2 },
-        { "text": QT_TR_NOOP("Master dimmer 4"), "func": "dimmer", "index": 3 },
-        { "text": QT_TR_NOOP("Speed fader zone 1"), "func": "speed", "index": 0 },
-        { "text": QT_TR_NOOP("Speed fader zone 2"), "func": "speed", "index": 1 },
-        { "text": QT_TR_NOOP("Speed fader zone 3"), "func": "speed", "index": 2 },
-        { "text": QT_TR_NOOP("Speed fader zone 4"), "func": "speed", "index": 3 },
-        { "text": QT_TR_NOOP("Color wheel 1"), "func": "color", "index": 0 },
-        { "text": QT_TR_NOOP("Color wheel 2"), "func": "color", "index": 1 },
-        { "text": QT_TR_NOOP("Color wheel 3"), "func": "color", "index": 2 },
-        { "text": QT_TR_NOOP("Color wheel 4"), "func": "color", "index": 3 },
-        { "text": QT_TR_NOOP("Follow spot 1"), "func": "spot", "index": 0 },
-        { "text": QT_TR_NOOP("Follow spot 2"), "func": "spot", "index": 1 }
-    ]
+    readonly property var functionRows: [{
+            "text": QT_TR_NOOP("Master dimmer 1"),
+            "func": "dimmer",
+            "index": 0
+        }, {
+            "text": QT_TR_NOOP("Master dimmer 2"),
+            "func": "dimmer",
+            "index": 1
+        }, {
+            "text": QT_TR_NOOP("Master dimmer 3"),
+            "func": "dimmer",
+            "index": 2
+        }, {
+            "text": QT_TR_NOOP("Master dimmer 4"),
+            "func": "dimmer",
+            "index": 3
+        }, {
+            "text": QT_TR_NOOP("Speed fader zone 1"),
+            "func": "speed",
+            "index": 0
+        }, {
+            "text": QT_TR_NOOP("Speed fader zone 2"),
+            "func": "speed",
+            "index": 1
+        }, {
+            "text": QT_TR_NOOP("Speed fader zone 3"),
+            "func": "speed",
+            "index": 2
+        }, {
+            "text": QT_TR_NOOP("Speed fader zone 4"),
+            "func": "speed",
+            "index": 3
+        }, {
+            "text": QT_TR_NOOP("Color wheel 1"),
+            "func": "color",
+            "index": 0
+        }, {
+            "text": QT_TR_NOOP("Color wheel 2"),
+            "func": "color",
+            "index": 1
+        }, {
+            "text": QT_TR_NOOP("Color wheel 3"),
+            "func": "color",
+            "index": 2
+        }, {
+            "text": QT_TR_NOOP("Color wheel 4"),
+            "func": "color",
+            "index": 3
+        }, {
+            "text": QT_TR_NOOP("Follow spot 1"),
+            "func": "spot",
+            "index": 0
+        }, {
+            "text": QT_TR_NOOP("Follow spot 2"),
+            "func": "spot",
+            "index": 1
+        }]
 
     readonly property var interfaces: standAloneFormHandler.getInterfacesList()
-    readonly property var currentInterface: interfacesList.currentIndex >= 0
-                                            && interfacesList.currentIndex < interfaces.length
-                                            ? interfaces[interfacesList.currentIndex] : null
+    readonly property var currentInterface: interfacesList.currentIndex >= 0 && interfacesList.currentIndex < interfaces.length ? interfaces[interfacesList.currentIndex] : null
     // Set while an upload or erase runs: the driver handles events while it
     // waits, and a second press must not reach the handler.
     property bool busy: false
@@ -81,18 +120,17 @@ StandAloneMainForm {
         const interf = interfacesList.currentIndex;
         functionsList.model = [];
         functionsList.model = functionRows.map(row => ({
-            "text": qsTr(row.text),
-            "func": row.func,
-            "index": row.index,
-            "enabled": standAloneFormHandler.getFunctionEnabled(interf, row.func, row.index),
-            "name": standAloneFormHandler.getFunctionName(interf, row.func, row.index)
-        }));
+                        "text": qsTr(row.text),
+                        "func": row.func,
+                        "index": row.index,
+                        "enabled": standAloneFormHandler.getFunctionEnabled(interf, row.func, row.index),
+                        "name": standAloneFormHandler.getFunctionName(interf, row.func, row.index)
+                    }));
     }
 
     function interfaceChosen() {
         // A plain array: the zone box measures its entries from it.
-        standAloneScenes.zonesList.model = Array.from(standAloneFormHandler.getZonesList(
-                                                          interfacesList.currentIndex));
+        standAloneScenes.zonesList.model = Array.from(standAloneFormHandler.getZonesList(interfacesList.currentIndex));
         fillButtonsList();
         fillFunctionsList();
         if (!functionsTab.enabled)
@@ -111,10 +149,10 @@ StandAloneMainForm {
         const entry = functionRows[row];
         dialogFormLoader.source = "";
         dialogFormLoader.setSource("qrc:/Forms/StandAlone/FunctionsChannels.qml", {
-            "interf": interfacesList.currentIndex,
-            "func": entry.func,
-            "itemIndex": entry.index
-        });
+                "interf": interfacesList.currentIndex,
+                "func": entry.func,
+                "itemIndex": entry.index
+            });
         if (dialogFormLoader.item) {
             dialogFormLoader.item.parent = dialogFormLoader.parent;
             dialogFormLoader.item.open();
@@ -173,18 +211,15 @@ StandAloneMainForm {
 
     onFunctionToggled: (row, checked) => {
         const entry = functionRows[row];
-        standAloneFormHandler.setFunctionEnabled(interfacesList.currentIndex, entry.func,
-                                                 entry.index, checked);
+        standAloneFormHandler.setFunctionEnabled(interfacesList.currentIndex, entry.func, entry.index, checked);
     }
     onFunctionNameEdited: (row, text) => {
         const entry = functionRows[row];
-        standAloneFormHandler.setFunctionName(interfacesList.currentIndex, entry.func,
-                                              entry.index, text);
+        standAloneFormHandler.setFunctionName(interfacesList.currentIndex, entry.func, entry.index, text);
     }
     onFunctionEditClicked: row => editFunction(row)
 
-    interfaceIcon.source: currentInterface
-                          ? "qrc:/GFX/StandAlone/" + currentInterface.iconPath + ".png" : ""
+    interfaceIcon.source: currentInterface ? "qrc:/GFX/StandAlone/" + currentInterface.iconPath + ".png" : ""
     interfacesList.model: interfaces
     interfacesList.onCurrentIndexChanged: interfaceChosen()
     uploadButton.enabled: interfaces.length > 0 && !busy

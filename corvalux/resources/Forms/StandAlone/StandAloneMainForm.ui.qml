@@ -27,8 +27,7 @@ Item {
     property alias functionsList: functionsList
 
     // The colour of each zone; any other zone is black.
-    readonly property var zoneColors: ["black", "#ff6b00", "#00a7fd", "#9d00ff", "#007300",
-                                       "#800345", "#38157e", "#0a3f54", "#5d4b14"]
+    readonly property var zoneColors: ["black", "#ff6b00", "#00a7fd", "#9d00ff", "#007300", "#800345", "#38157e", "#0a3f54", "#5d4b14"]
 
     signal functionToggled(int row, bool checked)
     signal functionNameEdited(int row, string name)
@@ -172,7 +171,8 @@ Item {
                             clip: true
                             keyNavigationEnabled: true
                             highlightMoveDuration: 0
-                            ScrollBar.vertical: ScrollBar {}
+                            ScrollBar.vertical: ScrollBar {
+                            }
 
                             delegate: CustomItemDelegate {
                                 width: ListView.view.width
@@ -197,8 +197,7 @@ Item {
                                         objectName: "zoneColor"
                                         Layout.preferredWidth: 32
                                         Layout.preferredHeight: 32
-                                        color: model.zone >= 1 && model.zone <= 8
-                                               ? form.zoneColors[model.zone] : "black"
+                                        color: model.zone >= 1 && model.zone <= 8 ? form.zoneColors[model.zone] : "black"
                                     }
                                     Label {
                                         objectName: "zoneNumber"
@@ -258,7 +257,8 @@ Item {
                     anchors.bottom: parent.bottom
                     anchors.topMargin: 10
                     clip: true
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ScrollBar {
+                    }
 
                     delegate: ItemDelegate {
                         width: ListView.view.width

@@ -42,8 +42,7 @@ ScenesSettingsForm {
         timeLineFormHandler.setSceneSpeedMode(item, channel.speedMode.currentIndex);
         if (channel.speedMode.currentIndex !== 0) {
             const index = channel.speedStep.currentIndex;
-            timeLineFormHandler.setSceneSpeedStep(item, index >= 0 && index < stepValues.length
-                                                  ? stepValues[index] : 1);
+            timeLineFormHandler.setSceneSpeedStep(item, index >= 0 && index < stepValues.length ? stepValues[index] : 1);
         }
         timeLineFormHandler.setSceneSpeedTrigger(item, channel.speedTrigger.currentIndex);
         timeLineMain.timeLine.drawTracks();

@@ -10,8 +10,8 @@ TimeLineForm {
     signal click(int time, int trackIndex)
     signal filesDropped(var drop)
     signal itemClicked(string item, int type)
-    signal itemMoved()
-    signal markerMoved()
+    signal itemMoved
+    signal markerMoved
 
     function updateScale() {
         timeLineScale.update();

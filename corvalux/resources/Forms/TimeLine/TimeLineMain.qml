@@ -112,9 +112,9 @@ TimeLineMainForm {
     // The chosen project loads behind the busy indicator.
     function projectOpen(fileName) {
         runBusy(() => {
-            project_load(fileName);
-            busyIndicatorPopup.close();
-        });
+                project_load(fileName);
+                busyIndicatorPopup.close();
+            });
     }
 
     function saveProjectAs() {
@@ -186,17 +186,17 @@ TimeLineMainForm {
         for (const url of urls)
             list.push(url.toString());
         runBusy(() => {
-            let failed = false;
-            for (const url of list) {
-                if (timeLineFormHandler.addMediaFileFromDragDrop(url, x, y))
-                    changed();
-                else
-                    failed = true;
-            }
-            busyIndicatorPopup.close();
-            if (failed)
-                addError.open();
-        });
+                let failed = false;
+                for (const url of list) {
+                    if (timeLineFormHandler.addMediaFileFromDragDrop(url, x, y))
+                        changed();
+                    else
+                        failed = true;
+                }
+                busyIndicatorPopup.close();
+                if (failed)
+                    addError.open();
+            });
     }
 
     function trackClicked(time, trackIndex) {
@@ -218,13 +218,13 @@ TimeLineMainForm {
         const time = menuTime;
         const track = menuTrack;
         runBusy(() => {
-            const added = timeLineFormHandler.addMediaFile(url, time, track);
-            busyIndicatorPopup.close();
-            if (added)
-                changed();
-            else
-                addError.open();
-        });
+                const added = timeLineFormHandler.addMediaFile(url, time, track);
+                busyIndicatorPopup.close();
+                if (added)
+                    changed();
+                else
+                    addError.open();
+            });
     }
 
     function addGeneratorScene(fileName) {
@@ -294,9 +294,9 @@ TimeLineMainForm {
         if (!itemExists(menuItem))
             return;
         mainWindow.openDialog("qrc:/Forms/TimeLine/ScenesSettings.qml", {
-            "sceneData": timeLineFormHandler.getSceneData(menuItem),
-            "saveProject": saveButton
-        });
+                "sceneData": timeLineFormHandler.getSceneData(menuItem),
+                "saveProject": saveButton
+            });
     }
 
     // Connections end with the screen: the handler outlives it.
@@ -340,11 +340,9 @@ TimeLineMainForm {
     timeLine.timeLineLight.onHeightChanged: timeLineFormHandler.updateVScrollBar(timeLine.timeLineLight.height)
     timeLine.wheelArea.onWheel: wheel => timeLineMain.wheel(wheel.angleDelta.y, wheel.modifiers & Qt.ControlModifier)
 
-    timeLine.hScrollBar.size: timeLineFormHandler.scrollBarMaxValue > 0
-                              ? timeLineFormHandler.scrollBarPageLength / timeLineFormHandler.scrollBarMaxValue : 1
+    timeLine.hScrollBar.size: timeLineFormHandler.scrollBarMaxValue > 0 ? timeLineFormHandler.scrollBarPageLength / timeLineFormHandler.scrollBarMaxValue : 1
     // The bars follow the handler's view, which also moves while playing.
-    timeLine.hScrollBar.position: timeLineFormHandler.scrollBarMaxValue > 0
-                                  ? timeLineFormHandler.scrollBarState / timeLineFormHandler.scrollBarMaxValue : 0
+    timeLine.hScrollBar.position: timeLineFormHandler.scrollBarMaxValue > 0 ? timeLineFormHandler.scrollBarState / timeLineFormHandler.scrollBarMaxValue : 0
     timeLine.hScrollBar.onPositionChanged: {
         const max = timeLineFormHandler.scrollBarMaxValue;
         const state = Math.round(timeLine.hScrollBar.position * max);
@@ -355,10 +353,8 @@ TimeLineMainForm {
         timeLine.updateScale();
         timeLine.drawTracks();
     }
-    timeLine.vScrollBar.size: timeLineFormHandler.vScrollBarMaxValue > 0
-                              ? timeLineFormHandler.vScrollBarPageLength / timeLineFormHandler.vScrollBarMaxValue : 1
-    timeLine.vScrollBar.position: timeLineFormHandler.vScrollBarMaxValue > 0
-                                  ? timeLineFormHandler.vScrollBarState / timeLineFormHandler.vScrollBarMaxValue : 0
+    timeLine.vScrollBar.size: timeLineFormHandler.vScrollBarMaxValue > 0 ? timeLineFormHandler.vScrollBarPageLength / timeLineFormHandler.vScrollBarMaxValue : 1
+    timeLine.vScrollBar.position: timeLineFormHandler.vScrollBarMaxValue > 0 ? timeLineFormHandler.vScrollBarState / timeLineFormHandler.vScrollBarMaxValue : 0
     timeLine.vScrollBar.onPositionChanged: {
         const max = timeLineFormHandler.vScrollBarMaxValue;
         const state = Math.round(timeLine.vScrollBar.position * max);
@@ -547,7 +543,10 @@ TimeLineMainForm {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 50
                 horizontalAlignment: TextInput.AlignHCenter
-                validator: IntValidator { bottom: 1; top: 20 }
+                validator: IntValidator {
+                    bottom: 1
+                    top: 20
+                }
                 onEditingFinished: {
                     timeLineFormHandler.setNbLightTracks(parseInt(text));
                     focus = false;
