@@ -16,13 +16,10 @@
 
 #include "HeadsStage.h"
 
-#include "RenderTypes.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QNetworkProxy>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QTemporaryDir>
@@ -177,24 +174,11 @@ BENCHMARK(BM_MovingHeads)
 
 int main(int argc, char **argv)
 {
-    // A home of its own: the controller's show, the settings and the
-    // visualiser's scene files are made for the run and go with it.
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!prepareHeadsStageProcess(home))
         return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("PULSE_SERVER", (home.path() + "/no-sound-server").toUtf8());
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     QApplication application(argc, argv);
-    QCoreApplication::setApplicationName("Corvalux");
-    QCoreApplication::setOrganizationName("ORVANE");
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    // The installation data are found from the program folder, as the
-    // programs find them.
-    QDir::setCurrent(QCoreApplication::applicationDirPath() + "/../bin");
-    stagescope::registerRenderTypes();
+    setUpHeadsStageApplication();
     const QString saveOption = QStringLiteral("--save-frames=");
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);

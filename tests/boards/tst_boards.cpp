@@ -13,32 +13,13 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "LogRecorder.h"
 #include "TestConfig.h"
 #include <memory>
 #include <set>
 #include <tuple>
 
 namespace {
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines.append(message);
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-bool logged(const QString &line)
-{
-    QMutexLocker locker(&logMutex);
-    return logLines.contains(line);
-}
-
 using TriggerRow = std::tuple<MidiKey, QString, int, int, int, int, int>;
 
 // A trigger table as a set: its order follows a hash.
@@ -150,7 +131,7 @@ void TestBoards::initTestCase()
 {
     QCoreApplication::setApplicationName("Corvalux");
     QCoreApplication::setOrganizationName("ORVANE");
-    previousHandler = qInstallMessageHandler(recordMessage);
+    LogRecorder::install();
     AppConfig config = testConfig(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, config);
     m_boards = std::make_unique<Boards>(m_app.get());
@@ -161,14 +142,13 @@ void TestBoards::cleanupTestCase()
 {
     m_boards.reset();
     m_app.reset();
-    qInstallMessageHandler(previousHandler);
+    LogRecorder::uninstall();
 }
 
 void TestBoards::init()
 {
     clearTables();
-    QMutexLocker locker(&logMutex);
-    logLines.clear();
+    LogRecorder::clear();
 }
 
 void TestBoards::clearTables()
@@ -1072,7 +1052,7 @@ void TestBoards::failuresChangeNothing()
     };
 
     QVERIFY(!m_boards->loadProject("absent", project));
-    QVERIFY(logged(
+    QVERIFY(LogRecorder::contains(
         "Boards::loadProject : Error while opening file " + m_boards->projectFilePath("absent")));
     unchanged();
 
@@ -1080,7 +1060,7 @@ void TestBoards::failuresChangeNothing()
     writeProjectFile("broken",
         R"(<Boards><Items><Item id="bpmButton"><MidiTrigger device="0"/></Item></Items><Pages><Page name="X">)");
     QVERIFY(!m_boards->loadProject("broken", project));
-    QVERIFY(logged("Boards::loadProject : Error in XML file"));
+    QVERIFY(LogRecorder::contains("Boards::loadProject : Error in XML file"));
     unchanged();
 
     // A good file stays as it was when a save cannot be done.
@@ -1099,7 +1079,7 @@ void TestBoards::failuresChangeNothing()
     const QString projects = m_boards->getPathProjects();
     QVERIFY(QDir(projects).removeRecursively());
     QVERIFY(!m_boards->saveProject("kept", project));
-    QVERIFY(logged("Boards::saveProject : Error while opening file"));
+    QVERIFY(LogRecorder::contains("Boards::saveProject : Error while opening file"));
     m_boards->init();
 }
 

@@ -18,31 +18,12 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "LogRecorder.h"
 #include "TestConfig.h"
 #include <atomic>
 #include <memory>
 
 namespace {
-// The debug lines of the program, from every thread.
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines << message;
-    }
-    previousHandler(type, context, message);
-}
-
-int logCount(const QString &line)
-{
-    QMutexLocker locker(&logMutex);
-    return int(logLines.count(line));
-}
-
 FixtureMode makeMode(const QString &channels)
 {
     return analysedMode(channels, "Wash");
@@ -124,12 +105,12 @@ void TestDmxTick::initTestCase()
     QCoreApplication::setApplicationName("Corvalux");
     QCoreApplication::setOrganizationName("ORVANE");
     QVERIFY(m_data.isValid());
-    previousHandler = qInstallMessageHandler(recordMessage);
+    LogRecorder::install();
 }
 
 void TestDmxTick::cleanupTestCase()
 {
-    qInstallMessageHandler(previousHandler);
+    LogRecorder::uninstall();
 }
 
 void TestDmxTick::universeCountFollowsThePatch()
@@ -139,13 +120,13 @@ void TestDmxTick::universeCountFollowsThePatch()
     QCOMPARE(int(app.nbUniverses()), 10);
     app.updateNbUniverses();
     QCOMPARE(int(app.nbUniverses()), 0);
-    QCOMPARE(logCount("nbUniverses = 0"), 1);
+    QCOMPARE(LogRecorder::count("nbUniverses = 0"), 1);
 
     FixtureMode *mode = app.fixtures()->cacheMode(makeMode("dimmer,pan,pan_fine"));
     app.fixtures()->addFixture(makeFixture(4, 511, mode, {}));
     app.updateNbUniverses();
     QCOMPARE(int(app.nbUniverses()), 5);
-    QCOMPARE(logCount("nbUniverses = 5"), 1);
+    QCOMPARE(LogRecorder::count("nbUniverses = 5"), 1);
 
     // With no universe counted the faders have no effect and the output
     // keeps what it held.
@@ -334,7 +315,7 @@ void TestDmxTick::overrunningWorkerIsNotStartedAgain()
     std::atomic<int> starts {0};
     std::atomic<bool> release {false};
     const QString line = "DMX 'Generator' thread not responding !";
-    const int linesBefore = logCount(line);
+    const int linesBefore = LogRecorder::count(line);
     {
         // Stops only when asked to, and then only once the test lets it.
         JobLayer stubborn("Generator", [&starts, &release] {
@@ -350,14 +331,14 @@ void TestDmxTick::overrunningWorkerIsNotStartedAgain()
         app.showBeamsFlags()[3] = true;
         app.lockDmxStream(false);
 
-        QTRY_COMPARE_WITH_TIMEOUT(logCount(line), linesBefore + 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(LogRecorder::count(line), linesBefore + 1, 15000);
         // The ticks go on while the worker still runs, without it.
         for (int i = 0; i < 5; ++i) {
             app.updateDmxOutput();
             QTRY_VERIFY_WITH_TIMEOUT(!app.dmxEngine()->dmxOutputDue(), 10000);
         }
         QCOMPARE(starts.load(), 1);
-        QCOMPARE(logCount(line), linesBefore + 1);
+        QCOMPARE(LogRecorder::count(line), linesBefore + 1);
 
         // Once it has ended, a later tick starts it again.
         release = true;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QMutex>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -17,40 +16,12 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "LogRecorder.h"
 #include "ProcessMemory.h"
 #include "TestConfig.h"
 #include <memory>
 
 namespace {
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines << message;
-    }
-    previousHandler(type, context, message);
-}
-
-int logCount(const QString &line)
-{
-    QMutexLocker locker(&logMutex);
-    return int(logLines.count(line));
-}
-
-bool logContains(const QString &part)
-{
-    QMutexLocker locker(&logMutex);
-    for (const QString &line : std::as_const(logLines)) {
-        if (line.contains(part))
-            return true;
-    }
-    return false;
-}
-
 void writeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -129,20 +100,17 @@ void TestExtApp::initTestCase()
     QCoreApplication::setApplicationName("Corvalux");
     QCoreApplication::setOrganizationName("ORVANE");
     QVERIFY(m_data.isValid());
-    previousHandler = qInstallMessageHandler(recordMessage);
+    LogRecorder::install();
 }
 
 void TestExtApp::cleanupTestCase()
 {
-    qInstallMessageHandler(previousHandler);
+    LogRecorder::uninstall();
 }
 
 void TestExtApp::init()
 {
-    {
-        QMutexLocker locker(&logMutex);
-        logLines.clear();
-    }
+    LogRecorder::clear();
     QSettings().remove(App::kExtAppPasswordKey);
 }
 
@@ -196,7 +164,7 @@ void TestExtApp::login()
     QCOMPARE(client.lines(answer.size()), answer);
     QCOMPARE(m_app->controlServers()->clients().begin().value(), name);
     if (!password.isEmpty())
-        QVERIFY(!logContains(password));
+        QVERIFY(!LogRecorder::anyContains(password));
 
     client.socket.disconnectFromHost();
     QTRY_COMPARE(m_app->controlServers()->clients().size(), 0);
@@ -217,8 +185,8 @@ void TestExtApp::beatsTapTheTempoOnlyWhenLoggedIn()
     QCOMPARE(client.lines(2), (QStringList {"HELLO", "BEAT_ON"}));
     QCOMPARE(taps.size(), 2);
     QCOMPARE(taps.first().first().toString(), QString("ext_app"));
-    QCOMPARE(logCount("App::extAppReadData : Unknown received message : BEAT\n"), 1);
-    QCOMPARE(logCount("App::extAppReadData : Unknown received message : beat"), 1);
+    QCOMPARE(LogRecorder::count("App::extAppReadData : Unknown received message : BEAT\n"), 1);
+    QCOMPARE(LogRecorder::count("App::extAppReadData : Unknown received message : beat"), 1);
 
     // A wrong password keeps the login; an empty name with the right one loses it.
     client.send("HELLO|Other|nope\r\n");
@@ -280,10 +248,10 @@ void TestExtApp::linesAreReassembledAndJunkIsSurvived()
     QVERIFY(before > 0);
     junk.send(QByteArray(70 * 1024, 'x'));
     junk.send(QByteArray(1024 * 1024, 'y'));
-    QTRY_COMPARE(logCount("App::extAppReadData : Line too long, discarded"), 1);
+    QTRY_COMPARE(LogRecorder::count("App::extAppReadData : Line too long, discarded"), 1);
     junk.send("tail of the long line\r\nHELLO|Junk|pw\r\n");
     QCOMPARE(junk.lines(2), (QStringList {"HELLO", "BEAT_ON"}));
-    QCOMPARE(logCount("App::extAppReadData : Line too long, discarded"), 1);
+    QCOMPARE(LogRecorder::count("App::extAppReadData : Line too long, discarded"), 1);
     QVERIFY2(residentKiB() - before < 4 * 1024,
         qPrintable(QString("grew by %1 KiB").arg(residentKiB() - before)));
 
@@ -405,13 +373,14 @@ void TestExtApp::emptyPatchAnswer()
     QCOMPARE(client.lines(4),
         (QStringList {"LIGHTSHOW|Empty", "UNIVERSES|0", "COLORS|<Colors/>", "END_LIGHTSHOW"}));
     // One line tells of the answer; its lines are told only on request.
-    QCOMPARE(logCount("App::extAppSendData : GET_LIGHTSHOW answer, 4 lines, 63 bytes"), 1);
-    QVERIFY(!logContains("END_LIGHTSHOW"));
+    QCOMPARE(
+        LogRecorder::count("App::extAppSendData : GET_LIGHTSHOW answer, 4 lines, 63 bytes"), 1);
+    QVERIFY(!LogRecorder::anyContains("END_LIGHTSHOW"));
     QLoggingCategory::setFilterRules("corvalux.extapp.lines.debug=true");
     client.send("GET_LIGHTSHOW\r\n");
     QCOMPARE(client.lines(4).size(), 4);
     QLoggingCategory::setFilterRules(QString());
-    QCOMPARE(logCount("App::extAppSendData : END_LIGHTSHOW [CRLF]"), 1);
+    QCOMPARE(LogRecorder::count("App::extAppSendData : END_LIGHTSHOW [CRLF]"), 1);
 }
 
 void TestExtApp::passwordIsStoredAsHash()

@@ -16,37 +16,11 @@
 
 #include <RtMidi.h>
 
+#include "LogRecorder.h"
 #include "TestConfig.h"
 #include <memory>
 
 namespace {
-// Every log line of the program, from any thread.
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines.append(message);
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-bool logged(const QString &line)
-{
-    QMutexLocker locker(&logMutex);
-    return logLines.contains(line);
-}
-
-void clearLog()
-{
-    QMutexLocker locker(&logMutex);
-    logLines.clear();
-}
-
 using Bytes = std::vector<unsigned char>;
 
 // A MIDI input port of the test: collects what arrives on it.
@@ -189,7 +163,7 @@ void TestMidi::initTestCase()
 {
     QCoreApplication::setApplicationName("Corvalux");
     QCoreApplication::setOrganizationName("ORVANE");
-    previousHandler = qInstallMessageHandler(recordMessage);
+    LogRecorder::install();
 
     // A server of our own name, so parallel runs never meet.
     const QString name = QString("corvalux-test-%1-%2")
@@ -224,12 +198,12 @@ void TestMidi::cleanupTestCase()
             m_jack.waitForFinished(5000);
         }
     }
-    qInstallMessageHandler(previousHandler);
+    LogRecorder::uninstall();
 }
 
 void TestMidi::init()
 {
-    clearLog();
+    LogRecorder::clear();
 }
 
 bool TestMidi::needJack()
@@ -294,7 +268,7 @@ void TestMidi::loopMemory()
     // As if the feedback note went out on any output just now.
     app->midi()->setLastOut(127 << 16 | 61 << 8 | 0x93, monotonicMs());
     app->midiInMessage(0, 3, 9, 61, 127);
-    QVERIFY(logged("*** Midi In/Out loop detected : midi message ignored ***"));
+    QVERIFY(LogRecorder::contains("*** Midi In/Out loop detected : midi message ignored ***"));
     QCOMPARE(int(echo.value), 0);
 
     // Another data2 is no echo.
@@ -321,8 +295,9 @@ void TestMidi::learningKeepsOneEntryPerKey()
         app->midiInMessage(1, 0, 11, 7, value); // a fader swept
     app->midiInMessage(1, 0, 9, 60, 100); // a key pressed
     app->midiInMessage(1, 0, 8, 60, 0); // and released
-    QVERIFY(logged("Midi-Learnt message - Device : 1 - Channel : 0 - Command : 11 Data 1 : 7"));
-    QVERIFY(!logged("MidiTrigger OK : 1 0 11 7 item"));
+    QVERIFY(LogRecorder::contains(
+        "Midi-Learnt message - Device : 1 - Channel : 0 - Command : 11 Data 1 : 7"));
+    QVERIFY(!LogRecorder::contains("MidiTrigger OK : 1 0 11 7 item"));
     app->appForm()->midiStopLearning();
     QVERIFY(!app->midiLearning());
     QCOMPARE(app->appForm()->midiNbLearntMessages(), 3);
@@ -342,7 +317,7 @@ void TestMidi::learningKeepsOneEntryPerKey()
 
     // The learnt messages stay until the next start; triggers fire again.
     app->midiInMessage(1, 0, 11, 7, 40);
-    QVERIFY(logged("MidiTrigger OK : 1 0 11 7 item"));
+    QVERIFY(LogRecorder::contains("MidiTrigger OK : 1 0 11 7 item"));
     QCOMPARE(app->appForm()->midiNbLearntMessages(), 3);
     app->appForm()->midiStartLearning();
     QCOMPARE(app->appForm()->midiNbLearntMessages(), 0);
@@ -366,12 +341,9 @@ void TestMidi::triggersFireInOrderOfAddition()
 
     app->midiInMessage(4, 5, 11, 6, 99);
     QStringList fired;
-    {
-        QMutexLocker locker(&logMutex);
-        for (const QString &line : std::as_const(logLines)) {
-            if (line.startsWith("MidiTrigger OK"))
-                fired.append(line);
-        }
+    for (const QString &line : LogRecorder::lines()) {
+        if (line.startsWith("MidiTrigger OK"))
+            fired.append(line);
     }
     QCOMPARE(fired,
         QStringList({"MidiTrigger OK : 4 5 11 6 last", "MidiTrigger OK : 4 5 11 6 ",
@@ -395,7 +367,7 @@ void TestMidi::untreatedAndUnknownOutputs()
 {
     auto app = makeApp();
     app->midiInMessage(0, 0, 7, 1, 2);
-    QVERIFY(logged("*** Midi Command type untreated : midi message ignored ***"));
+    QVERIFY(LogRecorder::contains("*** Midi Command type untreated : midi message ignored ***"));
 
     // Outputs 0 and 1 without ports: nothing is sent, the loop memory stays.
     app->midiOutDevices()->push_back(std::make_unique<MidiDevice>());
@@ -408,7 +380,7 @@ void TestMidi::untreatedAndUnknownOutputs()
     feedback.command = 9;
     app->midiSendItemMessage(feedback, 1);
     QCOMPARE(app->midi()->lastOut(), quint32(42));
-    QVERIFY(!logged("App::midiSendMessage()"));
+    QVERIFY(!LogRecorder::contains("App::midiSendMessage()"));
 }
 
 void TestMidi::addAndDeleteEntries_data()
@@ -528,7 +500,7 @@ void TestMidi::inputReachesTriggersAndLearning()
         {{"MIDIINDEVICE_0", "Absent Port:out"}, {"MIDIINTYPE_0", 0},
             {"MIDIINDEVICE_1", "Test Controller:out"}, {"MIDIINTYPE_1", 2}});
     auto app = std::make_unique<App>(application(), nullptr, testConfig(data.path()));
-    QVERIFY(logged("-> Midi input port opened : Test Controller:out"));
+    QVERIFY(LogRecorder::contains("-> Midi input port opened : Test Controller:out"));
     const MidiDevices &inputs = *app->midiInDevices();
     QCOMPARE(inputs.size(), size_t(2));
     QVERIFY(!inputs[0]->port);
@@ -548,12 +520,12 @@ void TestMidi::inputReachesTriggersAndLearning()
     controller.send({0x90, 60, 100});
     controller.send({0xB2, 7, 64});
     QTRY_COMPARE_WITH_TIMEOUT(int(faderItem.value), 64, 10000);
-    QVERIFY(
-        logged("<== Midi-In message - Device : 1 - Channel : 0 - Command : 9 Data 1 : 60 Data 2 "
-               ": 100"));
-    QVERIFY(logged("MidiTrigger OK : 1 0 9 60 button"));
+    QVERIFY(LogRecorder::contains(
+        "<== Midi-In message - Device : 1 - Channel : 0 - Command : 9 Data 1 : 60 Data 2 "
+        ": 100"));
+    QVERIFY(LogRecorder::contains("MidiTrigger OK : 1 0 9 60 button"));
     QVERIFY(button.pressed);
-    QVERIFY(logged("MidiTrigger OK : 1 2 11 7 fader"));
+    QVERIFY(LogRecorder::contains("MidiTrigger OK : 1 2 11 7 fader"));
 
     app->appForm()->midiStartLearning();
     controller.send({0x90, 62, 90});
@@ -575,7 +547,7 @@ void TestMidi::feedbackBytes()
     QTemporaryDir data;
     writeMidiSettings(data.path(), {{"MIDIOUTDEVICE_0", "Test Monitor:in"}});
     auto app = std::make_unique<App>(application(), nullptr, testConfig(data.path()));
-    QVERIFY(logged("-> Midi output port opened : Test Monitor:in"));
+    QVERIFY(LogRecorder::contains("-> Midi output port opened : Test Monitor:in"));
 
     struct Case
     {
@@ -616,8 +588,9 @@ void TestMidi::feedbackBytes()
     expected.push_back({0xBF, 127, 1});
     QTRY_COMPARE_WITH_TIMEOUT(monitor.take().size(), expected.size(), 10000);
     QVERIFY(monitor.take() == expected);
-    QVERIFY(logged("==> Midi-Out message - Device : 0 - Channel : 15 - Command : 11 Data 1 : 127 "
-                   "Data 2 : 1"));
+    QVERIFY(LogRecorder::contains(
+        "==> Midi-Out message - Device : 0 - Channel : 15 - Command : 11 Data 1 : 127 "
+        "Data 2 : 1"));
     QCOMPARE(app->midi()->lastOut(), quint32(1 << 16 | 127 << 8 | 0xBF));
 }
 

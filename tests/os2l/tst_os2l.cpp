@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QJsonDocument>
-#include <QMutex>
 #include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -13,31 +12,12 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "LogRecorder.h"
 #include "ProcessMemory.h"
 #include "TestConfig.h"
 #include <memory>
 
 namespace {
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines.append(message);
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-int loggedCount(const QString &line)
-{
-    QMutexLocker locker(&logMutex);
-    return int(logLines.count(line));
-}
-
 BoardItem makeItem(const QString &id, const QString &name, bool flash = false)
 {
     BoardItem item;
@@ -150,20 +130,17 @@ void TestOs2l::initTestCase()
 {
     QCoreApplication::setApplicationName("Corvalux");
     QCoreApplication::setOrganizationName("ORVANE");
-    previousHandler = qInstallMessageHandler(recordMessage);
+    LogRecorder::install();
 }
 
 void TestOs2l::cleanupTestCase()
 {
-    qInstallMessageHandler(previousHandler);
+    LogRecorder::uninstall();
 }
 
 void TestOs2l::init()
 {
-    {
-        QMutexLocker locker(&logMutex);
-        logLines.clear();
-    }
+    LogRecorder::clear();
     m_config = testConfig(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     // A buttons board and a faders board on the first page.
@@ -311,9 +288,9 @@ void TestOs2l::beatTapsAndFraming()
     // connection stays open.
     client.send(R"({nope}{"evt":{"x":1}}{"evt":"beat"}{"evt":"other"})");
     QTRY_COMPARE(tics.count(), 4);
-    QCOMPARE(loggedCount("App::os2lReadData - JSON parse error : {nope}"), 1);
-    QCOMPARE(loggedCount(R"(App::os2lReadData - JSON parse error : {"evt":{"x":1})"), 1);
-    QCOMPARE(loggedCount("App::os2lReadData - JSON parse error : }"), 1);
+    QCOMPARE(LogRecorder::count("App::os2lReadData - JSON parse error : {nope}"), 1);
+    QCOMPARE(LogRecorder::count(R"(App::os2lReadData - JSON parse error : {"evt":{"x":1})"), 1);
+    QCOMPARE(LogRecorder::count("App::os2lReadData - JSON parse error : }"), 1);
     client.send(R"({"evt":"beat"})");
     QTRY_COMPARE(tics.count(), 5);
     QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
@@ -332,14 +309,14 @@ void TestOs2l::objectWithoutEndIsDroppedAndTheClientKept()
     // bound, and the drop is logged once.
     client.send(R"({"evt":"btn","name":")" + QByteArray(1024 * 1024, 'a'));
     const QString dropped = "App::os2lReadData : more than 64 KiB without an object end, dropped";
-    QTRY_COMPARE(loggedCount(dropped), 1);
+    QTRY_COMPARE(LogRecorder::count(dropped), 1);
     QVERIFY(pending.pending() <= PendingBytes::kDefaultLimit);
 
     // The next object acts.
     client.send(R"({"evt":"btn","name":"Smoke","state":"on"})");
     QVERIFY(client.receives(buttonFeedback("Smoke", "on")));
     QVERIFY(m_app->boardsForm()->items().value("11")->pressed);
-    QCOMPARE(loggedCount(dropped), 1);
+    QCOMPARE(LogRecorder::count(dropped), 1);
     QCOMPARE(pending.pending(), 0);
     QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
     QVERIFY2(residentKiB() - before < 4 * 1024,
@@ -387,7 +364,7 @@ void TestOs2l::tempoLinkReadsTimeline()
 
     // Switched off (the start state): nothing reaches the boards.
     send(linkDatagram(1, 5, 500000));
-    QTRY_VERIFY(loggedCount("App::abletonLinkReadDatagrams()") >= 1);
+    QTRY_VERIFY(LogRecorder::count("App::abletonLinkReadDatagrams()") >= 1);
     QTest::qWait(100);
     QCOMPARE(values(), QList<int>());
 
@@ -395,7 +372,7 @@ void TestOs2l::tempoLinkReadsTimeline()
     send(linkDatagram(1, 5, 500000));
     QTRY_COMPARE(values(), QList<int>({120}));
     bpm.clear();
-    QCOMPARE(loggedCount("App::abletonLinkReadDatagrams : BPM update : 120"), 1);
+    QCOMPARE(LogRecorder::count("App::abletonLinkReadDatagrams : BPM update : 120"), 1);
 
     // Repeats, foreign messages and wrapping tempos give nothing; each run
     // ends with a new tempo, so the order shows they were all read.
@@ -410,8 +387,8 @@ void TestOs2l::tempoLinkReadsTimeline()
     send(linkDatagram(1, 5, 468750));
     QTRY_COMPARE(values(), QList<int>({128}));
     bpm.clear();
-    QCOMPARE(loggedCount("App::abletonLinkReadDatagrams : Client disconnect"), 1);
-    QCOMPARE(loggedCount("App::abletonLinkReadDatagrams : Too large packet"), 1);
+    QCOMPARE(LogRecorder::count("App::abletonLinkReadDatagrams : Client disconnect"), 1);
+    QCOMPARE(LogRecorder::count("App::abletonLinkReadDatagrams : Too large packet"), 1);
 
     // Same tempo, new beat origin or time origin: handed on again.
     send(linkDatagram(1, 5, 468750, 8, 9));
@@ -425,7 +402,7 @@ void TestOs2l::tempoLinkReadsTimeline()
     send(linkDatagram(1, 5, 500000));
     QTRY_COMPARE(values(), QList<int>({120}));
     bpm.clear();
-    QCOMPARE(loggedCount("App::abletonLinkReadDatagrams : BPM update : 600"), 1);
+    QCOMPARE(LogRecorder::count("App::abletonLinkReadDatagrams : BPM update : 600"), 1);
 
     // Switched off again: dropped, and the socket keeps reading afterwards.
     m_app->setAbletonLink(false);

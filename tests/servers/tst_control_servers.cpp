@@ -5,41 +5,16 @@
 #include "BoardControl.h"
 #include "ControlServers.h"
 #include "OutputBound.h"
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "LogRecorder.h"
 #include <map>
 
 namespace {
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines << message;
-    }
-    previousHandler(type, context, message);
-}
-
-// The log lines that contain every one of the parts.
-int logCount(const QStringList &parts)
-{
-    QMutexLocker locker(&logMutex);
-    int count = 0;
-    for (const QString &line : std::as_const(logLines)) {
-        count += std::all_of(parts.begin(), parts.end(),
-            [&line](const QString &part) { return line.contains(part); });
-    }
-    return count;
-}
-
 quint16 freeTcpPort()
 {
     QTcpServer server;
@@ -208,20 +183,17 @@ private:
 
 void TestControlServers::initTestCase()
 {
-    previousHandler = qInstallMessageHandler(recordMessage);
+    LogRecorder::install();
 }
 
 void TestControlServers::cleanupTestCase()
 {
-    qInstallMessageHandler(previousHandler);
+    LogRecorder::uninstall();
 }
 
 void TestControlServers::init()
 {
-    {
-        QMutexLocker locker(&logMutex);
-        logLines.clear();
-    }
+    LogRecorder::clear();
     m_boards = FakeBoards();
     m_boards.items = {{"1", button("Strobe", true)}, {"2", button("Smoke")},
         {"3", button("Pyro", false, true)}, {"7", fader(0, 100)}, {"8", fader(-100, 100)},
@@ -360,7 +332,7 @@ void TestControlServers::answersResumeWholeOnceTheClientReads()
     for (int i = 0; i < 10; ++i)
         QVERIFY(!write(answer()));
     QVERIFY(output.waiting() <= bound);
-    QCOMPARE(logCount({"Test : ", "does not read: ", "64 KiB"}), 1);
+    QCOMPARE(LogRecorder::countContainingAll({"Test : ", "does not read: ", "64 KiB"}), 1);
 
     // It reads again: what waited goes out, then the answers after it,
     // even one larger than the bound when nothing waits.
@@ -381,7 +353,7 @@ void TestControlServers::answersResumeWholeOnceTheClientReads()
     // part behind.
     QTRY_COMPARE(received.size(), queued.size());
     QVERIFY(received == queued);
-    QCOMPARE(logCount({"Test : "}), 1);
+    QCOMPARE(LogRecorder::countContainingAll({"Test : "}), 1);
 }
 
 void TestControlServers::clientThatDoesNotReadIsHeldToTheBound()
@@ -411,14 +383,15 @@ void TestControlServers::clientThatDoesNotReadIsHeldToTheBound()
         if (const OutputBound *bounded = output())
             QVERIFY2(bounded->waiting() <= bound, qPrintable(QString::number(bounded->waiting())));
     };
-    for (int asked = 0; logCount(dropLine) == 0 && asked < 1000 && !QTest::currentTestFailed();
+    for (int asked = 0; LogRecorder::countContainingAll(dropLine) == 0 && asked < 1000
+         && !QTest::currentTestFailed();
          ++asked)
         ask();
     // More requests, while it lasts: still one line.
     for (int asked = 0; asked < 10 && output() && !QTest::currentTestFailed(); ++asked)
         ask();
     QVERIFY(!QTest::currentTestFailed());
-    QCOMPARE(logCount(dropLine), 1);
+    QCOMPARE(LogRecorder::countContainingAll(dropLine), 1);
 
     // Another client is served meanwhile, each answer whole, far more than
     // the bound in all.
@@ -446,7 +419,9 @@ void TestControlServers::clientThatDoesNotReadIsHeldToTheBound()
 
     // Past the bound through the grace period: disconnected, with a line.
     QVERIFY(!gone.isEmpty() || gone.wait(10000));
-    QCOMPARE(logCount({"App::extAppSendData : ", "has not read for 0.3 s, disconnected"}), 1);
+    QCOMPARE(LogRecorder::countContainingAll(
+                 {"App::extAppSendData : ", "has not read for 0.3 s, disconnected"}),
+        1);
     QTRY_COMPARE(m_servers->clients().size(), 1);
     QCOMPARE(reader.socket.state(), QAbstractSocket::ConnectedState);
 }
@@ -470,7 +445,7 @@ void TestControlServers::os2lFeedbackIsHeldToTheBound()
     QObject::connect(
         &reader.socket, &QTcpSocket::readyRead, [&] { received += reader.socket.readAll(); });
     int change = 0;
-    for (int round = 0; logCount(dropLine) == 0 && round < 5000; ++round) {
+    for (int round = 0; LogRecorder::countContainingAll(dropLine) == 0 && round < 5000; ++round) {
         for (int i = 0; i < 100; ++i) {
             const QString param = QString::number(change++);
             m_servers->os2lSendFeedback("FADER_CHANGE|" + param, "7");
@@ -480,13 +455,13 @@ void TestControlServers::os2lFeedbackIsHeldToTheBound()
         if (const OutputBound *bounded = peer ? m_servers->output(peer) : nullptr)
             QVERIFY(bounded->waiting() <= bound);
     }
-    QCOMPARE(logCount(dropLine), 1);
+    QCOMPARE(LogRecorder::countContainingAll(dropLine), 1);
 
     // The client that reads lost nothing; the other one is dropped in time.
     QTRY_COMPARE(received.size(), expected.size());
     QVERIFY(received == expected);
     QVERIFY(!gone.isEmpty() || gone.wait(10000));
-    QCOMPARE(logCount({"App::os2lSendFeedback : ", "disconnected"}), 1);
+    QCOMPARE(LogRecorder::countContainingAll({"App::os2lSendFeedback : ", "disconnected"}), 1);
     QTRY_COMPARE(m_servers->os2lClientCount(), size_t(1));
 }
 

@@ -8,14 +8,11 @@
 
 #include "HeadsStage.h"
 
-#include "RenderTypes.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QNetworkProxy>
 #include <QPainter>
 #include <QQuickItem>
 #include <QStandardPaths>
@@ -240,22 +237,11 @@ void TestStagescopeFrames::sameAsTheReference()
 
 int main(int argc, char **argv)
 {
-    // A home of its own: the controller's show, the settings and the
-    // visualiser's scene files are made for the run and go with it.
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!prepareHeadsStageProcess(home))
         return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("PULSE_SERVER", (home.path() + "/no-sound-server").toUtf8());
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     QApplication application(argc, argv);
-    QCoreApplication::setApplicationName("Corvalux");
-    QCoreApplication::setOrganizationName("ORVANE");
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    QDir::setCurrent(QCoreApplication::applicationDirPath() + "/../bin");
-    stagescope::registerRenderTypes();
+    setUpHeadsStageApplication();
     TestStagescopeFrames test;
     return QTest::qExec(&test, argc, argv);
 }

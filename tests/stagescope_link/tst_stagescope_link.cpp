@@ -7,7 +7,6 @@
 #include "TwoDViewForm.h"
 
 #include <QApplication>
-#include <QMutex>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -15,33 +14,12 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "LogRecorder.h"
 #include "TestConfig.h"
 #include <cstring>
 #include <memory>
 
 namespace {
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines << message;
-    }
-    previousHandler(type, context, message);
-}
-
-int logCount(const QString &prefix)
-{
-    QMutexLocker locker(&logMutex);
-    int count = 0;
-    for (const QString &line : std::as_const(logLines))
-        count += line.startsWith(prefix) ? 1 : 0;
-    return count;
-}
-
 constexpr int kFrameSize = 517;
 
 // A visualiser of the test on loopback: it keeps the texts and the DMX
@@ -158,20 +136,17 @@ void TestStagescopeLink::initTestCase()
     QCoreApplication::setApplicationName("Corvalux");
     QCoreApplication::setOrganizationName("ORVANE");
     QVERIFY(m_data.isValid());
-    previousHandler = qInstallMessageHandler(recordMessage);
+    LogRecorder::install();
 }
 
 void TestStagescopeLink::cleanupTestCase()
 {
-    qInstallMessageHandler(previousHandler);
+    LogRecorder::uninstall();
 }
 
 void TestStagescopeLink::init()
 {
-    {
-        QMutexLocker locker(&logMutex);
-        logLines.clear();
-    }
+    LogRecorder::clear();
     m_config = testConfigWithArtNet(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     Fixtures *fixtures = m_app->fixtures();
@@ -252,7 +227,7 @@ void TestStagescopeLink::greetingSendsScrambledFramesOfEveryUniverse()
     QVERIFY(peer.waitFrames(4));
     peer.settle();
     QCOMPARE(peer.frames.size(), 4);
-    QCOMPARE(logCount("App::dmxSendStagescopeThread"), 0);
+    QCOMPARE(LogRecorder::countStartingWith("App::dmxSendStagescopeThread"), 0);
 }
 
 void TestStagescopeLink::outgoingTexts_data()
@@ -368,7 +343,7 @@ void TestStagescopeLink::selectionsReachThePlan()
     peer.send(command);
     // A marker the peer is sure to have had handled after the command.
     peer.send("STAGESCOPE|DESELECT_FIXTURES|marker");
-    QTRY_COMPARE(logCount("App::stagescopeReadDatagrams :"), 4);
+    QTRY_COMPARE(LogRecorder::countStartingWith("App::stagescopeReadDatagrams :"), 4);
     QTRY_COMPARE(all.size(), signal == "all" ? 2 : 1);
 
     QCOMPARE(selected.size(), signal == "select" ? 1 : 0);
@@ -394,7 +369,7 @@ void TestStagescopeLink::onlyThePeerEndsTheLink()
     stranger.send("STAGESCOPE|QUIT");
     stranger.send("STAGESCOPE_QUIT");
     stranger.send("VISUAL|HELLO|");
-    QTRY_COMPARE(logCount("App::stagescopeReadDatagrams :"), 4);
+    QTRY_COMPARE(LogRecorder::countStartingWith("App::stagescopeReadDatagrams :"), 4);
     QVERIFY(m_app->stagescopeConnected());
     QCOMPARE(connectedChanged.size(), 1);
     m_app->updateStagescopeOutput();
@@ -428,7 +403,7 @@ void TestStagescopeLink::nothingWithoutPeerOrUniverses()
     // Before any greeting a selection sends nothing and logs nothing.
     m_app->appForm()->stagescopeSelectFixture("101", true);
     m_app->appForm()->stagescopeReloadFixtures();
-    QCOMPARE(logCount("App::stagescopeSendOut"), 0);
+    QCOMPARE(LogRecorder::countStartingWith("App::stagescopeSendOut"), 0);
 
     // With no universe, a known peer still gets no frame.
     m_app->fixtures()->reload();
@@ -443,7 +418,7 @@ void TestStagescopeLink::nothingWithoutPeerOrUniverses()
     m_app->appForm()->stagescopeDeSelectFixtures();
     QVERIFY(peer.waitTexts(1));
     QCOMPARE(peer.texts, QList<QByteArray> {"DESELECT_FIXTURES"});
-    QCOMPARE(logCount("App::stagescopeSendOut : DESELECT_FIXTURES"), 1);
+    QCOMPARE(LogRecorder::countStartingWith("App::stagescopeSendOut : DESELECT_FIXTURES"), 1);
 }
 
 QTEST_MAIN(TestStagescopeLink)

@@ -8,8 +8,8 @@
 // visualiser's core fetches it over loopback, as the program does. Levels
 // go through the controller's DMX (its faders layer); pan and tilt moves are
 // the scene controller's own signals, the road every DMX change takes into
-// the markup. The caller sets HOME to a folder of its own before, and
-// registers the render types.
+// the markup. The program sets its process up with prepareHeadsStageProcess
+// before it makes its QApplication, and setUpHeadsStageApplication after.
 
 #pragma once
 
@@ -20,6 +20,7 @@
 #include "TestConfig.h"
 
 #include "Program.h"
+#include "RenderTypes.h"
 #include "SceneInfo.h"
 #include "SceneManager.h"
 
@@ -29,11 +30,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJSValue>
+#include <QNetworkProxy>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QVector3D>
@@ -42,6 +45,33 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+
+// Before the QApplication is made. A home of its own: the controller's show,
+// the settings and the visualiser's scene files are made for the run and go
+// with it. False when that folder cannot be made.
+inline bool prepareHeadsStageProcess(const QTemporaryDir &home)
+{
+    if (!home.isValid())
+        return false;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("PULSE_SERVER", (home.path() + "/no-sound-server").toUtf8());
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
+    return true;
+}
+
+// Once the QApplication is made.
+inline void setUpHeadsStageApplication()
+{
+    QCoreApplication::setApplicationName("Corvalux");
+    QCoreApplication::setOrganizationName("ORVANE");
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    // The installation data are found from the program folder, as the
+    // programs find them.
+    QDir::setCurrent(QCoreApplication::applicationDirPath() + "/../bin");
+    stagescope::registerRenderTypes();
+}
 
 class HeadsStage
 {
