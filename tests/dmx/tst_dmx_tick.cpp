@@ -63,12 +63,21 @@ quint64 setFaders(App &app, const QList<QPair<int, int>> &channels)
 // Waits until a merge made after setFaders has gone out, and delivers what
 // its monitor posted to this thread. A cleared due flag is not enough: the
 // tick clears it as its merge begins.
+//
+// The wait handles no events: what the tick posts is handled only once its
+// count has been seen, so the count orders the two, for ThreadSanitizer too
+// (handled during the wait, an event could come between the post and the
+// count, out of the tool's sight).
 bool mergeSent(App &app, quint64 sentBefore)
 {
-    const bool sent
-        = QTest::qWaitFor([&] { return app.dmxEngine()->outputsSent() > sentBefore; }, 10000);
+    QDeadlineTimer deadline(10000);
+    while (app.dmxEngine()->outputsSent() <= sentBefore) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
     QCoreApplication::sendPostedEvents();
-    return sent;
+    return true;
 }
 
 QStringList readLines(const QString &path)

@@ -115,9 +115,15 @@ StageCase {
             closeDialog();
             verify(!view.visible);
         }
+        // Closed as it opens, in the same pass of the event loop: the build
+        // was asked for and the close must stop it, however slow the machine.
+        const closeAsItOpens = () => {
+            dialog.opened.disconnect(closeAsItOpens);
+            dialog.reject();
+        };
+        dialog.opened.connect(closeAsItOpens);
         dialog.open();
-        tryVerify(() => dialog.opened);
-        closeDialog();
+        tryVerify(() => !dialog.visible);
         wait(800);
         verify(!view.visible, "nothing shown for the closed dialog");
         verify(view.theObject === previous, "nothing built for the closed dialog");

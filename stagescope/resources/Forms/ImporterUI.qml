@@ -63,6 +63,9 @@ Dialog {
         if (view.theObject)
             view.theObject.activateAnim(false);
     }
+    // The build waits no longer once closing has begun: the closing
+    // transition can outlast its delay on a busy machine.
+    onAboutToHide: buildLater.stop()
     // Whatever closed the dialog; a build still to come would turn a
     // preview nobody sees and leave the next opening without one.
     onClosed: {
