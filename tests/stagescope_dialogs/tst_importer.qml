@@ -9,6 +9,20 @@ import "../support/stagescope"
 StageCase {
     name: "Importer"
 
+    // Closes the dialog from its own opening, in the same pass of the event
+    // loop as the dialog asking for its build.
+    Connections {
+        id: closeAsItOpens
+
+        function onOpened() {
+            enabled = false;
+            target.reject();
+        }
+
+        target: null
+        enabled: false
+    }
+
     function cleanup() {
         stop();
         stage.leaveOwnLibrary();
@@ -117,11 +131,8 @@ StageCase {
         }
         // Closed as it opens, in the same pass of the event loop: the build
         // was asked for and the close must stop it, however slow the machine.
-        const closeAsItOpens = () => {
-            dialog.opened.disconnect(closeAsItOpens);
-            dialog.reject();
-        };
-        dialog.opened.connect(closeAsItOpens);
+        closeAsItOpens.target = dialog;
+        closeAsItOpens.enabled = true;
         dialog.open();
         tryVerify(() => !dialog.visible);
         wait(800);
