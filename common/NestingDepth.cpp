@@ -12,19 +12,30 @@ struct DeepElement
     // Characters read before the element's start tag; -1 when there is none.
     qint64 offset = -1;
     qint64 line = 0;
+    // The encoding the document declares, as the reader saw it at the start:
+    // the reader keeps it only while it reads the declaration.
+    QString declaredEncoding;
 };
 
 // Reads to the first element deeper than the bound, the end, or the first
 // error, whichever comes first: the cost is that of one streaming pass.
-DeepElement findDeepElement(QXmlStreamReader &xml)
+DeepElement findDeepElement(QXmlStreamReader &xml, NestingDepth::Namespaces namespaces)
 {
+    xml.setNamespaceProcessing(namespaces == NestingDepth::Namespaces::Processed);
+    DeepElement deep;
     int depth = 0;
     while (!xml.atEnd()) {
         const qint64 before = xml.characterOffset();
         switch (xml.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            deep.declaredEncoding = xml.documentEncoding().toString();
+            break;
         case QXmlStreamReader::StartElement:
-            if (++depth > NestingDepth::maxDepth)
-                return {before, xml.lineNumber()};
+            if (++depth > NestingDepth::maxDepth) {
+                deep.offset = before;
+                deep.line = xml.lineNumber();
+                return deep;
+            }
             break;
         case QXmlStreamReader::EndElement:
             --depth;
@@ -33,24 +44,24 @@ DeepElement findDeepElement(QXmlStreamReader &xml)
             break;
         }
     }
-    return {};
+    return deep;
 }
 
 // Bytes are read through a device: the reader decodes a whole byte array
 // handed to it at once before its first token, a device a block at a time.
-bool tooDeep(const QByteArray &data)
+bool tooDeep(const QByteArray &data, NestingDepth::Namespaces namespaces)
 {
     QBuffer device;
     device.setData(data);
     device.open(QIODevice::ReadOnly);
     QXmlStreamReader xml(&device);
-    return findDeepElement(xml).offset >= 0;
+    return findDeepElement(xml, namespaces).offset >= 0;
 }
 
-bool tooDeep(const QString &text)
+bool tooDeep(const QString &text, NestingDepth::Namespaces namespaces)
 {
     QXmlStreamReader xml(text);
-    return findDeepElement(xml).offset >= 0;
+    return findDeepElement(xml, namespaces).offset >= 0;
 }
 
 void logCut(qint64 line)
@@ -111,17 +122,17 @@ private:
 
 namespace NestingDepth {
 
-QByteArray boundedXml(const QByteArray &data)
+QByteArray boundedXml(const QByteArray &data, Namespaces namespaces)
 {
     QBuffer device;
     device.setData(data);
     device.open(QIODevice::ReadOnly);
     QXmlStreamReader xml(&device);
-    const DeepElement deep = findDeepElement(xml);
+    const DeepElement deep = findDeepElement(xml, namespaces);
     if (deep.offset < 0)
         return data;
     logCut(deep.line);
-    const Prefixes prefixes(data, xml.documentEncoding());
+    const Prefixes prefixes(data, deep.declaredEncoding);
     qsizetype bytes = prefixes.bytesFor(deep.offset);
     // After text, the reader has already taken the element's "<".
     if (prefixes.text(bytes).endsWith(QLatin1Char('<')))
@@ -129,20 +140,20 @@ QByteArray boundedXml(const QByteArray &data)
     const QByteArray cut = data.left(bytes);
     // Should an encoding decode unlike the reader, nothing is read rather
     // than too much.
-    return tooDeep(cut) ? QByteArray() : cut;
+    return tooDeep(cut, namespaces) ? QByteArray() : cut;
 }
 
-QString boundedXml(const QString &text)
+QString boundedXml(const QString &text, Namespaces namespaces)
 {
     QXmlStreamReader xml(text);
-    const DeepElement deep = findDeepElement(xml);
+    const DeepElement deep = findDeepElement(xml, namespaces);
     if (deep.offset < 0)
         return text;
     logCut(deep.line);
     QString cut = text.left(qsizetype(deep.offset));
     if (cut.endsWith(QLatin1Char('<')))
         cut.chop(1);
-    return tooDeep(cut) ? QString() : cut;
+    return tooDeep(cut, namespaces) ? QString() : cut;
 }
 
 bool jsonWithinBound(const QByteArray &text)

@@ -1,5 +1,6 @@
 #include "NestingDepth.h"
 
+#include <QDomDocument>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -40,6 +41,10 @@ class TestNestingDepth : public QObject
 private slots:
     void xmlDocuments_data();
     void xmlDocuments();
+    void cutInTheDocumentsEncoding_data();
+    void cutInTheDocumentsEncoding();
+    void namesAsTheDomReaderTakesThem_data();
+    void namesAsTheDomReaderTakesThem();
     void jsonTexts_data();
     void jsonTexts();
 };
@@ -103,7 +108,8 @@ void TestNestingDepth::xmlDocuments()
     QFETCH(QByteArray, document);
     QFETCH(QByteArray, cut);
 
-    const QByteArray bounded = NestingDepth::boundedXml(document);
+    const QByteArray bounded
+        = NestingDepth::boundedXml(document, NestingDepth::Namespaces::Processed);
     if (cut.isEmpty()) {
         QCOMPARE(bounded, document);
     } else {
@@ -120,7 +126,96 @@ void TestNestingDepth::xmlDocuments()
     if (!document.startsWith('<') || document.contains("ISO-8859-1"))
         return;
     const QString text = QString::fromUtf8(document);
-    QCOMPARE(NestingDepth::boundedXml(text), cut.isEmpty() ? text : QString::fromUtf8(cut));
+    QCOMPARE(NestingDepth::boundedXml(text, NestingDepth::Namespaces::Processed),
+        cut.isEmpty() ? text : QString::fromUtf8(cut));
+}
+
+// One shape in several encodings, the declaration and the root on the first
+// line: text whose bytes read differently in another encoding, then the
+// bound reached and passed. The cut falls right before the first "<b>".
+void TestNestingDepth::cutInTheDocumentsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("cut");
+
+    const auto shape = [](const QString &encoding, const QString &text) {
+        return QString("<?xml version=\"1.0\" encoding=\"%1\"?><r><t>%2</t>").arg(encoding, text)
+            + QString("<a>").repeated(63);
+    };
+    const QString deepPart = QString("<b>").repeated(100);
+    // In Latin-1, the bytes C3 A9 are two characters, "Ã©"; read as UTF-8
+    // they would be one, "é".
+    for (const int k : {1, 2, 5}) {
+        const QByteArray head = shape("ISO-8859-1", QString::fromUtf8("Ã©").repeated(k)).toLatin1();
+        QVERIFY(head.contains(QByteArray("\xC3\xA9").repeated(k)));
+        QTest::addRow("ISO-8859-1, %d x C3 A9", k) << head + deepPart.toLatin1() << head;
+    }
+    const QString words = QString::fromUtf8("Größe 😀 café");
+    const QByteArray utf8Head = shape("UTF-8", words).toUtf8();
+    QTest::newRow("UTF-8") << utf8Head + deepPart.toUtf8() << utf8Head;
+    QStringEncoder withBom(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray utf16Head = withBom.encode(shape("UTF-16", words));
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    QTest::newRow("UTF-16 with a byte order mark")
+        << utf16Head + QByteArray(utf16.encode(deepPart)) << utf16Head;
+}
+
+void TestNestingDepth::cutInTheDocumentsEncoding()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, cut);
+    QCOMPARE(NestingDepth::boundedXml(document, NestingDepth::Namespaces::Processed), cut);
+    QCOMPARE(NestingDepth::boundedXml(document, NestingDepth::Namespaces::Ignored), cut);
+}
+
+// A DOM document filled without namespace processing reads an undeclared
+// prefix, a prefixed "xmlns" and two prefixes of one namespace on the same
+// attribute name as it finds them, where a stream reader that processes
+// namespaces stops. Before the deep part, none of them may let it through
+// to the DOM reader.
+void TestNestingDepth::namesAsTheDomReaderTakesThem_data()
+{
+    QTest::addColumn<QByteArray>("names");
+
+    QTest::newRow("element with an undeclared prefix") << QByteArray("<p:x/>");
+    QTest::newRow("attribute with an undeclared prefix") << QByteArray("<x p:a=\"1\"/>");
+    QTest::newRow("prefix bound to an empty name") << QByteArray("<x xmlns:p=\"\"/>");
+    QTest::newRow("element named with the xmlns prefix") << QByteArray("<xmlns:x/>");
+    QTest::newRow("two prefixes of one namespace, one attribute name")
+        << QByteArray("<x xmlns:p=\"u\" xmlns:q=\"u\" p:a=\"1\" q:a=\"2\"/>");
+}
+
+void TestNestingDepth::namesAsTheDomReaderTakesThem()
+{
+    QFETCH(QByteArray, names);
+
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures>" + names
+        + "<Fixture><Name>Front</Name></Fixture><Notes>" + QByteArray("<Note>").repeated(62);
+    const int depth = 25000;
+    const QByteArray document = head + QByteArray("<Note>").repeated(depth - 62)
+        + QByteArray("</Note>").repeated(depth) + "</Notes></Fixtures>\n";
+
+    // The DOM reader takes the names.
+    QDomDocument whole;
+    QVERIFY(whole.setContent(head + QByteArray("</Note>").repeated(62) + "</Notes></Fixtures>"));
+
+    const QByteArray bounded
+        = NestingDepth::boundedXml(document, NestingDepth::Namespaces::Ignored);
+    QCOMPARE(bounded, head);
+    // Read, the cut document gives the fixture, then an error.
+    QDomDocument cut;
+    QString error;
+    QVERIFY(!cut.setContent(bounded, &error));
+    QVERIFY(!error.isEmpty());
+
+    // A stream reader that processes namespaces stops at the names, before
+    // the deep part: for it the document is handed on whole.
+    QCOMPARE(NestingDepth::boundedXml(document, NestingDepth::Namespaces::Processed), document);
+    QXmlStreamReader stream(document);
+    while (!stream.atEnd())
+        stream.readNext();
+    QVERIFY(stream.hasError());
+    QVERIFY(stream.characterOffset() < head.indexOf("<Fixture>") + 1);
 }
 
 void TestNestingDepth::jsonTexts_data()

@@ -387,7 +387,8 @@ bool Boards::readProject(const QString &name, BoardsProjectData &data)
         return false;
     }
     QDomDocument document;
-    const bool parsed = bool(document.setContent(NestingDepth::boundedXml(file.readAll())));
+    const bool parsed = bool(document.setContent(
+        NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Ignored)));
     file.close();
     if (!parsed) {
         qDebug() << "Boards::loadProject : Error in XML file";

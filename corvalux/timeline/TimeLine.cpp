@@ -185,7 +185,8 @@ bool TimeLine::loadProject(QString name, TimeLineProject &project)
         return false;
     }
     QDomDocument doc;
-    const bool parsed = bool(doc.setContent(NestingDepth::boundedXml(file.readAll())));
+    const bool parsed = bool(doc.setContent(
+        NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Ignored)));
     file.close();
     if (!parsed) {
         qDebug("TimeLine::loadProject : Error in XML file");

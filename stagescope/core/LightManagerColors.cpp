@@ -22,7 +22,7 @@ bool readText(QXmlStreamReader &xml, QString &text)
 
 void LightManager::onColors(QString colors)
 {
-    QXmlStreamReader xml(NestingDepth::boundedXml(colors));
+    QXmlStreamReader xml(NestingDepth::boundedXml(colors, NestingDepth::Namespaces::Processed));
     if (!xml.readNextStartElement())
         return;
     if (xml.name() != QLatin1String("Colors")) {

@@ -368,7 +368,7 @@ void FileManager::openSceneXml(const QString &path, SceneInfo *info)
 
     // Nested too deep, the file reads as one broken off where it goes too deep.
     QBuffer bounded;
-    bounded.setData(NestingDepth::boundedXml(file.readAll()));
+    bounded.setData(NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Processed));
     bounded.open(QIODevice::ReadOnly);
     QXmlStreamReader xml(&bounded);
     while (!xml.atEnd()) {
@@ -422,7 +422,7 @@ void FileManager::openFunctions(const QString &path)
 
     // Walked to the end and kept nowhere: the functions have no use here.
     QBuffer bounded;
-    bounded.setData(NestingDepth::boundedXml(file.readAll()));
+    bounded.setData(NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Processed));
     bounded.open(QIODevice::ReadOnly);
     QXmlStreamReader xml(&bounded);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("Functions"))

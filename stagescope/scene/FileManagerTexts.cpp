@@ -63,7 +63,7 @@ public:
     ModelTextReader(FileManager &files, ProfileList &profiles, const QString &text)
         : m_files(files)
         , m_profiles(profiles)
-        , m_xml(NestingDepth::boundedXml(text))
+        , m_xml(NestingDepth::boundedXml(text, NestingDepth::Namespaces::Processed))
     {
     }
 
@@ -336,7 +336,7 @@ void FileManager::readModel(const QString &text, ProfileList &profiles)
 void FileManager::readPatch(const QString &text, PatchList &patches)
 {
     static const QStringList tags = {"Address", "Universe", "Name", "Model", "Id"};
-    QXmlStreamReader xml(NestingDepth::boundedXml(text));
+    QXmlStreamReader xml(NestingDepth::boundedXml(text, NestingDepth::Namespaces::Processed));
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("Fixture"))

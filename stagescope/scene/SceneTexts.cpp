@@ -81,7 +81,7 @@ void readXmlFile(const QString &path, const char *cannotReadText,
     // A file nested too deep reads as one broken off where it goes too deep.
     // Read through a device, which the reader decodes a block at a time.
     QBuffer bounded;
-    bounded.setData(NestingDepth::boundedXml(file.readAll()));
+    bounded.setData(NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Processed));
     bounded.open(QIODevice::ReadOnly);
     QXmlStreamReader xml(&bounded);
     scan(xml);

@@ -98,20 +98,27 @@ void TestDeepFiles::deepFileIsBroken_data()
 {
     QTest::addColumn<Reader>("reader");
     QTest::addColumn<int>("depth");
+    // Read first, before the file's first element: names that a DOM reader
+    // takes as they stand where a stream reader processing namespaces would
+    // stop.
+    QTest::addColumn<QByteArray>("names");
 
-    QTest::newRow("model file, 25,000 levels") << Reader::Model << 25000;
-    QTest::newRow("model file, 50,000 levels") << Reader::Model << 50000;
-    QTest::newRow("patch, 25,000 levels") << Reader::Patch << 25000;
-    QTest::newRow("groups, 25,000 levels") << Reader::Groups << 25000;
-    QTest::newRow("boards project, 50,000 levels") << Reader::Boards << 50000;
-    QTest::newRow("generator project, 25,000 levels") << Reader::Generator << 25000;
-    QTest::newRow("timeline project, 25,000 levels") << Reader::TimeLine << 25000;
+    QTest::newRow("model file, 25,000 levels") << Reader::Model << 25000 << QByteArray();
+    QTest::newRow("model file, 50,000 levels") << Reader::Model << 50000 << QByteArray();
+    QTest::newRow("patch, 25,000 levels") << Reader::Patch << 25000 << QByteArray();
+    QTest::newRow("patch, an undeclared prefix first, 50,000 levels")
+        << Reader::Patch << 50000 << QByteArray("<p:x/>");
+    QTest::newRow("groups, 25,000 levels") << Reader::Groups << 25000 << QByteArray();
+    QTest::newRow("boards project, 50,000 levels") << Reader::Boards << 50000 << QByteArray();
+    QTest::newRow("generator project, 25,000 levels") << Reader::Generator << 25000 << QByteArray();
+    QTest::newRow("timeline project, 25,000 levels") << Reader::TimeLine << 25000 << QByteArray();
 }
 
 void TestDeepFiles::deepFileIsBroken()
 {
     QFETCH(Reader, reader);
     QFETCH(int, depth);
+    QFETCH(QByteArray, names);
 
     const QString show = m_dir->path() + "/show/";
     const QString models = show + "fixtures/";
@@ -144,12 +151,23 @@ void TestDeepFiles::deepFileIsBroken()
     }
     case Reader::Patch: {
         const QString path = show + "fixtures.xml";
-        QVERIFY(writeFile(path, document(kPatchHead, "</Fixtures>\n", depth)));
+        const QByteArray head = QByteArray(kPatchHead).replace("<Fixtures>", "<Fixtures>" + names);
+        const QByteArray deep = document(head, "</Fixtures>\n", depth);
+        QVERIFY(writeFile(path, deep));
         fixtures.loadFixtures();
         QVERIFY(logged("Fixtures::loadFixtures : Error in XML file"));
-        QVERIFY(!fixtures.fixturesList().empty());
-        QCOMPARE(fixtures.fixturesList()[0].name, "Front");
+        // Every child element of the patch reads as a fixture, the prefixed
+        // one too.
+        QVERIFY(std::any_of(fixtures.fixturesList().cbegin(), fixtures.fixturesList().cend(),
+            [](const auto &fixture) { return fixture.name == "Front"; }));
         QVERIFY(SafeFile::isMarkedBroken(path));
+        // The first save keeps the file as it was beside the new one.
+        fixtures.saveFixtures();
+        const QStringList copies = QDir(show).entryList({"fixtures.xml.broken-*"});
+        QCOMPARE(copies.size(), 1);
+        QFile copy(show + copies.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), deep);
         break;
     }
     case Reader::Groups: {
