@@ -786,6 +786,60 @@ MainWindowCase {
         verify(page.showChildWindow.checked);
     }
 
+    // A child window open at start shows the last project's pages and the
+    // boards of its first page, as the button's switch-on does: whether the
+    // store says it was open, or the program was closed with it open. Its
+    // page choice sends no page change.
+    function test_childWindowAtStart_data() {
+        return [
+            { tag: "stored open", restart: false },
+            { tag: "closed with it open", restart: true }
+        ];
+    }
+
+    function test_childWindowAtStart(data) {
+        boardsFormHandler.newProject();
+        boardsFormHandler.addPage();
+        boardsFormHandler.renamePage(0, "Front");
+        boardsFormHandler.renamePage(1, "Back");
+        boardsFormHandler.addBoard(0, 0);
+        boardsFormHandler.addBoard(0, 1);
+        boardsFormHandler.addBoard(1, 1);
+        verify(boardsFormHandler.saveProject("twoPages"));
+        boardsFormHandler.newProject();
+        const store = { "tab": 5, "menu": 5, "boardsLastProject": "twoPages" };
+        if (data.restart) {
+            open(store);
+            page.showChildWindowToggled(true);
+            tryVerify(() => page.childWindow.visible);
+            waitRebuilt();
+            win.close();
+            tryVerify(() => !win.visible && !page.childWindow.visible);
+            stop();
+            pageSpy.clear();
+            start(null);
+            page = win.boardsMain;
+        } else {
+            store.childWindow_visible = true;
+            pageSpy.clear();
+            open(store);
+        }
+        tryVerify(() => page.childWindow.visible, 5000, "open again at start");
+        verify(page.showChildWindow.checked);
+        waitRebuilt();
+        const child = page.boardsChild;
+        compare(child.pagesList.count, 2);
+        compare(child.pagesList.model, ["Front", "Back"]);
+        compare(child.pagesList.currentIndex, 0);
+        compare(child.boardsItems.length, 2, "the boards of its first page");
+        compare(child.boardsItems.map(b => b.type), [0, 1]);
+        compare(child.itemsBoards.children.length, 2);
+        compare(page.boardsItems.length, 2, "the main grid as before");
+        compare(pageSpy.count, 1, "only the main page's change");
+        compare(pageSpy.signalArguments[0][0], 0);
+        testSupport.removeAll(boardsFormHandler.getPathProjects() + "twoPages.xml");
+    }
+
     function test_childWindowPages() {
         routingSetUp();
         const child = page.boardsChild;

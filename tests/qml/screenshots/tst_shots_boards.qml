@@ -112,6 +112,30 @@ MainWindowCase {
         save(page.childWindow.contentItem, "Boards_Play_ChildWindow");
     }
 
+    // The play boards' child window as it opens again at the next start.
+    function test_childWindowReopened() {
+        playBoards();
+        page.projectSave("reopened");
+        page.showChildWindowToggled(true);
+        tryVerify(() => page.childWindow.visible);
+        page.childWindow.width = 1024;
+        page.childWindow.height = 600;
+        tryVerify(() => page.childWindow.width === 1024 && page.childWindow.height === 600);
+        waitRebuilt();
+        page.childWindow.close();
+        page.childWindow.show();
+        tryVerify(() => page.childWindow.visible);
+        win.close();
+        tryVerify(() => !win.visible && !page.childWindow.visible);
+        stop();
+        start(null);
+        page = win.boardsMain;
+        tryVerify(() => page.childWindow.visible);
+        waitRebuilt();
+        save(page.childWindow.contentItem, "Boards_ChildWindow_Reopened");
+        testSupport.removeAll(boardsFormHandler.getPathProjects() + "reopened.xml");
+    }
+
     function test_childWindow() {
         prepare();
         page.showChildWindowToggled(true);

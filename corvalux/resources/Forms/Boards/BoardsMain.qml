@@ -390,7 +390,12 @@ BoardsMainForm {
             return;
         }
         childWindow.show();
-        // Its first page becomes current, which rebuilds its grid.
+        fillChildWindow();
+    }
+
+    // The child window takes the project's pages; its first page becomes
+    // current, which rebuilds its grid.
+    function fillChildWindow() {
         boardsChild.fillPagesList(boardsFormHandler.getPagesList(), -1);
     }
 
@@ -434,6 +439,11 @@ BoardsMainForm {
         mainWindow.setTitleLabel();
         fillPagesList();
         creating = false;
+        // A child window open at the end of the last run opens again, filled
+        // as the button fills it, now that the project is there.
+        childWindow.restore();
+        if (childWindow.visible)
+            fillChildWindow();
         showChildWindow.checked = childWindow.visible;
     }
 

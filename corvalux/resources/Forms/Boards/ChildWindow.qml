@@ -18,13 +18,10 @@ ApplicationWindow {
         visibility = mainWindow.visibility === Window.FullScreen ? Window.FullScreen : Window.Windowed;
     }
 
-    width: 800
-    height: 600
-    visible: false
-    title: mainWindow.softwareName
-    Material.theme: mainWindow.Material.theme
-
-    Component.onCompleted: {
+    // Opens the window again, at its stored place, when it was open at the
+    // end of the last run. The boards screen calls it while it is created,
+    // once its project has loaded, so that it can fill the window then.
+    function restore() {
         if (mainWindow.mobileDevice || !childSettings.childWindow_visible)
             return;
         x = childSettings.childWindow_x;
@@ -33,6 +30,12 @@ ApplicationWindow {
         height = childSettings.childWindow_height;
         visible = true;
     }
+
+    width: 800
+    height: 600
+    visible: false
+    title: mainWindow.softwareName
+    Material.theme: mainWindow.Material.theme
 
     // Stored only while the main window is shown: closing the program
     // leaves the window marked open.
