@@ -41,6 +41,7 @@ SceneManager::SceneManager(QObject *parent)
 {
     fileManager = new FileManager(this);
     connect(fileManager, &FileManager::brokenFileKept, this, &SceneManager::onBrokenFileKept);
+    connect(fileManager, &FileManager::unreadFileFound, this, &SceneManager::onUnreadFileFound);
     lighting = new LightManager(this);
     elements = new ElementManager(this);
     loadSettings();
@@ -182,8 +183,23 @@ void SceneManager::saveSettings() const
 
 bool SceneManager::save()
 {
-    if (!fileManager || fileManager->getPathSave().isEmpty())
+    if (!fileManager)
         return false;
+    if (fileManager->getPathSave().isEmpty()) {
+        // Before the first show there is nothing to save, and nothing to
+        // tell. A show whose name is no folder name has no folder of its
+        // own, and any other might hold another show's files.
+        if (fileManager->showNameRefused()) {
+            const QString name = fileManager->refusedShowName();
+            addNotice(name.isEmpty()
+                    ? tr("The light show has no name to use as its folder name: nothing was "
+                         "saved.")
+                    : tr("The light show's name \"%1\" cannot be used as a folder name: nothing "
+                         "was saved.")
+                          .arg(name));
+        }
+        return false;
+    }
     if (m_showLoading) {
         // The lights are being rebuilt: the placements file would get only
         // those built so far, and the stored placements of the others would
@@ -232,6 +248,18 @@ void SceneManager::onBrokenFileKept(const QString &path, const QString &copy)
 {
     addNotice(tr("%1 could not be read and was kept as %2.")
                   .arg(QFileInfo(path).fileName(), QFileInfo(copy).fileName()));
+}
+
+void SceneManager::onUnreadFileFound(const QString &path, const QString &copy)
+{
+    const QString name = QFileInfo(path).fileName();
+    addNotice(copy.isEmpty()
+            ? tr("%1 could not be read, and no copy of it could be kept: it will not be "
+                 "written over until one can. The scene shows what could be read of it.")
+                  .arg(name)
+            : tr("%1 could not be read and was kept as %2. The scene shows what could be read "
+                 "of it.")
+                  .arg(name, QFileInfo(copy).fileName()));
 }
 
 void SceneManager::setShowLoading(bool loading)

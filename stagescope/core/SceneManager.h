@@ -114,8 +114,9 @@ public:
     // Writes the scene settings, groups, decor objects and fixture
     // placements into the show's folder; true when all four were written,
     // which alone clears the changed flags. Nothing is written while no show
-    // is loaded, nor while a show is loading (a notice says so); a file that
-    // could not be written gives a notice naming it.
+    // is loaded, nor while a show is loading or for a show whose name is no
+    // folder name (a notice says why); a file that could not be written
+    // gives a notice naming it.
     Q_INVOKABLE bool save();
     // True while a light show is being loaded or reloaded: from the moment
     // the lights are dropped (or the controller asks for a reload) until the
@@ -247,6 +248,7 @@ private:
     void setShowLoading(bool loading);
     void addNotice(const QString &text);
     void onBrokenFileKept(const QString &path, const QString &copy);
+    void onUnreadFileFound(const QString &path, const QString &copy);
     void loadSettings();
     void saveSettings() const;
     void scanObjets();

@@ -99,6 +99,9 @@ void SceneManager::openShowFiles()
     fileManager->openGroupe(QStringLiteral("groups"), groupeModel);
     fileManager->openObj(QStringLiteral("other"), elements);
     fileManager->openAppareils(QStringLiteral("fixtures"), lighting);
+    // A file read only in part is kept beside before anything can write
+    // over it, and the window says so while the scene is new to the user.
+    fileManager->keepUnreadFiles();
 }
 
 void SceneManager::onLoadLibrary(QString profile)

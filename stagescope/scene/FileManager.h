@@ -47,6 +47,10 @@ public:
     // missing. The name comes from the controller and must be one folder
     // name; any other leaves no save folder at all.
     void openLightShow(const QString &show);
+    // Whether the last show opened has no save folder because its name is
+    // no folder name (empty among them), and that name.
+    bool showNameRefused() const { return m_showNameRefused; }
+    QString refusedShowName() const { return m_refusedShowName; }
     // Whether a show name is one folder name: not empty, not "." or "..",
     // without "/", "\" or ":".
     static bool isOneFolderName(const QString &name);
@@ -87,6 +91,11 @@ public:
     void openGroupe(const QString &name, GroupeModel *model);
     bool saveGroupe(const QString &fileName, GroupeModel *model);
 
+    // Keeps beside it at once every scene file that the open-functions
+    // above found unreadable since the last call, and tells of each with
+    // unreadFileFound.
+    void keepUnreadFiles();
+
     // Gobo registry and atlas.
     void resetGobos();
     int getNbRoue() const { return wheelCount; }
@@ -122,15 +131,32 @@ signals:
     // A scene file that was read only in part was copied to copy before
     // being written over.
     void brokenFileKept(const QString &path, const QString &copy);
+    // A scene file of the show could not be read whole; copy holds it as it
+    // was, or is empty when no copy could be made (the file is then not
+    // written over until one can).
+    void unreadFileFound(const QString &path, const QString &copy);
 
 private:
     friend class ModelTextReader;
 
     // Before a save over path: keeps a copy of a file that was read only in
-    // part, and tells. False when the copy was due and could not be made.
+    // part, and tells when a new copy was made. False when the copy was due
+    // and could not be made.
     bool keepBrokenOriginal(const QString &path);
+    // Keeps a copy of path when it is marked as read in part. A copy kept
+    // before that holds the same bytes stands for it, so that a show loaded
+    // again and again leaves one copy. keptAs receives the copy, empty when
+    // none was due; made whether it is new. False when a copy was due and
+    // could not be made.
+    bool keepCopyOfBroken(const QString &path, QString *keptAs, bool *made);
+    // After a reading: remembers path for keepUnreadFiles when the reading
+    // marked it as read in part.
+    void noteUnread(const QString &path);
 
     QString pathSave;
+    bool m_showNameRefused = false;
+    QString m_refusedShowName;
+    QStringList m_unreadFiles;
 
     std::vector<std::unique_ptr<GoboWheel>> goboWheels;
     int wheelCount = 0;

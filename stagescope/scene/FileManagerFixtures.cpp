@@ -38,10 +38,12 @@ void FileManager::openAppareils(const QString &name, FixturePlacements *lighting
         return;
     const QString xmlPath = pathSave + name + QLatin1String(".xml");
     const QString iniPath = pathSave + name + QLatin1String(".ini");
-    if (QFileInfo::exists(xmlPath))
+    if (QFileInfo::exists(xmlPath)) {
         readFixturesXml(xmlPath, lighting);
-    else if (QFileInfo::exists(iniPath))
+        noteUnread(xmlPath);
+    } else if (QFileInfo::exists(iniPath)) {
         readFixturesIni(iniPath, lighting);
+    }
 }
 
 bool FileManager::saveAppareils(const QString &fileName, FixturePlacements *lighting)

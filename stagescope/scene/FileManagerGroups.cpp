@@ -40,6 +40,7 @@ void FileManager::openGroupe(const QString &name, GroupeModel *model)
             }
         }
     });
+    noteUnread(path);
 }
 
 bool FileManager::saveGroupe(const QString &fileName, GroupeModel *model)

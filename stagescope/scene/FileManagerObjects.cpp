@@ -26,10 +26,12 @@ void FileManager::openObj(const QString &name, ElementManager *elements)
     const QString iniPath = pathSave + name + QLatin1String(".ini");
     // An "objects.xml" that is there is chosen even when it is empty or
     // cannot be read.
-    if (QFileInfo::exists(xmlPath))
+    if (QFileInfo::exists(xmlPath)) {
         readObjectsXml(xmlPath, elements);
-    else if (QFileInfo::exists(iniPath))
+        noteUnread(xmlPath);
+    } else if (QFileInfo::exists(iniPath)) {
         readObjectsIni(iniPath, elements);
+    }
 }
 
 bool FileManager::saveObj(const QString &fileName, ElementManager *elements)

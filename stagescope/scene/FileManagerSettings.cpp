@@ -115,6 +115,7 @@ void FileManager::openScene(const QString &name, SceneInfo *info)
     // With no save folder the name alone would point into the working folder.
     if (!pathSave.isEmpty() && QFileInfo(path).isFile()) {
         openSceneSettings(path, info);
+        noteUnread(path);
         return;
     }
     qDebug().noquote().nospace() << "Stagescope II:  no file : " << path;

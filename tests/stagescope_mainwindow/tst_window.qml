@@ -215,52 +215,52 @@ StageCase {
     }
 
     // A failed save keeps the button red and names each file it could not
-    // write; a broken scene file kept aside at the next save is named, and
-    // the save goes on.
-    function test_saveNotices_data() {
-        return [{
-                "tag": "not written",
-                "icon": "save.svg red",
-                "named": ["Stagescope.ini", "groups.xml", "objects.xml", "fixtures.xml"]
-            }, {
-                "tag": "broken file kept aside",
-                "broken": "objects.xml",
-                "icon": "save_ok.svg black",
-                "named": ["objects.xml.broken-"]
-            }];
-    }
-
-    function test_saveNotices(data) {
+    // write; the next failure shows anew, alone.
+    function test_saveNotices() {
         start();
         const notice = item("notice");
-        if (data.broken) {
-            // Cut short: the show read afresh takes what parses.
-            verify(stage.writeSceneFile(data.broken, "<?xml version=\"1.0\"?>\n<Scene><Object Path=\"boxes/crate\" NameObject=\"crate_1\""));
-            verify(stage.reloadShow());
-            tryVerify(() => theScene.showLoading, 5000, "the show reloads");
-            tryVerify(() => !theScene.showLoading && item("sceneRoot").tabProjector.length === 3, 5000, "the show is loaded again");
-            verify(!notice.visible, "nothing to tell before the file is written over");
-        } else {
-            moveTheCrate();
-            verify(stage.breakSaveFolder());
-        }
+        moveTheCrate();
+        verify(stage.breakSaveFolder());
         clickButton(item("boutonSave"));
         tryVerify(() => notice.opened, 5000, "a notice shows");
-        compare(saveIcon(), data.icon);
+        compare(saveIcon(), "save.svg red");
         const text = shownText(notice);
-        for (const name of data.named)
-            verify(text.indexOf(data.broken ? name : theScene.getPathSave() + name) >= 0, "the notice names " + name + ": " + text);
-        keep("stagescope-notice-" + data.tag.replace(/ /g, "-"));
-        if (data.broken)
-            verify(stage.sceneFiles().some(file => file.startsWith(data.broken + ".broken-")), "the copy is there: " + stage.sceneFiles());
+        for (const name of ["Stagescope.ini", "groups.xml", "objects.xml", "fixtures.xml"])
+            verify(text.indexOf(theScene.getPathSave() + name) >= 0, "the notice names " + name + ": " + text);
+        keep("stagescope-notice-not-written");
         dismissNotice();
-        // The next failure shows anew, alone.
-        if (!data.broken) {
-            clickButton(item("boutonSave"));
-            tryVerify(() => notice.opened);
-            compare(shownText(notice), text);
-            dismissNotice();
-        }
+        clickButton(item("boutonSave"));
+        tryVerify(() => notice.opened);
+        compare(shownText(notice), text);
+        dismissNotice();
+    }
+
+    // A scene file cut short: the show read afresh takes what parses, the
+    // file is kept aside at once and the notice says so while the stage is
+    // on view; the save that follows keeps no second copy and says nothing.
+    function test_unreadableSceneFileIsToldAtLoad() {
+        start();
+        const notice = item("notice");
+        verify(stage.writeSceneFile("objects.xml", "<?xml version=\"1.0\"?>\n<Scene><Object Path=\"boxes/crate\" NameObject=\"crate_1\""));
+        verify(stage.reloadShow());
+        tryVerify(() => theScene.showLoading, 5000, "the show reloads");
+        tryVerify(() => notice.opened, 5000, "a notice shows as the show is read");
+        tryVerify(() => !theScene.showLoading && item("sceneRoot").tabProjector.length === 3, 5000, "the show is loaded again");
+        compare(item("sceneRoot").instances.length, 0, "the crate was cut off");
+        const copies = stage.sceneFiles().filter(file => file.startsWith("objects.xml.broken-"));
+        compare(copies.length, 1, "one copy: " + stage.sceneFiles());
+        compare(stage.sceneFileText(copies[0]), "<?xml version=\"1.0\"?>\n<Scene><Object Path=\"boxes/crate\" NameObject=\"crate_1\"");
+        compare(shownText(notice), "objects.xml could not be read and was kept as " + copies[0] + ". The scene shows what could be read of it.");
+        compare(saveIcon(), "save_ok.svg black");
+        keep("stagescope-notice-unreadable-file-at-load");
+        dismissNotice();
+
+        theScene.setObjectsModified(true);
+        compare(saveIcon(), "save.svg red");
+        clickButton(item("boutonSave"));
+        compare(saveIcon(), "save_ok.svg black");
+        verify(!notice.visible, "nothing more to tell");
+        compare(stage.sceneFiles().filter(file => file.startsWith("objects.xml.broken-")), copies);
     }
 
     // A save while the controller's show is reloaded writes nothing, keeps
@@ -293,6 +293,51 @@ StageCase {
         compare(saveIcon(), "save_ok.svg black");
         verify(theScene.isSaved());
         verify(!notice.visible);
+    }
+
+    // The controller quits while a fixture moved by the position box is
+    // still selected: whatever the answer, the quit sequence runs to its
+    // end without a markup error, and the placements on disk are those
+    // the answer asked for.
+    function test_controllerQuitsAfterABoxEdit_data() {
+        return [{
+                "tag": "Yes",
+                "answer": "Yes",
+                "written": true
+            }, {
+                "tag": "No",
+                "answer": "No",
+                "written": false
+            }];
+    }
+
+    function test_controllerQuitsAfterABoxEdit(data) {
+        start();
+        stage.letQuitRun();
+        const before = stage.sceneFileText("fixtures.xml");
+        verify(item("sceneRoot").modeEdition);
+        clickNode(fixture("101"));
+        const box = findChild(item("tools"), "spinHor");
+        verify(box && box.visible, "the position page shows");
+        drawn();
+        mouseClick(box.up.indicator);
+        verify(!theScene.isSaved(), "the fixture moved");
+        verify(stage.controllerQuits());
+        const question = item("saveBeforeQuit");
+        tryVerify(() => question.opened, 5000, "the question comes");
+        answer(question, data.answer);
+        tryVerify(() => stage.quits() === 1, 5000, "the quit sequence runs");
+        verify(!theScene.sceneInfo, "the quit sequence ran to its end");
+        const after = stage.sceneFileText("fixtures.xml");
+        // The window goes as it does when the program ends.
+        stop();
+        compare(stage.markupWarnings(), [], "the quit ran without a markup error");
+        if (data.written) {
+            verify(after !== before, "the moved placement is saved");
+            verify(after.indexOf("Id=\"101\" Name=\"Spot\" Position=\"-2.9|4|") >= 0, after);
+        } else {
+            compare(after, before, "nothing is saved");
+        }
     }
 
     // The tool bar and, in edit mode, the add button come back, written

@@ -85,6 +85,8 @@ private slots:
     void failedSaveIsNoticed();
     void brokenFileKeptIsNoticed_data();
     void brokenFileKeptIsNoticed();
+    void refusedShowNameIsNoticed_data();
+    void refusedShowNameIsNoticed();
     void reinitIP_data();
     void reinitIP();
     void notices();
@@ -355,8 +357,10 @@ void TestStagescopeManager::brokenFileKeptIsNoticed_data()
     QTest::newRow("stage settings") << "Stagescope.ini" << QByteArray("[Scene]\nSize 1|2|3\n");
 }
 
-// A scene file read only in part is kept aside at the first save over it,
-// and the window is told which copy holds it.
+// A scene file read only in part is kept aside as soon as the show is
+// read, and the window is told which copy holds it. Loaded again unchanged,
+// it is told of again with the same copy; the save over it keeps no
+// second one.
 void TestStagescopeManager::brokenFileKeptIsNoticed()
 {
     QFETCH(QString, file);
@@ -364,23 +368,75 @@ void TestStagescopeManager::brokenFileKeptIsNoticed()
     writeSilentController();
     const QString folder = home() + "LightShows/show1/Stagescope/";
     writeFile(folder + file, content);
+    QStringList copies;
+    for (int load = 0; load < 2; ++load) {
+        SceneManager scene;
+        scene.loadContinue("show1");
+        QCOMPARE(scene.getPathSave(), folder);
+        copies = QDir(folder).entryList({file + ".broken-*"});
+        QCOMPARE(copies.size(), 1);
+        QFile copy(folder + copies.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), content);
+        QCOMPARE(scene.takeNotices(),
+            QStringList {file + " could not be read and was kept as " + copies.first()
+                + ". The scene shows what could be read of it."});
+        if (load == 0)
+            continue;
+
+        QVERIFY(scene.save());
+        QVERIFY(scene.takeNotices().isEmpty());
+        QCOMPARE(QDir(folder).entryList({file + ".broken-*"}), copies);
+    }
+
+    // The file written since is whole: nothing to tell when it is read.
     SceneManager scene;
     scene.loadContinue("show1");
-    QCOMPARE(scene.getPathSave(), folder);
+    QVERIFY(scene.takeNotices().isEmpty());
+    QVERIFY(scene.save());
+    QCOMPARE(QDir(folder).entryList({file + ".broken-*"}), copies);
+}
+
+void TestStagescopeManager::refusedShowNameIsNoticed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("empty") << ""
+                           << "The light show has no name to use as its folder name: nothing "
+                              "was saved.";
+    QTest::newRow("two folders") << "tour/spring"
+                                 << "The light show's name \"tour/spring\" cannot be used as a "
+                                    "folder name: nothing was saved.";
+    QTest::newRow("parent folder") << ".."
+                                   << "The light show's name \"..\" cannot be used as a folder "
+                                      "name: nothing was saved.";
+}
+
+// A show whose name is no folder name has nowhere to be saved: the save
+// says so every time, and writes nothing anywhere. Before any show, a save
+// has nothing to tell.
+void TestStagescopeManager::refusedShowNameIsNoticed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, notice);
+    writeSilentController();
+    SceneManager scene;
+    scene.setObjectsModified(true);
+    QVERIFY(!scene.save());
     QVERIFY(scene.takeNotices().isEmpty());
 
-    QVERIFY(scene.save());
-    const QStringList copies = QDir(folder).entryList({file + ".broken-*"});
-    QCOMPARE(copies.size(), 1);
-    QFile copy(folder + copies.first());
-    QVERIFY(copy.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), content);
-    QCOMPARE(scene.takeNotices(),
-        QStringList {file + " could not be read and was kept as " + copies.first() + "."});
-
-    // Kept once: the file written since is whole.
-    QVERIFY(scene.save());
-    QVERIFY(scene.takeNotices().isEmpty());
+    const QStringList before = QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    scene.loadContinue(name);
+    scene.setObjectsModified(true);
+    QSignalSpy noticed(&scene, &SceneManager::noticesChanged);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("Stagescope II:  " + notice));
+        QVERIFY(!scene.save());
+        QCOMPARE(scene.takeNotices(), QStringList {notice});
+    }
+    QCOMPARE(noticed.size(), 2);
+    QVERIFY(!scene.isSaved());
+    QCOMPARE(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 void TestStagescopeManager::reinitIP_data()

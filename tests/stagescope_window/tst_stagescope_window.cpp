@@ -2,6 +2,7 @@
 // server with software OpenGL: loading, geometry, the quit flow, the
 // notices and the screen capture. No controller runs.
 
+#include "Communication.h"
 #include "Program.h"
 #include "RenderTypes.h"
 #include "RootMarkup.h"
@@ -81,6 +82,8 @@ private slots:
     void quitFlow();
     void quitEndsTheEventLoop();
     void notices();
+    void refusedShowNameNotice_data();
+    void refusedShowNameNotice();
     void captureOfTheWindow();
     void twoCapturesInOneSecond();
     void captureWithoutPicturesFolder();
@@ -299,6 +302,61 @@ void TestStagescopeWindow::notices()
     // The controller's light show changed under unsaved changes.
     emit m_scene->confirmationSave("show2");
     QTRY_VERIFY(isOpen("saveBeforeReload"));
+}
+
+void TestStagescopeWindow::refusedShowNameNotice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no name") << ""
+                             << "The light show has no name to use as its folder name: nothing "
+                                "was saved.";
+    QTest::newRow("two folders") << "tour/spring"
+                                 << "The light show's name \"tour/spring\" cannot be used as a "
+                                    "folder name: nothing was saved.";
+}
+
+// The controller's show has a name that is no folder name: the save button
+// writes nothing, stays red, and the notice says why.
+void TestStagescopeWindow::refusedShowNameNotice()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    start();
+    QTRY_VERIFY(isOpen("splashScreen"));
+    markup("splashScreen")->setProperty("visible", false);
+    QTRY_VERIFY(isOpen("noConnect"));
+    // The network settings that follow the notice go too.
+    markup("noConnect")->setProperty("visible", false);
+    QTRY_VERIFY(markup("ipsettingsUI")->property("visible").toBool());
+    markup("ipsettingsUI")->setProperty("visible", false);
+
+    // The show as the link hands it over: a name and no fixtures.
+    stagescope::Communication *link = m_scene->getCommunication();
+    emit link->SendLightShow(name);
+    emit link->SendEndLightShow();
+    QVERIFY(!m_scene->showLoading());
+    QVERIFY(m_scene->getPathSave().isEmpty());
+    m_scene->setObjectsModified(true);
+    auto *save = qobject_cast<QQuickItem *>(markup("boutonSave"));
+    QVERIFY(save);
+    QQmlExpression red(
+        qmlContext(m_window), m_window, "Qt.colorEqual(boutonSave.icon.color, \"red\")");
+    QTRY_VERIFY(red.evaluate().toBool());
+
+    const QStringList files = QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Stagescope II:  " + text));
+    QTest::mouseClick(m_window, Qt::LeftButton, {},
+        save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
+    QTRY_VERIFY(isOpen("notice"));
+    auto *shown = markup("notice")->findChild<QObject *>("noticeText");
+    QVERIFY(shown);
+    QCOMPARE(shown->property("text").toString(), text);
+    QVERIFY(!m_scene->isSaved());
+    QVERIFY(red.evaluate().toBool());
+    QCOMPARE(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), files);
+    keepPicture(grabWhenDrawn(),
+        "stagescope-notice-show-name-" + QString(QTest::currentDataTag()).replace(' ', '-'));
 }
 
 void TestStagescopeWindow::captureOfTheWindow()

@@ -58,7 +58,8 @@ inline bool writeFile(const QString &path, const QByteArray &content)
 using namespace stagetest;
 
 // The scene controller with its quit recorded instead of made, so that a
-// test sees the quit and goes on.
+// test sees the quit and goes on; a test of the quit itself lets it run
+// the whole quit sequence (the event loop of a test does not end by it).
 class RecordingScene : public stagescope::SceneManager
 {
     Q_OBJECT
@@ -66,9 +67,15 @@ class RecordingScene : public stagescope::SceneManager
 public:
     using SceneManager::SceneManager;
 
-    Q_INVOKABLE void quitter() { ++quits; }
+    Q_INVOKABLE void quitter()
+    {
+        ++quits;
+        if (quitForReal)
+            SceneManager::quitter();
+    }
 
     int quits = 0;
+    bool quitForReal = false;
 };
 
 // What the markup tests call as `stage`.
@@ -189,6 +196,23 @@ public:
 
     Q_INVOKABLE int quits() const { return m_scene ? m_scene->quits : 0; }
 
+    // The next quit runs the scene controller's whole quit sequence.
+    Q_INVOKABLE void letQuitRun()
+    {
+        if (m_scene)
+            m_scene->quitForReal = true;
+    }
+
+    // The controller tells the visualiser that it quits, as it does when it
+    // shuts down.
+    Q_INVOKABLE bool controllerQuits()
+    {
+        if (!m_app)
+            return false;
+        m_app->stagescopeSendOut(QStringLiteral("QUIT"));
+        return true;
+    }
+
     // What the controller's plan heard of the visualiser's selections.
     Q_INVOKABLE QStringList selections() const { return m_selections; }
 
@@ -251,6 +275,14 @@ public:
     Q_INVOKABLE bool writeSceneFile(const QString &name, const QString &content)
     {
         return m_scene && writeFile(m_scene->getPathSave() + name, content.toUtf8());
+    }
+
+    // The text of a file of the show's Stagescope folder, found through the
+    // controller, so also once the visualiser's quit sequence has run.
+    Q_INVOKABLE QString sceneFileText(const QString &name) const
+    {
+        QFile file(m_app ? m_app->lightShowPath() + "Stagescope/" + name : QString());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
     Q_INVOKABLE QStringList sceneFiles() const

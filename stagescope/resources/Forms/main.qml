@@ -42,7 +42,16 @@ ApplicationWindow {
         if (!theScene.isSaved())
             saveBeforeQuit.open();
         else
-            theScene.quitter();
+            quitScene();
+    }
+
+    // The editing ends before the scene controller's quit sequence deletes
+    // the light list under the still running window: a fixture node that
+    // is deselected writes its placement into that list, and the groups
+    // panel, losing its rows, clears the selection.
+    function quitScene() {
+        sceneRoot.deselectionnerAll();
+        theScene.quitter();
     }
 
     // The save button turns black only once the scene is written: a save
@@ -1555,7 +1564,7 @@ ApplicationWindow {
         title: qsTr("Warning")
         onAccepted: {
             if (theWin.saveScene())
-                theScene.quitter();
+                theWin.quitScene();
             else
                 Qt.callLater(saveBeforeQuit.open);
         }
@@ -1577,7 +1586,7 @@ ApplicationWindow {
                 text: qsTr("No")
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.NoRole
-                onClicked: theScene.quitter()
+                onClicked: theWin.quitScene()
             }
         }
     }
