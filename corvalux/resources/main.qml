@@ -17,6 +17,7 @@ import "qrc:/Forms/TimeLine"
 import "qrc:/Forms/StandAlone"
 import "qrc:/Forms/2DView"
 import "qrc:/Forms/Misc/md5.js" as Digest
+import "qrc:/BaseControls"
 
 // The one window of Corvalux: the tool bar, the drawer of modules, the stack
 // of module screens, the 2D plan popup, the dialog loader and the user's
@@ -338,8 +339,10 @@ ApplicationWindow {
                 focusPolicy: Qt.NoFocus
                 text: qsTr("Beams")
                 enabled: ["Fixtures", "Groups", "Generator"].indexOf(mainWindow.currentModuleName) >= 0
-                ToolTip.visible: hovered && enabled
-                ToolTip.text: qsTr("Only when") + " " + mainWindow.currentModuleName + " " + qsTr("is open")
+                ToolTip {
+                    visible: beamsSwitch.hovered && beamsSwitch.enabled
+                    text: qsTr("Only when") + " " + mainWindow.currentModuleName + " " + qsTr("is open")
+                }
                 onToggled: stackLayout.children[stackLayout.currentIndex].showBeams()
             }
             StreamSwitch {

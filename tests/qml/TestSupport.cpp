@@ -4,6 +4,7 @@
 #include "BoardsForm.h"
 #include "Fixtures.h"
 #include "GeneratorForm.h"
+#include "PlainTexts.h"
 
 #include <RtMidi.h>
 
@@ -419,6 +420,11 @@ QStringList TestSupport::visualiserTexts()
             texts << QString::fromUtf8(data);
     }
     return texts;
+}
+
+QStringList TestSupport::notPlainTexts(QObject *root) const
+{
+    return PlainTexts::notPlain(root);
 }
 
 QString TestSupport::screenshotFolder() const

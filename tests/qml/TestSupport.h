@@ -139,6 +139,10 @@ public:
     // Where the screenshot files write their pictures (empty outside them).
     Q_INVOKABLE QString screenshotFolder() const;
 
+    // The text items under root (its items, popups and the delegates of its
+    // views) that do not show their text as plain text, a line each.
+    Q_INVOKABLE QStringList notPlainTexts(QObject *root) const;
+
     // ---- Keys ----
     // Sends a key press or release to a window, marked as an automatic
     // repeat when asked (the test library's key events never are).

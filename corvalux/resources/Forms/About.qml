@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The About box, opened at every start: the software, the show in use, the
 // interfaces found or the start-up failure, the maker's pages and a newer

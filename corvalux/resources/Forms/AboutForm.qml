@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the About box: the logo beside the show and interface lines,
 // the links and the version line at the bottom.

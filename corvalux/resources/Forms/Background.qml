@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "qrc:/BaseControls"
 
 // The page shown before any module is chosen: the software name, nothing else.
 // It handles no key, so the function keys do nothing while it is shown.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The drawer's list of modules and commands. Each module that produces DMX
 // output carries a visualiser switch and a DMX switch; the boards and the

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The light-show manager: lists the shows, creates, renames, deletes,
 // imports and exports them, and switches the whole program to the show

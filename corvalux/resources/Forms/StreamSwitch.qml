@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // The switches of the tool bar and the drawer. The style draws a switch's
 // handle through its shadow, which the software renderer cannot paint; this

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick3D
+import "qrc:/BaseControls"
 
 // Fixture bodies: one fixed light above the stage, a white highlight and
 // the ambient colour; no texture, no beam light.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // The drawer menu: the edit-mode switch and the entries that open the
 // settings screens, the screen capture and the About box. It keeps no state

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
+import "qrc:/BaseControls"
 
 // The per-light data texture of the scene: one row per light, read texel by
 // texel by the beam, surface and lens-flare materials. Never blended, never

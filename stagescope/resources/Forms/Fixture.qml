@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
+import "qrc:/BaseControls"
 
 // The scene node of one light: its body (base, arm, head) turned by pan and
 // tilt, its beam and lens flare, and its row of the effect texture, which

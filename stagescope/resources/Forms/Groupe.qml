@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // One group of decor objects and fixtures, with the key that selects it.
 // Its members are nodes; a member not yet found (a fixture, before the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The network settings dialog: the address and ports of the link to the
 // controller. Every edit reaches the scene controller at once; "OK"

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick3D
+import "qrc:/BaseControls"
 
 // The object import dialog: a category and a model of the object library,
 // the model turning in a small preview with its number of faces, and OK

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
+import "qrc:/BaseControls"
 
 // Walls and decor objects: opaque, unlit by the engine; the programs shade
 // the surface with a light at the camera and add the pool of every

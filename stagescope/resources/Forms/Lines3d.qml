@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
+import "qrc:/BaseControls"
 
 // The three axis lines through the last selected node, each spanning the
 // stage: X across its width, Y from floor to roof, Z across its depth.

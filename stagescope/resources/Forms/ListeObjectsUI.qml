@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // The groups panel: one group per row of groupeModel, in the same order,
 // each with its members and key; the keys no group holds are the scene

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
+import "qrc:/BaseControls"
 
 // The turning preview of one library model in the import dialog, drawn at
 // its own size with its picture, or white without one.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
+import "qrc:/BaseControls"
 
 // The scene node of one decor object: its model with its own lit material,
 // its placement and the editing calls of the picking, the scene root and the

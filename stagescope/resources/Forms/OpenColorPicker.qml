@@ -1,5 +1,6 @@
 import QtQuick
 import Qt.labs.platform as Platform
+import "qrc:/BaseControls"
 
 // The platform's colour dialog for the forms that pick a colour: the last
 // colour chosen stays in mColor and, when a target is set, goes to its

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
+import "qrc:/BaseControls"
 
 // Brings an image of the user's own into the show's wall textures through
 // the platform's file dialog; the texture list then shows its end, where

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // The transform tool panel: edits the selected nodes one axis at a time,
 // on four pages (position, rotation, scale, colour). It keeps no value of

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
+import "qrc:/BaseControls"
 
 // A fixture's lens flare: the flare picture tinted by the fixture's row of
 // the effect texture, brightening what lies behind it (one / one minus

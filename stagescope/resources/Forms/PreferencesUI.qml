@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The preferences dialog: theme, language and the stay-on-top window, each
 // applied at once.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick3D
+import "qrc:/BaseControls"
 
 // The stage: an open box of six walls around the scene, sized and shown as
 // the stage settings say and following their changes. Each wall has a

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The stage settings: brightness, unit, the stage's size and, wall by
 // wall, its visibility, texture and texture repeats. Every edit goes to

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The 3D parameters dialog: frame counter, frame rate, beam intensity and
 // length, gobos. The window fills the working values from the scene

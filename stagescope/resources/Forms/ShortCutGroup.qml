@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // The key that selects a group, anywhere in the window. An empty key never
 // fires.

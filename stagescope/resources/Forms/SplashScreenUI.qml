@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "qrc:/BaseControls"
 
 // The splash screen and About box: shown over the window at start-up and
 // again from the drawer, with the product name, the face count of the

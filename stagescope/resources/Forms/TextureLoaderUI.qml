@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // Chooses the texture of one wall: the known wall textures, a preview of
 // the chosen one, and a button that brings in an image of the user's own.

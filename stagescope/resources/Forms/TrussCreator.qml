@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The truss creator: a line, goal-post, square or cube of ladder, triangle
 // or square truss, cut into 4 m, 2 m and 1 m pieces of the object library

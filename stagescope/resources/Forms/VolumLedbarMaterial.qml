@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
+import "qrc:/BaseControls"
 
 // The beam of an LED bar: unlit, both faces, added to the picture. Its
 // colour, dimmer and shutter come from the fixture's row of the effect

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
+import "qrc:/BaseControls"
 
 // The beam of a fixture that is no LED bar: unlit, both faces, added to the
 // picture (source alpha / one). Its colour, gobos and shape come from the

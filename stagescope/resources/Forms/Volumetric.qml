@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick3D
 import ProceduralTextureExample 1.0
+import "qrc:/BaseControls"
 
 // The beam of a fixture that is no LED bar: a cone hung from the head, shown
 // in show mode only, with a material of its own that lives as long as the

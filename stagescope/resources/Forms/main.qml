@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import QtQuick3D
 // After QtQuick3D, whose material type has the same name as the style.
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // The visualiser's main window: the tool bar, the 3D view with its orbit
 // camera, picking and dragging, the scene root that holds every node of the

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../Misc"
+import "qrc:/BaseControls"
 
 // The 2D plan of the fixtures, inside the main window's plan popup. It keeps
 // the key presses it receives: none reaches the global keys.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // One fixture on the 2D plan. It works on the plan's state directly: the
 // auto-placement cursor, the ordered selection, the icon list and the lock.
@@ -82,8 +83,11 @@ Image {
         drag.minimumY: 10
         drag.maximumY: item.areaHeight - item.height - 10
 
-        ToolTip.visible: containsMouse
-        ToolTip.text: item.name
+        // The fixture's name, shown as typed.
+        ToolTip {
+            visible: iconMouse.containsMouse
+            text: item.name
+        }
 
         onPressed: {
             item.mouseOffsetX = item.x;

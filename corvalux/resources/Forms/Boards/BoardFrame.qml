@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQml.Models
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The frame the faders, colours and spots boards share: the header bar, the
 // grid of item cells (reordered by drag and drop in edit mode), the

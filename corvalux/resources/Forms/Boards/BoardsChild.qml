@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The child window's content: its own page choice and board items, built by
 // the boards screen. Choosing a page here never changes the main page nor

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the child window's content: its own pages list and Close on
 // the left, the collapse button, its boards grid on the right.

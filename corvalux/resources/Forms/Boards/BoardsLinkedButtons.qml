@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // The items linked to a macro button or a speed fader, removed one by one.
 BoardsLinkedButtonsForm {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Live boards screen (module page 5): opens, creates and saves boards
 // projects, lists their pages, shows the boards of the current page, routes

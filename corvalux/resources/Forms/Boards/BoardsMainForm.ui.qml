@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the live boards screen: the tool bar, the pages and the tempo
 // pane on the left, the collapse button, the boards grid on the right.

@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // The triggers of one board item. Every change is written at once; Close
 // only reloads the opener's board after a key change.

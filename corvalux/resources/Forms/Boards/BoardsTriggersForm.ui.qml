@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of an item's triggers: keyboard key, MIDI input and MIDI output.
 Dialog {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // The Keyboard tab: the letter key that presses the item, written at once.
 BoardsTriggersKeyForm {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of the Keyboard tab: a switch and the key's letter.
 Item {

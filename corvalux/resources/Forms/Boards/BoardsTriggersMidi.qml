@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The Midi In tab: the MIDI messages that trigger the item, learnt from the
 // controller, each with its control type.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The Midi Out tab: the messages the item sends as feedback when pressed
 // and released. Each cell's choice is written at once.

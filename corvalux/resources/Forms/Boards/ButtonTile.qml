@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import QtQml.Models
 import ImageItem 1.0
 import "BoardMath.js" as BoardMath
+import "qrc:/BaseControls"
 
 // One cell of a buttons board: a drop place and the button's tile in it.
 // Every optional part of the tile is created only while its condition holds.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // A buttons board: plays its buttons in play mode, edits them in edit mode.
 // Every change goes through boardsFormHandler; tiles follow the handler's

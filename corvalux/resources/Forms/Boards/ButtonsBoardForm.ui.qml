@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQml.Models
+import "qrc:/BaseControls"
 
 // Layout of a buttons board: the tool bar and the grid of button tiles,
 // filled column by column. The behaviour lives in ButtonsBoard.qml.

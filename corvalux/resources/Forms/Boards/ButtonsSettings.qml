@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The settings of a generator button. The fields hold the edits; Ok writes
 // them all, Cancel drops them.

@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // The "Channel" page: the main channel of the button's generator project,
 // its preset and the speed that drives it.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of the "Channel" page: the main channel, its preset and its speed.
 ScrollView {

@@ -1,5 +1,6 @@
 import QtQuick
 import "BoardMath.js" as BoardMath
+import "qrc:/BaseControls"
 
 // The "Duration" page. Only turning a radio button on changes the values;
 // Ok stores the fields as they stand.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the "Duration" page: three exclusive ways for a button to end.
 ScrollView {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the settings of a generator button: three tabs over a framed page.
 Dialog {

@@ -1,5 +1,6 @@
 import QtQuick
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The "Misc." page: edits stay in the fields until the dialog's Ok.
 ButtonsSettingsMiscForm {

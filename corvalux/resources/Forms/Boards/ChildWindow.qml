@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Window
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The second window of the boards screen, typically on a second screen. It
 // remembers its windowed place and whether it was open; a window open when

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // A colours board: while it is on, the handler writes its current colour
 // (the picker's, or the pressed button's) into its group's colour channels.

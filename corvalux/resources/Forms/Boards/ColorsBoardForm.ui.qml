@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of a colours board on the shared frame: the on/off switch, the
 // colour picker in its border and the colour buttons. The behaviour lives

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The board creator: a tab bar over the three creator tabs.
 Dialog {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "Creator.js" as Creator
+import "qrc:/BaseControls"
 
 // A faders board of master dimmer faders, one per ticked group.
 CreatorMasterDimmersForm {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "Creator.js" as Creator
+import "qrc:/BaseControls"
 
 // A board of the presets (levels) of one channel of the chosen group. The
 // channel entries follow the channels of the generator project made for the

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "Creator.js" as Creator
+import "qrc:/BaseControls"
 
 // A solo board of effect buttons of one family (row index of `channels`:
 // 0 pan / tilt, 1 shutter, 2 red / green / blue) for the chosen group.

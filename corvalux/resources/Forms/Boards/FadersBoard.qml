@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // A faders board: each move of a fader goes at once to the handler, which
 // reports it back through the screen to the fader's control. Its menus open

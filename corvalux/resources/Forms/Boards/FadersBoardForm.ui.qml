@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of a faders board on the shared frame: each cell holds the fader's
 // image, its name read upward, its slider or tumbler and its percent label.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The fixture channels a DIMMER or CHANNEL fader drives. Loaded anew into
 // the main window's dialog loader with the fader's id and the Save button;

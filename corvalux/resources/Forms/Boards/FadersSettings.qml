@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The settings of one fader. Loaded anew into the main window's dialog
 // loader with the fader's record, its board and the Save button; Ok applies

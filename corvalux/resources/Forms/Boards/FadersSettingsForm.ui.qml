@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of the settings dialog of one fader: name, colour, image, range
 // and id. The behaviour lives in FadersSettings.qml.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // A menu row holding a label and its field; choosing the row does nothing.
 RowLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQml.Models
+import "qrc:/BaseControls"
 
 // One cell of a faders, colours or spots board: a drop place and the item's
 // rectangle in it, with the kind's content between the mouse area and the

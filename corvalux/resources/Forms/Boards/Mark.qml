@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // A 20 x 20 mark of a button tile's row.
 Image {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
 import "BoardMath.js" as BoardMath
+import "qrc:/BaseControls"
 
 // The settings of a macro or timeline button. The two check boxes only
 // enable their fields; Ok stores the fields as they stand.

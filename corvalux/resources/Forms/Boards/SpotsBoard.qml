@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // A spots board: while it is on, the handler aims its fixture at the board's
 // current position (the pad's, or the pressed button's). The fixture is

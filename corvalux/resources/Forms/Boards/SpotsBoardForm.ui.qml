@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of a spots board on the shared frame: the on/off switch, the
 // pan/tilt pad in its border and the named position buttons. The behaviour

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Manual faders screen (module page 1): one fader per channel of the chosen
 // universe over the faders layer, with the engine's output beside it.

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import ImageItem 1.0
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The channels page of the profile dialog: it owns no data, every change goes
 // at once to the handler's record of the mode and is reported by changed().

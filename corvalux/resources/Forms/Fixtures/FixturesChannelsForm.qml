@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the channels page: the mode's channels on the left, the levels of
 // the chosen channel on the right, each list under its tool bar.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ImageItem 1.0
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of the channel editor: folder, icon, name and head on the left, the
 // folder's icons on the right.

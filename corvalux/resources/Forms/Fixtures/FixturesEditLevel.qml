@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import ImageItem 1.0
+import "qrc:/BaseControls"
 
 // The editor of the current level: range, name, icon and flags. It reloads
 // everything at each opening and writes only on Ok.

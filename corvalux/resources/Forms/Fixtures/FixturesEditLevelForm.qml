@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ImageItem 1.0
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of the level editor: the range across the top, the level's folder,
 // icon, name and flags on the left, the folder's icons on the right.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The editor of the current mode's pixel matrix. It edits a copy loaded at
 // each opening; the mode changes only after Ok and its confirmation.

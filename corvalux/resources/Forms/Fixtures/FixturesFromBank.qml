@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // Copies a model of the installation's read-only bank into the show. The
 // category and model lists stay as they were between openings; only the

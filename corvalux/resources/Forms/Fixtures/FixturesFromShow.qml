@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The model chooser of the patch screen: gives the current fixture a model
 // and mode of the light show, and keeps the show's model library. The lists

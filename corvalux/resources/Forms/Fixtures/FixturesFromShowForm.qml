@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the model chooser: the show's models on the left, the modes of
 // the current model on the right, each under its label and add button.

@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // The pan/tilt limits panel: every handle drag and spin box change goes to
 // the patch handler for the current and the selected fixtures. While a

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the pan/tilt limits panel: a black pad with a grey track that
 // holds the limit box and four handles, and below it the zoom and offset

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The patch screen (module page 2). It keeps no patch data: every edit goes
 // to the patch handler, which saves the patch, and the list is then read

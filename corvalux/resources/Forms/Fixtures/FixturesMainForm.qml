@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of the patch screen: the patch list on the left, the current
 // fixture's Settings and Pan Tilt settings tabs on the right.

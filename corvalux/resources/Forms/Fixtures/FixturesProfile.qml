@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // The profile dialog of the current fixture's model and mode. Every change
 // goes at once to the handler's record of the mode; the mode is written to

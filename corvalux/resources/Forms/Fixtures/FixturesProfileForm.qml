@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the profile dialog: the three pages under a tab bar, which the
 // page view follows and which follows a swipe.

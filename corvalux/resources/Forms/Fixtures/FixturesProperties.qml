@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The Properties page of the profile dialog: the model's picture and its
 // visualiser type. The type also decides the Stagescope page's tab and rows.

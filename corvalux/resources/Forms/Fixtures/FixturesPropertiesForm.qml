@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the profile's Properties page: the model's thumbnail and the
 // list of visualiser types.

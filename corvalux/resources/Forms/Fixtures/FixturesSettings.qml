@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // The Settings tab of the patch screen. It shows the details of the current
 // fixture and tells the screen about each accepted edit that changes them;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Layout of the Settings tab of the patch screen: the current fixture's
 // name, address, universe and node address, its model, and duplication.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The Stagescope page of the profile dialog: each user change goes to the
 // handler at once and marks the profile changed. Filling calls no setter.

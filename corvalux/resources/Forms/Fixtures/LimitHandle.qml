@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // One limit handle of the pan/tilt pad: a circle carrying its limit value.
 Rectangle {

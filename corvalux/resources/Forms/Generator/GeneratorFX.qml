@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // The Fx tab: changes of the current channel's settings go to the handler,
 // then a frame is previewed. Only the user's own changes mark the project.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
 import "qrc:/Forms"
+import "qrc:/BaseControls"
 
 // The Fixtures tab. The row boxes show a selection on screen only: the
 // fixtures' own selected flags change through the toggles alone.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ImageItem 1.0
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The level chooser: a click on a level adds a point at that level.
 GeneratorLevelsForm {

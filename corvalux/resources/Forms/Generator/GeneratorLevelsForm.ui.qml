@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // Layout of the level chooser: the levels of the current channel.
 Popup {

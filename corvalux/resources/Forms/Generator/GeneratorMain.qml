@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import ImageItem 1.0
 import "qrc:/Forms/Misc"
 import "qrc:/Forms"
+import "qrc:/BaseControls"
 
 // Effect generator screen (module page 4). It keeps no project data: every
 // change goes through generatorFormHandler and the two drawing items.
@@ -491,8 +492,11 @@ GeneratorMainForm {
                     Qt.callLater(generatorMain.refillLevels);
             }
         }
-        ToolTip.visible: dragArea.containsMouse && !dragArea.drag.active
-        ToolTip.text: modelData.name
+        // The level's name, shown as typed.
+        ToolTip {
+            visible: dragArea.containsMouse && !dragArea.drag.active
+            text: modelData.name
+        }
     }
 
     // ---- Dialogs and menus ----

@@ -6,6 +6,7 @@ import ImageItem 1.0
 import GeneratorItems 1.0
 import "qrc:/Forms/Misc"
 import "qrc:/Forms"
+import "qrc:/BaseControls"
 
 // Layout of the effect generator screen: the tool bar, the channel row and
 // the tabs on the left, the time scale, the curve and the level icons on

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../Misc"
+import "qrc:/BaseControls"
 
 // Groups screen (module page 3). The 2D plan stays open beside it and its
 // selection, in selection order, is the current group's fixture list.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "../Misc"
+import "qrc:/BaseControls"
 
 // Layout of the groups screen: the list of groups on the left; the current
 // group's fixtures live in a hidden pane and are shown on the 2D plan.

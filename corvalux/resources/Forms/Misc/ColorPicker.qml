@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // A saturation and brightness square beside a hue strip. `rgb` changes on
 // every press and move; a colour board forwards each value to its handler.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // A combo box whose preferred width follows the widest entry it has ever
 // held; entries whose text is empty take no room (screens use them as gaps).

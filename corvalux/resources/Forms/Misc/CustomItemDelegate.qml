@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "qrc:/BaseControls"
 
 // A list row highlighted while it is its list's current row; a click focuses
 // it and makes it current.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // Browses the sub-folders and project files (".xml", shown without it) below
 // `path`, never above it. The caller sets `path` when it opens the requester
@@ -145,6 +146,8 @@ Dialog {
             TextField {
                 id: nameField
 
+                // Typed text takes effect with Ok only: kept, to be corrected.
+                restoresRefusedText: false
                 Layout.fillWidth: true
                 selectByMouse: true
                 // What the user types is one file name, possibly after the

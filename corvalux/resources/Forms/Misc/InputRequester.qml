@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // A modal text entry. The field is emptied on every opening, before the
 // caller's own open handler runs, so a caller may prefill `string` there.
@@ -40,6 +41,8 @@ Dialog {
         TextField {
             id: field
 
+            // Typed text takes effect with Ok only: kept, to be corrected.
+            restoresRefusedText: false
             width: parent.width
             selectByMouse: true
             // Only emitted while a validator, if any, accepts the text.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // A modal choice from a list; the caller fills comboBox.model when opening
 // and reads comboBox.currentIndex or currentText when accepted.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // A modal question: one word-wrapped label, Ok by default.
 Dialog {
@@ -44,6 +45,9 @@ Dialog {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         wrapMode: Text.WordWrap
+        // Message texts are ours and may be bold; a name inside one is
+        // escaped by the screen that places it there.
+        objectName: "styledMessage"
         textFormat: Text.StyledText
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // A pad on which a point sets a 16-bit pan (left to right) and tilt (bottom
 // to top). Setting pan or tilt from outside moves the point silently.

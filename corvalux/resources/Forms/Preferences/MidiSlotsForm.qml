@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The layout shared by the "Midi In" and "Midi Out" tabs: a tool bar with
 // add and delete, then the list of configured slots. Row r shows slot r.

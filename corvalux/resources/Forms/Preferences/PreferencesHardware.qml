@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The "Hardware" tab: nothing is stored before the preferences close.
 PreferencesHardwareForm {

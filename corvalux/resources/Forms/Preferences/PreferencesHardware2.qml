@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "qrc:/BaseControls"
 
 // "Hardware settings": opens on the first reply of an interface and holds
 // the DMX output while it is open.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
 import "InterfaceMessages.js" as Messages
+import "qrc:/BaseControls"
 
 // The "Access point" tab: read from the interface's reply, sent back as one
 // set message. Nothing here logs a password.

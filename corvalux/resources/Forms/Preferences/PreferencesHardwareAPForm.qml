@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The "Access point" tab's layout. Texts that travel inside a "|"-separated
 // message cannot hold "|".

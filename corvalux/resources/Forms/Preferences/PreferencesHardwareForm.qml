@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The "Hardware" tab's layout: the addresses of up to three network
 // interfaces, each with its settings button, and the port they talk on.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
 import "InterfaceMessages.js" as Messages
+import "qrc:/BaseControls"
 
 // The "Station" tab: the Wi-Fi network the interface joins, read from its
 // reply and sent back as one set message. Nothing here logs a password.

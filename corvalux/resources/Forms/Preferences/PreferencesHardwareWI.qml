@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "qrc:/BaseControls"
 
 // "WIFI Networks": a click on a network picks it for the station tab.
 PreferencesHardwareWIForm {

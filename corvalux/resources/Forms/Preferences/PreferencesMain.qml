@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The preferences. The MIDI ports are reopened and the interface addresses
 // stored only when the dialog closes; everything else is written at once.

@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // The "Midi In" tab's layout.
 MidiSlotsForm {

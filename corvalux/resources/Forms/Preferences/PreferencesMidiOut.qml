@@ -1,5 +1,6 @@
 import QtQuick
 import "MidiSlots.js" as MidiSlots
+import "qrc:/BaseControls"
 
 // The "Midi Out" tab: each change is written to the slots at once; the ports
 // are reopened when the preferences close.

@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // The "Midi Out" tab's layout.
 MidiSlotsForm {

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Window
 import "qrc:/Forms/Misc"
 import "qrc:/Forms/Misc/md5.js" as Digest
+import "qrc:/BaseControls"
 
 // The "Misc." tab: every change is stored at once in the user's settings.
 // The password fields start empty: the stored values are digests and

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // The fixtures and channels a stand-alone function uses. Loaded into the main
 // window's dialog loader with `interf`, `func` and `itemIndex` set before it

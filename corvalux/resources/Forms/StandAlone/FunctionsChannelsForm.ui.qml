@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of the channels dialog of a stand-alone function: the patch's
 // fixtures on the left, the chosen fixture's usable channels on the right.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Stand-alone memory screen (module page 7): the buttons of the chosen
 // interface with their zones, names, auto start and scenes, the functions of

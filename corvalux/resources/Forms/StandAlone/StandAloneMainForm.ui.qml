@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "qrc:/Forms"
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Layout of the stand-alone memory screen: the interface tool bar, the
 // "Buttons" and "Functions" tabs. The rows report what the operator does

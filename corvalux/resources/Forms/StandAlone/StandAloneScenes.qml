@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // A button's scene page. The stand-alone screen sets the interface and button
 // it edits and shows their entry; every change is stored at once through the

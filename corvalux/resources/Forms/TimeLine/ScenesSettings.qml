@@ -1,5 +1,6 @@
 import QtQuick
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Settings of one generator scene of the timeline.
 ScenesSettingsForm {

@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/BaseControls"
 
 // A channel with an empty name (not selected in its generator project) has
 // no speed of its own; the step and trigger follow the speed mode alone.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The "Scene settings" dialog: two tabs over a framed page area.
 Dialog {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/BaseControls"
 
 // The "Misc." page of the scene settings: colour and the three flags.
 ScrollView {

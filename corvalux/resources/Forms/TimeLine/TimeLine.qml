@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import "qrc:/BaseControls"
 
 // The timeline view: passes on the items' signals and repaints them.
 TimeLineForm {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import TimeLineItems 1.0
+import "qrc:/BaseControls"
 
 // Layout of the timeline view: the time ruler over the tracks, with both
 // scroll bars always shown.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/Forms/Misc"
+import "qrc:/BaseControls"
 
 // Timeline screen (module page 6): builds, opens, saves and plays timeline
 // projects through `timeLineFormHandler`.

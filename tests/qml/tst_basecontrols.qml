@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import "qrc:/BaseControls"
+import "qrc:/TestHarness"
+
+// The controls every screen is built from: a name that looks like markup is
+// drawn as typed, fetches nothing and makes no shortcut, and a field that
+// refuses a value shows the value in effect again once it is left.
+CorvaluxTestCase {
+    id: testCase
+
+    name: "BaseControls"
+
+    property string server: ""
+    // An image from a local web server, markup and a shortcut mark.
+    property string hostile: ""
+    property var created: []
+
+    function initTestCase() {
+        server = testSupport.serveHttp("x");
+        verify(server !== "");
+        hostile = "Front <img src=\"" + server.replace("/version", "/x.png") + "\"> <b>x</b> A & B";
+    }
+
+    function tearDown() {
+        for (const object of created)
+            object.destroy();
+        created = [];
+        wait(0);
+    }
+
+    function make(source) {
+        const object = Qt.createQmlObject("import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Forms/Misc\"\nimport \"qrc:/BaseControls\"\nimport \"qrc:/BaseControls/Markup.js\" as Markup\n" + source, area);
+        verify(object, source);
+        created.push(object);
+        return object;
+    }
+
+    Item {
+        id: area
+
+        anchors.fill: parent
+    }
+
+    // What a control draws of its text: its own text item, or the one that
+    // shows a button's icon and text.
+    function drawnText(control) {
+        const content = control.contentItem;
+        return content.label !== undefined ? content.label.text : content.text;
+    }
+
+    function test_namesDrawnAsTyped_data() {
+        return [
+            { tag: "Text", source: "Text { text: testCase.hostile }", drawn: item => item.text },
+            { tag: "Label", source: "Label { text: testCase.hostile }", drawn: item => item.text },
+            { tag: "Button with an icon", source: "Button { text: testCase.hostile; icon.source: \"qrc:/GFX/Icons/add\" }", drawn: drawnText },
+            { tag: "ToolButton", source: "ToolButton { text: testCase.hostile }", drawn: drawnText },
+            { tag: "RoundButton", source: "RoundButton { text: testCase.hostile }", drawn: drawnText },
+            { tag: "ItemDelegate", source: "ItemDelegate { width: 300; text: testCase.hostile }", drawn: drawnText },
+            { tag: "CheckDelegate", source: "CheckDelegate { text: testCase.hostile }", drawn: drawnText },
+            { tag: "TabButton", source: "TabButton { text: testCase.hostile }", drawn: drawnText },
+            { tag: "CheckBox", source: "CheckBox { text: testCase.hostile }", drawn: drawnText },
+            { tag: "RadioButton", source: "RadioButton { text: testCase.hostile }", drawn: drawnText },
+            { tag: "Switch", source: "Switch { text: testCase.hostile }", drawn: drawnText },
+            { tag: "GroupBox", source: "GroupBox { title: testCase.hostile }", drawn: item => item.label.text }
+        ];
+    }
+
+    function test_namesDrawnAsTyped(data) {
+        const control = make(data.source);
+        waitForRendering(control);
+        compare(data.drawn(control), hostile);
+        compare(testSupport.notPlainTexts(control), []);
+        wait(50);
+        compare(testSupport.httpRequests(), 0, "nothing is fetched");
+    }
+
+    // The popups: their items are made when they open.
+    function test_popupsDrawnAsTyped_data() {
+        return [
+            { tag: "Menu", source: "Menu { MenuItem { text: testCase.hostile } }", open: menu => menu.open(), item: menu => menu.itemAt(0) },
+            { tag: "ComboBox", source: "ComboBox { model: [testCase.hostile, \"Back\"] }", open: box => box.popup.open(), item: box => box.popup.contentItem.itemAtIndex(0) },
+            { tag: "Tumbler", source: "Tumbler { model: [testCase.hostile] }", open: () => {}, item: tumbler => tumbler.currentItem },
+            { tag: "ToolTip", source: "ToolTip { text: testCase.hostile }", open: tip => tip.open(), item: tip => tip.contentItem },
+            { tag: "Dialog title", source: "Dialog { title: testCase.hostile; standardButtons: Dialog.Ok }", open: dialog => dialog.open(), item: dialog => dialog.header }
+        ];
+    }
+
+    function test_popupsDrawnAsTyped(data) {
+        const control = make(data.source);
+        data.open(control);
+        if (control.opened !== undefined)
+            tryCompare(control, "opened", true);
+        const item = data.item(control);
+        verify(item);
+        compare(item.label !== undefined ? drawnText(item) : item.text, hostile);
+        compare(testSupport.notPlainTexts(control), []);
+        wait(50);
+        compare(testSupport.httpRequests(), 0, "nothing is fetched");
+        if (control.close !== undefined)
+            control.close();
+    }
+
+    // The check itself sees a text item that would run its text as markup.
+    function test_checkSeesMarkup() {
+        const qtText = Qt.createQmlObject("import QtQuick as Q\nQ.Text { text: \"<b>x</b>\" }", area);
+        created.push(qtText);
+        compare(testSupport.notPlainTexts(qtText).length, 1);
+    }
+
+    // A name placed inside a message shows as typed.
+    function test_nameInAMessage() {
+        const message = make("MessageRequester { text: \"Delete <b>\" + Markup.escaped(testCase.hostile) + \"</b> ?\" }");
+        message.open();
+        tryCompare(message, "opened", true);
+        compare(testSupport.notPlainTexts(message), []);
+        wait(50);
+        compare(testSupport.httpRequests(), 0, "nothing is fetched");
+        message.close();
+    }
+
+    // ---- Fields ----
+
+    function test_refusedValueLeavesTheField_data() {
+        return [
+            { tag: "Tab", leave: () => keyClick(Qt.Key_Tab) },
+            { tag: "Enter", leave: () => keyClick(Qt.Key_Return) },
+            { tag: "a click on another control", leave: () => mouseClick(other) }
+        ];
+    }
+
+    function test_refusedValueLeavesTheField(data) {
+        const field = make("TextField { validator: IntValidator { bottom: 1; top: 512 } }");
+        field.text = "10";
+        finished.target = field;
+        finished.clear();
+        field.forceActiveFocus();
+        field.selectAll();
+        keyClick(Qt.Key_6);
+        keyClick(Qt.Key_0);
+        keyClick(Qt.Key_0);
+        compare(field.text, "600");
+        data.leave();
+        tryCompare(field, "text", "10");
+        compare(finished.count, 0, "a refused value is no finished edit");
+        // A value it takes is the one in effect from then on.
+        field.forceActiveFocus();
+        field.selectAll();
+        keyClick(Qt.Key_2);
+        keyClick(Qt.Key_0);
+        data.leave();
+        compare(field.text, "20");
+        verify(finished.count > 0);
+        field.forceActiveFocus();
+        field.selectAll();
+        keyClick(Qt.Key_9);
+        keyClick(Qt.Key_9);
+        keyClick(Qt.Key_9);
+        data.leave();
+        tryCompare(field, "text", "20");
+    }
+
+    // A value the screen sets while the field has the focus is the one in
+    // effect; a requester's field keeps what was typed.
+    function test_valueInEffect() {
+        const field = make("TextField { validator: IntValidator { bottom: 1; top: 512 } }");
+        field.forceActiveFocus();
+        field.text = "6";
+        keyClick(Qt.Key_0);
+        keyClick(Qt.Key_0);
+        compare(field.text, "600");
+        keyClick(Qt.Key_Tab);
+        tryCompare(field, "text", "6");
+
+        const requester = make("TextField { restoresRefusedText: false; validator: IntValidator { bottom: 1; top: 512 } }");
+        requester.forceActiveFocus();
+        keyClick(Qt.Key_7);
+        keyClick(Qt.Key_0);
+        keyClick(Qt.Key_0);
+        keyClick(Qt.Key_Return);
+        wait(0);
+        compare(requester.text, "700");
+    }
+
+    Button {
+        id: other
+
+        y: 200
+        text: "Other"
+    }
+
+    SignalSpy {
+        id: finished
+
+        signalName: "editingFinished"
+    }
+}
