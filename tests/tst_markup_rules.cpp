@@ -81,11 +81,12 @@ QStringList violations(const QString &fileName, const QString &source)
         QStringLiteral(R"(^QtQuick(\.Controls(\.\w+)*|\.Templates)?$)"));
     static const QRegularExpression qualified(QStringLiteral(R"(\bas\s+\w+)"));
     static const QRegularExpression textFormat(QStringLiteral(R"(\btextFormat\s*[:=]\s*([\w.]+))"));
-    static const QRegularExpression attachedToolTip(QStringLiteral(R"(\bToolTip\.text\s*:\s*(.*)$)"));
+    static const QRegularExpression attachedToolTip(
+        QStringLiteral(R"(\bToolTip\.text\s*:\s*(.*)$)"));
     static const QRegularExpression fixedText(
         QStringLiteral(R"(^(qsTr\(\s*"[^"]*"\s*\)|"[^"]*")\s*;?\s*$)"));
-    static const QRegularExpression missingControl(
-        QStringLiteral(R"((^|[^\w.])(DelayButton|SwipeDelegate|MenuBarItem|TextArea|TextEdit)\s*\{)"));
+    static const QRegularExpression missingControl(QStringLiteral(
+        R"((^|[^\w.])(DelayButton|SwipeDelegate|MenuBarItem|TextArea|TextEdit)\s*\{)"));
 
     int baseControlsLine = -1;
     int lastTypeImportLine = -1;
@@ -110,7 +111,8 @@ QStringList violations(const QString &fileName, const QString &source)
         if (format.hasMatch()) {
             const QString value = format.captured(1);
             const bool plain = value.endsWith(QLatin1String(".PlainText"));
-            const bool messageMarkup = isMessageRequester && value == QLatin1String("Text.StyledText");
+            const bool messageMarkup
+                = isMessageRequester && value == QLatin1String("Text.StyledText");
             if (!plain && !messageMarkup)
                 found << QStringLiteral("%1: textFormat %2").arg(number).arg(value);
         }
@@ -169,29 +171,36 @@ void TestMarkupRules::eachRuleCatchesItsFault_data()
     const QString head = QStringLiteral("import QtQuick\nimport QtQuick.Controls\n") + kBaseControls
         + QLatin1Char('\n');
     QTest::newRow("kept") << "Forms/A.qml"
-                          << head + "Label {\n    textFormat: Text.PlainText\n    ToolTip.text: qsTr(\"Add\")\n}\n"
+                          << head
+            + "Label {\n    textFormat: Text.PlainText\n    ToolTip.text: qsTr(\"Add\")\n}\n"
                           << "";
-    QTest::newRow("no plain controls") << "Forms/A.qml" << "import QtQuick\nText {}\n"
+    QTest::newRow("no plain controls") << "Forms/A.qml"
+                                       << "import QtQuick\nText {}\n"
                                        << "0: no " + kBaseControls;
     QTest::newRow("import after them")
         << "Forms/A.qml" << head + "import QtQuick.Controls.Material\nLabel {}\n"
         << "4: an import after " + kBaseControls + " takes the place of its controls";
     QTest::newRow("a script may follow")
-        << "Forms/A.qml" << head + "import \"Messages.js\" as Messages\nLabel {}\n" << "";
+        << "Forms/A.qml" << head + "import \"Messages.js\" as Messages\nLabel {}\n"
+        << "";
     QTest::newRow("Qt's controls under a name")
-        << "Forms/A.qml" << "import QtQuick.Controls as Q\n" + head + "Q.Label {}\n"
+        << "Forms/A.qml"
+        << "import QtQuick.Controls as Q\n" + head + "Q.Label {}\n"
         << "1: QtQuick.Controls imported under a name of its own reaches Qt's text controls past "
            "the plain ones";
-    QTest::newRow("rich format") << "Forms/A.qml" << head + "Label {\n    textFormat: Text.RichText\n}\n"
+    QTest::newRow("rich format") << "Forms/A.qml"
+                                 << head + "Label {\n    textFormat: Text.RichText\n}\n"
                                  << "5: textFormat Text.RichText";
     QTest::newRow("automatic format set in code")
-        << "Forms/A.qml" << head + "Label {\n    Component.onCompleted: textFormat = Text.AutoText\n}\n"
+        << "Forms/A.qml"
+        << head + "Label {\n    Component.onCompleted: textFormat = Text.AutoText\n}\n"
         << "5: textFormat Text.AutoText";
     QTest::newRow("markup outside the message requester")
         << "Forms/A.qml" << head + "Label {\n    textFormat: Text.StyledText\n}\n"
         << "5: textFormat Text.StyledText";
     QTest::newRow("markup in the message requester")
-        << "Forms/Misc/MessageRequester.qml" << head + "Label {\n    textFormat: Text.StyledText\n}\n"
+        << "Forms/Misc/MessageRequester.qml"
+        << head + "Label {\n    textFormat: Text.StyledText\n}\n"
         << "";
     QTest::newRow("a name in an attached tool tip")
         << "Forms/A.qml" << head + "Button {\n    ToolTip.text: modelData.name\n}\n"
@@ -201,7 +210,8 @@ void TestMarkupRules::eachRuleCatchesItsFault_data()
         << "Forms/A.qml" << head + "TextArea {\n}\n"
         << "4: TextArea has no plain-text form in qrc:/BaseControls";
     QTest::newRow("comments do not count")
-        << "Forms/A.qml" << head + "// textFormat: Text.RichText\n/* TextArea { */\nLabel {}\n" << "";
+        << "Forms/A.qml" << head + "// textFormat: Text.RichText\n/* TextArea { */\nLabel {}\n"
+        << "";
 }
 
 void TestMarkupRules::eachRuleCatchesItsFault()
