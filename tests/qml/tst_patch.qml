@@ -365,7 +365,7 @@ MainWindowCase {
         verify(!field.activeFocus, "the field was left");
         wait(50);
         compare(Number(fixturesFormHandler.getFixtureData().address), 10);
-        compare(Number(screen.rows[list.currentIndex].dmx), 10);
+        compare(Number(screen.rows[list.currentIndex].firstAddress), 10);
         compare(rowItem(list.currentIndex).texts[2], "10");
         compare(testSupport.patchWrites(), writes, "nothing saved");
         verify(!testSupport.patchWritePending());
