@@ -111,9 +111,21 @@ void TestStartupNames::namesThatLookLikeMarkupAreOnlyNames()
         QCOMPARE(param.status(), QSettings::NoError);
     }
 
+    // The guard is machine-wide: a Corvalux of another test run on this
+    // machine makes the start end at once; it is tried again once that one
+    // has ended.
     RunningProgram corvalux;
-    corvalux.start(
-        CORVALUX_PROGRAM, {{"QT_QPA_PLATFORM", "offscreen"}, {"QT_QUICK_BACKEND", "software"}});
+    QDeadlineTimer deadline(kStartMs);
+    while (true) {
+        const qsizetype from = corvalux.lines().size();
+        corvalux.start(
+            CORVALUX_PROGRAM, {{"QT_QPA_PLATFORM", "offscreen"}, {"QT_QUICK_BACKEND", "software"}});
+        const bool ended = QTest::qWaitFor([&] { return !corvalux.running(); }, 2000);
+        const QString said = corvalux.lines().mid(from).join(QLatin1Char('\n'));
+        if (!ended || !said.contains("Can't start more than one instance") || deadline.hasExpired())
+            break;
+        QTest::qWait(500);
+    }
     // The main window says so once it is complete.
     const int complete = corvalux.waitLine("*** onCompleted", kStartMs);
     if (complete < 0)
