@@ -132,6 +132,8 @@ MainWindowCase {
     }
 
     function cleanupTestCase() {
+        wait(200);
+        compare(testSupport.httpConnections(), 0, "nothing was fetched for the whole test");
         stop();
         testSupport.clearSettings();
         appFormHandler.setLightShow(firstShow);
@@ -274,6 +276,13 @@ MainWindowCase {
                     return null;
                 }, "names": ["page", "board", "button", "fader", "group"], "title": "boards",
               "pictures": ["fader"] },
+            { "tag": "boards' second window", "open": () => {
+                    win.boardsMain.showChildWindowToggled(true);
+                    tryVerify(() => win.boardsMain.childWindow.visible);
+                    wait(200);
+                    return win.boardsMain.childWindow;
+                }, "root": () => win.boardsMain.childWindow, "names": ["page", "board", "button", "fader", "group"],
+              "pictures": ["fader", "button"] },
             { "tag": "page rename", "open": () => openPopup(win.boardsMain.renamePageRequester), "names": ["page"] },
             { "tag": "button settings", "open": () => openBoardDialog(boards => boards[0].openSettings(boardsFormHandler.getButtonsList(0, 0)[0])),
               "names": ["button"], "pictures": ["button"] },
@@ -307,11 +316,15 @@ MainWindowCase {
         const expected = data.names.map(kind => names[kind]);
         if (data.title)
             expected.push(names.show + " - " + names[data.title]);
-        checkShown(win, expected, data.tag);
+        checkShown(data.root ? data.root() : win, expected, data.tag);
+        // A missing picture is told once its loading has failed, which may
+        // come after the screen is shown.
+        const pictures = (data.pictures || []).slice().sort();
+        tryVerify(() => testSupport.problems().length >= pictures.length, 5000);
         const problems = testSupport.problems();
-        compare(problems.length, (data.pictures || []).length, JSON.stringify(problems));
-        for (let i = 0; i < problems.length; ++i)
-            verify(pictureWarning(data.pictures[i]).test(problems[i]), problems[i]);
+        compare(problems.length, pictures.length, JSON.stringify(problems));
+        const told = pictures.map(picture => problems.findIndex(problem => pictureWarning(picture).test(problem)));
+        verify(told.every((at, i) => at >= 0 && told.indexOf(at) === i), JSON.stringify(problems));
         testSupport.clearProblems();
     }
 }
