@@ -13,11 +13,12 @@ MainWindowCase {
 
     property string webImage: ""
     property var names: ({})
-    property string showPath: ""
     property string generatorProject: ""
     property string boardsProject: ""
     property string timeLineProject: ""
     property string firstShow: ""
+    // What the running test opened.
+    property var opened: null
 
     function hostile(word) {
         return word + " " + webImage + " <b>x</b> A & B";
@@ -56,7 +57,6 @@ MainWindowCase {
                                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Groups><Group>"
                                     + "<Name>" + xml(names.group) + "</Name>"
                                     + "<Fixtures><Fixture id=\"101\"/></Fixtures></Group></Groups>\n"));
-        return folder;
     }
 
     // The projects, made and saved by the real handlers under names of the
@@ -101,6 +101,7 @@ MainWindowCase {
         webImage = "<img src=\"" + server.replace("/version", "/x.png") + "\">";
         names = {
             "show": fileHostile("Show"),
+            "otherShow": fileHostile("Tour"),
             "fixture": hostile("Par"),
             "model": fileHostile("Model"),
             "brand": hostile("Acme"),
@@ -121,7 +122,9 @@ MainWindowCase {
         // generator shows the part after the folder.
         names.levelFile = "beam/" + names.level;
         firstShow = appFormHandler.getLightShowName();
-        showPath = writeShow();
+        writeShow();
+        // Another show someone sent, not opened: listed with the others.
+        verify(testSupport.makeFolder(testSupport.userDataPath() + "/LightShows/" + names.otherShow + "/fixtures"));
         appFormHandler.setLightShow(names.show);
         compare(appFormHandler.getLightShowName(), names.show);
         // As a change of show makes them, before the projects are written.
@@ -140,8 +143,6 @@ MainWindowCase {
     }
 
     // The window lives for the whole file: what a test opened is closed.
-    property var opened: null
-
     function tearDown() {
         if (opened && opened.visible) {
             opened.close();
@@ -176,11 +177,6 @@ MainWindowCase {
         return popup;
     }
 
-    function closePopup(popup) {
-        popup.close();
-        waitClosed(popup);
-    }
-
     function showModule(index) {
         clickEntry(index);
         return null;
@@ -194,7 +190,7 @@ MainWindowCase {
         mouseClick(row, row.width / 2, row.height - 10);
     }
 
-    // Hovers an item and returns the tool tip that shows its name.
+    // Hovers an item: its tool tip shows its name.
     function hover(item) {
         verify(item);
         waitForRendering(item);
@@ -234,7 +230,7 @@ MainWindowCase {
     function test_screens_data() {
         return [
             { "tag": "start on the groups screen", "open": () => null, "names": ["show", "group"] },
-            { "tag": "light-show list", "open": () => openLoaded(() => clickEntry(1)), "names": ["show"] },
+            { "tag": "light-show list", "open": () => openLoaded(() => clickEntry(1)), "names": ["show", "otherShow"] },
             { "tag": "patch list", "open": () => {
                     showModule(2);
                     clickListRow(win.fixturesMain.fixturesList, 0);
