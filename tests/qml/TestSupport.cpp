@@ -18,7 +18,9 @@
 #include <QKeyEvent>
 #include <QMutexLocker>
 #include <QNetworkDatagram>
+#include <QQuickItem>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QThread>
@@ -427,6 +429,34 @@ QStringList TestSupport::notPlainTexts(QObject *root) const
     return PlainTexts::notPlain(root);
 }
 
+namespace {
+void collectShown(QObject *object, QSet<QObject *> &seen, QStringList &found)
+{
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (item && item->isVisible()
+        && (object->inherits("QQuickText") || object->inherits("QQuickTextInput"))
+        && !object->inherits("QQuickPlaceholderText"))
+        found << object->property("text").toString();
+    for (QObject *child : object->children())
+        collectShown(child, seen, found);
+    if (item) {
+        for (QQuickItem *child : item->childItems())
+            collectShown(child, seen, found);
+    }
+}
+} // namespace
+
+QStringList TestSupport::shownTexts(QObject *root) const
+{
+    QSet<QObject *> seen;
+    QStringList found;
+    collectShown(root, seen, found);
+    return found;
+}
+
 QString TestSupport::screenshotFolder() const
 {
     return qEnvironmentVariable("CORVALUX_SCREENSHOTS");
@@ -572,6 +602,7 @@ QString TestSupport::serveHttp(const QString &body)
             return QString();
         connect(&m_httpServer, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_httpServer.nextPendingConnection()) {
+                ++m_httpConnections;
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     // The whole request head first; the answer closes the link.

@@ -142,6 +142,9 @@ public:
     // The text items under root (its items, popups and the delegates of its
     // views) that do not show their text as plain text, a line each.
     Q_INVOKABLE QStringList notPlainTexts(QObject *root) const;
+    // The texts that the visible text items and fields under root show
+    // (found as notPlainTexts finds them), in no particular order.
+    Q_INVOKABLE QStringList shownTexts(QObject *root) const;
 
     // ---- Keys ----
     // Sends a key press or release to a window, marked as an automatic
@@ -196,6 +199,8 @@ public:
     // returns its address ("http://127.0.0.1:<port>/version").
     Q_INVOKABLE QString serveHttp(const QString &body);
     Q_INVOKABLE int httpRequests() const { return m_httpRequests; }
+    // Connections to that server, a request sent on them or not.
+    Q_INVOKABLE int httpConnections() const { return m_httpConnections; }
     // ---- end loopback peers ----
     // ---- MIDI input as App receives it ----
     // One message through App's input path (learning, then the triggers).
@@ -245,6 +250,7 @@ private:
     QTcpServer m_httpServer;
     QByteArray m_httpBody;
     int m_httpRequests = 0;
+    int m_httpConnections = 0;
     std::unique_ptr<QTcpSocket> m_os2lClient;
 
     struct MidiMonitor;

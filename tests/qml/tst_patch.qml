@@ -333,6 +333,57 @@ MainWindowCase {
         compare(screen.fixturesSettings.fixtureName.text, "B");
     }
 
+    // An address the field refuses changes nothing, and once the field is
+    // left it shows the address in effect again: the screen never says the
+    // fixture is where it does not send. A taken address still goes through.
+    function test_refusedAddressShowsTheOneInEffect_data() {
+        const settings = () => screen.fixturesSettings;
+        return [
+            { "tag": "Enter", "leave": () => keyClick(Qt.Key_Return) },
+            { "tag": "Tab", "leave": () => keyClick(Qt.Key_Tab) },
+            { "tag": "a click on the name field",
+              "leave": () => mouseClick(settings().fixtureName) }
+        ];
+    }
+
+    function test_refusedAddressShowsTheOneInEffect(data) {
+        load([{ "name": "Spot", "address": 10, "model": "Dim4" },
+              { "name": "Other", "address": 40, "model": "Dim4" }]);
+        verify(testSupport.connectVisualiser());
+        tryVerify(() => appFormHandler.stagescopeConnected === true);
+        testSupport.visualiserTexts();
+        const field = screen.fixturesSettings.fixtureAddress;
+        compare(field.text, "10");
+        const writes = testSupport.patchWrites();
+
+        field.forceActiveFocus();
+        field.selectAll();
+        typeText("600");
+        compare(field.text, "600");
+        data.leave();
+        tryCompare(field, "text", "10");
+        verify(!field.activeFocus, "the field was left");
+        wait(50);
+        compare(Number(fixturesFormHandler.getFixtureData().address), 10);
+        compare(Number(screen.rows[list.currentIndex].firstAddress), 10);
+        compare(rowItem(list.currentIndex).texts[2], "10");
+        compare(testSupport.patchWrites(), writes, "nothing saved");
+        verify(!testSupport.patchWritePending());
+        verify(patchText().indexOf("<Address>10</Address>") >= 0);
+        compare(testSupport.visualiserTexts().filter(text => text === "RELOAD_FIXTURES"), [],
+                "nothing sent");
+
+        // A value the field takes is the fixture's address from then on.
+        field.forceActiveFocus();
+        field.selectAll();
+        typeText("20");
+        data.leave();
+        compare(field.text, "20");
+        compare(Number(fixturesFormHandler.getFixtureData().address), 20);
+        verify(patchText().indexOf("<Address>20</Address>") >= 0);
+        verify(patchText().indexOf("<Address>10</Address>") < 0);
+    }
+
     function test_artnetIp() {
         load([{ "name": "A", "address": 1, "model": "Dim4" }]);
         const field = screen.fixturesSettings.fixtureArtnetIp;
