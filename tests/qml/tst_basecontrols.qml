@@ -16,6 +16,7 @@ CorvaluxTestCase {
     // An image from a local web server, markup and a shortcut mark.
     property string hostile: ""
     property var created: []
+    property string boundValue: ""
 
     function initTestCase() {
         server = testSupport.serveHttp("x");
@@ -159,6 +160,21 @@ CorvaluxTestCase {
         keyClick(Qt.Key_9);
         data.leave();
         tryCompare(field, "text", "20");
+    }
+
+    // A field bound to its value goes on following it after a refused text.
+    function test_boundFieldFollowsItsValue() {
+        boundValue = "10";
+        const field = make("TextField { text: testCase.boundValue; validator: IntValidator { bottom: 1; top: 512 } }");
+        field.forceActiveFocus();
+        field.selectAll();
+        keyClick(Qt.Key_6);
+        keyClick(Qt.Key_0);
+        keyClick(Qt.Key_0);
+        keyClick(Qt.Key_Tab);
+        tryCompare(field, "text", "10");
+        boundValue = "11";
+        compare(field.text, "11");
     }
 
     // A value the screen sets while the field has the focus is the one in

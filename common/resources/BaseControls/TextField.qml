@@ -26,7 +26,13 @@ C.TextField {
                 return;
             if (activeFocus)
                 focus = false;
-            text = textInEffect;
+            // Put back as an edit, as typing does: a binding of the text
+            // stays, so the field goes on following its value.
+            remove(0, length);
+            insert(0, textInEffect);
+            // Should the validator stop an edit, the text is set outright.
+            if (text !== textInEffect)
+                text = textInEffect;
         });
     }
 
