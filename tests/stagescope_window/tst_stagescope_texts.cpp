@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using stagescope::SceneManager;
 
@@ -234,7 +235,8 @@ void TestStagescopeTexts::cleanup()
     m_controller.reset();
     m_window = nullptr;
     // Whatever the window did, nothing reached the web server.
-    QCOMPARE(m_web.requests, QStringList());
+    const QStringList requests = std::exchange(m_web.requests, {});
+    QVERIFY2(requests.isEmpty(), qPrintable("the web server was reached: " + requests.join(", ")));
 }
 
 void TestStagescopeTexts::start(const Show &show)
@@ -329,7 +331,8 @@ void TestStagescopeTexts::namesShowAsTyped()
             (QStringList {show.names.at(row), Show::fixtureId(row)}));
         if (row == 0) {
             QTest::qWait(300);
-            QCOMPARE(m_web.requests, QStringList());
+            QVERIFY2(m_web.requests.isEmpty(),
+                qPrintable("the web server was reached: " + m_web.requests.join(", ")));
             keepPicture(m_window, "stagescope-names-groups");
         }
     }
