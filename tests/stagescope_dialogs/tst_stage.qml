@@ -130,6 +130,10 @@ StageCase {
         const other = part("repeatY0");
         typeInto(other.contentItem, "2.5");
         fuzzyCompare(info.solV, 2.5, 1e-6);
+        // "," is a decimal point too, whatever the locale's own.
+        typeInto(other.contentItem, "3,5");
+        fuzzyCompare(info.solV, 3.5, 1e-6);
+        compare(other.displayText, Number(3.5).toLocaleString(Qt.locale(), 'f', 2));
     }
 
     // Each click on the roof's box writes the flag once.

@@ -372,7 +372,7 @@ Rectangle {
         target: outils
     }
 
-    component AxisBox: SpinBox {
+    component AxisBox: NumberBox {
         id: box
 
         property int decimals: 2
@@ -399,12 +399,11 @@ Rectangle {
         from: -36000
         to: 36000
         stepSize: 10
-        editable: true
         validator: RegularExpressionValidator {
             regularExpression: /[-+]?\d*[\.,]?\d+/
         }
         textFromValue: (value, locale) => box.format(value, locale)
-        valueFromText: (text, locale) => Math.round(Number(text.replace(",", ".")) * outils.multi)
+        readText: (text, locale) => Number(text.replace(",", ".")) * outils.multi
         onActiveFocusChanged: sending = true
 
         Connections {
@@ -424,14 +423,14 @@ Rectangle {
         }
     }
 
-    component ColorBox: SpinBox {
+    // Its validator is the spin box's own: whole numbers from 0 to 255.
+    component ColorBox: NumberBox {
         Layout.columnSpan: 3
         Layout.fillWidth: true
         Layout.preferredHeight: 58
         from: 0
         to: 255
         stepSize: 10
-        editable: true
         visible: false
     }
 

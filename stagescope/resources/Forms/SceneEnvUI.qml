@@ -34,7 +34,11 @@ Dialog {
         const depth = typedMetres(fieldDepth.text);
         theScene.sceneInfo.setSizeXYZ(Qt.vector3d(width, height, depth));
         sceneRoot.changeSizeEnv(width, height, depth);
-        // The fields show the stored sizes again, and follow them.
+        showStoredSizes();
+    }
+
+    // The fields show the stored sizes again, and follow them.
+    function showStoredSizes() {
         fieldWidth.text = Qt.binding(() => shownLength(theScene.sceneInfo.size.x));
         fieldHeight.text = Qt.binding(() => shownLength(theScene.sceneInfo.size.y));
         fieldDepth.text = Qt.binding(() => shownLength(theScene.sceneInfo.size.z));
@@ -293,17 +297,24 @@ Dialog {
     }
 
     // A size in the shown unit; editing any of the three stores all three.
+    // Once the field is left it is bound to the stored size again: a
+    // refused text gives way to it, and the field goes on following it
+    // (the field's own restoring would leave a fixed text).
     component SizeField: TextField {
         Layout.preferredWidth: 80
         validator: RegularExpressionValidator {
             regularExpression: /[+-]?\d*[\.,]?\d+/
         }
         onEditingFinished: stageSettings.applySize()
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                Qt.callLater(stageSettings.showStoredSizes);
+        }
     }
 
     // A texture repeat: hundredths inside, shown from 1.00 to 20.00 in the
     // user's locale; typed text outside those limits is refused.
-    component RepeatBox: SpinBox {
+    component RepeatBox: NumberBox {
         id: repeatBox
 
         // The record's property this box writes ("solU" and the like).
@@ -314,23 +325,21 @@ Dialog {
         from: 100
         to: 2000
         stepSize: 100
-        editable: true
         validator: RegularExpressionValidator {
             regularExpression: /\d*([\.,]\d*)?/
         }
         textFromValue: (value, locale) => Number(value / 100).toLocaleString(locale, 'f', 2)
-        valueFromText: (text, locale) => {
-            let typed = Number.fromLocaleString(locale, text);
+        // The user's locale first, then "." or "," as the decimal point.
+        readText: (text, locale) => {
+            let typed = NaN;
+            // A text that is no number of the locale throws.
+            try {
+                typed = Number.fromLocaleString(locale, text);
+            } catch (error) {
+            }
             if (isNaN(typed))
                 typed = Number(text.replace(",", "."));
-            if (isNaN(typed) || typed < 1 || typed > 20) {
-                // The refused text gives way to the value kept.
-                Qt.callLater(() => {
-                        repeatBox.contentItem.text = Qt.binding(() => repeatBox.displayText);
-                    });
-                return value;
-            }
-            return Math.round(typed * 100);
+            return typed >= 1 && typed <= 20 ? typed * 100 : NaN;
         }
         onValueModified: {
             theScene.sceneInfo[recordName] = value * 0.01;

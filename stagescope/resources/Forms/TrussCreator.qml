@@ -348,7 +348,7 @@ Dialog {
     // A length in hundredths of the scene unit, shown with two decimals;
     // "." or "," is the decimal point. It shows the stage's size at each
     // opening.
-    component LengthBox: SpinBox {
+    component LengthBox: NumberBox {
         id: lengthBox
 
         property var sizeOf: size => 0
@@ -363,12 +363,11 @@ Dialog {
         from: 10
         to: 36000
         stepSize: 10
-        editable: true
         validator: RegularExpressionValidator {
             regularExpression: /[+]?\d*[\.,]?\d+/
         }
         textFromValue: (value, locale) => Number(value / 100).toLocaleString(locale, 'f', 2)
-        valueFromText: (text, locale) => Math.round(Number(text.replace(",", ".")) * 100)
+        readText: (text, locale) => Number(text.replace(",", ".")) * 100
 
         Component.onCompleted: showStageSize()
     }
