@@ -34,11 +34,7 @@ Dialog {
         const depth = typedMetres(fieldDepth.text);
         theScene.sceneInfo.setSizeXYZ(Qt.vector3d(width, height, depth));
         sceneRoot.changeSizeEnv(width, height, depth);
-        showStoredSizes();
-    }
-
-    // The fields show the stored sizes again, and follow them.
-    function showStoredSizes() {
+        // The fields show the stored sizes again, and follow them.
         fieldWidth.text = Qt.binding(() => shownLength(theScene.sceneInfo.size.x));
         fieldHeight.text = Qt.binding(() => shownLength(theScene.sceneInfo.size.y));
         fieldDepth.text = Qt.binding(() => shownLength(theScene.sceneInfo.size.z));
@@ -297,19 +293,12 @@ Dialog {
     }
 
     // A size in the shown unit; editing any of the three stores all three.
-    // Once the field is left it is bound to the stored size again: a
-    // refused text gives way to it, and the field goes on following it
-    // (the field's own restoring would leave a fixed text).
     component SizeField: TextField {
         Layout.preferredWidth: 80
         validator: RegularExpressionValidator {
             regularExpression: /[+-]?\d*[\.,]?\d+/
         }
         onEditingFinished: stageSettings.applySize()
-        onActiveFocusChanged: {
-            if (!activeFocus)
-                Qt.callLater(stageSettings.showStoredSizes);
-        }
     }
 
     // A texture repeat: hundredths inside, shown from 1.00 to 20.00 in the
