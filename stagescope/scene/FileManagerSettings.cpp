@@ -92,6 +92,10 @@ bool readWhole(const QSettings &settings, const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return true;
+    // An editor saving "UTF-8 with BOM" starts the file with the mark, which
+    // the settings object skips.
+    if (file.peek(3) == "\xEF\xBB\xBF")
+        file.skip(3);
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         const bool keyOrSection = line.contains('=') || line.startsWith('[');
