@@ -661,7 +661,8 @@ void TestStagescopeSettings::malformedFileKept_data()
     // As an editor saving "UTF-8 with BOM" writes the file.
     const QByteArray bom = "\xEF\xBB\xBF";
     QTest::newRow("byte order mark, then a whole file")
-        << bom + "[Settings]\nBeamIntensity=75\n[Scene]\nSize=9|4|6\n" << false << false;
+        << bom + "[Settings]\nBeamIntensity=75\n[Scene]\nSize=9|4|6\n"
+        << false << false;
     QTest::newRow("byte order mark, then a line without =") << bom + noSign << false << true;
 }
 
