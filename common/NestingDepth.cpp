@@ -1,27 +1,40 @@
 #include "NestingDepth.h"
 
-#include <QBuffer>
 #include <QDebug>
+#include <QDomDocument>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
 namespace {
+
+using NestingDepth::Namespaces;
+
+// The one place where a parser of outside XML is built: the scan below and
+// every reader read through one built here. A byte array is read whole, as
+// QDomDocument::setContent reads one: decoded at once, and decoded again
+// whole in the encoding its declaration names, the reader's place kept.
+template <typename Input>
+std::unique_ptr<QXmlStreamReader> newReader(const Input &input, Namespaces namespaces)
+{
+    auto xml = std::make_unique<QXmlStreamReader>(input);
+    xml->setNamespaceProcessing(namespaces == Namespaces::Processed);
+    return xml;
+}
 
 struct DeepElement
 {
     // Characters read before the element's start tag; -1 when there is none.
     qint64 offset = -1;
     qint64 line = 0;
-    // The encoding the document declares, as the reader saw it at the start:
-    // the reader keeps it only while it reads the declaration.
+    // The encoding the document declares: the reader keeps it only while it
+    // reads the declaration.
     QString declaredEncoding;
 };
 
 // Reads to the first element deeper than the bound, the end, or the first
 // error, whichever comes first: the cost is that of one streaming pass.
-DeepElement findDeepElement(QXmlStreamReader &xml, NestingDepth::Namespaces namespaces)
+DeepElement findDeepElement(QXmlStreamReader &xml)
 {
-    xml.setNamespaceProcessing(namespaces == NestingDepth::Namespaces::Processed);
     DeepElement deep;
     int depth = 0;
     while (!xml.atEnd()) {
@@ -47,21 +60,14 @@ DeepElement findDeepElement(QXmlStreamReader &xml, NestingDepth::Namespaces name
     return deep;
 }
 
-// Bytes are read through a device: the reader decodes a whole byte array
-// handed to it at once before its first token, a device a block at a time.
-bool tooDeep(const QByteArray &data, NestingDepth::Namespaces namespaces)
+template <typename Input> DeepElement findDeepElement(const Input &input, Namespaces namespaces)
 {
-    QBuffer device;
-    device.setData(data);
-    device.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&device);
-    return findDeepElement(xml, namespaces).offset >= 0;
+    return findDeepElement(*newReader(input, namespaces));
 }
 
-bool tooDeep(const QString &text, NestingDepth::Namespaces namespaces)
+template <typename Input> bool tooDeep(const Input &input, Namespaces namespaces)
 {
-    QXmlStreamReader xml(text);
-    return findDeepElement(xml, namespaces).offset >= 0;
+    return findDeepElement(input, namespaces).offset >= 0;
 }
 
 void logCut(qint64 line)
@@ -72,71 +78,115 @@ void logCut(qint64 line)
                               .arg(line);
 }
 
-// The bytes of data that the reader decodes to its first characters: a BOM
-// names the encoding, else the declaration, else the document is UTF-8, as
-// the reader decides.
-class Prefixes
+// The encoding whose characters the reader counts in a byte array: once it
+// has read a declaration naming an encoding it knows, it decodes the whole
+// array again in that one; before, or without one, it decodes it in the
+// encoding the first bytes show (a byte order mark, or the zero bytes
+// beside a first "<"), else in UTF-8.
+QByteArray readersEncoding(const QByteArray &data, const QString &declaredEncoding)
+{
+    if (!declaredEncoding.isEmpty()) {
+        const QByteArray declared = declaredEncoding.toUtf8();
+        if (QStringDecoder(declared.constData()).isValid())
+            return declared;
+    }
+    const auto shown = QStringDecoder::encodingForData(data, u'<');
+    return QStringDecoder::nameForEncoding(shown.value_or(QStringDecoder::Utf8));
+}
+
+// Decodes the bytes of data once, front to back, through one decoder, and
+// tells the shortest length that decodes to a number of characters, so that
+// no part of a character after them is kept.
+class Prefix
 {
 public:
-    Prefixes(const QByteArray &data, QStringView declaredEncoding)
+    Prefix(const QByteArray &data, const QByteArray &encoding)
         : m_data(data)
+        , m_encoding(encoding)
+        , m_decoder(m_encoding.constData())
     {
-        if (const auto byMark = QStringDecoder::encodingForData(data, u'<'))
-            m_encoding = QStringDecoder::nameForEncoding(*byMark);
-        else if (!declaredEncoding.isEmpty())
-            m_encoding = declaredEncoding.toUtf8();
-        if (!QStringDecoder(m_encoding.constData()).isValid())
-            m_encoding = "UTF-8";
     }
 
-    QString text(qsizetype bytes) const
+    // Feeds the bytes that follow until the characters decoded reach the
+    // count; returns the bytes fed so far. Counts only grow.
+    qsizetype reach(qint64 characters)
     {
-        QStringDecoder decoder(m_encoding.constData());
-        return decoder.decode(QByteArrayView(m_data).first(bytes));
-    }
-
-    // The shortest length that decodes to the given number of characters, so
-    // that no part of a character after them is kept.
-    qsizetype bytesFor(qint64 characters) const
-    {
-        // No encoding the reader knows takes less than one byte or more than
-        // four for a character.
-        qsizetype low = qMin(qsizetype(characters), m_data.size());
-        qsizetype high = qMin(qsizetype(characters) * 4 + 4, m_data.size());
-        while (low < high) {
-            const qsizetype middle = low + (high - low) / 2;
-            if (text(middle).size() >= characters)
-                high = middle;
-            else
-                low = middle + 1;
+        while (m_characters < characters && m_bytes < m_data.size()) {
+            // In the encodings Qt decodes itself, no more characters come
+            // out of a step than bytes go in, counting the few bytes the
+            // decoder held back from the step before: steps of that size
+            // never pass the count. Each is kept to a size that decodes
+            // without a large copy.
+            const qint64 missing = characters - m_characters;
+            const qint64 step = qBound(qint64(1), (missing - kHeldBack) / m_divisor,
+                qMin(kLargestStep, qint64(m_data.size() - m_bytes)));
+            const QString decoded
+                = m_decoder.decode(QByteArrayView(m_data).sliced(m_bytes, qsizetype(step)));
+            if (step > 1 && m_characters + decoded.size() > characters) {
+                // An encoding of more characters than bytes: back to where
+                // this step began, in smaller steps from there.
+                m_divisor *= 4;
+                m_decoder = QStringDecoder(m_encoding.constData());
+                m_decoder.decode(QByteArrayView(m_data).first(m_bytes));
+                continue;
+            }
+            m_bytes += qsizetype(step);
+            m_characters += decoded.size();
+            if (!decoded.isEmpty())
+                m_last = decoded.back();
         }
-        return low;
+        return m_bytes;
     }
+
+    // The last character decoded so far.
+    QChar last() const { return m_last; }
 
 private:
+    static constexpr qint64 kHeldBack = 4;
+    static constexpr qint64 kLargestStep = 1 << 20;
+
     const QByteArray &m_data;
-    QByteArray m_encoding = "UTF-8";
+    const QByteArray m_encoding;
+    QStringDecoder m_decoder;
+    qsizetype m_bytes = 0;
+    qint64 m_characters = 0;
+    qint64 m_divisor = 1;
+    QChar m_last;
 };
 
 } // namespace
 
 namespace NestingDepth {
 
+std::unique_ptr<QXmlStreamReader> streamReader(const QByteArray &data)
+{
+    return newReader(boundedXml(data, Namespaces::Processed), Namespaces::Processed);
+}
+
+std::unique_ptr<QXmlStreamReader> streamReader(const QString &text)
+{
+    return newReader(boundedXml(text, Namespaces::Processed), Namespaces::Processed);
+}
+
+bool readDocument(QDomDocument &document, const QByteArray &data)
+{
+    // As setContent(data) reads it: whole, without namespace processing.
+    const auto xml = newReader(boundedXml(data, Namespaces::Ignored), Namespaces::Ignored);
+    return bool(document.setContent(xml.get(), false));
+}
+
 QByteArray boundedXml(const QByteArray &data, Namespaces namespaces)
 {
-    QBuffer device;
-    device.setData(data);
-    device.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&device);
-    const DeepElement deep = findDeepElement(xml, namespaces);
+    const DeepElement deep = findDeepElement(data, namespaces);
     if (deep.offset < 0)
         return data;
     logCut(deep.line);
-    const Prefixes prefixes(data, deep.declaredEncoding);
-    qsizetype bytes = prefixes.bytesFor(deep.offset);
+    Prefix prefix(data, readersEncoding(data, deep.declaredEncoding));
+    const qsizetype beforeLast = prefix.reach(deep.offset - 1);
+    qsizetype bytes = prefix.reach(deep.offset);
     // After text, the reader has already taken the element's "<".
-    if (prefixes.text(bytes).endsWith(QLatin1Char('<')))
-        bytes = prefixes.bytesFor(deep.offset - 1);
+    if (prefix.last() == QLatin1Char('<'))
+        bytes = beforeLast;
     const QByteArray cut = data.left(bytes);
     // Should an encoding decode unlike the reader, nothing is read rather
     // than too much.
@@ -145,8 +195,7 @@ QByteArray boundedXml(const QByteArray &data, Namespaces namespaces)
 
 QString boundedXml(const QString &text, Namespaces namespaces)
 {
-    QXmlStreamReader xml(text);
-    const DeepElement deep = findDeepElement(xml, namespaces);
+    const DeepElement deep = findDeepElement(text, namespaces);
     if (deep.offset < 0)
         return text;
     logCut(deep.line);

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QStringEncoder>
+#include <QTextStream>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -30,6 +31,34 @@ template <typename Input> Reading read(const Input &input)
     }
     reading.error = xml.hasError();
     return reading;
+}
+
+// The depth of the deepest element under node.
+int depthBelow(const QDomNode &node)
+{
+    int deepest = 0;
+    for (QDomElement child = node.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        deepest = qMax(deepest, 1 + depthBelow(child));
+    return deepest;
+}
+
+// The nodes of a document as text: a document's own toString() warns of a
+// declared encoding that it could not write in.
+QString content(const QDomDocument &document)
+{
+    QString text;
+    QTextStream stream(&text);
+    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling())
+        node.save(stream, 0);
+    return text;
+}
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString &text, bool withBom)
+{
+    QStringEncoder encoder(
+        encoding, withBom ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    return encoder.encode(text);
 }
 
 } // namespace
@@ -132,40 +161,132 @@ void TestNestingDepth::xmlDocuments()
 
 // One shape in several encodings, the declaration and the root on the first
 // line: text whose bytes read differently in another encoding, then the
-// bound reached and passed. The cut falls right before the first "<b>".
+// bound reached and passed. The cut falls right before the first "<b>", or
+// before the text ahead of it. Each document is also given whole, its deep
+// part left out: read through the DOM reader, it reads as a plain DOM parse
+// reads it.
 void TestNestingDepth::cutInTheDocumentsEncoding_data()
 {
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QByteArray>("cut");
+    QTest::addColumn<QByteArray>("whole");
+    QTest::addColumn<QString>("text");
 
-    const auto shape = [](const QString &encoding, const QString &text) {
-        return QString("<?xml version=\"1.0\" encoding=\"%1\"?><r><t>%2</t>").arg(encoding, text)
-            + QString("<a>").repeated(63);
+    const auto declaration = [](const QString &encoding, int padding = 0) {
+        return QString("<?xml version=\"1.0\"%1 encoding=\"%2\"?>")
+            .arg(QString(padding, u' '), encoding);
+    };
+    const auto body = [](const QString &text) {
+        return QString("<r><t>%1</t>").arg(text) + QString("<a>").repeated(63);
     };
     const QString deepPart = QString("<b>").repeated(100);
+    const QString end = QString("</a>").repeated(63) + "</r>";
+    const auto addRow = [](const char *name, const QByteArray &head, const QByteArray &deep,
+                            const QByteArray &closing, const QString &text) {
+        QTest::newRow(name) << head + deep << head << head + closing << text;
+    };
+
     // In Latin-1, the bytes C3 A9 are two characters, "Ã©"; read as UTF-8
     // they would be one, "é".
     for (const int k : {1, 2, 5}) {
-        const QByteArray head = shape("ISO-8859-1", QString::fromUtf8("Ã©").repeated(k)).toLatin1();
+        const QString text = QString::fromUtf8("Ã©").repeated(k);
+        const QByteArray head = (declaration("ISO-8859-1") + body(text)).toLatin1();
         QVERIFY(head.contains(QByteArray("\xC3\xA9").repeated(k)));
-        QTest::addRow("ISO-8859-1, %d x C3 A9", k) << head + deepPart.toLatin1() << head;
+        QTest::addRow("ISO-8859-1, %d x C3 A9", k)
+            << head + deepPart.toLatin1() << head << head + end.toLatin1() << text;
     }
     const QString words = QString::fromUtf8("Größe 😀 café");
-    const QByteArray utf8Head = shape("UTF-8", words).toUtf8();
-    QTest::newRow("UTF-8") << utf8Head + deepPart.toUtf8() << utf8Head;
-    QStringEncoder withBom(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    const QByteArray utf16Head = withBom.encode(shape("UTF-16", words));
-    QStringEncoder utf16(QStringEncoder::Utf16LE);
-    QTest::newRow("UTF-16 with a byte order mark")
-        << utf16Head + QByteArray(utf16.encode(deepPart)) << utf16Head;
+    addRow("UTF-8", (declaration("UTF-8") + body(words)).toUtf8(), deepPart.toUtf8(), end.toUtf8(),
+        words);
+    addRow("UTF-16 with a byte order mark",
+        encoded(QStringConverter::Utf16LE, declaration("UTF-16") + body(words), true),
+        encoded(QStringConverter::Utf16LE, deepPart, false),
+        encoded(QStringConverter::Utf16LE, end, false), words);
+
+    // A declaration that ends past the first 8 KiB, where the reader reads
+    // the declared encoding again from the document's first byte.
+    const auto addLongRow
+        = [&](const char *name, QStringConverter::Encoding encoding, const QString &declared) {
+              addRow(name, encoded(encoding, declaration(declared, 4100) + body(words), true),
+                  encoded(encoding, deepPart, false), encoded(encoding, end, false), words);
+          };
+    addLongRow("UTF-16BE with a byte order mark, \"UTF-16\" declared past 8 KiB",
+        QStringConverter::Utf16BE, "UTF-16");
+    addLongRow("UTF-16BE with a byte order mark, \"UCS-2\" declared past 8 KiB",
+        QStringConverter::Utf16BE, "UCS-2");
+    addLongRow("UTF-16LE with a byte order mark, \"UCS-2\" declared past 8 KiB",
+        QStringConverter::Utf16LE, "UCS-2");
+    addLongRow("UTF-32BE with a byte order mark, \"UTF-32\" declared past 8 KiB",
+        QStringConverter::Utf32BE, "UTF-32");
+    // An ASCII declaration naming UTF-16LE: the reader goes on at the same
+    // character in UTF-16LE, twice as many bytes in; what lies between is
+    // never read.
+    const QByteArray ascii = declaration("UTF-16LE", 8200).toLatin1();
+    QVERIFY(ascii.size() > 8192);
+    addRow("ASCII declaration past 8 KiB naming UTF-16LE",
+        ascii + QByteArray(ascii.size(), ' ')
+            + encoded(QStringConverter::Utf16LE, body(words), false),
+        encoded(QStringConverter::Utf16LE, deepPart, false),
+        encoded(QStringConverter::Utf16LE, end, false), words);
+    // In SCSU, one byte may stand for a character of two UTF-16 units: more
+    // characters than bytes.
+    const QString emoji = QString::fromUtf8("😀😁😂🤣😃😄😅😆").repeated(50);
+    QStringEncoder scsu("SCSU");
+    QVERIFY(scsu.isValid());
+    const QByteArray scsuHead = scsu.encode(declaration("SCSU") + body(emoji));
+    QVERIFY(scsuHead.size() < (declaration("SCSU") + body(emoji)).size());
+    addRow("SCSU, more characters than bytes", scsuHead, scsu.encode(deepPart), scsu.encode(end),
+        emoji);
+    // Indented: the reader has taken the deep element's "<" after the text
+    // before it.
+    const QString indentedDeep = QString("\n  <b>").repeated(100);
+    const QByteArray utf32Head
+        = encoded(QStringConverter::Utf32BE, declaration("UTF-32", 4100) + body(words), true);
+    QTest::newRow("UTF-32BE declared past 8 KiB, text before the deep element")
+        << utf32Head + encoded(QStringConverter::Utf32BE, indentedDeep, false)
+        << utf32Head + encoded(QStringConverter::Utf32BE, "\n  ", false)
+        << utf32Head + encoded(QStringConverter::Utf32BE, end, false) << words;
 }
 
 void TestNestingDepth::cutInTheDocumentsEncoding()
 {
     QFETCH(QByteArray, document);
     QFETCH(QByteArray, cut);
+    QFETCH(QByteArray, whole);
+    QFETCH(QString, text);
+
     QCOMPARE(NestingDepth::boundedXml(document, NestingDepth::Namespaces::Processed), cut);
     QCOMPARE(NestingDepth::boundedXml(document, NestingDepth::Namespaces::Ignored), cut);
+
+    // The DOM reader takes what comes before the deep part, in the right
+    // characters, then stops at an error.
+    QDomDocument deep;
+    QVERIFY(!NestingDepth::readDocument(deep, document));
+    QCOMPARE(depthBelow(deep), NestingDepth::maxDepth);
+    QCOMPARE(deep.documentElement().firstChildElement("t").text(), text);
+    // So does a stream reader.
+    const auto stream = NestingDepth::streamReader(document);
+    int depth = 0;
+    int deepest = 0;
+    while (!stream->atEnd()) {
+        const auto token = stream->readNext();
+        if (token == QXmlStreamReader::StartElement)
+            deepest = qMax(deepest, ++depth);
+        else if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    QVERIFY(stream->hasError());
+    QCOMPARE(deepest, NestingDepth::maxDepth);
+
+    // Without its deep part, the document reads whole, as a plain DOM parse
+    // reads it.
+    QCOMPARE(NestingDepth::boundedXml(whole, NestingDepth::Namespaces::Ignored), whole);
+    QDomDocument plain;
+    QVERIFY(plain.setContent(whole));
+    QDomDocument bounded;
+    QVERIFY(NestingDepth::readDocument(bounded, whole));
+    QCOMPARE(content(bounded), content(plain));
+    QCOMPARE(bounded.documentElement().firstChildElement("t").text(), text);
 }
 
 // A DOM document filled without namespace processing reads an undeclared

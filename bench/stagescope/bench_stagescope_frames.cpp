@@ -53,27 +53,41 @@ HeadsStage *stageOf(int heads)
 }
 
 // The OpenGL renderer drawing the window, as its driver names it; read on
-// the render thread while a frame is drawn.
+// the render thread while a frame is drawn. The swap that ends the first
+// wait may be that of a frame already under way, drawn before the reading
+// was asked for: frames are waited for until one has been drawn with it.
 QString renderer(QQuickWindow *window)
 {
-    QString name;
-    QMutex lock;
+    // Shared with the render thread, which may still be in the reading when
+    // this function returns.
+    struct Reading
+    {
+        QMutex lock;
+        QString name;
+    };
+    const auto reading = std::make_shared<Reading>();
     const auto connection = QObject::connect(
         window, &QQuickWindow::afterRendering, window,
-        [&] {
+        [reading] {
             QOpenGLContext *context = QOpenGLContext::currentContext();
             if (!context)
                 return;
             const auto *text
                 = reinterpret_cast<const char *>(context->functions()->glGetString(GL_RENDERER));
-            QMutexLocker locked(&lock);
-            name = QString::fromLatin1(text ? text : "");
+            QMutexLocker locked(&reading->lock);
+            reading->name = QString::fromLatin1(text ? text : "");
         },
         Qt::DirectConnection);
-    HeadsStage::nextFrame(window);
+    const auto name = [&reading] {
+        QMutexLocker locked(&reading->lock);
+        return reading->name;
+    };
+    for (int frame = 0; frame < 10 && name().isEmpty(); ++frame) {
+        if (!HeadsStage::nextFrame(window))
+            break;
+    }
     QObject::disconnect(connection);
-    QMutexLocker locked(&lock);
-    return name.isEmpty() ? QStringLiteral("unknown") : name;
+    return name().isEmpty() ? QStringLiteral("unknown") : name();
 }
 
 // CPU time of the whole process (every thread: the markup, the render

@@ -387,8 +387,7 @@ bool Boards::readProject(const QString &name, BoardsProjectData &data)
         return false;
     }
     QDomDocument document;
-    const bool parsed = bool(document.setContent(
-        NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Ignored)));
+    const bool parsed = NestingDepth::readDocument(document, file.readAll());
     file.close();
     if (!parsed) {
         qDebug() << "Boards::loadProject : Error in XML file";

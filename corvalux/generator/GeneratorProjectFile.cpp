@@ -280,8 +280,7 @@ bool Generator::loadProject(const QString &name, GeneratorProject &project, bool
         return false;
     }
     QDomDocument document;
-    const bool parsed = document.setContent(
-        NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Ignored));
+    const bool parsed = NestingDepth::readDocument(document, file.readAll());
     file.close();
     if (!parsed) {
         // The open project stays as it was; a later save over the file keeps

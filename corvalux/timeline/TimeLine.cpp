@@ -185,8 +185,7 @@ bool TimeLine::loadProject(QString name, TimeLineProject &project)
         return false;
     }
     QDomDocument doc;
-    const bool parsed = bool(doc.setContent(
-        NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Ignored)));
+    const bool parsed = NestingDepth::readDocument(doc, file.readAll());
     file.close();
     if (!parsed) {
         qDebug("TimeLine::loadProject : Error in XML file");

@@ -22,7 +22,8 @@ bool readText(QXmlStreamReader &xml, QString &text)
 
 void LightManager::onColors(QString colors)
 {
-    QXmlStreamReader xml(NestingDepth::boundedXml(colors, NestingDepth::Namespaces::Processed));
+    const auto reader = NestingDepth::streamReader(colors);
+    QXmlStreamReader &xml = *reader;
     if (!xml.readNextStartElement())
         return;
     if (xml.name() != QLatin1String("Colors")) {

@@ -6,7 +6,6 @@
 #include "SafeFile.h"
 #include "SceneInfo.h"
 
-#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +91,10 @@ bool readWhole(const QSettings &settings, const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return true;
+    // An editor saving "UTF-8 with BOM" starts the file with the mark, which
+    // the settings object skips.
+    if (file.peek(3) == "\xEF\xBB\xBF")
+        file.skip(3);
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         const bool keyOrSection = line.contains('=') || line.startsWith('[');
@@ -368,10 +371,8 @@ void FileManager::openSceneXml(const QString &path, SceneInfo *info)
         return;
 
     // Nested too deep, the file reads as one broken off where it goes too deep.
-    QBuffer bounded;
-    bounded.setData(NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Processed));
-    bounded.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&bounded);
+    const auto reader = NestingDepth::streamReader(file.readAll());
+    QXmlStreamReader &xml = *reader;
     while (!xml.atEnd()) {
         // Every element is entered, the root among them, so "Scene" and
         // "Plan" are found wherever they stand.
@@ -422,10 +423,8 @@ void FileManager::openFunctions(const QString &path)
     qDebug().noquote().nospace() << "Stagescope II:  open " << path;
 
     // Walked to the end and kept nowhere: the functions have no use here.
-    QBuffer bounded;
-    bounded.setData(NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Processed));
-    bounded.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&bounded);
+    const auto reader = NestingDepth::streamReader(file.readAll());
+    QXmlStreamReader &xml = *reader;
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("Functions"))
         return;
     while (xml.readNextStartElement()) {

@@ -63,7 +63,8 @@ public:
     ModelTextReader(FileManager &files, ProfileList &profiles, const QString &text)
         : m_files(files)
         , m_profiles(profiles)
-        , m_xml(NestingDepth::boundedXml(text, NestingDepth::Namespaces::Processed))
+        , m_reader(NestingDepth::streamReader(text))
+        , m_xml(*m_reader)
     {
     }
 
@@ -324,7 +325,8 @@ private:
 
     FileManager &m_files;
     ProfileList &m_profiles;
-    QXmlStreamReader m_xml;
+    const std::unique_ptr<QXmlStreamReader> m_reader;
+    QXmlStreamReader &m_xml;
     Profile *m_profile = nullptr;
 };
 
@@ -336,7 +338,8 @@ void FileManager::readModel(const QString &text, ProfileList &profiles)
 void FileManager::readPatch(const QString &text, PatchList &patches)
 {
     static const QStringList tags = {"Address", "Universe", "Name", "Model", "Id"};
-    QXmlStreamReader xml(NestingDepth::boundedXml(text, NestingDepth::Namespaces::Processed));
+    const auto reader = NestingDepth::streamReader(text);
+    QXmlStreamReader &xml = *reader;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("Fixture"))

@@ -3,7 +3,6 @@
 #include "NestingDepth.h"
 #include "SafeFile.h"
 
-#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
@@ -79,14 +78,10 @@ void readXmlFile(const QString &path, const char *cannotReadText,
         return;
     }
     // A file nested too deep reads as one broken off where it goes too deep.
-    // Read through a device, which the reader decodes a block at a time.
-    QBuffer bounded;
-    bounded.setData(NestingDepth::boundedXml(file.readAll(), NestingDepth::Namespaces::Processed));
-    bounded.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&bounded);
-    scan(xml);
+    const auto xml = NestingDepth::streamReader(file.readAll());
+    scan(*xml);
     // An empty file holds nothing to keep.
-    SafeFile::noteParsed(path, !xml.hasError() || file.size() == 0);
+    SafeFile::noteParsed(path, !xml->hasError() || file.size() == 0);
 }
 
 bool writeXmlFile(const QString &path, const char *writeErrorText,

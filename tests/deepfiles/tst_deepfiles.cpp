@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QReadWriteLock>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,13 +34,54 @@ bool writeFile(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
+// How a file's bytes are laid out. A declaration that ends past the first
+// 8 KiB and names an encoding has the reader decode the whole file again in
+// that encoding and go on at the same character.
+enum class Form {
+    Utf8,
+    // With the byte order mark, "UTF-16" declared.
+    Utf16BigEndianLongDeclaration,
+    // With the byte order mark, "UTF-32" declared.
+    Utf32BigEndianLongDeclaration,
+    // An ASCII declaration names UTF-16LE: the reader goes on at the same
+    // character in UTF-16LE, twice as many bytes in; what lies between is
+    // never read.
+    AsciiDeclarationNamingUtf16LittleEndian,
+};
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString &text, bool withBom)
+{
+    QStringEncoder encoder(
+        encoding, withBom ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    return encoder.encode(text);
+}
+
 // A document that is whole and valid but for an element, placed where the
 // reader looks past it, that holds the nesting.
-QByteArray document(const QByteArray &head, const QByteArray &tail, int depth)
+QByteArray document(
+    const QByteArray &head, const QByteArray &tail, int depth, Form form = Form::Utf8)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + "<Notes>"
-        + QByteArray("<Note>").repeated(depth) + QByteArray("</Note>").repeated(depth) + "</Notes>"
-        + tail;
+    const QByteArray body = head + "<Notes>" + QByteArray("<Note>").repeated(depth)
+        + QByteArray("</Note>").repeated(depth) + "</Notes>" + tail;
+    const QString longDeclaration
+        = "<?xml version=\"1.0\"" + QString(4100, u' ') + " encoding=\"%1\"?>\n";
+    switch (form) {
+    case Form::Utf8:
+        break;
+    case Form::Utf16BigEndianLongDeclaration:
+        return encoded(QStringConverter::Utf16BE,
+            longDeclaration.arg("UTF-16") + QString::fromUtf8(body), true);
+    case Form::Utf32BigEndianLongDeclaration:
+        return encoded(QStringConverter::Utf32BE,
+            longDeclaration.arg("UTF-32") + QString::fromUtf8(body), true);
+    case Form::AsciiDeclarationNamingUtf16LittleEndian: {
+        const QByteArray declaration
+            = "<?xml version=\"1.0\"" + QByteArray(8200, ' ') + " encoding=\"UTF-16LE\"?>";
+        return declaration + QByteArray(declaration.size(), ' ')
+            + encoded(QStringConverter::Utf16LE, QString::fromUtf8(body), false);
+    }
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body;
 }
 
 const QByteArray kModelHead = R"(<Model brand="Deep" category="Pars">
@@ -63,6 +105,7 @@ enum class Reader { Model, Patch, Groups, Boards, Generator, TimeLine };
 } // namespace
 
 Q_DECLARE_METATYPE(Reader)
+Q_DECLARE_METATYPE(Form)
 
 class TestDeepFiles : public QObject
 {
@@ -102,16 +145,28 @@ void TestDeepFiles::deepFileIsBroken_data()
     // takes as they stand where a stream reader processing namespaces would
     // stop.
     QTest::addColumn<QByteArray>("names");
+    QTest::addColumn<Form>("form");
 
-    QTest::newRow("model file, 25,000 levels") << Reader::Model << 25000 << QByteArray();
-    QTest::newRow("model file, 50,000 levels") << Reader::Model << 50000 << QByteArray();
-    QTest::newRow("patch, 25,000 levels") << Reader::Patch << 25000 << QByteArray();
+    const QByteArray none;
+    QTest::newRow("model file, 25,000 levels") << Reader::Model << 25000 << none << Form::Utf8;
+    QTest::newRow("model file, 50,000 levels") << Reader::Model << 50000 << none << Form::Utf8;
+    QTest::newRow("model file, ASCII declaration past 8 KiB naming UTF-16LE, 25,000 levels")
+        << Reader::Model << 25000 << none << Form::AsciiDeclarationNamingUtf16LittleEndian;
+    QTest::newRow("patch, 25,000 levels") << Reader::Patch << 25000 << none << Form::Utf8;
     QTest::newRow("patch, an undeclared prefix first, 50,000 levels")
-        << Reader::Patch << 50000 << QByteArray("<p:x/>");
-    QTest::newRow("groups, 25,000 levels") << Reader::Groups << 25000 << QByteArray();
-    QTest::newRow("boards project, 50,000 levels") << Reader::Boards << 50000 << QByteArray();
-    QTest::newRow("generator project, 25,000 levels") << Reader::Generator << 25000 << QByteArray();
-    QTest::newRow("timeline project, 25,000 levels") << Reader::TimeLine << 25000 << QByteArray();
+        << Reader::Patch << 50000 << QByteArray("<p:x/>") << Form::Utf8;
+    QTest::newRow("patch in UTF-16BE, declaration past 8 KiB, 50,000 levels")
+        << Reader::Patch << 50000 << none << Form::Utf16BigEndianLongDeclaration;
+    QTest::newRow("groups, 25,000 levels") << Reader::Groups << 25000 << none << Form::Utf8;
+    QTest::newRow("groups in UTF-32BE, declaration past 8 KiB, 25,000 levels")
+        << Reader::Groups << 25000 << none << Form::Utf32BigEndianLongDeclaration;
+    QTest::newRow("boards project, 50,000 levels") << Reader::Boards << 50000 << none << Form::Utf8;
+    QTest::newRow("generator project, 25,000 levels")
+        << Reader::Generator << 25000 << none << Form::Utf8;
+    QTest::newRow("generator project in UTF-16BE, declaration past 8 KiB, 25,000 levels")
+        << Reader::Generator << 25000 << none << Form::Utf16BigEndianLongDeclaration;
+    QTest::newRow("timeline project, 25,000 levels")
+        << Reader::TimeLine << 25000 << none << Form::Utf8;
 }
 
 void TestDeepFiles::deepFileIsBroken()
@@ -119,6 +174,7 @@ void TestDeepFiles::deepFileIsBroken()
     QFETCH(Reader, reader);
     QFETCH(int, depth);
     QFETCH(QByteArray, names);
+    QFETCH(Form, form);
 
     const QString show = m_dir->path() + "/show/";
     const QString models = show + "fixtures/";
@@ -134,7 +190,7 @@ void TestDeepFiles::deepFileIsBroken()
         // What comes before the nesting is used, as in any broken model file,
         // and the file is kept beside before it is rewritten.
         const QString path = models + "Deep.xml";
-        const QByteArray deep = document(kModelHead, "</Model>\n", depth);
+        const QByteArray deep = document(kModelHead, "</Model>\n", depth, form);
         QVERIFY(writeFile(path, deep));
         FixtureMode *mode = fixtures.loadFixtureModel("Deep", "Standard");
         QVERIFY(logged("Fixtures::loadFixtureModel : Error in XML file"));
@@ -152,7 +208,7 @@ void TestDeepFiles::deepFileIsBroken()
     case Reader::Patch: {
         const QString path = show + "fixtures.xml";
         const QByteArray head = QByteArray(kPatchHead).replace("<Fixtures>", "<Fixtures>" + names);
-        const QByteArray deep = document(head, "</Fixtures>\n", depth);
+        const QByteArray deep = document(head, "</Fixtures>\n", depth, form);
         QVERIFY(writeFile(path, deep));
         fixtures.loadFixtures();
         QVERIFY(logged("Fixtures::loadFixtures : Error in XML file"));
@@ -172,7 +228,7 @@ void TestDeepFiles::deepFileIsBroken()
     }
     case Reader::Groups: {
         const QString path = show + "groups.xml";
-        QVERIFY(writeFile(path, document(kGroupsHead, "</Groups>\n", depth)));
+        QVERIFY(writeFile(path, document(kGroupsHead, "</Groups>\n", depth, form)));
         Groups groups(path);
         groups.reload();
         QVERIFY(logged("Groups::loadGroups : Error in XML file"));
@@ -195,8 +251,8 @@ void TestDeepFiles::deepFileIsBroken()
         generator.setProjectsPath(show + "generator/projects/");
         const QString path = generator.projectFilePath("deep");
         QVERIFY(writeFile(path,
-            document(
-                "<Generator><Params><Duration>4000</Duration></Params>", "</Generator>\n", depth)));
+            document("<Generator><Params><Duration>4000</Duration></Params>", "</Generator>\n",
+                depth, form)));
         GeneratorProject open;
         open.Duration = 1234;
         QVERIFY(!generator.loadProject("deep", open, false));

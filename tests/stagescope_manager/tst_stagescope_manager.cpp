@@ -85,6 +85,7 @@ private slots:
     void failedSaveIsNoticed();
     void brokenFileKeptIsNoticed_data();
     void brokenFileKeptIsNoticed();
+    void settingsAfterByteOrderMarkRead();
     void refusedShowNameIsNoticed_data();
     void refusedShowNameIsNoticed();
     void reinitIP_data();
@@ -355,6 +356,8 @@ void TestStagescopeManager::brokenFileKeptIsNoticed_data()
     QTest::newRow("groups") << "groups.xml" << QByteArray("<Root><Groups><Group Name=");
     QTest::newRow("placements") << "fixtures.xml" << QByteArray("<Patch><Object Id=\"1\"");
     QTest::newRow("stage settings") << "Stagescope.ini" << QByteArray("[Scene]\nSize 1|2|3\n");
+    QTest::newRow("stage settings after a byte order mark")
+        << "Stagescope.ini" << QByteArray("\xEF\xBB\xBF[Scene]\nSize 1|2|3\n");
 }
 
 // A scene file read only in part is kept aside as soon as the show is
@@ -395,6 +398,24 @@ void TestStagescopeManager::brokenFileKeptIsNoticed()
     QVERIFY(scene.takeNotices().isEmpty());
     QVERIFY(scene.save());
     QCOMPARE(QDir(folder).entryList({file + ".broken-*"}), copies);
+}
+
+// An editor saving "UTF-8 with BOM" starts the stage settings with the mark:
+// the file reads whole, so there is nothing to tell and nothing to keep.
+void TestStagescopeManager::settingsAfterByteOrderMarkRead()
+{
+    writeSilentController();
+    const QString folder = home() + "LightShows/show1/Stagescope/";
+    writeFile(folder + "Stagescope.ini", "\xEF\xBB\xBF[Scene]\nSize=9|4|6\nAmbientLight=80\n");
+    SceneManager scene;
+    scene.loadContinue("show1");
+    QCOMPARE(scene.getPathSave(), folder);
+    QCOMPARE(scene.getSceneInfo()->getSize(), QVector3D(9, 4, 6));
+    QCOMPARE(scene.getAmbient(), 0.8f);
+    QVERIFY(scene.takeNotices().isEmpty());
+    QVERIFY(scene.save());
+    QVERIFY(scene.takeNotices().isEmpty());
+    QVERIFY(QDir(folder).entryList({"Stagescope.ini.broken-*"}).isEmpty());
 }
 
 void TestStagescopeManager::refusedShowNameIsNoticed_data()

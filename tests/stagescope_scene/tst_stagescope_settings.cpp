@@ -658,6 +658,12 @@ void TestStagescopeSettings::malformedFileKept_data()
         << QByteArray("[Settings]\nBeamIntensity=75\n[Scene\nSize=9|4|6\n") << false << true;
     QTest::newRow("comments and blank lines")
         << QByteArray("; stage\n[Settings]\n# beams\nBeamIntensity=75\n\n  \n") << false << false;
+    // As an editor saving "UTF-8 with BOM" writes the file.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QTest::newRow("byte order mark, then a whole file")
+        << bom + "[Settings]\nBeamIntensity=75\n[Scene]\nSize=9|4|6\n"
+        << false << false;
+    QTest::newRow("byte order mark, then a line without =") << bom + noSign << false << true;
 }
 
 void TestStagescopeSettings::malformedFileKept()
