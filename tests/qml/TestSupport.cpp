@@ -20,7 +20,6 @@
 #include <QNetworkDatagram>
 #include <QQuickItem>
 #include <QSaveFile>
-#include <QSet>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QThread>
@@ -429,31 +428,16 @@ QStringList TestSupport::notPlainTexts(QObject *root) const
     return PlainTexts::notPlain(root);
 }
 
-namespace {
-void collectShown(QObject *object, QSet<QObject *> &seen, QStringList &found)
-{
-    if (!object || seen.contains(object))
-        return;
-    seen.insert(object);
-    auto *item = qobject_cast<QQuickItem *>(object);
-    if (item && item->isVisible()
-        && (object->inherits("QQuickText") || object->inherits("QQuickTextInput"))
-        && !object->inherits("QQuickPlaceholderText"))
-        found << object->property("text").toString();
-    for (QObject *child : object->children())
-        collectShown(child, seen, found);
-    if (item) {
-        for (QQuickItem *child : item->childItems())
-            collectShown(child, seen, found);
-    }
-}
-} // namespace
-
 QStringList TestSupport::shownTexts(QObject *root) const
 {
-    QSet<QObject *> seen;
     QStringList found;
-    collectShown(root, seen, found);
+    PlainTexts::forEachObject(root, [&found](QObject *object) {
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (item && item->isVisible()
+            && (object->inherits("QQuickText") || object->inherits("QQuickTextInput"))
+            && !object->inherits("QQuickPlaceholderText"))
+            found << object->property("text").toString();
+    });
     return found;
 }
 

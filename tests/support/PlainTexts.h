@@ -7,6 +7,7 @@
 // "styledMessage"); the style's placeholders show only the screens' fixed
 // texts.
 
+#include <QList>
 #include <QObject>
 #include <QQuickItem>
 #include <QSet>
@@ -15,31 +16,24 @@
 
 namespace PlainTexts {
 
-inline void collect(QObject *object, QSet<QObject *> &seen, QStringList &found)
+// Calls visit once for root and for every object under it: its children, the
+// items it shows, its popups and the delegates of its views (which are items
+// of their view, not children of it).
+template <typename Visit> void forEachObject(QObject *root, Visit visit)
 {
-    if (!object || seen.contains(object))
-        return;
-    seen.insert(object);
-    if (object->inherits("QQuickText") && !object->inherits("QQuickPlaceholderText")) {
-        const QString text = object->property("text").toString();
-        const int format = object->property("textFormat").toInt();
-        const bool allowedMarkup = object->objectName() == QLatin1String("styledMessage")
-            && format == 4; // Text.StyledText
-        if (!text.isEmpty() && format != Qt::PlainText && !allowedMarkup) {
-            QObject *owner = object->parent();
-            found << QStringLiteral("%1 (in %2, format %3): %4")
-                         .arg(QString::fromLatin1(object->metaObject()->className()),
-                             owner ? QString::fromLatin1(owner->metaObject()->className())
-                                   : QStringLiteral("nothing"))
-                         .arg(format)
-                         .arg(text);
+    QSet<QObject *> seen;
+    QList<QObject *> pending {root};
+    while (!pending.isEmpty()) {
+        QObject *object = pending.takeLast();
+        if (!object || seen.contains(object))
+            continue;
+        seen.insert(object);
+        visit(object);
+        pending += object->children();
+        if (auto *item = qobject_cast<QQuickItem *>(object)) {
+            for (QQuickItem *child : item->childItems())
+                pending << child;
         }
-    }
-    for (QObject *child : object->children())
-        collect(child, seen, found);
-    if (auto *item = qobject_cast<QQuickItem *>(object)) {
-        for (QQuickItem *child : item->childItems())
-            collect(child, seen, found);
     }
 }
 
@@ -47,9 +41,24 @@ inline void collect(QObject *object, QSet<QObject *> &seen, QStringList &found)
 // format and its text. Empty when every text is plain.
 inline QStringList notPlain(QObject *root)
 {
-    QSet<QObject *> seen;
     QStringList found;
-    collect(root, seen, found);
+    forEachObject(root, [&found](QObject *object) {
+        if (!object->inherits("QQuickText") || object->inherits("QQuickPlaceholderText"))
+            return;
+        const QString text = object->property("text").toString();
+        const int format = object->property("textFormat").toInt();
+        const bool allowedMarkup = object->objectName() == QLatin1String("styledMessage")
+            && format == 4; // Text.StyledText
+        if (text.isEmpty() || format == Qt::PlainText || allowedMarkup)
+            return;
+        QObject *owner = object->parent();
+        found << QStringLiteral("%1 (in %2, format %3): %4")
+                     .arg(QString::fromLatin1(object->metaObject()->className()),
+                         owner ? QString::fromLatin1(owner->metaObject()->className())
+                               : QStringLiteral("nothing"))
+                     .arg(format)
+                     .arg(text);
+    });
     return found;
 }
 
