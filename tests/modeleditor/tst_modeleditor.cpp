@@ -725,6 +725,15 @@ void TestModelEditor::iconOrder()
     QVERIFY(writePicture(iconRoot() + "moving/iris.png", 4, 4, "PNG"));
     QCOMPARE(field(form()->getChannelIconsList("moving"), "type"),
         (QStringList {"tilt", "pan", "iris", "zoom"}));
+
+    // An icon named with dots is listed whole beside the one its first part
+    // names, and its type word finds it again.
+    QVERIFY(writeFile(iconRoot() + "moving/pan.fine.svg", squareSvg("#ff00ff")));
+    QCOMPARE(field(form()->getChannelIconsList("moving"), "type"),
+        (QStringList {"tilt", "pan", "iris", "pan.fine", "zoom"}));
+    form()->setChannelData("pan.fine", "moving", 0);
+    QCOMPARE(
+        form()->getChannelData().value("icon").value<QImage>().pixelColor(8, 8), QColor("#ff00ff"));
 }
 
 void TestModelEditor::levelEdits()

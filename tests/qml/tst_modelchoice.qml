@@ -411,6 +411,37 @@ MainWindowCase {
                 Show.modelText(1));
     }
 
+    // A model whose name holds a dot is listed by its whole name and
+    // imported with its pictures.
+    function test_bankModelWithADot() {
+        standard();
+        openChooser();
+        const installation = testSupport.makeScratchFolder();
+        const category = installation + "fixtures_bank/Acme/Spots/";
+        verify(testSupport.makeFile(category + "Spot 1.5.xml", Show.modelText(2)));
+        verify(testSupport.makeFile(category + "Spot 1.5.png", "picture"));
+        verify(testSupport.makeFile(category + "Spot 1.5.svg", "<svg/>"));
+        verify(testSupport.makeFile(category + "Spot 1.xml", Show.modelText(1)));
+        const previous = testSupport.setInstallationPath(installation);
+        const bank = chooser.fixturesFromBank;
+        bank.open();
+        waitOpened(bank);
+        const form = bank.form;
+        form.brand.currentIndex = form.brand.model.indexOf("Acme");
+        compare(form.model.model.slice(1), ["Spot 1", "Spot 1.5"]);
+        form.model.currentIndex = form.model.model.indexOf("Spot 1.5");
+        bank.accept();
+        waitClosed(bank);
+        testSupport.setInstallationPath(previous);
+        compare(chooser.currentModel(), "Spot 1.5");
+        const stored = testSupport.showPath() + "fixtures/Spot 1.5";
+        const model = testSupport.readFile(stored + ".xml");
+        compare(model.split("<Channel ").length - 1, 2, "the model of that name: " + model);
+        compare(testSupport.readFile(stored + ".png"), "picture");
+        compare(testSupport.readFile(stored + ".svg"), "<svg/>");
+        verify(!testSupport.exists(testSupport.showPath() + "fixtures/Spot 1.xml"));
+    }
+
     // ---- add external ----
 
     function test_external_data() {
@@ -419,6 +450,8 @@ MainWindowCase {
               "current": "Par #1" },
             { "tag": "no model beside it", "base": "Lone", "file": "Lone.png", "xml": false,
               "current": "Dim1" },
+            { "tag": "a name with dots", "base": "Spot 1.5", "file": "Spot 1.5.png", "xml": true,
+              "current": "Spot 1.5" },
             { "tag": "a show model's name", "base": "Dim4", "file": "Dim4.xml", "xml": true,
               "current": "Dim4", "replaced": true }
         ];

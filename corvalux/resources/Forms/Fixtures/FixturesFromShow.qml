@@ -145,13 +145,14 @@ Dialog {
     }
 
     // The file URL goes to the handler as the dialog gives it; the model
-    // made current is the decoded file name up to its first dot.
+    // made current is named, as the handler names it, by the decoded file
+    // name without its ending: "Spot 1.5.xml" is "Spot 1.5".
     function importExternal(url) {
         fixturesFormHandler.importExternalFixture(String(url));
         const path = decodeURIComponent(String(url).replace(/^file:\/\//, ""));
         const file = path.substring(path.lastIndexOf("/") + 1);
-        const dot = file.indexOf(".");
-        fillModelsList(dot >= 0 ? file.substring(0, dot) : file);
+        const dot = file.lastIndexOf(".");
+        fillModelsList(dot > 0 ? file.substring(0, dot) : file);
     }
 
     function modelImported(name) {
