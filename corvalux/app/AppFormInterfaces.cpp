@@ -3,6 +3,7 @@
 
 #include "App.h"
 #include "AppForm.h"
+#include "InterfaceAddress.h"
 #include "InterfaceReplies.h"
 
 #include <QNetworkAddressEntry>
@@ -126,7 +127,8 @@ bool AppForm::sendInterfaceData(QString ip, int port, QString strData)
     // Set messages hold passwords: they never reach the log in clear.
     qDebug().noquote() << "AppForm::sendInterfaceData()" << ip << port
                        << maskInterfacePasswords(strData, true);
-    const QHostAddress address(ip);
+    // The address of a field may be padded with zeros: read it in decimal.
+    const QHostAddress address(InterfaceAddress::normalized(ip));
     if (address.isNull()) {
         qDebug().noquote() << "AppForm::sendInterfaceData : writeDatagram error - invalid address";
         return false;
@@ -153,11 +155,13 @@ void AppForm::setInterfacesSettings(QStringList ips, QString port)
     settings.beginGroup(kHardwareGroup);
     settings.setValue(kInterfacePortKey, port);
     for (int index = 0; index < ips.size() && index < kAddressKeys; ++index) {
-        // An empty field of the screens reads "...".
-        if (QHostAddress(ips.at(index)).isNull())
+        // An empty field of the screens reads "..."; a group typed with
+        // leading zeros to fill the mask is stored without them.
+        const QString address = InterfaceAddress::normalized(ips.at(index));
+        if (address.isEmpty())
             settings.remove(addressKey(index + 1));
         else
-            settings.setValue(addressKey(index + 1), ips.at(index));
+            settings.setValue(addressKey(index + 1), address);
     }
     settings.endGroup();
     settings.sync();

@@ -2,6 +2,7 @@
 
 #include "DmxScrambler.h"
 #include "HardwareContext.h"
+#include "InterfaceAddress.h"
 #include "InterfaceReplies.h"
 #include "MonotonicClock.h"
 
@@ -156,11 +157,11 @@ void Hardware::init()
     const int port = settings.value("INTERFACEPORT", kDefaultInterfacePort).toInt(&portOk);
     m_interfacePort = portOk && port > 0 && port <= 65535 ? port : kDefaultInterfacePort;
     for (int k = 1; k <= 5; ++k) {
-        const QString text = settings.value("IPINTERFACE" + QString::number(k)).toString();
-        QHostAddress address;
-        if (iniPath.isEmpty() || !address.setAddress(text.trimmed()))
+        const QString address = InterfaceAddress::normalized(
+            settings.value("IPINTERFACE" + QString::number(k)).toString());
+        if (iniPath.isEmpty() || address.isEmpty())
             continue;
-        probeInterface(address.toString());
+        probeInterface(address);
     }
     settings.endGroup();
 

@@ -222,6 +222,9 @@ private slots:
     void cleanupTestCase();
 
     void hardwareSettings();
+    void storedAddresses_data();
+    void storedAddresses();
+    void paddedAddressSent();
     void sendFailures_data();
     void sendFailures();
     void wifiExchange();
@@ -280,12 +283,71 @@ void TestDiscovery::hardwareSettings()
     QCOMPARE(m_form->getInterfacesIp().at(0), QString("127.0.0.1"));
 }
 
+void TestDiscovery::storedAddresses_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored"); // empty: the key is removed
+    QTest::newRow("typed the usual way") << "192.168.4.1"
+                                         << "192.168.4.1";
+    QTest::newRow("padded to the mask") << "192.168.010.001"
+                                        << "192.168.10.1";
+    QTest::newRow("eight and nine are digits") << "010.008.009.000"
+                                               << "10.8.9.0";
+    QTest::newRow("short groups") << "10.0.0.1"
+                                  << "10.0.0.1";
+    QTest::newRow("empty field") << "..."
+                                 << "";
+    QTest::newRow("nothing") << ""
+                             << "";
+    QTest::newRow("group above 255") << "999.1.1.1"
+                                     << "";
+    QTest::newRow("three groups") << "192.168.4."
+                                  << "";
+    QTest::newRow("host name") << "interface.local"
+                               << "";
+    QTest::newRow("IPv6") << "::1"
+                          << "";
+}
+
+// An interface address is stored as the address the field means, each group
+// a decimal number, without the zeros that padded it.
+void TestDiscovery::storedAddresses()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    m_form->setInterfacesSettings({"192.0.2.9", "192.0.2.9"}, "7349");
+    m_form->setInterfacesSettings({field}, "7349");
+    QSettings settings(m_app->paramIniPath(), QSettings::IniFormat);
+    settings.beginGroup("Hardware");
+    QCOMPARE(settings.contains("IPINTERFACE1"), !stored.isEmpty());
+    QCOMPARE(settings.value("IPINTERFACE1").toString(), stored);
+    QCOMPARE(settings.value("IPINTERFACE2").toString(), QString("192.0.2.9"));
+}
+
+// The settings button sends to the field's address: "127.000.000.010" is
+// 127.0.0.10 and the reply from there counts.
+void TestDiscovery::paddedAddressSent()
+{
+    QUdpSocket device;
+    QVERIFY(device.bind(QHostAddress("127.0.0.10"), 0));
+    QSignalSpy responded(m_form, &AppForm::interfaceResponded);
+    QVERIFY(m_form->sendInterfaceData("127.000.000.010", device.localPort(), "18|0|"));
+    QTRY_VERIFY(device.hasPendingDatagrams());
+    const QNetworkDatagram request = device.receiveDatagram();
+    QCOMPARE(request.data(), QByteArray("18|0|"));
+    device.writeDatagram(
+        kAccessPointReply.toUtf8(), request.senderAddress(), quint16(request.senderPort()));
+    QTRY_COMPARE(responded.size(), 1);
+    QCOMPARE(responded.at(0), QVariantList({"127.0.0.10", kAccessPointReply}));
+}
+
 void TestDiscovery::sendFailures_data()
 {
     QTest::addColumn<QString>("ip");
     QTest::addColumn<int>("port");
     QTest::newRow("not an address") << "interface.local" << 7349;
     QTest::newRow("empty field") << "..." << 7349;
+    QTest::newRow("group above 255") << "999.1.1.1" << 7349;
     QTest::newRow("port beyond 16 bits") << "127.0.0.1" << 65536 + 7349;
     QTest::newRow("port zero") << "127.0.0.1" << 0;
 }

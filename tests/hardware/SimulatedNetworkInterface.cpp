@@ -7,7 +7,7 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
-SimulatedNetworkInterface::SimulatedNetworkInterface()
+SimulatedNetworkInterface::SimulatedNetworkInterface(const QHostAddress &listenAddress)
 {
     m_probeReplies = {Reply {"0|4|0|", false}};
     m_thread.setObjectName("SimulatedNetworkInterface");
@@ -17,9 +17,9 @@ SimulatedNetworkInterface::SimulatedNetworkInterface()
     context->moveToThread(&m_thread);
     QMetaObject::invokeMethod(
         context,
-        [this, context] {
+        [this, context, listenAddress] {
             m_socket = new QUdpSocket;
-            m_socket->bind(address(), 0);
+            m_socket->bind(listenAddress, 0);
             m_port = m_socket->localPort();
             QObject::connect(m_socket, &QUdpSocket::readyRead, m_socket, [this] {
                 while (m_socket->hasPendingDatagrams()) {

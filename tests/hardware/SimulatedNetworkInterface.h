@@ -11,8 +11,8 @@ class QUdpSocket;
 // A network DMX interface of the maker on loopback, running on a thread of
 // its own: it answers discovery probes, the firmware request and upload
 // chunks, takes erase messages, and descrambles the DMX frames it receives.
-// It listens on 127.0.0.1 at a free port (port()), which a test writes as
-// INTERFACEPORT into its param.ini.
+// It listens on a loopback address (127.0.0.1 unless told another) at a free
+// port (port()), which a test writes as INTERFACEPORT into its param.ini.
 class SimulatedNetworkInterface
 {
 public:
@@ -42,7 +42,8 @@ public:
         QByteArray data;
     };
 
-    SimulatedNetworkInterface();
+    explicit SimulatedNetworkInterface(
+        const QHostAddress &listenAddress = QHostAddress(QHostAddress::LocalHost));
     ~SimulatedNetworkInterface();
 
     SimulatedNetworkInterface(const SimulatedNetworkInterface &) = delete;

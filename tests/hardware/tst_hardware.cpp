@@ -314,6 +314,19 @@ private slots:
             probes[0].constData());
     }
 
+    // An address padded with zeros to fill the preferences' mask is probed
+    // at the address it means, each group read in decimal: 127.0.0.10, not
+    // the octal 127.0.0.8.
+    void paddedAddressProbed()
+    {
+        m_net = std::make_unique<SimulatedNetworkInterface>(QHostAddress("127.0.0.10"));
+        writeIni({{"INTERFACEPORT", m_net->port()}, {"IPINTERFACE1", "127.000.000.010"}});
+        Hardware &hardware = startHardware();
+        QCOMPARE(m_net->probes().size(), 1);
+        QCOMPARE(hardware.slotCount(), 1);
+        QCOMPARE(hardware.interfaceSlot(0).address, QString("127.0.0.10"));
+    }
+
     // A stranger answering for the interface gives no slot (after the 3 s wait).
     void probeAnsweredByOtherHost()
     {

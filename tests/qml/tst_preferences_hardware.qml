@@ -124,6 +124,41 @@ MainWindowCase {
         verify(!hw.settings1.enabled && !hw.settings3.enabled);
     }
 
+    // Types into a masked address field from its start, then leaves it.
+    function typeAddress(field, text) {
+        click(field);
+        keySequence(StandardKey.SelectAll);
+        keyClick(Qt.Key_Delete);
+        field.cursorPosition = 0;
+        for (const key of text)
+            keyClick(key);
+        keyClick(Qt.Key_Tab);
+        wait(0);
+    }
+
+    function test_typedAddressStored_data() {
+        return [
+            { "tag": "typed the usual way", "typed": "192.168.4.1", "stored": "192.168.4.1" },
+            { "tag": "padded to the mask", "typed": "192.168.010.001", "stored": "192.168.10.1" },
+            { "tag": "short groups", "typed": "10.0.0.1", "stored": "10.0.0.1" },
+            { "tag": "emptied", "typed": "", "shown": "...", "stored": undefined },
+            { "tag": "not an address", "typed": "999.1.1.1", "stored": undefined }
+        ];
+    }
+
+    // What was typed stays in the field once it is left, and the address it
+    // means is stored when the preferences close.
+    function test_typedAddressStored(data) {
+        openHardware({ "IPINTERFACE1": "10.9.9.9" });
+        typeAddress(hw.interfaceIp1, data.typed);
+        compare(hw.interfaceIp1.text, data.shown || data.typed);
+        verify(prefs.hardware_modif);
+        prefs.close();
+        waitClosed(prefs);
+        compare(testSupport.readParam("Hardware", "IPINTERFACE1"), data.stored);
+        closeMessage(prefs.messageReload);
+    }
+
     function test_detections() {
         openHardware({ "IPINTERFACE1": "10.0.0.9", "IPINTERFACE4": "10.0.0.40" });
         compare(hw.interfaceIp1.text, "10.0.0.9");
@@ -249,6 +284,9 @@ MainWindowCase {
             { "tag": "station, DHCP on, empty addresses", "tab": "st",
               "reply": "18|1|Venue|1||||7349|0|0|0||||0|",
               "sent": "18|1|Venue|1|...|...|...|7349|0|||0|0||||0|" },
+            { "tag": "station, a static IP typed", "tab": "st", "reply": stationReply,
+              "staticIp": "192.168.4.20",
+              "sent": "18|1|Venue|0|192.168.4.20|255.255.255.0|192.0.2.1|7401|0|||1|0||||1|" },
             { "tag": "station with a guest password", "tab": "st", "reply": stationReply,
               "guest": "Guest-Pw-5",
               "sent": "18|1|Venue|0|192.0.2.50|255.255.255.0|192.0.2.1|7401|0|Guest-Pw-5||1|0||||1|" }
@@ -266,6 +304,10 @@ MainWindowCase {
         waitForRendering(tab);
         if (data.tab === "st")
             compare(st.staticIp.enabled, !st.dhcp.checked);
+        if (data.staticIp) {
+            typeAddress(st.staticIp, data.staticIp);
+            compare(st.staticIp.text, data.staticIp, "a typed address stays");
+        }
         if (data.guest) {
             click(tab.guestPW);
             compare(tab.guestPasswordRequester.title, "Guest password");

@@ -212,9 +212,25 @@ StageCase {
         compare(theScene.adresseIP, "10.0.");
         typeText(address, "10.0.300");
         compare(theScene.adresseIP, "10.0.30", "a number above 255 is refused");
+        // Left while incomplete, the address stays in the field and with the
+        // scene controller, which was handed nothing else on the way.
+        const handed = [];
+        const recordAddress = () => handed.push(theScene.adresseIP);
+        address.textChanged.connect(recordAddress);
+        typeText(address, "192.168.");
+        keyClick(Qt.Key_Tab);
+        wait(0);
+        address.textChanged.disconnect(recordAddress);
+        compare(address.text, "192.168.");
+        compare(theScene.adresseIP, "192.168.");
+        compare(handed, ["", "1", "19", "192", "192.", "192.1", "192.16", "192.168", "192.168."]);
         typeText(tcp, "1234");
         compare(theScene.portTcp, 1234);
         typeText(tcp, "");
+        compare(theScene.portTcp, 0);
+        keyClick(Qt.Key_Tab);
+        wait(0);
+        compare(tcp.text, "", "an emptied port stays empty");
         compare(theScene.portTcp, 0);
         typeText(udp, "99x");
         compare(theScene.portUdp, 99);

@@ -7,13 +7,17 @@ import QtQuick.Controls as C
 // validator does not accept, it shows the value in effect again, the text it
 // was last given by the screen or last accepted. A requester's field, whose
 // text takes effect only with the requester's Ok, keeps what was typed
-// (restoresRefusedText false) so that it can be corrected.
+// (restoresRefusedText false) so that it can be corrected. An input mask
+// refuses nothing: a masked field without a validator keeps what was typed,
+// its blanks included.
 C.TextField {
     id: field
 
     property bool restoresRefusedText: true
     property string textInEffect
     property bool typing: false
+    // True for the moment the value in effect is put back.
+    property bool puttingBack: false
 
     // Later, once the field has handled the key or the focus change itself,
     // so that it sees the refused text and tells no finished edit. Enter
@@ -22,17 +26,12 @@ C.TextField {
     // left.
     function showTextInEffectLater() {
         Qt.callLater(() => {
-            if (!restoresRefusedText || acceptableInput)
+            if (!restoresRefusedText || !validator || acceptableInput)
                 return;
             if (activeFocus)
                 focus = false;
-            // Put back as an edit, as typing does: a binding of the text
-            // stays, so the field goes on following its value.
-            remove(0, length);
-            insert(0, textInEffect);
-            // Should the validator stop an edit, the text is set outright.
-            if (text !== textInEffect)
-                text = textInEffect;
+            puttingBack = true;
+            puttingBack = false;
         });
     }
 
@@ -57,5 +56,16 @@ C.TextField {
     Q.Keys.onEnterPressed: event => {
         event.accepted = false;
         showTextInEffectLater();
+    }
+
+    // The value in effect comes back in one change, so the screen's handlers
+    // see no text in between, and a binding of the text survives it: set
+    // aside while the value is written, then restored.
+    Q.Binding {
+        target: field
+        property: "text"
+        value: field.textInEffect
+        when: field.puttingBack
+        restoreMode: Q.Binding.RestoreBinding
     }
 }

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import "qrc:/BaseControls"
 
 // The network settings dialog: the address and ports of the link to the
-// controller. Every edit reaches the scene controller at once; "OK"
-// reconnects with them.
+// controller. Every edit reaches the scene controller at once, an incomplete
+// one too, and the fields keep what was typed; "OK" reconnects with them.
 Dialog {
     id: network
 
@@ -47,6 +47,8 @@ Dialog {
             id: addressField
 
             objectName: "addressField"
+            // Keeps what was typed: the scene controller holds it already.
+            restoresRefusedText: false
             Layout.fillWidth: true
             Layout.preferredWidth: 150
             validator: RegularExpressionValidator {
@@ -65,6 +67,7 @@ Dialog {
             id: tcpField
 
             objectName: "tcpField"
+            restoresRefusedText: false
             Layout.fillWidth: true
             inputMethodHints: Qt.ImhDigitsOnly
             validator: IntValidator {
@@ -83,6 +86,7 @@ Dialog {
             id: udpField
 
             objectName: "udpField"
+            restoresRefusedText: false
             Layout.fillWidth: true
             inputMethodHints: Qt.ImhDigitsOnly
             validator: IntValidator {
