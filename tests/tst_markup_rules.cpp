@@ -2,7 +2,9 @@
 // file takes its controls from "qrc:/BaseControls" (imported after every
 // other module, so that its controls take the place of Qt's own), reaches
 // none of Qt's own text controls under another name, sets no markup format
-// but the message requester's, and shows no name in an attached tool tip.
+// but the message requester's, shows no name in an attached tool tip, and
+// opens files and folders only through the shared FileDialog and
+// FolderDialog of "qrc:/BaseControls".
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -72,7 +74,6 @@ QString withoutComments(const QString &text)
 // What breaks the rules in one markup file, a line each ("<line>: <why>").
 QStringList violations(const QString &fileName, const QString &source)
 {
-    QStringList found;
     const QStringList lines = withoutComments(source).split(u'\n');
     const bool isMessageRequester = fileName.endsWith(QLatin1String("/MessageRequester.qml"));
 
@@ -87,6 +88,16 @@ QStringList violations(const QString &fileName, const QString &source)
         QStringLiteral(R"(^(qsTr\(\s*"[^"]*"\s*\)|"[^"]*")\s*;?\s*$)"));
     static const QRegularExpression missingControl(QStringLiteral(
         R"((^|[^\w.])(DelayButton|SwipeDelegate|MenuBarItem|TextArea|TextEdit)\s*\{)"));
+    static const QRegularExpression otherDialog(
+        QStringLiteral(R"((^|[^\w.])(\w+)\.(FileDialog|FolderDialog)\s*\{)"));
+    static const QRegularExpression dialogFileName(
+        QStringLiteral(R"((^|/)(FileDialog|FolderDialog)\.qml$)"));
+
+    QStringList found;
+    const QRegularExpressionMatch ownDialog = dialogFileName.match(fileName);
+    if (ownDialog.hasMatch())
+        found << QStringLiteral("0: a %1 of the screens takes the place of the shared one")
+                     .arg(ownDialog.captured(2));
 
     int baseControlsLine = -1;
     int lastTypeImportLine = -1;
@@ -122,6 +133,11 @@ QStringList violations(const QString &fileName, const QString &source)
                                     "goes into a ToolTip item")
                          .arg(number)
                          .arg(toolTip.captured(1).trimmed());
+        const QRegularExpressionMatch dialog = otherDialog.match(line);
+        if (dialog.hasMatch())
+            found << QStringLiteral("%1: %2.%3 passes the shared %3 of %4")
+                         .arg(number)
+                         .arg(dialog.captured(2), dialog.captured(3), kBaseControls);
         const QRegularExpressionMatch missing = missingControl.match(line);
         if (missing.hasMatch())
             found << QStringLiteral("%1: %2 has no plain-text form in qrc:/BaseControls")
@@ -209,6 +225,25 @@ void TestMarkupRules::eachRuleCatchesItsFault_data()
     QTest::newRow("a control without a plain form")
         << "Forms/A.qml" << head + "TextArea {\n}\n"
         << "4: TextArea has no plain-text form in qrc:/BaseControls";
+    QTest::newRow("the shared dialogs")
+        << "Forms/A.qml"
+        << "import QtQuick.Dialogs\n" + head + "FileDialog {\n}\nFolderDialog {\n}\n"
+        << "";
+    QTest::newRow("Qt's file dialog under a name")
+        << "Forms/A.qml"
+        << "import QtQuick.Dialogs as Dialogs\n" + head + "Dialogs.FileDialog {\n}\n"
+        << "5: Dialogs.FileDialog passes the shared FileDialog of " + kBaseControls;
+    QTest::newRow("the platform's folder dialog under a name")
+        << "Forms/A.qml"
+        << "import Qt.labs.platform as Platform\n" + head + "Platform.FolderDialog {\n}\n"
+        << "5: Platform.FolderDialog passes the shared FolderDialog of " + kBaseControls;
+    QTest::newRow("a colour dialog under a name")
+        << "Forms/A.qml"
+        << "import QtQuick.Dialogs as Dialogs\n" + head + "Dialogs.ColorDialog {\n}\n"
+        << "";
+    QTest::newRow("a file dialog of the screens")
+        << "Forms/Misc/FileDialog.qml" << head + "Item {\n}\n"
+        << "0: a FileDialog of the screens takes the place of the shared one";
     QTest::newRow("comments do not count")
         << "Forms/A.qml" << head + "// textFormat: Text.RichText\n/* TextArea { */\nLabel {}\n"
         << "";

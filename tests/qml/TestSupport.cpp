@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "GeneratorForm.h"
 #include "PlainTexts.h"
+#include "WidgetFileDialog.h"
 
 #include <RtMidi.h>
 
@@ -159,6 +160,11 @@ void TestSupport::startCapture()
 void TestSupport::messageHandler(
     QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    // The offscreen platform the tests run on tells of each window feature it
+    // lacks when a widget window (a file dialog) shows: a limit of the test
+    // platform, not of the program.
+    if (message.startsWith(QLatin1String("This plugin does not support ")))
+        return;
     if (TestSupport *support = g_support) {
         QMutexLocker locker(&support->m_logMutex);
         support->m_log.append(message);
@@ -726,3 +732,46 @@ void TestSupport::midiTriggerItem(const QString &itemId, int control, int data2)
 }
 
 // ---- end board items driven from outside ----
+
+bool TestSupport::fileDialogShown() const
+{
+    return WidgetFileDialog::shown() != nullptr;
+}
+
+QString TestSupport::fileDialogTitle() const
+{
+    const QFileDialog *dialog = WidgetFileDialog::shown();
+    return dialog ? dialog->windowTitle() : QString();
+}
+
+QString TestSupport::fileDialogFolder() const
+{
+    const QFileDialog *dialog = WidgetFileDialog::shown();
+    return dialog ? dialog->directory().absolutePath() : QString();
+}
+
+QStringList TestSupport::fileDialogNames() const
+{
+    return WidgetFileDialog::listedNames(WidgetFileDialog::shown());
+}
+
+bool TestSupport::fileDialogType(const QString &text)
+{
+    return WidgetFileDialog::typeAndEnter(WidgetFileDialog::shown(), text);
+}
+
+bool TestSupport::fileDialogClick(const QString &name, bool twice)
+{
+    return WidgetFileDialog::clickRow(WidgetFileDialog::shown(), name, twice);
+}
+
+bool TestSupport::fileDialogAccept()
+{
+    return WidgetFileDialog::accept(WidgetFileDialog::shown());
+}
+
+bool TestSupport::fileDialogGrab(const QString &path) const
+{
+    QFileDialog *dialog = WidgetFileDialog::shown();
+    return dialog && dialog->grab().save(path);
+}

@@ -146,6 +146,23 @@ public:
     // (found as notPlainTexts finds them), in no particular order.
     Q_INVOKABLE QStringList shownTexts(QObject *root) const;
 
+    // ---- the file and folder dialogs, where the toolkit's widget dialog
+    // stands in for the platform's own ----
+    Q_INVOKABLE bool fileDialogShown() const;
+    Q_INVOKABLE QString fileDialogTitle() const;
+    // The folder it is in and the names it lists there.
+    Q_INVOKABLE QString fileDialogFolder() const;
+    Q_INVOKABLE QStringList fileDialogNames() const;
+    // The text typed into its name field, then Enter.
+    Q_INVOKABLE bool fileDialogType(const QString &text);
+    // A click or a double click on the row of that name; false while it is
+    // not listed.
+    Q_INVOKABLE bool fileDialogClick(const QString &name, bool twice);
+    // A click on its "Open" or "Choose" button.
+    Q_INVOKABLE bool fileDialogAccept();
+    // A picture of the dialog as it shows, written to path.
+    Q_INVOKABLE bool fileDialogGrab(const QString &path) const;
+
     // ---- Keys ----
     // Sends a key press or release to a window, marked as an automatic
     // repeat when asked (the test library's key events never are).

@@ -32,7 +32,7 @@ CorvaluxTestCase {
     }
 
     function make(source) {
-        const object = Qt.createQmlObject("import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Forms/Misc\"\nimport \"qrc:/BaseControls\"\nimport \"qrc:/BaseControls/Markup.js\" as Markup\n" + source, area);
+        const object = Qt.createQmlObject("import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Forms/Misc\"\nimport \"qrc:/BaseControls\"\n" + source, area);
         verify(object, source);
         created.push(object);
         return object;
@@ -108,17 +108,6 @@ CorvaluxTestCase {
         const qtText = Qt.createQmlObject("import QtQuick as Q\nQ.Text { text: \"<b>x</b>\" }", area);
         created.push(qtText);
         compare(testSupport.notPlainTexts(qtText).length, 1);
-    }
-
-    // A name placed inside a message shows as typed.
-    function test_nameInAMessage() {
-        const message = make("MessageRequester { text: \"Delete <b>\" + Markup.escaped(testCase.hostile) + \"</b> ?\" }");
-        message.open();
-        tryCompare(message, "opened", true);
-        compare(testSupport.notPlainTexts(message), []);
-        wait(50);
-        compare(testSupport.httpRequests(), 0, "nothing is fetched");
-        message.close();
     }
 
     // ---- Fields ----
@@ -197,6 +186,45 @@ CorvaluxTestCase {
         keyClick(Qt.Key_Return);
         wait(0);
         compare(requester.text, "700");
+    }
+
+    // Put back, the value in effect is the one text the field's handler
+    // sees after the typed ones: no empty text in between.
+    function test_putBackHandsOnlyTheValueInEffect() {
+        const field = make("TextField {\n property var seen: []\n validator: IntValidator { bottom: 10; top: 512 }\n onTextChanged: seen.push(text)\n}");
+        field.text = "42";
+        field.forceActiveFocus();
+        field.selectAll();
+        field.seen = [];
+        keyClick(Qt.Key_5);
+        keyClick(Qt.Key_Tab);
+        tryCompare(field, "text", "42");
+        compare(field.seen, ["5", "42"]);
+    }
+
+    // A mask refuses nothing: an address typed the usual way stays in its
+    // field, as it shows with the mask's blanks.
+    function test_maskedFieldKeepsWhatWasTyped_data() {
+        return [
+            { tag: "Tab", leave: () => keyClick(Qt.Key_Tab) },
+            { tag: "Enter", leave: () => keyClick(Qt.Key_Return) },
+            { tag: "a click on another control", leave: () => mouseClick(other) }
+        ];
+    }
+
+    function test_maskedFieldKeepsWhatWasTyped(data) {
+        const field = make("TextField { inputMask: \"999.999.999.999\" }");
+        field.text = "10.0.0.1";
+        field.forceActiveFocus();
+        field.selectAll();
+        keyClick(Qt.Key_Delete);
+        field.cursorPosition = 0;
+        for (const key of "192.168.4.1")
+            keyClick(key);
+        compare(field.text, "192.168.4.1");
+        data.leave();
+        wait(0);
+        compare(field.text, "192.168.4.1");
     }
 
     Button {

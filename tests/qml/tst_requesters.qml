@@ -222,9 +222,11 @@ CorvaluxTestCase {
         compare(String(color.color), "#123456");
         color.selectedColor = "#abcdef";
         compare(String(color.color), "#abcdef");
-        const file = make("FileDialog", { "title": "Open" });
-        verify(file.title === "Open");
-        const folder = make("FolderDialog", { "title": "Folder" });
-        verify(folder.title === "Folder");
+        for (const kind of ["FileDialog", "FolderDialog"]) {
+            const dialog = harness.create("qrc:/BaseControls/" + kind + ".qml", { "title": kind });
+            verify(dialog, kind);
+            created.push(dialog);
+            compare(dialog.title, kind);
+        }
     }
 }

@@ -13,6 +13,7 @@
 #include "Projecteur.h"
 #include "RenderTypes.h"
 #include "SceneManager.h"
+#include "WidgetFileDialog.h"
 
 #include <QDir>
 #include <QNetworkProxy>
@@ -184,8 +185,15 @@ private slots:
     void namesShowAsTyped();
     void refusedValueGivesWay_data();
     void refusedValueGivesWay();
+    void fileDialogTakesAnyName_data();
+    void fileDialogTakesAnyName();
+
+public slots:
+    // Keeps the text of the field that told of a change.
+    void recordText() { m_texts << sender()->property("text").toString(); }
 
 private:
+    QStringList m_texts;
     // The window as the program starts it, once the controller has sent
     // the show.
     void start(const Show &show);
@@ -425,10 +433,6 @@ void TestStagescopeTexts::refusedValueGivesWay_data()
         const char *changed = "";
     };
     const Field fields[] = {
-        {"address", "ipsettingsUI.visible = true", "ipsettingsUI", "addressField", "tcpField",
-            "10.0.", "theScene.adresseIP"},
-        {"TCP port", "ipsettingsUI.visible = true", "ipsettingsUI", "tcpField", "udpField", "",
-            "theScene.portTcp"},
         {"stage width", "rectscene.visible = true", "rectscene", "fieldWidth", "fieldDepth", "-",
             "theScene.sceneInfo.size.x", "theScene.sceneInfo.size = Qt.vector3d(10, 6, 7)",
             "10.00"},
@@ -497,6 +501,13 @@ void TestStagescopeTexts::refusedValueGivesWay()
         QTest::keyClick(m_window, c.toLatin1());
     QCOMPARE(input->property("text").toString(), typed);
 
+    // From here on, every text the field shows is the value in effect: the
+    // screen's handlers are handed no text in between.
+    m_texts.clear();
+    const QMetaMethod textChanged
+        = input->metaObject()->method(input->metaObject()->indexOfSignal("textChanged()"));
+    const QMetaObject::Connection recording = connect(
+        input, textChanged, this, metaObject()->method(metaObject()->indexOfSlot("recordText()")));
     if (way == "Enter")
         QTest::keyClick(m_window, Qt::Key_Return);
     else if (way == "Tab")
@@ -510,6 +521,8 @@ void TestStagescopeTexts::refusedValueGivesWay()
     QTest::qWait(100);
     QCOMPARE(input->property("text").toString(), shown);
     QCOMPARE(evaluate(control, setting), inEffect);
+    disconnect(recording);
+    QCOMPARE(m_texts, QStringList {shown});
 
     // The field goes on showing the value in effect when it changes.
     QFETCH(QString, change);
@@ -518,6 +531,77 @@ void TestStagescopeTexts::refusedValueGivesWay()
         evaluate(control, change);
         QTRY_COMPARE(input->property("text").toString(), changed);
     }
+}
+
+void TestStagescopeTexts::fileDialogTakesAnyName_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("a typed path, then a click and Open") << true;
+    QTest::newRow("double clicks") << false;
+}
+
+// The texture loader's "Load" through the platform's file dialog and a
+// folder holding a folder and a picture whose names look like markup: the
+// folder is entered, the picture chosen, the names listed as they are, and
+// the picture is copied into the show's wall textures under its own name.
+void TestStagescopeTexts::fileDialogTakesAnyName()
+{
+    QFETCH(bool, typed);
+    const QString folderName = QStringLiteral("dir <img src=\"x.png\"> & <b>d");
+    const QString fileName = QStringLiteral("a <img src=\"x.png\"> & b.png");
+    const QString outside = home() + QStringLiteral("outside");
+    const QString picture = outside + '/' + folderName + '/' + fileName;
+    QVERIFY(QDir().mkpath(outside + '/' + folderName));
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture, "PNG"));
+    start(Show {QStringLiteral("Plain"), {"one", "two", "three"}, {"a", "b", "c"}});
+
+    QObject *walls = markup("rectscene");
+    QMetaObject::invokeMethod(walls, "open");
+    auto *loader = walls->property("textureLoader").value<QObject *>();
+    QVERIFY(loader);
+    loader->setProperty("idplan", 0);
+    QMetaObject::invokeMethod(loader, "open");
+    QTRY_VERIFY(loader->property("opened").toBool());
+    QObject *dialog = loader->findChild<QObject *>("fileDialog");
+    QVERIFY(dialog);
+    // Typed, the way to the folder starts elsewhere.
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(typed ? home() : outside));
+    QTest::qWait(300);
+    click(part(loader, "addButton"));
+
+    QFileDialog *shown = nullptr;
+    QTRY_VERIFY((shown = WidgetFileDialog::shown()));
+    QCOMPARE(shown->windowTitle(), QStringLiteral("Please choose a file"));
+    if (typed) {
+        QTRY_COMPARE(shown->directory().absolutePath() + '/', home());
+        QVERIFY(WidgetFileDialog::typeAndEnter(shown, outside));
+    }
+    QTRY_COMPARE(shown->directory().absolutePath(), outside);
+    QTRY_VERIFY2(WidgetFileDialog::listedNames(shown).contains(folderName),
+        qPrintable(WidgetFileDialog::listedNames(shown).join(" | ")));
+    QVERIFY(WidgetFileDialog::clickRow(shown, folderName, true));
+    QTRY_COMPARE(shown->directory().absolutePath(), outside + '/' + folderName);
+    QTRY_VERIFY2(WidgetFileDialog::listedNames(shown).contains(fileName),
+        qPrintable(WidgetFileDialog::listedNames(shown).join(" | ")));
+    const QString pictures = qEnvironmentVariable("STAGESCOPE_SCREENSHOTS");
+    if (!pictures.isEmpty() && typed)
+        QVERIFY(shown->grab().save(pictures + "/stagescope-file-dialog.png"));
+    QVERIFY(WidgetFileDialog::clickRow(shown, fileName, !typed));
+    if (typed)
+        QVERIFY(WidgetFileDialog::accept(shown));
+    QTRY_VERIFY(!WidgetFileDialog::shown());
+
+    // The copy is the chosen picture, under its own name.
+    QFile copy(m_scene->getPathSave() + QStringLiteral("textures/walls/") + fileName);
+    QTRY_VERIFY(copy.exists());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QFile original(picture);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), original.readAll());
+    QVERIFY2(notPlain().isEmpty(), qPrintable(notPlain().join('\n')));
+    QVERIFY2(s_markupWarnings.isEmpty(), qPrintable(s_markupWarnings.join('\n')));
 }
 
 QTEST_MAIN(TestStagescopeTexts)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import "qrc:/BaseControls"
 
 // Brings an image of the user's own into the show's wall textures through
@@ -28,8 +27,8 @@ Item {
     FileDialog {
         id: fileDialog
 
+        objectName: "fileDialog"
         title: qsTr("Please choose a file")
-        fileMode: FileDialog.OpenFile
         // Either letter case: cameras write ".JPG".
         nameFilters: [qsTr("Image files (*.jpg *.png *.JPG *.PNG)"), qsTr("All files (*)")]
         onAccepted: openDialog.fileChosen(selectedFile)
