@@ -6,9 +6,13 @@
 
 #include "TestConfig.h"
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTcpServer>
@@ -37,6 +41,7 @@ private slots:
     void initTestCase();
     void drawerQuit_data();
     void drawerQuit();
+    void channelFolderIcons();
 };
 
 void TestMainWindow::initTestCase()
@@ -120,6 +125,86 @@ void TestMainWindow::drawerQuit()
         QCOMPARE(result, kStuck);
         QVERIFY2(stillRunning, "the program runs on after Yes");
     }
+}
+
+// The channel editor's folder list, in the window as the program loads it:
+// every entry shows its folder's icon from the library.
+void TestMainWindow::channelFolderIcons()
+{
+    QSettings().clear();
+    QTemporaryDir data;
+    const QString show = data.path() + "/LightShows/default/";
+    QVERIFY(QDir().mkpath(show + "fixtures"));
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    QVERIFY(write(show + "fixtures/Head.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Model brand=\"Acme\" category=\"Test\">"
+        "<Mode name=\"Standard\"><Channels><Channel name=\"pan\" path=\"moving/\"/>"
+        "<Channel name=\"tilt\" path=\"moving/\"/></Channels></Mode></Model>\n"));
+    QVERIFY(write(show + "fixtures.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures><Fixture><Address>1</Address>"
+        "<Universe>1</Universe><ArtNetIp></ArtNetIp><Name>Spot</Name>"
+        "<Model mode=\"Standard\">Head</Model><Id>101</Id></Fixture></Fixtures>\n"));
+    AppConfig config = testConfig(data.path());
+    std::unique_ptr<App> app;
+    QQmlApplicationEngine engine;
+    app = std::make_unique<App>(
+        qobject_cast<QApplication *>(QCoreApplication::instance()), &engine, config);
+    registerDrawingItems();
+    publishHandlers(engine.rootContext(), *app);
+    engine.load(QUrl("qrc:/main.qml"));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(window);
+    const auto evaluate = [window](const QString &expression) {
+        QQmlExpression run(qmlContext(window), window, expression);
+        const QVariant result = run.evaluate();
+        if (run.hasError())
+            qWarning() << expression << run.error().toString();
+        return result;
+    };
+    QTest::qWait(500);
+    evaluate(
+        "fixturesMain.init(); fixturesMain.setCurrentRow(0, true); fixturesMain.editProfile()");
+    QTRY_VERIFY(evaluate("dialogFormLoader.item.opened").toBool());
+    evaluate("dialogFormLoader.item.fixturesChannels.channelsList.edit(1)");
+    const QString editor = "dialogFormLoader.item.fixturesChannels.fixturesEditChannel";
+    QTRY_VERIFY(evaluate(editor + ".opened").toBool());
+    // The library is browsed a while after the editor opened, as a user
+    // would.
+    QTest::qWait(500);
+
+    // Every entry of a view of the editor shows its icon.
+    const auto checkIcons = [](QQuickItem *view, const char *iconName) {
+        QVERIFY(view);
+        const int count = view->property("count").toInt();
+        QVERIFY(count > 1);
+        for (int i = 0; i < count; ++i) {
+            QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 2));
+            QQuickItem *entry = nullptr;
+            QTRY_VERIFY(QMetaObject::invokeMethod(
+                            view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i))
+                && entry);
+            auto *icon = entry->findChild<QQuickItem *>(iconName);
+            QVERIFY(icon);
+            QVERIFY2(!icon->property("image").value<QImage>().isNull(),
+                qPrintable(QStringLiteral("%1 %2").arg(iconName).arg(i)));
+        }
+    };
+    checkIcons(evaluate(editor + ".form.channelIconsList").value<QQuickItem *>(), "cellIcon");
+    if (QTest::currentTestFailed())
+        return;
+    // A cell chosen later shows its icon as the channel's.
+    QTest::qWait(300);
+    evaluate(editor + ".chooseCell(1)");
+    QVERIFY(!evaluate(editor + ".form.icon.image").value<QImage>().isNull());
+
+    const QString box = editor + ".form.channelDir";
+    evaluate(box + ".popup.open()");
+    QTRY_VERIFY(evaluate(box + ".popup.opened").toBool());
+    checkIcons(evaluate(box + ".popup.contentItem").value<QQuickItem *>(), "folderIcon");
 }
 
 QTEST_MAIN(TestMainWindow)

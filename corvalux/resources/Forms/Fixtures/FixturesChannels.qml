@@ -162,7 +162,9 @@ FixturesChannelsForm {
             ImageItem {
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
-                image: channelRow.modelData.icon
+                // From the list the view holds: a picture copied into a delegate's
+                // modelData is let go once the delegate is made, and shows nothing.
+                image: channelsList.model[channelRow.index].icon
             }
             Label {
                 Layout.preferredWidth: 40
@@ -239,7 +241,9 @@ FixturesChannelsForm {
                 ImageItem {
                     Layout.preferredWidth: 32
                     Layout.preferredHeight: 32
-                    image: levelRow.modelData.icon
+                    // From the list the view holds: a picture copied into a delegate's
+                    // modelData is let go once the delegate is made, and shows nothing.
+                    image: levelsList.model[levelRow.index].icon
                 }
                 Label {
                     Layout.preferredWidth: 50

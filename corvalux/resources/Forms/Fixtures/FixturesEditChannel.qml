@@ -102,11 +102,14 @@ Dialog {
                 }
 
                 ImageItem {
+                    objectName: "cellIcon"
                     x: 0
                     y: 0
                     width: 32
                     height: 32
-                    image: cell.modelData.icon
+                    // From the list the view holds: a picture copied into a delegate's
+                    // modelData is let go once the delegate is made, and shows nothing.
+                    image: form.channelIconsList.model[cell.index].icon
                 }
                 Label {
                     anchors.fill: parent

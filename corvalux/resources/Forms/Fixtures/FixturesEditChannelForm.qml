@@ -45,9 +45,12 @@ RowLayout {
                         highlighted: channelDir.currentIndex === index
                         contentItem: RowLayout {
                             ImageItem {
+                                objectName: "folderIcon"
                                 Layout.preferredWidth: 32
                                 Layout.preferredHeight: 32
-                                image: dirEntry.modelData.icon
+                                // From the list the view holds: a picture copied into a delegate's
+                                // modelData is let go once the delegate is made, and shows nothing.
+                                image: channelDir.model[dirEntry.index].icon
                             }
                             Label {
                                 Layout.fillWidth: true

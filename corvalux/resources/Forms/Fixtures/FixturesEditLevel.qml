@@ -119,7 +119,9 @@ Dialog {
                 ImageItem {
                     width: 32
                     height: 32
-                    image: cell.modelData.icon
+                    // From the list the view holds: a picture copied into a delegate's
+                    // modelData is let go once the delegate is made, and shows nothing.
+                    image: form.levelIconsList.model[cell.index].icon
                 }
                 Label {
                     anchors.fill: parent

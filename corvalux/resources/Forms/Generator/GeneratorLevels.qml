@@ -26,7 +26,9 @@ GeneratorLevelsForm {
             ImageItem {
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
-                image: modelData.icon
+                // From the list the view holds: a picture copied into a delegate's
+                // modelData is let go once the delegate is made, and shows nothing.
+                image: levelsList.model[index].icon
             }
             Label {
                 Layout.fillWidth: true

@@ -379,7 +379,9 @@ GeneratorMainForm {
             ImageItem {
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
-                image: modelData.icon
+                // From the list the view holds: a picture copied into a delegate's
+                // modelData is let go once the delegate is made, and shows nothing.
+                image: channelsComboBox.model[index].icon
             }
             Label {
                 Layout.fillWidth: true
@@ -469,7 +471,9 @@ GeneratorMainForm {
             y: (cell.height - height) / 2
             width: 32
             height: 32
-            image: modelData.icon
+            // From the list the view holds: a picture copied into a delegate's
+            // modelData is let go once the delegate is made, and shows nothing.
+            image: levelsGrid.model[index].icon
             Drag.active: dragArea.drag.active
             Drag.hotSpot.x: width / 2
             Drag.hotSpot.y: height / 2
