@@ -204,6 +204,67 @@ MainWindowCase {
         compare(faders()[0].value, 0);
     }
 
+    function test_sliderToTumbler_data() {
+        return [
+            { tag: "channel fader at 0", kind: 2, value: 0, entries: 101, turn: 90 },
+            { tag: "channel fader at 50", kind: 2, value: 50, entries: 101, turn: 90 },
+            { tag: "channel fader at the top", kind: 2, value: 100, entries: 101, turn: 90 },
+            { tag: "speed fader from -400 at -20", kind: 1, value: -20, entries: 801, turn: 400 }
+        ];
+    }
+
+    // Switched from slider to tumbler through the fader's menu, the fader keeps
+    // its value in the record, the saved project and the output; the tumbler
+    // opens on that value's entry and sends nothing until it is turned.
+    function test_sliderToTumbler(data) {
+        open([1], true);
+        const id = data.kind === 2 ? boardsFormHandler.addChannelFader(0, 0)
+                                   : boardsFormHandler.addSpeedFader(0, 0);
+        boardsFormHandler.setFaderValue(id, data.value);
+        if (data.kind === 2)
+            boardsFormHandler.setFaderFixtureChannel(id, "101", "green", true);
+        appFormHandler.setStreamDMX("Boards", true);
+        let board = rebuild()[0];
+        const record = faders()[0];
+        verify(content(board, 0).control.objectName === "faderSlider");
+        wait(300);
+        const green = dmx(3);
+
+        main.editProject.checked = true;
+        board.openItemMenu(board.tileAt(0), record);
+        waitOpened(board.faderMenu);
+        board.tumblerEntry.triggered();
+        board.faderMenu.close();
+        tryVerify(() => board.tileAt(0) && board.tileAt(0).content
+                  && board.tileAt(0).content.control
+                  && board.tileAt(0).content.control.objectName === "faderTumbler");
+        const tumbler = content(board, 0).control;
+        compare(tumbler.count, data.entries);
+        // Laid out and drawn, it stays on its entry.
+        waitForRendering(tumbler);
+        wait(300);
+        compare(tumbler.currentIndex, record.to - data.value);
+        compare(movedSpy.count, 0, "nothing sent while created");
+        compare(faders()[0].value, data.value);
+        compare(dmx(3), green);
+        verify(boardsFormHandler.saveProject("Switched"));
+        const saved = testSupport.readFile(testSupport.showPath() + "boards/projects/Switched.xml");
+        verify(saved.indexOf("<Value>" + data.value + "</Value>") >= 0, saved);
+        main.editProject.checked = false;
+        // Laid out anew at another size, it keeps its entry and sends nothing.
+        win.height -= 120;
+        waitForRendering(tumbler);
+        wait(300);
+        compare(tumbler.currentIndex, record.to - data.value);
+        compare(movedSpy.count, 0, "nothing sent by a new layout");
+
+        // A turn afterwards sends.
+        tumbler.currentIndex = data.turn;
+        settle();
+        compare(movedSpy.count, 1);
+        compare(faders()[0].value, record.to - data.turn);
+    }
+
     // An OS2L "cmd" moves the fader its id names, on the screen too.
     function test_os2lCommand() {
         open([1]);

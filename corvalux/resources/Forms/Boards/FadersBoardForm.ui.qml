@@ -145,10 +145,26 @@ BoardFrame {
                     // outside, it moves the entry, which sends it.
                     property int value: cell.faderRecord.value
                     property bool armed: false
+                    // The entry to come back to once a layout is done.
+                    property int heldEntry: -1
                     readonly property int shown: cell.faderRecord.to - currentIndex
 
                     function applyValue(v) {
                         value = v;
+                    }
+
+                    // Laid out at a new height, the view may move off its
+                    // entry on its own (one near the end of a long list):
+                    // nothing is sent until the layout is done, and the
+                    // entry it was on is set again.
+                    function holdEntry() {
+                        if (armed)
+                            heldEntry = currentIndex;
+                        armed = false;
+                        Qt.callLater(() => {
+                                currentIndex = heldEntry;
+                                armed = true;
+                            });
                     }
 
                     model: cell.faderRecord.to - cell.faderRecord.from + 1
@@ -163,14 +179,20 @@ BoardFrame {
                         font.pixelSize: 10
                         opacity: 1.0 - Math.abs(Tumbler.displacement) / (tumbler.visibleItemCount / 2)
                     }
-                    onValueChanged: currentIndex = cell.faderRecord.to - value
+                    onValueChanged: {
+                        currentIndex = cell.faderRecord.to - value;
+                        if (!armed)
+                            heldEntry = currentIndex;
+                    }
                     onCurrentIndexChanged: {
                         if (armed)
                             board.controlMoved(cell.faderRecord, cell.faderRecord.to - currentIndex);
                     }
+                    onHeightChanged: holdEntry()
                     Component.onCompleted: {
-                        currentIndex = cell.faderRecord.to - cell.faderRecord.value;
-                        armed = true;
+                        heldEntry = cell.faderRecord.to - cell.faderRecord.value;
+                        currentIndex = heldEntry;
+                        holdEntry();
                     }
                 }
             }
