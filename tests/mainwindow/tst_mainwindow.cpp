@@ -31,6 +31,27 @@ QObject *part(QObject *root, const char *name)
 
 // Ends a loop that nothing else ends, so a fault fails instead of hanging.
 constexpr int kStuck = 99;
+
+// The main window as main loads it, over an App in its test configuration
+// with its user data in dataPath. As in main, App goes after the markup,
+// whose last calls reach its handlers.
+struct LoadedWindow
+{
+    explicit LoadedWindow(const QString &dataPath)
+    {
+        app = std::make_unique<App>(qobject_cast<QApplication *>(QCoreApplication::instance()),
+            &engine, testConfig(dataPath));
+        registerDrawingItems();
+        publishHandlers(engine.rootContext(), *app);
+        engine.load(QUrl("qrc:/main.qml"));
+        if (engine.rootObjects().size() == 1)
+            window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    }
+
+    std::unique_ptr<App> app;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+};
 } // namespace
 
 class TestMainWindow : public QObject
@@ -69,20 +90,9 @@ void TestMainWindow::drawerQuit()
 
     QSettings().clear();
     QTemporaryDir data;
-    AppConfig config = testConfig(data.path());
-
-    // As in main: App goes after the markup, whose last calls reach its
-    // handlers.
-    std::unique_ptr<App> app;
-    QQmlApplicationEngine engine;
-    app = std::make_unique<App>(
-        qobject_cast<QApplication *>(QCoreApplication::instance()), &engine, config);
-    registerDrawingItems();
-    publishHandlers(engine.rootContext(), *app);
-    engine.load(QUrl("qrc:/main.qml"));
-    closeWindowsOnQuit(engine, *QCoreApplication::instance());
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    LoadedWindow loaded(data.path());
+    closeWindowsOnQuit(loaded.engine, *QCoreApplication::instance());
+    QQuickWindow *window = loaded.window;
     QVERIFY(window);
     QObject *generator = part(window, "generatorMain");
     QObject *question = part(generator, "messageNotSaved");
@@ -147,16 +157,8 @@ void TestMainWindow::channelFolderIcons()
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures><Fixture><Address>1</Address>"
         "<Universe>1</Universe><ArtNetIp></ArtNetIp><Name>Spot</Name>"
         "<Model mode=\"Standard\">Head</Model><Id>101</Id></Fixture></Fixtures>\n"));
-    AppConfig config = testConfig(data.path());
-    std::unique_ptr<App> app;
-    QQmlApplicationEngine engine;
-    app = std::make_unique<App>(
-        qobject_cast<QApplication *>(QCoreApplication::instance()), &engine, config);
-    registerDrawingItems();
-    publishHandlers(engine.rootContext(), *app);
-    engine.load(QUrl("qrc:/main.qml"));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    LoadedWindow loaded(data.path());
+    QQuickWindow *window = loaded.window;
     QVERIFY(window);
     const auto evaluate = [window](const QString &expression) {
         QQmlExpression run(qmlContext(window), window, expression);

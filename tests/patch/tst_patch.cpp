@@ -867,7 +867,7 @@ void TestPatch::bankLists()
     QCOMPARE(form()->getFixturesBrandList(), (QStringList {"Alpha", "beta"}));
     QCOMPARE(form()->getFixturesCategoryList("Alpha"), (QStringList {"Heads", "Pars"}));
     QCOMPARE(
-        form()->getFixturesModelList("Alpha", "Pars"), (QStringList {"Model", "Par 7", "Zeta"}));
+        form()->getFixturesModelList("Alpha", "Pars"), (QStringList {"Model.v2", "Par 7", "Zeta"}));
     QVERIFY(form()->getFixturesCategoryList("Nobody").isEmpty());
     QVERIFY(form()->getFixturesModelList("Alpha", "Nothing").isEmpty());
 

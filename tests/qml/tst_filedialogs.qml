@@ -3,11 +3,10 @@ import QtQuick.Controls
 import QtTest
 import "qrc:/TestHarness"
 
-// The file and folder dialogs of the real main window, opened on a folder
-// holding a folder and a file whose names look like markup: the folder is
-// entered by its typed path or by a double click, the file or folder is
-// chosen, the names are listed as they are, and the screen is handed the
-// exact path.
+// The file and folder dialogs of the real main window and a folder holding a
+// folder and a file whose names look like markup: the way there is typed or
+// clicked, the folder is entered or chosen, the file chosen, the names are
+// listed as they are, and the screen is handed the exact path.
 MainWindowCase {
     id: testCase
 

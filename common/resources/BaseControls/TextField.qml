@@ -9,7 +9,7 @@ import QtQuick.Controls as C
 // text takes effect only with the requester's Ok, keeps what was typed
 // (restoresRefusedText false) so that it can be corrected. An input mask
 // refuses nothing: a masked field without a validator keeps what was typed,
-// its blanks included.
+// blanks left in the mask included.
 C.TextField {
     id: field
 
