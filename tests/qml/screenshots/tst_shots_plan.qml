@@ -72,6 +72,14 @@ MainWindowCase {
         win.twoDView.refreshFixtures();
         tryCompare(win.twoDViewPopup, "opened", true);
         save("Plan_ModelPictures");
+        // A sound chosen as the background: the message over the plan.
+        const folder = testSupport.makeScratchFolder();
+        verify(testSupport.makeSilentWav(folder + "a.wav", 100));
+        win.twoDView.chooseBackground("file://" + folder + "a.wav");
+        waitOpened(win.twoDView.messageNotPicture);
+        save("Plan_BackgroundNotAPicture");
+        win.twoDView.messageNotPicture.close();
+        waitClosed(win.twoDView.messageNotPicture);
         for (const name of ["Spot 1.5.xml", "Spot 1.5.svg", "Wash.v2.xml", "Wash.v2.png"])
             testSupport.removeAll(models + name);
     }
