@@ -14,6 +14,7 @@
 #include "Generator.h"
 #include "GeneratorProject.h"
 #include "Live.h"
+#include "PictureFile.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -280,12 +281,22 @@ void BoardsEditor::setItemDuration(QString itemId, int value)
 
 bool BoardsEditor::setItemImage(QString itemId, QString image)
 {
+    const ShowPaths *paths = m_session.context()->showPaths();
+    const QString stored = paths->toLightShowRelativePath(image);
+    // The file is read before the engine's lock is taken.
+    const bool picture
+        = stored.isEmpty() || PictureFile::isPicture(paths->toLightShowAbsolutePath(stored, false));
     QMutexLocker locker(&live()->mutex());
     BoardItem *item = editedItem(itemId);
     if (!item)
         return true;
-    item->image = m_session.context()->showPaths()->toLightShowRelativePath(image);
-    return item->image != QLatin1String("error");
+    // The picture the item has passes again as it is, found or not (a show
+    // made elsewhere); another file must be a picture, else the item keeps
+    // its own.
+    if (stored != item->image && !picture)
+        return false;
+    item->image = stored;
+    return true;
 }
 
 void BoardsEditor::setItemsColor(QColor color)

@@ -9,9 +9,7 @@
 #include "Fixtures.h"
 #include "Live.h"
 
-#include <QDir>
 #include <QMutexLocker>
-#include <QUrl>
 #include <QVariantMap>
 
 namespace {
@@ -26,12 +24,7 @@ QString BoardsEditor::imageUrl(const QString &image) const
 {
     if (image.isEmpty())
         return QString();
-    const QString path = m_session.context()->showPaths()->toLightShowAbsolutePath(image, false);
-    // A stored drive path ("C:/x.png") is not absolute here and would
-    // become a relative URL; it keeps the "file:///" form it was stored for.
-    if (QDir::isAbsolutePath(path))
-        return QUrl::fromLocalFile(path).toString();
-    return QStringLiteral("file:///") + path;
+    return m_session.context()->showPaths()->toLightShowAbsolutePath(image, true);
 }
 
 QVariantList BoardsEditor::getBoardsList(short page)

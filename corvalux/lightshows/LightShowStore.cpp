@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileInfoList>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -35,6 +34,34 @@ bool isInside(const QString &path, const QString &folder)
     const QString inner = resolved(path);
     const QString outer = resolved(folder);
     return inner == outer || inner.startsWith(outer.endsWith('/') ? outer : outer + '/');
+}
+
+// A path written on a system of drive letters ("C:/x.png", "C:\\x.png"),
+// stored by shows made there: absolute, kept as it is.
+bool isDrivePath(const QString &path)
+{
+    if (path.size() < 3 || path.at(1) != QLatin1Char(':'))
+        return false;
+    const QChar drive = path.at(0);
+    const bool letter = (drive >= QLatin1Char('a') && drive <= QLatin1Char('z'))
+        || (drive >= QLatin1Char('A') && drive <= QLatin1Char('Z'));
+    return letter && (path.at(2) == QLatin1Char('/') || path.at(2) == QLatin1Char('\\'));
+}
+
+// A file URL as a local path, percent-decoded; any other text is a path
+// already. Only a leading "file:" followed by "/" is a scheme: elsewhere,
+// and before any other text, it is part of a name. The URL of a drive path
+// gives the drive path.
+QString fileUrlToPath(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("file:/"), Qt::CaseInsensitive))
+        return text;
+    QString local = QUrl(text).toLocalFile();
+    if (local.isEmpty())
+        return text;
+    if (local.startsWith(QLatin1Char('/')) && isDrivePath(local.mid(1)))
+        local.remove(0, 1);
+    return local;
 }
 
 bool isLightShowFolder(const QString &path)
@@ -106,26 +133,31 @@ void LightShowStore::initLightShow()
 
 QString LightShowStore::toLightShowRelativePath(QString path) const
 {
-    // A file URL becomes a local path (percent-decoded); a stored URL of a
-    // drive-letter path keeps the path as written.
-    static const QRegularExpression driveUrl(QStringLiteral("^file:///[A-Za-z]:"));
-    if (path.startsWith("file:") && !driveUrl.match(path).hasMatch())
-        path = QUrl(path).toLocalFile();
-    path.remove("file:///");
-    path.remove(m_lightShowPath);
-    return path;
+    const QString local = fileUrlToPath(path);
+    // A path written elsewhere keeps its drive; a relative one is already
+    // relative to the show.
+    if (isDrivePath(local) || !QDir::isAbsolutePath(local) || m_lightShowPath.isEmpty())
+        return local;
+    // Only a path that lies inside the show loses the show's folder: its
+    // folder must be the path's prefix, ending at a separator.
+    const QString cleaned = QDir::cleanPath(local);
+    const QString show = QDir::cleanPath(m_lightShowPath) + QLatin1Char('/');
+    if (cleaned.size() > show.size() && cleaned.startsWith(show))
+        return cleaned.mid(show.size());
+    return local;
 }
 
 QString LightShowStore::toLightShowAbsolutePath(QString path, bool asUrl) const
 {
-    // Absolute: a Linux absolute path, or a stored path with a drive letter.
-    if (!QDir::isAbsolutePath(path) && !path.contains(':'))
-        path = m_lightShowPath + path;
-    if (asUrl && !path.contains(':'))
-        return QUrl::fromLocalFile(path).toString();
-    if (asUrl)
-        return "file:///" + path;
-    return path;
+    QString local = fileUrlToPath(path);
+    const bool drive = isDrivePath(local);
+    if (!drive && !QDir::isAbsolutePath(local))
+        local = m_lightShowPath + local;
+    if (!asUrl)
+        return local;
+    // A drive path keeps its "file:///" form; every part of the path is
+    // escaped, so that a "#" or "%" stays part of the name.
+    return QUrl::fromLocalFile(drive ? QLatin1Char('/') + local : local).toString();
 }
 
 bool LightShowStore::copyFolder(const QString &source, const QString &destination)
@@ -194,12 +226,9 @@ bool LightShowStore::copyLightShow(
 
 QString LightShowStore::localPath(const QString &path) const
 {
-    QString local = path;
-    if (local.startsWith(QLatin1String("file:")))
-        local = QUrl(local).toLocalFile();
-    if (local.isEmpty())
-        return local;
-    return toLightShowAbsolutePath(local, false);
+    if (path.isEmpty())
+        return path;
+    return toLightShowAbsolutePath(path, false);
 }
 
 QStringList LightShowStore::lightShowsList() const
@@ -216,9 +245,7 @@ QString LightShowStore::lightShowNameOf(QString path) const
     if (path.isEmpty())
         return m_lightShowName;
     // A dialog's URL is not percent-decoded: the name is the folder's own.
-    if (path.startsWith(QLatin1String("file:")))
-        path = QUrl(path).toLocalFile();
-    return lastComponent(path);
+    return lastComponent(fileUrlToPath(path));
 }
 
 bool LightShowStore::newLightShow(const QString &name)

@@ -20,9 +20,12 @@ public:
     // The show's "fixtures/" folder of model files.
     virtual QString fixturesPath() const = 0;
 
-    // Stored paths are relative to the light show: a file URL or a path
-    // inside the show loses the show's folder; a relative path gains it back
-    // (as a file URL when asked), an absolute one stays as it is.
+    // Stored paths are relative to the light show. Both take a file URL
+    // (read with its escapes) or a path. A path inside the show (the show's
+    // folder is its prefix) loses the show's folder; a relative path gains
+    // it back (as a file URL when asked). Absolute are the paths of this
+    // system and drive paths ("C:/x.png") of shows made elsewhere, which
+    // stay as they are; any other ":" is part of a name.
     virtual QString toLightShowRelativePath(QString path) const = 0;
     virtual QString toLightShowAbsolutePath(QString path, bool asUrl) const = 0;
 };

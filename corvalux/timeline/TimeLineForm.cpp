@@ -23,7 +23,9 @@ namespace {
 // A dialog's file URL as a local path; anything else is taken as a path.
 QString localPath(const QString &fileName)
 {
-    return fileName.startsWith(QLatin1String("file:")) ? QUrl(fileName).toLocalFile() : fileName;
+    return fileName.startsWith(QLatin1String("file:/"), Qt::CaseInsensitive)
+        ? QUrl(fileName).toLocalFile()
+        : fileName;
 }
 
 // Every handler alive, for fromObjectText.
@@ -560,10 +562,11 @@ bool TimeLineForm::addMediaFile(QString fileName, int time, short trackIndex)
     if (!QStringLiteral(".wav;.mp3;.ogg;.flac").contains(ending))
         return false;
 
-    const QString path = m_context ? m_context->showPaths()->toLightShowRelativePath(fileName)
-                                   : localPath(fileName);
-    const QString absolute
-        = m_context ? m_context->showPaths()->toLightShowAbsolutePath(path, false) : path;
+    // Stored relative to the show when it lies inside it, and opened where
+    // it is: a name relative to the show is resolved against its folder.
+    const ShowPaths *paths = m_context ? m_context->showPaths() : nullptr;
+    const QString path = paths ? paths->toLightShowRelativePath(fileName) : localPath(fileName);
+    const QString absolute = paths ? paths->toLightShowAbsolutePath(path, false) : path;
     clearSelection();
 
     beginWait();

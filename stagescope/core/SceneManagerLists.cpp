@@ -23,11 +23,14 @@ namespace {
 const int kMaxTextureSide = 1024;
 
 // The markup hands file URLs as its dialogs give them; a plain path passes
-// unchanged.
+// unchanged. Only a leading "file:" followed by "/" is a scheme: a name may
+// begin with "file:" or hold a ":" anywhere.
 QString localPath(const QString &text)
 {
-    const QUrl url(text);
-    return url.isLocalFile() ? url.toLocalFile() : text;
+    if (!text.startsWith(QLatin1String("file:/"), Qt::CaseInsensitive))
+        return text;
+    const QString local = QUrl(text).toLocalFile();
+    return local.isEmpty() ? text : local;
 }
 
 // A folder's entries in name order, case aside.

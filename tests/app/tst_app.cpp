@@ -3,6 +3,7 @@
 #include "BoardsForm.h"
 #include "DmxEngine.h"
 #include "FadersForm.h"
+#include "Fixtures.h"
 #include "FixturesForm.h"
 #include "GeneratorForm.h"
 #include "GroupsForm.h"
@@ -11,10 +12,13 @@
 #include "StandAloneForm.h"
 #include "TimeLineForm.h"
 #include "TwoDViewForm.h"
+#include "WavWriter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPointer>
 #include <QSettings>
 #include <QTcpServer>
@@ -112,6 +116,8 @@ private slots:
     void interfaceModelIndex();
     void pathConversions_data();
     void pathConversions();
+    void chosenFilesByPathKind_data();
+    void chosenFilesByPathKind();
     void copyFolderReproducesTreeAndKeepsExistingFiles();
 
 private:
@@ -469,6 +475,55 @@ void TestApp::pathConversions_data()
     QTest::newRow("relative: drive letter url") << "rel"
                                                 << "file:///C:/x.png"
                                                 << "C:/x.png";
+    QTest::newRow("relative: drive letter, backslashes") << "rel"
+                                                         << "D:\\shows\\a.png"
+                                                         << "D:\\shows\\a.png";
+    QTest::newRow("absolute: drive letter, backslashes") << "abs"
+                                                         << "D:\\shows\\a.png"
+                                                         << "D:\\shows\\a.png";
+    // A ":" without a leading drive letter is part of a name.
+    QTest::newRow("relative: name with colon") << "rel"
+                                               << "<url>plan: stage.png"
+                                               << "plan: stage.png";
+    QTest::newRow("absolute: name with colon") << "abs"
+                                               << "Track 1: intro.wav"
+                                               << "<show>Track 1: intro.wav";
+    QTest::newRow("absolute url: name with colon") << "url"
+                                                   << "plan: stage.png"
+                                                   << "<url>plan: stage.png";
+    QTest::newRow("absolute: drive letter without separator") << "abs"
+                                                              << "C:x.png"
+                                                              << "<show>C:x.png";
+    QTest::newRow("relative: file: begins a name") << "rel"
+                                                   << "<show>file:notes.wav"
+                                                   << "file:notes.wav";
+    QTest::newRow("absolute: file: begins a name") << "abs"
+                                                   << "file:notes.wav"
+                                                   << "<show>file:notes.wav";
+    // The show's folder counts only as the path's prefix, ending at a
+    // separator.
+    QTest::newRow("relative: show folder in the middle") << "rel"
+                                                         << "/data/mirror<show>snd.wav"
+                                                         << "/data/mirror<show>snd.wav";
+    QTest::newRow("relative: show folder in the middle of a url")
+        << "rel"
+        << "file:///data/mirror<show>snd.wav"
+        << "/data/mirror<show>snd.wav";
+    QTest::newRow("relative: a sibling show of a longer name") << "rel"
+                                                               << "<bare>2/a.png"
+                                                               << "<bare>2/a.png";
+    QTest::newRow("relative: the show's folder itself") << "rel"
+                                                        << "<show>"
+                                                        << "<show>";
+    QTest::newRow("relative: url with # and %") << "rel"
+                                                << "<url>img/a%23b%25c.png"
+                                                << "img/a#b%c.png";
+    QTest::newRow("absolute url: name with # and %") << "url"
+                                                     << "img/a#b%c.png"
+                                                     << "<url>img/a%23b%25c.png";
+    QTest::newRow("absolute: url inside the show") << "abs"
+                                                   << "<url>img/a%23b.png"
+                                                   << "<show>img/a#b.png";
 }
 
 void TestApp::pathConversions()
@@ -481,13 +536,112 @@ void TestApp::pathConversions()
     const QString show = app.lightShowPath();
     const QString url = QUrl::fromLocalFile(show).toString();
     QVERIFY(url.startsWith("file:///"));
-    path.replace("<show>", show).replace("<url>", url);
-    expected.replace("<show>", show).replace("<url>", url);
+    // "<bare>": the show's folder without its closing "/".
+    const QString bare = show.chopped(1);
+    path.replace("<show>", show).replace("<url>", url).replace("<bare>", bare);
+    expected.replace("<show>", show).replace("<url>", url).replace("<bare>", bare);
 
     if (conversion == "rel")
         QCOMPARE(app.toLightShowRelativePath(path), expected);
     else
         QCOMPARE(app.toLightShowAbsolutePath(path, conversion == "url"), expected);
+}
+
+void TestApp::chosenFilesByPathKind_data()
+{
+    // Where the chosen sound ("<where>.wav") and picture ("<where>.png")
+    // lie: "<show>" stands for the light-show folder, "<out>" for a folder
+    // outside it.
+    QTest::addColumn<QString>("where");
+    // How the screen hands it: "url" as a file dialog gives it, "path", or
+    // "relative" to the show as a stored path.
+    QTest::addColumn<QString>("given");
+    // The sound item's stored path, without ".wav".
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("name with colon inside the show, url") << "<show>media/Track 1: intro"
+                                                          << "url"
+                                                          << "media/Track 1: intro";
+    QTest::newRow("name with colon inside the show, relative") << "<show>media/plan: stage"
+                                                               << "relative"
+                                                               << "media/plan: stage";
+    QTest::newRow("show folder in the middle, url") << "<out>mirror<show>snd"
+                                                    << "url"
+                                                    << "<out>mirror<show>snd";
+    QTest::newRow("show folder in the middle, path") << "<out>mirror<show>snd"
+                                                     << "path"
+                                                     << "<out>mirror<show>snd";
+    QTest::newRow("inside the show, path") << "<show>sub/in show"
+                                           << "path"
+                                           << "sub/in show";
+    QTest::newRow("url with # and %") << "<out>a #1 100%"
+                                      << "url"
+                                      << "<out>a #1 100%";
+    // Stored by a show made elsewhere: kept as written, not found here.
+    QTest::newRow("drive-letter path") << "C:/shows/far"
+                                       << "path"
+                                       << "C:/shows/far";
+}
+
+void TestApp::chosenFilesByPathKind()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+    QTemporaryDir data;
+    QTemporaryDir outside;
+    App app(application(), nullptr, testConfig(data.path()));
+    const QString show = app.lightShowPath();
+    const QString out = outside.path() + "/";
+    where.replace("<show>", show).replace("<out>", out);
+    stored.replace("<show>", show).replace("<out>", out);
+    const bool here = !where.startsWith("C:");
+
+    // The files chosen, and the pictures the plan and the model had.
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    if (here) {
+        QVERIFY(QDir().mkpath(QFileInfo(where).path()));
+        QVERIFY(WavWriter::writeSilence(where + ".wav", 200));
+        QVERIFY(image.save(where + ".png", "PNG"));
+    }
+    image.fill(Qt::gray);
+    const QString background = show + "2dview_background.png";
+    QVERIFY(image.save(background, "PNG"));
+    QVERIFY(image.save(app.fixturesPath() + "Lamp.png", "PNG"));
+    const QByteArray former = readFile(background);
+    writeFile(app.fixturesPath() + "Lamp.xml",
+        "<?xml version=\"1.0\"?><Model brand=\"B\" category=\"C\"><Mode name=\"Standard\">"
+        "<Channels><Channel name=\"dimmer\" path=\"dimmer/\"/></Channels></Mode></Model>");
+    Fixture fixture;
+    fixture.name = "Lamp";
+    fixture.universe = 1;
+    fixture.address = 1;
+    fixture.mode = app.fixtures()->loadFixtureModel("Lamp", "Standard");
+    QVERIFY(fixture.mode);
+    app.fixturesForm()->setCurrentFixture(
+        app.fixtures()->fixturesList().indexOf(app.fixtures()->addFixture(fixture)));
+
+    const auto hand = [&](const QString &suffix) {
+        const QString file = where + suffix;
+        if (given == "url")
+            return QUrl::fromLocalFile(file).toString();
+        return given == "relative" ? file.mid(show.size()) : file;
+    };
+
+    // A sound on the timeline: stored relative to the show only from inside
+    // it, and opened where it lies.
+    QVERIFY(app.timeLineForm()->addMediaFile(hand(".wav"), 0, 0));
+    const TimeLineItem &sound = app.timeLineForm()->project().items.front();
+    QCOMPARE(sound.path, stored + ".wav");
+    QCOMPARE(sound.fileMissing, !here);
+
+    // The 2D plan's background and the model's picture: the chosen file
+    // itself, or nothing changed where it is not found.
+    QCOMPARE(app.twoDViewForm()->setBackgroundImage(hand(".png")), here);
+    QCOMPARE(readFile(background), here ? readFile(where + ".png") : former);
+    QCOMPARE(app.fixturesForm()->setModelImage(hand(".png")), here);
+    QCOMPARE(readFile(app.fixturesPath() + "Lamp.png"), here ? readFile(where + ".png") : former);
 }
 
 void TestApp::copyFolderReproducesTreeAndKeepsExistingFiles()

@@ -9,7 +9,10 @@
 #include "Live.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -44,6 +47,21 @@ MidiKey keyOf(const MidiTrigger &t)
 {
     return midiKey(t.device, t.channel, t.command, t.data1);
 }
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool writePicture(const QString &path, const char *format)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image.save(path, format);
+}
 } // namespace
 
 class TestBoardItems : public QObject
@@ -63,6 +81,8 @@ private slots:
     void sliders();
     void coloursSelectionAndLinks();
     void itemTriggersAndFeedback();
+    void itemImageTakesPicturesOnly_data();
+    void itemImageTakesPicturesOnly();
     void unknownIdsChangeNothing_data();
     void unknownIdsChangeNothing();
     // Last: it starts a JACK server of its own.
@@ -461,9 +481,93 @@ void TestBoardItems::sliders()
 
     m_form->setItemDuration(three, 90000);
     QCOMPARE(item(three)->duration, qint32(90000));
+    QVERIFY(writePicture(m_app->lightShowPath() + "a #1.png", "PNG"));
     QVERIFY(m_form->setItemImage(three,
         QUrl::fromLocalFile(m_app->lightShowPath() + "a #1.png").toString(QUrl::FullyEncoded)));
     QCOMPARE(item(three)->image, QString("a #1.png"));
+}
+
+void TestBoardItems::itemImageTakesPicturesOnly_data()
+{
+    // "<show>" stands for the light show's folder, "<out>" for a folder
+    // outside it.
+    QTest::addColumn<QString>("file");
+    // "png", "jpeg", "svg", "wav", "empty", "text" or "none" (not written).
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("asUrl");
+    // The item's stored path; empty: refused, the former one kept.
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("PNG inside the show, name with #") << "<show>pics/a #1.png"
+                                                      << "png" << true << "pics/a #1.png";
+    QTest::newRow("JPEG outside, name with % and #") << "<out>b 100% #2.jpg"
+                                                     << "jpeg" << true << "<out>b 100% #2.jpg";
+    QTest::newRow("SVG, name with colon, inside the show") << "<show>plan: c.svg"
+                                                           << "svg" << true << "plan: c.svg";
+    QTest::newRow("PNG as a path relative to the show") << "<show>pics/d.png"
+                                                        << "png" << false << "pics/d.png";
+    QTest::newRow("WAV") << "<out>a.wav"
+                         << "wav" << true << QString();
+    QTest::newRow("empty file") << "<out>empty.png"
+                                << "empty" << true << QString();
+    QTest::newRow("text named x.png") << "<out>x.png"
+                                      << "text" << true << QString();
+    QTest::newRow("missing file") << "<out>none.png"
+                                  << "none" << true << QString();
+    QTest::newRow("drive path of another system") << "C:/pics/e.png"
+                                                  << "none" << false << QString();
+}
+
+void TestBoardItems::itemImageTakesPicturesOnly()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, content);
+    QFETCH(bool, asUrl);
+    QFETCH(QString, stored);
+    QTemporaryDir outside;
+    const QString show = m_app->lightShowPath();
+    const QString out = outside.path() + "/";
+    file.replace("<show>", show).replace("<out>", out);
+    stored.replace("<out>", out);
+    addBoards();
+    m_form->addMacroButton(0, 0);
+    const QString button = ids(0).last();
+    QVERIFY(writePicture(show + "former.png", "PNG"));
+    QVERIFY(m_form->setItemImage(button, show + "former.png"));
+    QCOMPARE(item(button)->image, QString("former.png"));
+
+    if (content == "png" || content == "jpeg")
+        QVERIFY(writePicture(file, content.toUpper().toLatin1().constData()));
+    else if (content == "svg")
+        QVERIFY(writeBytes(file,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect "
+            "width=\"8\" height=\"8\"/></svg>"));
+    else if (content == "wav")
+        QVERIFY(writeBytes(file, QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(40, '\0')));
+    else if (content == "empty")
+        QVERIFY(writeBytes(file, QByteArray()));
+    else if (content == "text")
+        QVERIFY(writeBytes(file, "not a picture\n"));
+
+    const QString given = !asUrl ? (file.startsWith(show) ? file.mid(show.size()) : file)
+                                 : QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    QCOMPARE(m_form->setItemImage(button, given), !stored.isEmpty());
+    QCOMPARE(item(button)->image, stored.isEmpty() ? QString("former.png") : stored);
+
+    // The list hands the picture's URL; handed back unchanged it stays, as
+    // does a stored path that is not found here.
+    const QString listed = m_form->getButtonsList(0, 0).last().toMap().value("image").toString();
+    const QString image = item(button)->image;
+    QCOMPARE(QUrl(listed).toLocalFile(), QDir::isAbsolutePath(image) ? image : show + image);
+    QVERIFY(m_form->setItemImage(button, listed));
+    QCOMPARE(item(button)->image, image);
+    item(button)->image = "D:/elsewhere/f.png";
+    QVERIFY(m_form->setItemImage(
+        button, m_form->getButtonsList(0, 0).last().toMap().value("image").toString()));
+    QCOMPARE(item(button)->image, QString("D:/elsewhere/f.png"));
+    // An empty path removes the picture.
+    QVERIFY(m_form->setItemImage(button, QString()));
+    QVERIFY(item(button)->image.isEmpty());
 }
 
 void TestBoardItems::coloursSelectionAndLinks()

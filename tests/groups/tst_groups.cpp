@@ -7,6 +7,7 @@
 #include "TwoDViewForm.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -32,6 +33,18 @@ bool writeFile(const QString &path, const QByteArray &contents)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// The bytes of a picture of one colour in the format ("PNG", "JPEG", "BMP").
+QByteArray picture(const char *format, const QColor &colour, QSize size = QSize(40, 30))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 // "name:id,id" per group, in map order.
@@ -118,7 +131,8 @@ private slots:
     void backgroundSetReplacedAndRemoved();
     void choosingTheCurrentBackgroundKeepsIt_data();
     void choosingTheCurrentBackgroundKeepsIt();
-    void backgroundWithUnsearchedSuffixIsNotFound();
+    void backgroundOfAnotherFormatIsKeptAsJpegOrPng_data();
+    void backgroundOfAnotherFormatIsKeptAsJpegOrPng();
     void failedBackgroundCopyKeepsTheFormerOne();
 
     // The image item.
@@ -602,9 +616,9 @@ void TestGroups::planEntriesEscapeHashInPictureUrl()
     const QString source = entries.first().toMap().value("source").toString();
     QVERIFY2(!source.contains('#'), qPrintable(source));
     QCOMPARE(source, m_app->fixtures()->modelImageSource(fixture).replace("#", "%23"));
-    QVERIFY2(source.endsWith("/Spot%231"), qPrintable(source));
-    // The markup's URL leads back to the picture's base name.
-    QCOMPARE(QUrl(source).toLocalFile(), m_app->fixturesPath() + "Spot#1");
+    QVERIFY2(source.endsWith("/Spot%231.png"), qPrintable(source));
+    // The markup's URL leads back to the picture file itself.
+    QCOMPARE(QUrl(source).toLocalFile(), m_app->fixturesPath() + "Spot#1.png");
     QVERIFY(QFile::remove(m_app->fixturesPath() + "Spot#1.png"));
 }
 
@@ -619,29 +633,34 @@ void TestGroups::groupFixtureIdsAsKeys()
 
 void TestGroups::backgroundSetReplacedAndRemoved()
 {
-    const QString baseUrl = QUrl::fromLocalFile(showPath() + "2dview_background").toString();
+    const auto urlOf = [this](const QString &suffix) {
+        return QUrl::fromLocalFile(backgroundPath(suffix)).toString();
+    };
     QCOMPARE(m_plan->getBackgroundImage(), QString());
 
     // A picture outside the show, as the dialog's URL of a name with "#".
+    const QByteArray pngPicture = picture("PNG", Qt::red);
     const QString png = m_outsideDir.filePath("stage #1.png");
-    QVERIFY(writeFile(png, "png picture"));
+    QVERIFY(writeFile(png, pngPicture));
     const QString pngUrl = QUrl::fromLocalFile(png).toString(QUrl::FullyEncoded);
     QVERIFY(pngUrl.contains("%23"));
-    m_plan->setBackgroundImage(pngUrl);
-    QCOMPARE(readFile(backgroundPath("png")), QByteArray("png picture"));
-    QCOMPARE(m_plan->getBackgroundImage(), baseUrl);
+    QVERIFY(m_plan->setBackgroundImage(pngUrl));
+    QCOMPARE(readFile(backgroundPath("png")), pngPicture);
+    // The URL names the file itself.
+    QCOMPARE(m_plan->getBackgroundImage(), urlOf("png"));
 
     // Replaced by a ".jpg" picture, given as a plain path: the ".png" goes.
+    const QByteArray jpgPicture = picture("JPEG", Qt::blue);
     const QString jpg = m_outsideDir.filePath("stage.jpg");
-    QVERIFY(writeFile(jpg, "jpg picture"));
-    m_plan->setBackgroundImage(jpg);
-    QCOMPARE(readFile(backgroundPath("jpg")), QByteArray("jpg picture"));
+    QVERIFY(writeFile(jpg, jpgPicture));
+    QVERIFY(m_plan->setBackgroundImage(jpg));
+    QCOMPARE(readFile(backgroundPath("jpg")), jpgPicture);
     QVERIFY(!QFile::exists(backgroundPath("png")));
-    QCOMPARE(m_plan->getBackgroundImage(), baseUrl);
+    QCOMPARE(m_plan->getBackgroundImage(), urlOf("jpg"));
 
-    // Both present: the URL has no suffix and the markup picks the ".jpg".
-    QVERIFY(writeFile(backgroundPath("png"), "png"));
-    QCOMPARE(m_plan->getBackgroundImage(), baseUrl);
+    // Both present: the ".jpg" is the one shown.
+    QVERIFY(writeFile(backgroundPath("png"), pngPicture));
+    QCOMPARE(m_plan->getBackgroundImage(), urlOf("jpg"));
 
     m_plan->deleteBackgroundImage();
     QVERIFY(!QFile::exists(backgroundPath("jpg")));
@@ -652,25 +671,26 @@ void TestGroups::backgroundSetReplacedAndRemoved()
 
     // A picture in another letter case is stored with a lower-case suffix,
     // so it is found again once the show is opened again.
+    const QByteArray upperPicture = picture("JPEG", Qt::green);
     const QString upper = m_outsideDir.filePath("Stage.JPG");
-    QVERIFY(writeFile(upper, "upper"));
-    m_plan->setBackgroundImage(QUrl::fromLocalFile(upper).toString());
-    QCOMPARE(readFile(backgroundPath("jpg")), QByteArray("upper"));
+    QVERIFY(writeFile(upper, upperPicture));
+    QVERIFY(m_plan->setBackgroundImage(QUrl::fromLocalFile(upper).toString()));
+    QCOMPARE(readFile(backgroundPath("jpg")), upperPicture);
     QVERIFY(!QFile::exists(backgroundPath("JPG")));
     m_plan->init();
-    QCOMPARE(m_plan->getBackgroundImage(), baseUrl);
+    QCOMPARE(m_plan->getBackgroundImage(), urlOf("jpg"));
 
     // One put there by hand in another letter case is found, replaced and
     // removed too.
     m_plan->deleteBackgroundImage();
-    QVERIFY(writeFile(backgroundPath("PNG"), "by hand"));
+    QVERIFY(writeFile(backgroundPath("PNG"), pngPicture));
     m_plan->init();
-    QCOMPARE(m_plan->getBackgroundImage(), QUrl::fromLocalFile(backgroundPath("PNG")).toString());
-    m_plan->setBackgroundImage(png);
-    QCOMPARE(readFile(backgroundPath("png")), QByteArray("png picture"));
+    QCOMPARE(m_plan->getBackgroundImage(), urlOf("PNG"));
+    QVERIFY(m_plan->setBackgroundImage(png));
+    QCOMPARE(readFile(backgroundPath("png")), pngPicture);
     QCOMPARE(QDir(showPath()).entryList({"2dview_background*"}, QDir::Files),
         QStringList {"2dview_background.png"});
-    QVERIFY(writeFile(backgroundPath("JPG"), "by hand"));
+    QVERIFY(writeFile(backgroundPath("JPG"), jpgPicture));
     m_plan->deleteBackgroundImage();
     QVERIFY(QDir(showPath()).entryList({"2dview_background*"}, QDir::Files).isEmpty());
 }
@@ -696,38 +716,77 @@ void TestGroups::choosingTheCurrentBackgroundKeepsIt()
     QFETCH(QString, other);
     QFETCH(bool, asUrl);
     QFETCH(bool, relative);
-    QVERIFY(writeFile(backgroundPath(suffix), "current"));
-    QVERIFY(writeFile(backgroundPath(other), "other"));
+    const QByteArray current = picture(suffix == "jpg" ? "JPEG" : "PNG", Qt::red);
+    QVERIFY(writeFile(backgroundPath(suffix), current));
+    QVERIFY(writeFile(backgroundPath(other), picture(other == "jpg" ? "JPEG" : "PNG", Qt::blue)));
 
     const QString path = relative ? "2dview_background." + suffix
         : asUrl                   ? QUrl::fromLocalFile(backgroundPath(suffix)).toString()
                                   : backgroundPath(suffix);
-    m_plan->setBackgroundImage(path);
-    QCOMPARE(readFile(backgroundPath(suffix)), QByteArray("current"));
+    QVERIFY(m_plan->setBackgroundImage(path));
+    QCOMPARE(readFile(backgroundPath(suffix)), current);
     QVERIFY(!QFile::exists(backgroundPath(other)));
     QVERIFY(!m_plan->getBackgroundImage().isEmpty());
 }
 
-void TestGroups::backgroundWithUnsearchedSuffixIsNotFound()
+void TestGroups::backgroundOfAnotherFormatIsKeptAsJpegOrPng_data()
 {
-    QVERIFY(writeFile(backgroundPath("png"), "png"));
-    const QString jpeg = m_outsideDir.filePath("stage.jpeg");
-    QVERIFY(writeFile(jpeg, "jpeg"));
-    m_plan->setBackgroundImage(jpeg);
-    QCOMPARE(readFile(backgroundPath("jpeg")), QByteArray("jpeg"));
-    QVERIFY(!QFile::exists(backgroundPath("png")));
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("stored");
+    // True: the chosen file's bytes; false: the picture redrawn.
+    QTest::addColumn<bool>("unchanged");
+
+    QTest::newRow("JPEG named .jpeg") << "stage.jpeg" << picture("JPEG", Qt::red) << "jpg" << true;
+    QTest::newRow("PNG named .jpg") << "stage.jpg" << picture("PNG", Qt::red) << "png" << true;
+    QTest::newRow("BMP") << "stage.bmp" << picture("BMP", Qt::red) << "png" << false;
+    QTest::newRow("SVG") << "stage.svg"
+                         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                                       "height=\"30\"><rect width=\"40\" height=\"30\" "
+                                       "fill=\"red\"/></svg>")
+                         << "png" << false;
+}
+
+void TestGroups::backgroundOfAnotherFormatIsKeptAsJpegOrPng()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, stored);
+    QFETCH(bool, unchanged);
+    QVERIFY(writeFile(backgroundPath(stored == "png" ? "jpg" : "png"), picture("PNG", Qt::blue)));
+    const QString path = m_outsideDir.filePath(chosen);
+    QVERIFY(writeFile(path, contents));
+
+    QVERIFY(m_plan->setBackgroundImage(QUrl::fromLocalFile(path).toString()));
+    QCOMPARE(QDir(showPath()).entryList({"2dview_background*"}, QDir::Files),
+        QStringList {"2dview_background." + stored});
+    if (unchanged) {
+        QCOMPARE(readFile(backgroundPath(stored)), contents);
+    } else {
+        const QImage image(backgroundPath(stored), "PNG");
+        QCOMPARE(image.size(), QSize(40, 30));
+        QCOMPARE(QColor(image.pixel(20, 15)), QColor(Qt::red));
+    }
+    // Found again once the show is opened again.
     m_plan->init();
-    QCOMPARE(m_plan->getBackgroundImage(), QString());
-    m_plan->deleteBackgroundImage();
-    QVERIFY(QFile::exists(backgroundPath("jpeg")));
+    QCOMPARE(m_plan->getBackgroundImage(), QUrl::fromLocalFile(backgroundPath(stored)).toString());
 }
 
 void TestGroups::failedBackgroundCopyKeepsTheFormerOne()
 {
-    QVERIFY(writeFile(backgroundPath("jpg"), "former"));
-    for (const QString &path : {m_outsideDir.filePath("missing.png"), QString()}) {
-        m_plan->setBackgroundImage(path);
-        QCOMPARE(readFile(backgroundPath("jpg")), QByteArray("former"));
+    const QByteArray former = picture("JPEG", Qt::red);
+    QVERIFY(writeFile(backgroundPath("jpg"), former));
+    // Files that are not pictures: a sound, an empty file, text named as a
+    // picture; and a file that is not there, or no file at all.
+    QVERIFY(writeFile(m_outsideDir.filePath("a.wav"),
+        QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(40, '\0')));
+    QVERIFY(writeFile(m_outsideDir.filePath("empty.png"), QByteArray()));
+    QVERIFY(writeFile(m_outsideDir.filePath("x.png"), "not a picture\n"));
+    const QStringList refused = {m_outsideDir.filePath("a.wav"), m_outsideDir.filePath("empty.png"),
+        m_outsideDir.filePath("x.png"), m_outsideDir.filePath("missing.png"), QString()};
+    for (const QString &path : refused) {
+        QVERIFY2(!m_plan->setBackgroundImage(path), qPrintable(path));
+        QCOMPARE(readFile(backgroundPath("jpg")), former);
         QCOMPARE(QDir(showPath()).entryList({"2dview_background*"}, QDir::Files),
             QStringList {"2dview_background.jpg"});
     }

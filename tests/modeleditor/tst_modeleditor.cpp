@@ -112,8 +112,12 @@ private slots:
     void deleteModelRemovesPictures();
     void setModelAndSaveProfile();
     void modelDetailsAndViewSettings();
+    void modelPictureUrlNamesTheFile_data();
+    void modelPictureUrlNamesTheFile();
     void setModelImage();
     void setModelImageKeepsTheOldPictureOnFailure();
+    void setModelImageTakesPicturesOnly_data();
+    void setModelImageTakesPicturesOnly();
     void matrixChannels();
     void matrixOutsideTheChannelList();
     void matrixFromTheMarkup();
@@ -387,9 +391,44 @@ void TestModelEditor::modelDetailsAndViewSettings()
     QVERIFY(writePicture(models() + "Par #1.png", 8, 8, "PNG"));
     data = form()->getModelData();
     const QString source = data.value("imageSource").toString();
-    QVERIFY2(source.endsWith("Par %231"), qPrintable(source));
+    QVERIFY2(source.endsWith("Par %231.png"), qPrintable(source));
     QVERIFY(!source.contains('#'));
-    QCOMPARE(QUrl(source).toLocalFile(), models() + "Par #1");
+    QCOMPARE(QUrl(source).toLocalFile(), models() + "Par #1.png");
+}
+
+void TestModelEditor::modelPictureUrlNamesTheFile_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QString>("shown");
+
+    // The image loader completes only a name without suffix: a model name
+    // with a dot needs the file's own name.
+    QTest::newRow("dot in the name, PNG")
+        << "Spot 1.5" << QStringList {"Spot 1.5.png"} << "Spot 1.5.png";
+    QTest::newRow("dot in the name, SVG")
+        << "Wash.v2" << QStringList {"Wash.v2.svg"} << "Wash.v2.svg";
+    QTest::newRow("PNG before SVG before JPEG")
+        << "Spot" << QStringList {"Spot.jpg", "Spot.svg", "Spot.png"} << "Spot.png";
+    QTest::newRow("SVG before JPEG")
+        << "Spot" << QStringList {"Spot.jpg", "Spot.svg"} << "Spot.svg";
+    QTest::newRow("another letter case") << "Spot" << QStringList {"Spot.JPG"} << "Spot.JPG";
+}
+
+void TestModelEditor::modelPictureUrlNamesTheFile()
+{
+    QFETCH(QString, model);
+    QFETCH(QStringList, pictures);
+    QFETCH(QString, shown);
+    const Fixture *fixture = addCurrentFixture(model, {"dimmer:dimmer/"});
+    for (const QString &picture : pictures) {
+        QVERIFY(picture.endsWith(".svg") ? writeFile(models() + picture, squareSvg("#00ff00"))
+                                         : writePicture(models() + picture, 8, 8, nullptr));
+    }
+    const QString source = form()->getModelData().value("imageSource").toString();
+    QCOMPARE(source, QUrl::fromLocalFile(models() + shown).toString());
+    QCOMPARE(store()->modelImageSource(fixture), source);
+    QVERIFY(QImageReader(QUrl(source).toLocalFile()).canRead());
 }
 
 void TestModelEditor::setModelImage()
@@ -454,6 +493,99 @@ void TestModelEditor::setModelImageKeepsTheOldPictureOnFailure()
     QCOMPARE(readFile(models() + "Spot.jpg"), old);
     QCOMPARE(
         QDir(models()).entryList({"Spot.*"}, QDir::Files), (QStringList {"Spot.jpg", "Spot.xml"}));
+}
+
+void TestModelEditor::setModelImageTakesPicturesOnly_data()
+{
+    QTest::addColumn<QString>("chosen");
+    // "png", "jpeg", "bmp": a 30 x 20 picture; "large": a 1024 x 768 PNG;
+    // "svg"; "wav": a sound; "empty"; "text".
+    QTest::addColumn<QString>("content");
+    // Empty: refused.
+    QTest::addColumn<QString>("stored");
+    // Invalid: the chosen file's bytes, unchanged.
+    QTest::addColumn<QSize>("storedSize");
+
+    QTest::newRow("PNG") << "pic.png"
+                         << "png"
+                         << "Spot.png" << QSize();
+    QTest::newRow("SVG") << "pic.svg"
+                         << "svg"
+                         << "Spot.svg" << QSize();
+    QTest::newRow("JPEG") << "pic.jpg"
+                          << "jpeg"
+                          << "Spot.jpg" << QSize();
+    QTest::newRow("JPEG named .jpeg, kept where the model finds it") << "pic.jpeg"
+                                                                     << "jpeg"
+                                                                     << "Spot.jpg" << QSize();
+    QTest::newRow("PNG named .svg") << "drawing.svg"
+                                    << "png"
+                                    << "Spot.png" << QSize();
+    QTest::newRow("large PNG, scaled") << "big.png"
+                                       << "large"
+                                       << "Spot.png" << QSize(512, 384);
+    QTest::newRow("BMP, kept as PNG") << "pic.bmp"
+                                      << "bmp"
+                                      << "Spot.png" << QSize(30, 20);
+    QTest::newRow("WAV") << "a.wav"
+                         << "wav" << QString() << QSize();
+    QTest::newRow("empty file") << "empty.png"
+                                << "empty" << QString() << QSize();
+    QTest::newRow("text named x.png") << "x.png"
+                                      << "text" << QString() << QSize();
+    QTest::newRow("missing file") << "none.png"
+                                  << "none" << QString() << QSize();
+}
+
+void TestModelEditor::setModelImageTakesPicturesOnly()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, content);
+    QFETCH(QString, stored);
+    QFETCH(QSize, storedSize);
+    addCurrentFixture("Spot", {"dimmer:dimmer/"});
+    // The model's pictures before: a PNG and an SVG, as the bank gives them.
+    QVERIFY(writePicture(models() + "Spot.png", 16, 16, "PNG"));
+    QVERIFY(writeFile(models() + "Spot.svg", squareSvg("#0000ff")));
+    const QByteArray oldPng = readFile(models() + "Spot.png");
+    const QByteArray oldSvg = readFile(models() + "Spot.svg");
+
+    const QString source = m_install->path() + "/chosen/" + chosen;
+    if (content == "png" || content == "jpeg" || content == "bmp")
+        QVERIFY(writePicture(source, 30, 20, content.toUpper().toLatin1().constData()));
+    else if (content == "large")
+        QVERIFY(writePicture(source, 1024, 768, "PNG"));
+    else if (content == "svg")
+        QVERIFY(writeFile(source, squareSvg("#ff0000")));
+    else if (content == "wav")
+        QVERIFY(writeFile(source, QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(40, '\0')));
+    else if (content == "empty")
+        QVERIFY(writeFile(source, QByteArray()));
+    else if (content == "text")
+        QVERIFY(writeFile(source, "not a picture at all\n"));
+
+    const bool taken = form()->setModelImage(QUrl::fromLocalFile(source).toString());
+    QCOMPARE(taken, !stored.isEmpty());
+    const QStringList files = QDir(models()).entryList({"Spot.*"}, QDir::Files);
+    if (!taken) {
+        // Nothing changed: the pictures stay byte for byte, nothing is added.
+        QCOMPARE(files, (QStringList {"Spot.png", "Spot.svg", "Spot.xml"}));
+        QCOMPARE(readFile(models() + "Spot.png"), oldPng);
+        QCOMPARE(readFile(models() + "Spot.svg"), oldSvg);
+        QVERIFY(logged("FixturesForm::setModelImage : Not a picture " + source));
+        return;
+    }
+    QCOMPARE(files, (QStringList {stored, "Spot.xml"}));
+    if (storedSize.isValid()) {
+        QImageReader reader(models() + stored);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        QCOMPARE(reader.size(), storedSize);
+    } else {
+        QCOMPARE(readFile(models() + stored), readFile(source));
+    }
+    // The screens find what was stored.
+    QCOMPARE(form()->getModelData().value("imageSource").toString(),
+        QUrl::fromLocalFile(models() + stored).toString());
 }
 
 void TestModelEditor::matrixChannels()

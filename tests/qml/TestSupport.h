@@ -92,6 +92,11 @@ public:
     Q_INVOKABLE bool makeSilentWav(const QString &path, int milliseconds);
     Q_INVOKABLE bool exists(const QString &path) const;
     Q_INVOKABLE QString readFile(const QString &path) const;
+    // A picture of one colour, written in the format ("PNG", "JPEG").
+    Q_INVOKABLE bool makePicture(const QString &path, int width, int height, const QString &format);
+    // The file's bytes as SHA-1 in hex (empty for a file that cannot be
+    // read), to compare binary files byte for byte.
+    Q_INVOKABLE QString fileDigest(const QString &path) const;
     Q_INVOKABLE bool removeAll(const QString &path);
     // The names in a folder, hidden ones included, sorted.
     Q_INVOKABLE QStringList entriesOf(const QString &path) const;

@@ -405,7 +405,9 @@ MainWindowCase {
         compare(String(record(id).color), "#aaaaaa");
     }
 
-    // A refused path opens the message; the other settings are written.
+    // A file that is not a picture is refused: the message opens, the
+    // button keeps its picture and the other settings are written. The
+    // picker lists pictures first.
     function test_badImage_data() {
         return [{ tag: "generator", id: "generator" }, { tag: "macro", id: "macro" }];
     }
@@ -413,11 +415,22 @@ MainWindowCase {
     function test_badImage(data) {
         const id = data.id === "generator" ? generator : macro;
         const folder = testSupport.showPath();
-        picture(folder + "error");
+        picture(folder + "former.png");
+        verify(boardsFormHandler.setItemImage(id, "file://" + folder + "former.png"));
+        const former = record(id).image;
+        verify(testSupport.makeSilentWav(folder + "a.wav", 100));
         openSettings(id);
         const page = data.id === "generator" ? dialog.misc : dialog;
+        compare(page.fileDialog.nameFilters.length, 2);
+        verify(/^Pictures \(\*\.png .*\*\.jpg .*\*\.svg/.test(page.fileDialog.nameFilters[0]));
+        compare(page.fileDialog.nameFilters[1], "All files (*)");
         page.name.text = "Renamed";
-        page.imageChosen("file://" + folder + "error", "file://" + folder);
+        // The preview tries the sound as a picture and says it is none.
+        const notDecoded = /QQuickImage: Error decoding: file:\/\/\/.*\/a\.wav: Unsupported image format$/;
+        ignoreWarning(notDecoded);
+        page.imageChosen("file://" + folder + "a.wav", "file://" + folder);
+        tryVerify(() => testSupport.problems().some(problem => notDecoded.test(problem)));
+        testSupport.clearProblems();
         compare(win.settings.lastImagePath, "file://" + folder);
         page.flash.checked = true;
         const message = dialog.messageBadImage;
@@ -427,6 +440,7 @@ MainWindowCase {
         compare(message.text, "Please browse the complete image file path from the root");
         message.close();
         waitClosed(message);
+        compare(record(id).image, former);
         compare(record(id).name, "Renamed");
         verify(record(id).flash);
         compare(buttons.reloads, 1);

@@ -503,6 +503,36 @@ MainWindowCase {
         verify(main.toBeSaved);
     }
 
+    // A file that is not a picture is refused with the message: the fader
+    // keeps its picture, the other settings are applied.
+    function test_settingsNotAPicture() {
+        open([1]);
+        const id = boardsFormHandler.addDimmerFader(0, 0);
+        const folder = testSupport.makeScratchFolder();
+        verify(testSupport.makePicture(folder + "former.png", 8, 8, "PNG"));
+        verify(boardsFormHandler.setItemImage(id, "file://" + folder + "former.png"));
+        verify(testSupport.makeSilentWav(folder + "a.wav", 100));
+        const board = rebuild()[0];
+        const dialog = openSettings(board, 0);
+        compare(dialog.fileDialog.nameFilters[1], "All files (*)");
+        dialog.name.text = "Front";
+        // The preview tries the sound as a picture and says it is none.
+        const notDecoded = /QQuickImage: Error decoding: file:\/\/\/.*\/a\.wav: Unsupported image format$/;
+        ignoreWarning(notDecoded);
+        dialog.imageChosen("file://" + folder + "a.wav", "file://" + folder);
+        tryVerify(() => testSupport.problems().some(problem => notDecoded.test(problem)));
+        testSupport.clearProblems();
+        dialog.accept();
+        waitClosed(dialog);
+        waitOpened(dialog.badImageRequester);
+        compare(dialog.badImageRequester.title, "Bad image file path");
+        dialog.badImageRequester.close();
+        waitClosed(dialog.badImageRequester);
+        const record = faders()[0];
+        compare(record.name, "Front");
+        compare(decodeURIComponent(String(record.image)), "file://" + folder + "former.png");
+    }
+
     // A new id reaches OS2L clients and the SPEED fader's buttons.
     function test_settingsNewId() {
         open([0, 1]);

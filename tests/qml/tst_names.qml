@@ -74,16 +74,31 @@ MainWindowCase {
         const button = boardsFormHandler.addGeneratorButton(0, buttons, generatorProject);
         verify(button !== "");
         boardsFormHandler.setItemName(button, names.button);
-        verify(boardsFormHandler.setItemImage(button, webImageUrl("button.png")));
+        // Pictures of the show's own at first: the screens take only a
+        // picture, and the web addresses are written into the file below.
+        const pictures = testSupport.showPath() + "web/";
+        verify(testSupport.makePicture(pictures + "button.png", 8, 8, "PNG"));
+        verify(testSupport.makePicture(pictures + "fader.png", 8, 8, "PNG"));
+        verify(boardsFormHandler.setItemImage(button, "file://" + pictures + "button.png"));
         const faders = boardsFormHandler.addBoard(0, 1);
         boardsFormHandler.renameBoard(0, faders, names.board);
         const fader = boardsFormHandler.addChannelFader(0, faders);
         boardsFormHandler.setItemName(fader, names.fader);
-        verify(boardsFormHandler.setItemImage(fader, webImageUrl("fader.png")));
+        verify(boardsFormHandler.setItemImage(fader, "file://" + pictures + "fader.png"));
         const colors = boardsFormHandler.addBoard(0, 2);
         boardsFormHandler.setBoardGroup(0, colors, names.group);
         boardsProject = names.boards;
         verify(boardsFormHandler.saveProject(boardsProject), boardsProject);
+        // A show file that names its pictures by web addresses.
+        const file = boardsFormHandler.getPathProjects() + boardsProject + ".xml";
+        let text = testSupport.readFile(file);
+        for (const picture of ["button.png", "fader.png"]) {
+            verify(text.indexOf("<Image>web/" + picture + "</Image>") >= 0, picture);
+            text = text.replace("<Image>web/" + picture + "</Image>",
+                                "<Image>" + webImageUrl(picture) + "</Image>");
+        }
+        verify(testSupport.makeFile(file, text));
+        testSupport.removeAll(pictures);
 
         timeLineFormHandler.newProject();
         timeLineFormHandler.setTrackName(0, names.track);
@@ -299,9 +314,10 @@ MainWindowCase {
     }
 
     // A picture that a show file names by a web address is looked for as a
-    // local file: the screens say it cannot be opened, and fetch nothing.
+    // local file, a name of the show's folder (a ":" is part of a name): the
+    // screens say it cannot be opened, and fetch nothing.
     function pictureWarning(picture) {
-        return new RegExp("QQuickImage: Cannot open: file:///http://127\\.0\\.0\\.1:\\d+/" + picture + "\\.png$");
+        return new RegExp("QQuickImage: Cannot open: file:///.*/http://127\\.0\\.0\\.1:\\d+/" + picture + "\\.png$");
     }
 
     function test_screens(data) {

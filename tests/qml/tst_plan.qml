@@ -768,7 +768,7 @@ MainWindowCase {
         tryCompare(plan.backgroundImage, "status", Image.Ready);
         compare(backgroundFiles(), ["2dview_background.png"]);
         plan.init();
-        verify(String(plan.backgroundImage.source).endsWith("2dview_background"));
+        verify(String(plan.backgroundImage.source).endsWith("2dview_background.png"));
         tryCompare(plan.backgroundImage, "status", Image.Ready);
 
         // Another letter case: stored in lower case, found after init().
@@ -778,8 +778,11 @@ MainWindowCase {
         plan.init();
         tryCompare(plan.backgroundImage, "status", Image.Ready);
 
-        // A missing source keeps the picture.
+        // A missing source keeps the picture and says so.
         plan.chooseBackground("file://" + testSupport.makeScratchFolder() + "gone.png");
+        tryCompare(plan.messageNotPicture, "opened", true);
+        plan.messageNotPicture.close();
+        tryCompare(plan.messageNotPicture, "visible", false);
         plan.init();
         compare(backgroundFiles(), ["2dview_background.jpg"]);
         tryCompare(plan.backgroundImage, "status", Image.Ready);
@@ -789,6 +792,72 @@ MainWindowCase {
         compare(plan.backgroundImage.source, "");
         plan.init();
         compare(plan.backgroundImage.source, "");
+    }
+
+    // A file that is not a picture changes nothing: the plan keeps its
+    // background byte for byte and says so.
+    function test_backgroundNotAPicture_data() {
+        return [{ "tag": "WAV", "name": "a.wav" }, { "tag": "empty file", "name": "empty.png" },
+                { "tag": "text named x.png", "name": "x.png" }];
+    }
+
+    function test_backgroundNotAPicture(data) {
+        load(1);
+        plan.chooseBackground(picture("stage.png"));
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+        const stored = testSupport.showPath() + "2dview_background.png";
+        const before = testSupport.fileDigest(stored);
+        const folder = testSupport.makeScratchFolder();
+        if (data.name === "a.wav")
+            verify(testSupport.makeSilentWav(folder + data.name, 100));
+        else
+            verify(testSupport.makeFile(folder + data.name,
+                                        data.name === "x.png" ? "not a picture\n" : ""));
+
+        plan.chooseBackground("file://" + folder + data.name);
+        tryCompare(plan.messageNotPicture, "opened", true);
+        compare(plan.messageNotPicture.title, "Bad image file");
+        compare(backgroundFiles(), ["2dview_background.png"]);
+        compare(testSupport.fileDigest(stored), before);
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+        plan.messageNotPicture.close();
+        tryCompare(plan.messageNotPicture, "visible", false);
+        plan.removeBackground();
+    }
+
+    // The picker offers what the plan shows first, then every file.
+    function test_backgroundFilters() {
+        compare(plan.fileDialog.nameFilters.length, 2);
+        verify(/^Pictures \(.*\*\.jpg .*\*\.png/.test(plan.fileDialog.nameFilters[0]));
+        compare(plan.fileDialog.nameFilters[1], "All files (*)");
+    }
+
+    // A model whose name holds a dot shows its picture on the plan: the
+    // icon's URL names the picture file itself.
+    function test_modelNamesWithADot() {
+        const folder = testSupport.showPath() + "fixtures/";
+        verify(testSupport.makeFile(folder + "Spot 1.5.xml", Show.modelText(1)));
+        verify(testSupport.makeFile(folder + "Wash.v2.xml", Show.modelText(1)));
+        verify(testSupport.makePicture(folder + "Spot 1.5.png", 32, 32, "PNG"));
+        verify(testSupport.makeFile(folder + "Wash.v2.svg",
+                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" "
+                                    + "height=\"32\"><rect width=\"32\" height=\"32\" "
+                                    + "fill=\"orange\"/></svg>"));
+        verify(Show.writePatch(testSupport,
+                               [{ "name": "Spot", "address": 1, "model": "Spot 1.5", "id": "301" },
+                                { "name": "Wash", "address": 10, "model": "Wash.v2", "id": "302" }]));
+        win.fixturesMain.init();
+        plan.init();
+        const spot = icon("301");
+        const wash = icon("302");
+        verify(decodeURIComponent(String(spot.source)).endsWith("/Spot 1.5.png"),
+               String(spot.source));
+        verify(String(wash.source).endsWith("/Wash.v2.svg"), String(wash.source));
+        tryCompare(spot, "status", Image.Ready);
+        tryCompare(wash, "status", Image.Ready);
+        verify(spot.paintedWidth > 0 && wash.paintedWidth > 0);
+        for (const name of ["Spot 1.5.xml", "Spot 1.5.png", "Wash.v2.xml", "Wash.v2.svg"])
+            testSupport.removeAll(folder + name);
     }
 
     // Live-only stays live: a pick from the visualiser on the boards page

@@ -307,14 +307,122 @@ MainWindowCase {
         compare(image.sourceSize.height, 384);
         image.destroy();
 
-        // A missing source keeps the old picture.
+        // A missing source keeps the old picture and says so.
         p.imageChosen("file://" + folder + "missing.png", "file://" + folder);
         verify(testSupport.exists(stored));
         compare(String(p.thumbnail.source), fixturesFormHandler.getModelData().imageSource);
+        tryCompare(p.messageNotPicture, "opened", true);
+        p.messageNotPicture.close();
+        tryCompare(p.messageNotPicture, "visible", false);
 
         // Without a bank picture, reset shows the type's icon.
         p.resetToBank();
         compare(String(p.thumbnail.source), fixturesFormHandler.getModelTypeImageSource(1));
         verify(!testSupport.exists(stored));
+    }
+
+    function svgText(colour) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                + "<rect width=\"16\" height=\"16\" fill=\"" + colour + "\"/></svg>";
+    }
+
+    // The file chosen for the model's picture: pictures are taken and shown,
+    // anything else changes nothing and the screen says so.
+    function test_choosePicture_data() {
+        return [{ "tag": "PNG", "name": "pic.png", "make": "PNG", "stored": "Lamp.png" },
+                { "tag": "SVG", "name": "pic.svg", "make": "svg", "stored": "Lamp.svg" },
+                { "tag": "JPEG", "name": "pic.jpg", "make": "JPEG", "stored": "Lamp.jpg" },
+                { "tag": "large PNG", "name": "big.png", "make": "large", "stored": "Lamp.png" },
+                { "tag": "WAV", "name": "a.wav", "make": "wav", "stored": "" },
+                { "tag": "empty file", "name": "empty.png", "make": "empty", "stored": "" },
+                { "tag": "text named x.png", "name": "x.png", "make": "text", "stored": "" },
+                { "tag": "name with #, % and colon", "name": "a #1: 100%.png", "make": "PNG",
+                  "stored": "Lamp.png" }];
+    }
+
+    function test_choosePicture(data) {
+        load(1, "<Type>VIEW_TYPE_HEAD</Type>");
+        const models = testSupport.showPath() + "fixtures/";
+        // The model's pictures before: a PNG and an SVG.
+        verify(testSupport.makePicture(models + "Lamp.png", 20, 20, "PNG"));
+        verify(testSupport.makeFile(models + "Lamp.svg", svgText("blue")));
+        const before = [testSupport.fileDigest(models + "Lamp.png"),
+                        testSupport.fileDigest(models + "Lamp.svg")];
+        const dialog = open();
+        const p = dialog.fixturesProperties;
+        compare(p.fileDialog.nameFilters.length, 2);
+        verify(/^Pictures \(\*\.png .*\*\.svg .*\*\.jpg/.test(p.fileDialog.nameFilters[0]));
+        compare(p.fileDialog.nameFilters[1], "All files (*)");
+
+        const folder = testSupport.makeScratchFolder();
+        const file = folder + data.name;
+        if (data.make === "PNG" || data.make === "JPEG")
+            verify(testSupport.makePicture(file, 30, 20, data.make));
+        else if (data.make === "large")
+            verify(testSupport.makePicture(file, 1024, 768, "PNG"));
+        else if (data.make === "svg")
+            verify(testSupport.makeFile(file, svgText("red")));
+        else if (data.make === "wav")
+            verify(testSupport.makeSilentWav(file, 100));
+        else
+            verify(testSupport.makeFile(file, data.make === "text" ? "not a picture\n" : ""));
+        // As the dialog gives it: every part of the path escaped.
+        p.imageChosen("file://" + file.split("/").map(encodeURIComponent).join("/"),
+                      "file://" + folder);
+
+        const pictures = testSupport.entriesOf(models).filter(name => name.startsWith("Lamp."));
+        if (data.stored === "") {
+            tryCompare(p.messageNotPicture, "opened", true);
+            compare(p.messageNotPicture.title, "Bad image file");
+            compare(pictures, ["Lamp.png", "Lamp.svg", "Lamp.xml"]);
+            compare([testSupport.fileDigest(models + "Lamp.png"),
+                     testSupport.fileDigest(models + "Lamp.svg")], before);
+            p.messageNotPicture.close();
+            tryCompare(p.messageNotPicture, "visible", false);
+        } else {
+            verify(!p.messageNotPicture.visible);
+            compare(pictures, [data.stored, "Lamp.xml"]);
+            if (data.make === "large") {
+                const image = Qt.createQmlObject("import QtQuick; Image { cache: false }", testCase);
+                image.source = "file://" + models + data.stored;
+                tryVerify(() => image.status === Image.Ready);
+                compare([image.sourceSize.width, image.sourceSize.height], [512, 384]);
+                image.destroy();
+            } else {
+                compare(testSupport.fileDigest(models + data.stored), testSupport.fileDigest(file));
+            }
+        }
+        // The thumbnail shows the model's picture as stored.
+        compare(String(p.thumbnail.source), fixturesFormHandler.getModelData().imageSource);
+        verify(decodeURIComponent(String(p.thumbnail.source)).endsWith("/" + pictures[0]));
+        tryCompare(p.thumbnail, "status", Image.Ready);
+    }
+
+    // A model whose name holds a dot shows its picture in the properties.
+    function test_modelNamesWithADot_data() {
+        return [{ "tag": "Spot 1.5", "model": "Spot 1.5", "picture": "Spot 1.5.png" },
+                { "tag": "Wash.v2", "model": "Wash.v2", "picture": "Wash.v2.svg" }];
+    }
+
+    function test_modelNamesWithADot(data) {
+        const models = testSupport.showPath() + "fixtures/";
+        testSupport.removeAll(models);
+        Show.writeModels(testSupport);
+        verify(testSupport.makeFile(models + data.model + ".xml", Show.modelText(1)));
+        if (data.picture.endsWith(".svg"))
+            verify(testSupport.makeFile(models + data.picture, svgText("orange")));
+        else
+            verify(testSupport.makePicture(models + data.picture, 32, 32, "PNG"));
+        verify(Show.writePatch(testSupport, [{ "name": "Other", "address": 1, "model": "Dim4" },
+                                             { "name": "Dotted", "address": 10,
+                                               "model": data.model }]));
+        screen.init();
+        screen.setCurrentRow(1, true);
+        const dialog = open();
+        const thumbnail = dialog.fixturesProperties.thumbnail;
+        verify(decodeURIComponent(String(thumbnail.source)).endsWith("/" + data.picture),
+               String(thumbnail.source));
+        tryCompare(thumbnail, "status", Image.Ready);
+        verify(thumbnail.paintedWidth > 0);
     }
 }

@@ -188,7 +188,9 @@ public:
     Q_INVOKABLE void setItemName(QString itemId, QString name);
     Q_INVOKABLE void setItemColor(QString itemId, QColor color);
     Q_INVOKABLE void setItemDuration(QString itemId, int value);
-    // False when the image's path could not be made (stored as "error").
+    // False, with the item's picture kept, for a file that is not a
+    // picture (neither a raster picture nor an SVG drawing); an empty
+    // path removes it.
     Q_INVOKABLE bool setItemImage(QString itemId, QString image);
     Q_INVOKABLE void setItemsColor(QColor color);
     Q_INVOKABLE void setButtonAutoStart(QString buttonId, bool value);

@@ -29,8 +29,9 @@ Item {
 
         objectName: "fileDialog"
         title: qsTr("Please choose a file")
-        // Either letter case: cameras write ".JPG".
-        nameFilters: [qsTr("Image files (*.jpg *.png *.JPG *.PNG)"), qsTr("All files (*)")]
+        // The pictures the wall textures list, in either letter case:
+        // cameras write ".JPG".
+        nameFilters: [qsTr("Image files (*.png *.jpg *.jpeg *.bmp *.PNG *.JPG *.JPEG *.BMP)"), qsTr("All files (*)")]
         onAccepted: openDialog.fileChosen(selectedFile)
     }
 }

@@ -401,10 +401,19 @@ ApplicationWindow {
                 instances.push(node);
             }
 
-            // A file address as a path of this system; anything else as it is.
+            // A file address as a path of this system; anything else as it
+            // is. Only a leading "file:" is a scheme, with its host if any; a
+            // stray "%" in the address stays as written.
             function localPath(text) {
                 const address = String(text);
-                return address.startsWith("file://") ? decodeURIComponent(address.substring(7)) : address;
+                if (!/^file:\//i.test(address))
+                    return address;
+                const path = address.replace(/^file:(\/\/[^\/]*)?/i, "");
+                try {
+                    return decodeURIComponent(path);
+                } catch (error) {
+                    return path;
+                }
             }
 
             function findObject(nomObj) {

@@ -78,6 +78,44 @@ MainWindowCase {
         save("Models_ProfilePropertiesLower");
     }
 
+    // A model whose name holds a dot, with its picture, and then a sound
+    // chosen as its picture: the message over the Properties page.
+    function test_propertiesNotAPicture() {
+        start({ "tab": 2, "menu": 2 });
+        const models = testSupport.showPath() + "fixtures/";
+        testSupport.removeAll(models);
+        Show.writeModels(testSupport);
+        testSupport.makeFile(models + "Spot 1.5.xml",
+                             Show.modelText(1).replace("<Mode name=\"Standard\">",
+                                                       "<Mode name=\"Standard\"><View><Type>"
+                                                       + "VIEW_TYPE_HEAD</Type></View>"));
+        testSupport.makeFile(models + "Spot 1.5.svg",
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                             + "<rect x=\"22\" y=\"40\" width=\"20\" height=\"20\" fill=\"#555\"/>"
+                             + "<circle cx=\"32\" cy=\"26\" r=\"20\" fill=\"#e0a020\"/></svg>");
+        verify(Show.writePatch(testSupport, [{ "name": "Spot", "address": 1, "model": "Head" },
+                                             { "name": "Spot 1.5", "address": 10,
+                                               "model": "Spot 1.5" }]));
+        win.fixturesMain.init();
+        win.fixturesMain.setCurrentRow(1, true);
+        win.fixturesMain.editProfile();
+        const dialog = win.dialogFormLoader.item;
+        waitOpened(dialog);
+        dialog.form.tabBar.currentIndex = 1;
+        const swipe = dialog.form.swipeView;
+        tryVerify(() => !swipe.contentItem.moving && swipe.contentItem.contentX === swipe.width);
+        const properties = dialog.fixturesProperties;
+        tryCompare(properties.thumbnail, "status", Image.Ready);
+        save("Models_ProfilePropertiesDottedName");
+        const folder = testSupport.makeScratchFolder();
+        verify(testSupport.makeSilentWav(folder + "a.wav", 100));
+        properties.imageChosen("file://" + folder + "a.wav", "file://" + folder);
+        waitOpened(properties.messageNotPicture);
+        save("Models_ProfilePropertiesNotAPicture");
+        properties.messageNotPicture.close();
+        waitClosed(properties.messageNotPicture);
+    }
+
     function test_stagescopeHead() {
         profile("<Type>VIEW_TYPE_HEAD</Type><Power>VIEW_POWER_4</Power><AngleBeam>18</AngleBeam>"
                 + "<AngleBeamZoom>40</AngleBeamZoom><AnglePan>540</AnglePan>"

@@ -49,6 +49,41 @@ MainWindowCase {
         win.twoDView.updateFixtureSelection();
     }
 
+    // Fixtures of models whose names hold a dot, with their pictures.
+    function test_modelPictures() {
+        start({ "tab": 3, "menu": 3 });
+        const models = testSupport.showPath() + "fixtures/";
+        Show.writeModels(testSupport);
+        testSupport.makeFile(models + "Spot 1.5.xml", Show.modelText(1));
+        testSupport.makeFile(models + "Wash.v2.xml", Show.modelText(1));
+        testSupport.makeFile(models + "Spot 1.5.svg",
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                             + "<rect x=\"22\" y=\"40\" width=\"20\" height=\"20\" fill=\"#555\"/>"
+                             + "<circle cx=\"32\" cy=\"26\" r=\"20\" fill=\"#e0a020\"/></svg>");
+        verify(testSupport.makePicture(models + "Wash.v2.png", 64, 64, "PNG"));
+        verify(Show.writePatch(testSupport,
+                               [{ "name": "Spot 1.5 left", "address": 1, "model": "Spot 1.5" },
+                                { "name": "Wash.v2", "address": 10, "model": "Wash.v2" },
+                                { "name": "Spot 1.5 right", "address": 20, "model": "Spot 1.5" }]));
+        win.fixturesMain.init();
+        win.twoDView.init();
+        for (let i = 0; i < 3; ++i)
+            twoDViewFormHandler.setFixturePosition(String(101 + i), 300 + i * 300, 300);
+        win.twoDView.refreshFixtures();
+        tryCompare(win.twoDViewPopup, "opened", true);
+        save("Plan_ModelPictures");
+        // A sound chosen as the background: the message over the plan.
+        const folder = testSupport.makeScratchFolder();
+        verify(testSupport.makeSilentWav(folder + "a.wav", 100));
+        win.twoDView.chooseBackground("file://" + folder + "a.wav");
+        waitOpened(win.twoDView.messageNotPicture);
+        save("Plan_BackgroundNotAPicture");
+        win.twoDView.messageNotPicture.close();
+        waitClosed(win.twoDView.messageNotPicture);
+        for (const name of ["Spot 1.5.xml", "Spot 1.5.svg", "Wash.v2.xml", "Wash.v2.png"])
+            testSupport.removeAll(models + name);
+    }
+
     function test_groups() {
         prepare();
         save("Groups_PlanSaveRed");

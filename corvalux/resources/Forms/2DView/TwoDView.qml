@@ -22,6 +22,7 @@ TwoDViewForm {
     property alias sizeDivider: sizeDivider
     property alias clickMenu: clickMenu
     property alias fileDialog: fileDialog
+    property alias messageNotPicture: messageNotPicture
     property alias groupsComboBox: plan.group
 
     // Read from the stack itself: the popup opens while the page changes,
@@ -209,11 +210,14 @@ TwoDViewForm {
     // The URL goes to the handler as the dialog gives it: decoding it would
     // cut a name at a "#". The plan then shows the stored copy, so a copy
     // that failed leaves the former picture on show as in the show folder;
-    // the source is emptied first, as the stored URL may stay the same.
+    // the source is emptied first, as the stored URL may stay the same. A
+    // file that is not a picture changes nothing and says so.
     function chooseBackground(url) {
-        twoDViewFormHandler.setBackgroundImage(String(url));
+        const taken = twoDViewFormHandler.setBackgroundImage(String(url));
         backgroundImage.source = "";
         backgroundImage.source = twoDViewFormHandler.getBackgroundImage();
+        if (!taken)
+            messageNotPicture.open();
     }
 
     function removeBackground() {
@@ -389,8 +393,16 @@ TwoDViewForm {
         id: fileDialog
 
         title: qsTr("Please choose a file")
-        nameFilters: [qsTr("Pictures") + " (*.jpg *.JPG *.png *.PNG)"]
+        nameFilters: [qsTr("Pictures") + " (*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG)", qsTr("All files (*)")]
         onAccepted: plan.chooseBackground(selectedFile)
+    }
+
+    MessageRequester {
+        id: messageNotPicture
+
+        parent: Overlay.overlay
+        title: qsTr("Bad image file")
+        text: qsTr("The chosen file is not a picture: nothing was changed.")
     }
 
     Component.onCompleted: init()

@@ -103,6 +103,8 @@ FadersSettingsForm {
 
         title: qsTr("Please choose a file")
         currentFolder: settings.lastImagePath
+        // Pictures first: a board item shows any of them.
+        nameFilters: [qsTr("Pictures") + " (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.svg *.SVG *.gif *.GIF *.bmp *.BMP)", qsTr("All files (*)")]
         onAccepted: dialog.imageChosen(selectedFile, currentFolder)
     }
 

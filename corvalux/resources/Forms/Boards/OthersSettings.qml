@@ -108,6 +108,8 @@ OthersSettingsForm {
 
         title: qsTr("Please choose a file")
         currentFolder: settings.lastImagePath
+        // Pictures first: a board item shows any of them.
+        nameFilters: [qsTr("Pictures") + " (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.svg *.SVG *.gif *.GIF *.bmp *.BMP)", qsTr("All files (*)")]
         onAccepted: othersSettings.imageChosen(selectedFile, currentFolder)
     }
     MessageRequester {

@@ -14,6 +14,7 @@ FixturesPropertiesForm {
     signal imageChanged
 
     property alias fileDialog: fileDialog
+    property alias messageNotPicture: messageNotPicture
 
     readonly property var typeNames: [qsTr("Not in Stagescope"), qsTr("Moving head spot/beam/hybrid"), qsTr("Moving head wash"), qsTr("Scanner"), qsTr("Parcan"), qsTr("LED bar"), qsTr("Moving LED bar")]
 
@@ -30,15 +31,17 @@ FixturesPropertiesForm {
             thumbnail.source = source;
     }
 
-    // The file dialog's Ok, with the chosen file's URL and its folder.
+    // The file dialog's Ok, with the chosen file's URL as the dialog gives
+    // it and its folder. The thumbnail shows the model's picture as stored;
+    // a file that is not a picture changes nothing and says so.
     function imageChosen(url, folder) {
         settings.lastImagePath = String(folder);
-        if (fixturesFormHandler.setModelImage(String(url))) {
-            showImage(url);
+        const taken = fixturesFormHandler.setModelImage(String(url));
+        showImage(fixturesFormHandler.getModelData().imageSource);
+        if (taken)
             imageChanged();
-        } else {
-            showImage(fixturesFormHandler.getModelData().imageSource);
-        }
+        else
+            messageNotPicture.open();
     }
 
     function resetToBank() {
@@ -95,6 +98,16 @@ FixturesPropertiesForm {
 
         title: qsTr("Please choose a file")
         currentFolder: settings.lastImagePath
+        // The pictures a model keeps and shows first.
+        nameFilters: [qsTr("Pictures") + " (*.png *.PNG *.svg *.SVG *.jpg *.JPG *.jpeg *.JPEG)", qsTr("All files (*)")]
         onAccepted: properties.imageChosen(selectedFile, currentFolder)
+    }
+
+    MessageRequester {
+        id: messageNotPicture
+
+        parent: Overlay.overlay
+        title: qsTr("Bad image file")
+        text: qsTr("The chosen file is not a picture: nothing was changed.")
     }
 }
