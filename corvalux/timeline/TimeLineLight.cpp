@@ -92,6 +92,14 @@ TimeLineItem *TimeLineLight::liveItem(TimeLineItem *item) const
 
 // ---- Picture ----
 
+TimeLineLight::View TimeLineLight::currentView() const
+{
+    if (!m_form)
+        return View();
+    const TimeLineProject &p = m_form->project();
+    return View {p.viewStart, p.viewEnd, p.zoomFactor, p.vScrollBarState};
+}
+
 void TimeLineLight::rebuild()
 {
     const int w = int(width());
@@ -99,6 +107,7 @@ void TimeLineLight::rebuild()
     if (w <= 0 || h <= 0)
         return;
     ++m_rebuilds;
+    m_pictureView = currentView();
     m_picture = QImage(w, h, QImage::Format_RGB32);
     m_picture.fill(Qt::black);
     QPainter painter(&m_picture);
@@ -238,7 +247,7 @@ void TimeLineLight::paint(QPainter *painter)
     if (!m_form)
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
-    if (m_picture.isNull() || QSizeF(m_picture.size()) != size())
+    if (m_picture.isNull() || QSizeF(m_picture.size()) != size() || m_pictureView != currentView())
         rebuild();
     painter->drawImage(0, 0, m_picture);
 
