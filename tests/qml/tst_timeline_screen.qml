@@ -425,6 +425,37 @@ MainWindowCase {
                "the view starts at " + viewStart);
     }
 
+    // The play-time text shows the play time however it was set: by the
+    // marker, or back at 0 with a loaded or new project.
+    function test_play_time_text_follows_data() {
+        return [
+            { tag: "marker pressed", text: "0:00:05.0", act: () => {
+                    mouseClick(page.timeLine.timeLineScale, 250, 20);
+                } },
+            { tag: "marker dragged", text: "0:00:06.0", act: () => {
+                    const scale = page.timeLine.timeLineScale;
+                    mousePress(scale, 100, 20);
+                    mouseMove(scale, 300, 20, -1, Qt.LeftButton);
+                    mouseRelease(scale, 300, 20);
+                } },
+            { tag: "project loaded", text: "0:00:00.0", act: () => page.project_load("Played") },
+            { tag: "new project", text: "0:00:00.0", act: () => page.newProject() }
+        ];
+    }
+
+    function test_play_time_text_follows(data) {
+        open();
+        page.newProject();
+        verify(timeLineFormHandler.saveProject("Played"));
+        page.toBeSaved = false;
+        page.project_play();
+        tryVerify(() => tenths(timeLineFormHandler.playTime) >= 3, 5000);
+        page.projectStop();
+        data.act();
+        compare(timeLineFormHandler.playTime, data.text);
+        compare(page.playTimeLabel.text, data.text);
+    }
+
     // ---- Item menu ----
 
     function test_item_menu_data() {
