@@ -54,6 +54,9 @@ void TimeLineLight::setEdit(bool value, QColor materialColor)
     m_accent = materialColor;
     if (!value && m_form)
         unselectAll();
+    // Nothing can be moved now: no hand or resize cursor stays behind.
+    if (!value)
+        setCursor(Qt::ArrowCursor);
     redraw();
 }
 
@@ -497,8 +500,12 @@ void TimeLineLight::mousePressAndHoldEvent()
 void TimeLineLight::hoverMoveEvent(QHoverEvent *event)
 {
     event->accept();
-    if (!acceptsInput())
+    // While items can't be moved (not editing, playing), the plain arrow,
+    // also over the item that had the hand before.
+    if (!acceptsInput()) {
+        setCursor(Qt::ArrowCursor);
         return;
+    }
     const qint16 x = pointerPixel(event->position().x());
     const qint16 y = pointerPixel(event->position().y());
     const TimeLineItem *item = itemAt(x, y);

@@ -93,6 +93,7 @@ private slots:
     void bandSelection();
     void refusedMoveStillReports();
     void editOffClearsSelectionAndPlayingBlocksInput();
+    void cursorShowsWhatThePointerCanDo();
 
     // Decisions
     void projectLoadedDuringADrag_data();
@@ -819,6 +820,28 @@ void TestTimeLineItems::editOffClearsSelectionAndPlayingBlocksInput()
     QVERIFY(selection().isEmpty());
     QCOMPARE(a.startTime, 20);
     QCOMPARE(any.count(), 0);
+}
+
+// The hand over an item, the resize cursor over its last 10 pixels, and the
+// arrow again wherever nothing can be moved: editing off (the pointer still
+// resting on the item) or playing.
+void TestTimeLineItems::cursorShowsWhatThePointerCanDo()
+{
+    addItem(TimeLineItem::GENERATOR, 20, 1, 40);
+    QTest::mouseMove(m_window.get(), tracksPos(140, 120));
+    QTest::mouseMove(m_window.get(), tracksPos(150, 120));
+    QCOMPARE(m_tracks->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mouseMove(m_window.get(), tracksPos(295, 120));
+    QCOMPARE(m_tracks->cursor().shape(), Qt::SizeHorCursor);
+    m_tracks->setEdit(false, QColor());
+    QCOMPARE(m_tracks->cursor().shape(), Qt::ArrowCursor);
+
+    m_tracks->setEdit(true, kAccent);
+    QTest::mouseMove(m_window.get(), tracksPos(150, 120));
+    QCOMPARE(m_tracks->cursor().shape(), Qt::OpenHandCursor);
+    m_form->play();
+    QTest::mouseMove(m_window.get(), tracksPos(160, 120));
+    QCOMPARE(m_tracks->cursor().shape(), Qt::ArrowCursor);
 }
 
 // ---- Decisions ----
