@@ -421,8 +421,12 @@ void TimeLineLight::mouseMoveEvent(QMouseEvent *event)
 void TimeLineLight::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (!acceptsInput())
+    if (!m_form)
         return;
+    if (!acceptsInput()) {
+        abandonDrag();
+        return;
+    }
     TimeLineProject &p = m_form->project();
     const qint16 x = pointerPixel(event->position().x());
     const qint16 y = pointerPixel(event->position().y());
@@ -469,6 +473,21 @@ void TimeLineLight::mouseReleaseEvent(QMouseEvent *event)
     m_holdTimer.stop();
     m_moved = false;
     m_press = Press::None;
+}
+
+void TimeLineLight::abandonDrag()
+{
+    TimeLineProject &p = m_form->project();
+    const bool band = p.rubberBand;
+    p.rubberBand = false;
+    p.movingItem = nullptr;
+    p.resizingItem = nullptr;
+    m_pressed = false;
+    m_moved = false;
+    m_press = Press::None;
+    m_holdTimer.stop();
+    if (band)
+        update();
 }
 
 void TimeLineLight::mousePressAndHoldEvent()

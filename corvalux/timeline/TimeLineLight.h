@@ -92,6 +92,9 @@ private:
     TimeLineItem *liveItem(TimeLineItem *item) const;
     void unselectAll();
     void bandSelect(QPoint a, QPoint b);
+    // A drag that playing or the end of editing cut short ends without
+    // acting, and its band is no longer drawn.
+    void abandonDrag();
 
     TimeLineForm *m_form = nullptr;
     QString m_formText;

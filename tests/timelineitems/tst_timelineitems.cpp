@@ -94,6 +94,7 @@ private slots:
     void refusedMoveStillReports();
     void editOffClearsSelectionAndPlayingBlocksInput();
     void cursorShowsWhatThePointerCanDo();
+    void bandCutShortByPlayingIsNotLeftDrawn();
 
     // Decisions
     void projectLoadedDuringADrag_data();
@@ -842,6 +843,26 @@ void TestTimeLineItems::cursorShowsWhatThePointerCanDo()
     m_form->play();
     QTest::mouseMove(m_window.get(), tracksPos(160, 120));
     QCOMPARE(m_tracks->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Playing starts (the Space key, a board button) while a band is dragged:
+// the release selects nothing more, and the band goes from the picture.
+void TestTimeLineItems::bandCutShortByPlayingIsNotLeftDrawn()
+{
+    addItem(TimeLineItem::GENERATOR, 20, 1, 40);
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, tracksPos(400, 250));
+    QTest::mouseMove(m_window.get(), tracksPos(600, 350));
+    QVERIFY(!isBlack(renderTracks().pixel(500, 250)));
+    m_form->play();
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, tracksPos(100, 120));
+    QVERIFY(!m_form->project().rubberBand);
+    const QImage image = renderTracks();
+    QVERIFY(isBlack(image.pixel(500, 249)) && isBlack(image.pixel(500, 250)));
+    QVERIFY(selection().isEmpty());
+    // Playing stopped, the next click is an ordinary one.
+    m_form->stop();
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, tracksPos(150, 120));
+    QCOMPARE(selection(), QStringList({"1@20"}));
 }
 
 // ---- Decisions ----
