@@ -179,6 +179,8 @@ void TimeLineForm::replaceProject(bool loaded)
     m_currentMediaItem = nullptr;
     reseatPlayCursor();
     resetView();
+    // The play time is back at 0: its text shows it.
+    emit playTimeChanged();
 }
 
 bool TimeLineForm::saveProject(QString path)

@@ -185,6 +185,8 @@ public:
     // appears frozen and the sound is positioned without playing.
     Q_INVOKABLE void markerMoved();
     QString playTime() const;
+    // The play time set by the ruler's marker; the play-time text follows.
+    void setPlayTime(float time);
     bool isPlaying() const { return m_playing; }
     // A TIMELINE button's timeline plays again from 0.
     void restartProject();
@@ -222,6 +224,8 @@ signals:
     void vScrollBarPageLengthChanged();
     void vScrollBarStateChanged();
     void zoomSliderStateChanged();
+    // Each tick, and whenever the marker or a new or loaded project sets the
+    // play time.
     void playTimeChanged();
     // The play time moved inside the view: the ruler and tracks repaint.
     void drawPlayTime();

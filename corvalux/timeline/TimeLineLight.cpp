@@ -54,6 +54,9 @@ void TimeLineLight::setEdit(bool value, QColor materialColor)
     m_accent = materialColor;
     if (!value && m_form)
         unselectAll();
+    // Nothing can be moved now: no hand or resize cursor stays behind.
+    if (!value)
+        setCursor(Qt::ArrowCursor);
     redraw();
 }
 
@@ -92,6 +95,14 @@ TimeLineItem *TimeLineLight::liveItem(TimeLineItem *item) const
 
 // ---- Picture ----
 
+TimeLineLight::View TimeLineLight::currentView() const
+{
+    if (!m_form)
+        return View();
+    const TimeLineProject &p = m_form->project();
+    return View {p.viewStart, p.viewEnd, p.zoomFactor, p.vScrollBarState};
+}
+
 void TimeLineLight::rebuild()
 {
     const int w = int(width());
@@ -99,6 +110,7 @@ void TimeLineLight::rebuild()
     if (w <= 0 || h <= 0)
         return;
     ++m_rebuilds;
+    m_pictureView = currentView();
     m_picture = QImage(w, h, QImage::Format_RGB32);
     m_picture.fill(Qt::black);
     QPainter painter(&m_picture);
@@ -238,7 +250,7 @@ void TimeLineLight::paint(QPainter *painter)
     if (!m_form)
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
-    if (m_picture.isNull() || QSizeF(m_picture.size()) != size())
+    if (m_picture.isNull() || QSizeF(m_picture.size()) != size() || m_pictureView != currentView())
         rebuild();
     painter->drawImage(0, 0, m_picture);
 
@@ -409,8 +421,12 @@ void TimeLineLight::mouseMoveEvent(QMouseEvent *event)
 void TimeLineLight::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (!acceptsInput())
+    if (!m_form)
         return;
+    if (!acceptsInput()) {
+        abandonDrag();
+        return;
+    }
     TimeLineProject &p = m_form->project();
     const qint16 x = pointerPixel(event->position().x());
     const qint16 y = pointerPixel(event->position().y());
@@ -459,6 +475,21 @@ void TimeLineLight::mouseReleaseEvent(QMouseEvent *event)
     m_press = Press::None;
 }
 
+void TimeLineLight::abandonDrag()
+{
+    TimeLineProject &p = m_form->project();
+    const bool band = p.rubberBand;
+    p.rubberBand = false;
+    p.movingItem = nullptr;
+    p.resizingItem = nullptr;
+    m_pressed = false;
+    m_moved = false;
+    m_press = Press::None;
+    m_holdTimer.stop();
+    if (band)
+        update();
+}
+
 void TimeLineLight::mousePressAndHoldEvent()
 {
     if (!acceptsInput() || m_moved)
@@ -488,8 +519,12 @@ void TimeLineLight::mousePressAndHoldEvent()
 void TimeLineLight::hoverMoveEvent(QHoverEvent *event)
 {
     event->accept();
-    if (!acceptsInput())
+    // While items can't be moved (not editing, playing), the plain arrow,
+    // also over the item that had the hand before.
+    if (!acceptsInput()) {
+        setCursor(Qt::ArrowCursor);
         return;
+    }
     const qint16 x = pointerPixel(event->position().x());
     const qint16 y = pointerPixel(event->position().y());
     const TimeLineItem *item = itemAt(x, y);

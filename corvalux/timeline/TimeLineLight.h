@@ -16,8 +16,9 @@ struct TimeLineItem;
 // the signals.
 //
 // Tracks, items, waveforms, icons and texts go into a cached picture that
-// only draw, setEdit, mouse changes and a new size rebuild; a repaint at the
-// playback tick copies it and adds the marker, the band and the shading.
+// only draw, setEdit, mouse changes, a new size and a moved view rebuild; a
+// repaint at the playback tick copies it and adds the marker, the band and
+// the shading.
 // The project is read and written on the GUI thread, and read by paint while
 // the GUI thread waits in the scene graph's sync.
 class TimeLineLight : public QQuickPaintedItem
@@ -60,6 +61,24 @@ private:
     // What a left press caught.
     enum class Press { None, Empty, Item };
 
+    // The window on the project a picture shows: the handler moves it on
+    // its own too (paging to the play time, centring at a zoom, a new
+    // project), so a picture drawn for another one is drawn again.
+    struct View
+    {
+        int start = 0;
+        int end = 0;
+        qint16 zoomFactor = 0;
+        qint16 vScrollBarState = 0;
+        bool operator==(const View &other) const
+        {
+            return start == other.start && end == other.end && zoomFactor == other.zoomFactor
+                && vScrollBarState == other.vScrollBarState;
+        }
+        bool operator!=(const View &other) const { return !(*this == other); }
+    };
+    View currentView() const;
+
     bool acceptsInput() const;
     void rebuild();
     void redraw();
@@ -73,12 +92,16 @@ private:
     TimeLineItem *liveItem(TimeLineItem *item) const;
     void unselectAll();
     void bandSelect(QPoint a, QPoint b);
+    // A drag that playing or the end of editing cut short ends without
+    // acting, and its band is no longer drawn.
+    void abandonDrag();
 
     TimeLineForm *m_form = nullptr;
     QString m_formText;
     bool m_edit = false;
     QColor m_accent;
     QImage m_picture;
+    View m_pictureView;
     int m_rebuilds = 0;
 
     bool m_pressed = false;

@@ -85,7 +85,7 @@ void TimeLineScale::mousePressEvent(QMouseEvent *event)
         m_form->stop();
     TimeLineProject &p = m_form->project();
     p.markerDrag = true;
-    p.playTime = float(m_form->xToTime(pointerPixel(event->position().x())));
+    m_form->setPlayTime(float(m_form->xToTime(pointerPixel(event->position().x()))));
     update();
     emit markerMoved();
     if (wasPlaying)
@@ -101,7 +101,7 @@ void TimeLineScale::mouseMoveEvent(QMouseEvent *event)
     if (!p.markerDrag || m_form->isPlaying())
         return;
     const int t = m_form->xToTime(pointerPixel(event->position().x()));
-    p.playTime = float(qBound(p.viewStart, t, qMax(p.viewStart, p.viewEnd)));
+    m_form->setPlayTime(float(qBound(p.viewStart, t, qMax(p.viewStart, p.viewEnd))));
     update();
     emit markerMoved();
 }

@@ -127,6 +127,12 @@ void TimeLineForm::setZoom(short zoom, bool fromGUI)
     }
 }
 
+void TimeLineForm::setPlayTime(float time)
+{
+    m_project.playTime = time;
+    emit playTimeChanged();
+}
+
 int TimeLineForm::timeToX(int time) const
 {
     const int factor = m_project.zoomFactor > 0 ? m_project.zoomFactor : 1;

@@ -303,6 +303,159 @@ MainWindowCase {
         waitClosed(dialog);
     }
 
+    // ---- The view ----
+
+    // A played time text ("0:00:25.0") in tenths.
+    function tenths(text) {
+        const parts = /^(\d+):(\d\d):(\d\d)\.(\d)$/.exec(text);
+        verify(parts, "a play time: " + text);
+        return ((Number(parts[1]) * 60 + Number(parts[2])) * 60 + Number(parts[3])) * 10
+                + Number(parts[4]);
+    }
+
+    // The ruler's time above pixel x of the tracks: a press there while
+    // stopped sets the play time to it.
+    function rulerTime(x) {
+        const scale = page.timeLine.timeLineScale;
+        const point = page.timeLine.timeLineLight.mapToItem(scale, x, 0);
+        mouseClick(scale, point.x, scale.height / 2);
+        return tenths(timeLineFormHandler.playTime);
+    }
+
+    // Dropping the marker just before the view's end and playing until the
+    // view pages to the play time.
+    function playUntilPaged() {
+        const scale = page.timeLine.timeLineScale;
+        mouseClick(scale, scale.width - 3, scale.height / 2);
+        verify(timeLineFormHandler.scrollBarState === 0);
+        page.project_play();
+        tryVerify(() => timeLineFormHandler.scrollBarState > 0, 5000, "the view pages");
+    }
+
+    // The project of 30 s a tester played: a sound item at 0-12 s, light
+    // items at 1-6 s and 6-7 s, and a BPM tool at 25-26 s that only a later
+    // view shows; each item in a colour of its own.
+    function openPlayedProject() {
+        open();
+        page.newProject();
+        compare(timeLineFormHandler.getProjectDuration(), "0:00:30");
+        verify(testSupport.makeSilentWav(testSupport.showPath() + "sounds/Song.wav", 12000));
+        const items = [
+            { name: "sound", track: 0, start: 0, end: 120, color: "#c04000",
+              add: () => page.addSoundFile("file://" + testSupport.showPath() + "sounds/Song.wav") },
+            { name: "scene", track: 1, start: 10, end: 60, color: "#00c040",
+              add: () => page.addGeneratorScene("Wash") },
+            { name: "early BPM", track: 2, start: 60, end: 70, color: "#4060ff",
+              add: () => page.addBpmTool() },
+            { name: "late BPM", track: 2, start: 250, end: 260, color: "#ffd000",
+              add: () => page.addBpmTool() }
+        ];
+        for (const item of items) {
+            // Items are placed inside the view only.
+            timeLineFormHandler.setStart(item.start > 150 ? 150 : 0);
+            page.menuTime = item.start;
+            page.menuTrack = item.track;
+            page.toBeSaved = false;
+            item.add();
+            tryVerify(() => page.toBeSaved && !win.busyIndicatorPopup.visible, 5000, item.name);
+            // The item just added is the one selected.
+            timeLineFormHandler.setItemsColor(item.color);
+        }
+        timeLineFormHandler.setStart(0);
+        page.setEditMode(false);
+        page.timeLine.drawTracks();
+        return items;
+    }
+
+    // Each item as the tracks draw it, read against the ruler: an item in the
+    // view begins under the ruler's time of its visible start (to within the
+    // tenths one 5-pixel step spans), one outside it is drawn nowhere.
+    function checkItemsOnRuler(items) {
+        const light = page.timeLine.timeLineLight;
+        const root = win.contentItem.parent;
+        const image = grabImage(root);
+        const factor = Math.pow(2, timeLineFormHandler.zoomSliderState);
+        const viewStart = rulerTime(0);
+        const viewEnd = viewStart + Math.floor(page.timeLine.timeLineScale.width / 5) * factor;
+        for (const item of items) {
+            const y = item.track === 0 ? 80 : 101 + (item.track - 1) * 51 + 45;
+            let first = -1;
+            for (let x = 0; x < light.width && first < 0; ++x) {
+                const point = light.mapToItem(root, x, y);
+                if (Qt.colorEqual(image.pixel(Math.round(point.x), Math.round(point.y)),
+                                  item.color))
+                    first = x;
+            }
+            if (item.end <= viewStart || item.start >= viewEnd) {
+                compare(first, -1, item.name + " is drawn outside the view "
+                        + viewStart + "-" + viewEnd);
+                continue;
+            }
+            verify(first >= 0, item.name + " is drawn in the view " + viewStart + "-" + viewEnd);
+            const expected = Math.max(item.start, viewStart);
+            const shown = rulerTime(first);
+            verify(shown > expected - factor && shown <= expected,
+                   item.name + " begins under " + shown + ", not " + expected);
+        }
+        return viewStart;
+    }
+
+    // Whatever moves the view, the tracks are drawn for the view the ruler
+    // shows, and stay so once playing has stopped.
+    function test_items_follow_the_view_data() {
+        return [
+            { tag: "paged by playback", first: 200, move: () => playUntilPaged() },
+            { tag: "zoomed while playing", first: 0, move: () => {
+                    playUntilPaged();
+                    page.zoomMoved(1);
+                } },
+            { tag: "scroll bar", first: 90, move: () => {
+                    page.timeLine.hScrollBar.setPosition(0.3);
+                } }
+        ];
+    }
+
+    function test_items_follow_the_view(data) {
+        const items = openPlayedProject();
+        checkItemsOnRuler(items);
+        data.move();
+        page.projectStop();
+        const viewStart = checkItemsOnRuler(items);
+        verify(viewStart >= data.first && viewStart <= data.first + 10,
+               "the view starts at " + viewStart);
+    }
+
+    // The play-time text shows the play time however it was set: by the
+    // marker, or back at 0 with a loaded or new project.
+    function test_play_time_text_follows_data() {
+        return [
+            { tag: "marker pressed", text: "0:00:05.0", act: () => {
+                    mouseClick(page.timeLine.timeLineScale, 250, 20);
+                } },
+            { tag: "marker dragged", text: "0:00:06.0", act: () => {
+                    const scale = page.timeLine.timeLineScale;
+                    mousePress(scale, 100, 20);
+                    mouseMove(scale, 300, 20, -1, Qt.LeftButton);
+                    mouseRelease(scale, 300, 20);
+                } },
+            { tag: "project loaded", text: "0:00:00.0", act: () => page.project_load("Played") },
+            { tag: "new project", text: "0:00:00.0", act: () => page.newProject() }
+        ];
+    }
+
+    function test_play_time_text_follows(data) {
+        open();
+        page.newProject();
+        verify(timeLineFormHandler.saveProject("Played"));
+        page.toBeSaved = false;
+        page.project_play();
+        tryVerify(() => tenths(timeLineFormHandler.playTime) >= 3, 5000);
+        page.projectStop();
+        data.act();
+        compare(timeLineFormHandler.playTime, data.text);
+        compare(page.playTimeLabel.text, data.text);
+    }
+
     // ---- Item menu ----
 
     function test_item_menu_data() {

@@ -78,6 +78,8 @@ private slots:
     void waveformFlagsAndMissingFile();
     void hiddenSoundTrackStartsLightTracksAtOne();
     void repaintDoesNotRebuild();
+    void pictureFollowsTheView_data();
+    void pictureFollowsTheView();
 
     // Tracks, mouse
     void pressAtTheEndResizesOrMoves_data();
@@ -91,6 +93,8 @@ private slots:
     void bandSelection();
     void refusedMoveStillReports();
     void editOffClearsSelectionAndPlayingBlocksInput();
+    void cursorShowsWhatThePointerCanDo();
+    void bandCutShortByPlayingIsNotLeftDrawn();
 
     // Decisions
     void projectLoadedDuringADrag_data();
@@ -508,6 +512,80 @@ void TestTimeLineItems::repaintDoesNotRebuild()
     QCOMPARE(m_tracks->pictureRebuilds(), rebuilt + 1);
 }
 
+// What moves the view without a draw from the screen: the tick paging to
+// the play time, a start set by the handler, a zoom centred on the play time,
+// light tracks scrolled. The next repaint shows each item where the new view
+// puts it, and nowhere else.
+void TestTimeLineItems::pictureFollowsTheView_data()
+{
+    QTest::addColumn<int>("move");
+    QTest::addColumn<int>("viewStart");
+    QTest::newRow("paged by the tick") << 0 << 201;
+    QTest::newRow("start set") << 1 << 100;
+    QTest::newRow("zoom centred on the play time") << 2 << 40;
+    QTest::newRow("light tracks scrolled") << 3 << 0;
+}
+
+void TestTimeLineItems::pictureFollowsTheView()
+{
+    QFETCH(int, move);
+    QFETCH(int, viewStart);
+    TimeLineProject &p = m_form->project();
+    TimeLineItem &early = addItem(TimeLineItem::GENERATOR, 20, 1, 40);
+    early.color = QColor(200, 100, 0);
+    m_form->setStart(100);
+    TimeLineItem &late = addItem(TimeLineItem::GENERATOR, 240, 2, 40);
+    late.color = QColor(0, 100, 200);
+    m_form->setStart(0);
+    m_tracks->setEdit(false, QColor());
+    renderTracks();
+
+    switch (move) {
+    case 0:
+        p.playTime = 200.0f;
+        m_form->timerTick();
+        break;
+    case 1:
+        m_form->setStart(100);
+        break;
+    case 2:
+        p.playTime = 240.0f;
+        m_form->setZoom(1);
+        break;
+    default:
+        m_form->setVScrollBarState(1);
+        break;
+    }
+    QCOMPARE(p.viewStart, viewStart);
+    const QImage image = renderTracks();
+
+    for (const TimeLineItem *item : {&early, &late}) {
+        const QRgb colour = item->color.rgb();
+        const int end = item->startTime + item->length;
+        const int top = m_form->getTrackY(item->trackIndex);
+        QRect drawn;
+        if (top != -1 && end > p.viewStart && item->startTime < p.viewEnd) {
+            const int left = m_form->timeToX(qMax(item->startTime, p.viewStart));
+            const int right = m_form->timeToX(qMin(end, p.viewEnd));
+            drawn = QRect(QPoint(left, top), QPoint(right, top + 50));
+            QCOMPARE(image.pixel((left + right) / 2, top + 45), colour);
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == colour && !drawn.contains(x, y))
+                    QFAIL(qPrintable(QString("item at %1 drawn at %2,%3 outside %4,%5 - %6,%7")
+                                         .arg(item->startTime)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(drawn.left())
+                                         .arg(drawn.top())
+                                         .arg(drawn.right())
+                                         .arg(drawn.bottom())));
+            }
+        }
+    }
+}
+
 // ---- Tracks, mouse ----
 
 void TestTimeLineItems::pressAtTheEndResizesOrMoves_data()
@@ -743,6 +821,48 @@ void TestTimeLineItems::editOffClearsSelectionAndPlayingBlocksInput()
     QVERIFY(selection().isEmpty());
     QCOMPARE(a.startTime, 20);
     QCOMPARE(any.count(), 0);
+}
+
+// The hand over an item, the resize cursor over its last 10 pixels, and the
+// arrow again wherever nothing can be moved: editing off (the pointer still
+// resting on the item) or playing.
+void TestTimeLineItems::cursorShowsWhatThePointerCanDo()
+{
+    addItem(TimeLineItem::GENERATOR, 20, 1, 40);
+    QTest::mouseMove(m_window.get(), tracksPos(140, 120));
+    QTest::mouseMove(m_window.get(), tracksPos(150, 120));
+    QCOMPARE(m_tracks->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mouseMove(m_window.get(), tracksPos(295, 120));
+    QCOMPARE(m_tracks->cursor().shape(), Qt::SizeHorCursor);
+    m_tracks->setEdit(false, QColor());
+    QCOMPARE(m_tracks->cursor().shape(), Qt::ArrowCursor);
+
+    m_tracks->setEdit(true, kAccent);
+    QTest::mouseMove(m_window.get(), tracksPos(150, 120));
+    QCOMPARE(m_tracks->cursor().shape(), Qt::OpenHandCursor);
+    m_form->play();
+    QTest::mouseMove(m_window.get(), tracksPos(160, 120));
+    QCOMPARE(m_tracks->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Playing starts (the Space key, a board button) while a band is dragged:
+// the release selects nothing more, and the band goes from the picture.
+void TestTimeLineItems::bandCutShortByPlayingIsNotLeftDrawn()
+{
+    addItem(TimeLineItem::GENERATOR, 20, 1, 40);
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, tracksPos(400, 250));
+    QTest::mouseMove(m_window.get(), tracksPos(600, 350));
+    QVERIFY(!isBlack(renderTracks().pixel(500, 250)));
+    m_form->play();
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, tracksPos(100, 120));
+    QVERIFY(!m_form->project().rubberBand);
+    const QImage image = renderTracks();
+    QVERIFY(isBlack(image.pixel(500, 249)) && isBlack(image.pixel(500, 250)));
+    QVERIFY(selection().isEmpty());
+    // Playing stopped, the next click is an ordinary one.
+    m_form->stop();
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, tracksPos(150, 120));
+    QCOMPARE(selection(), QStringList({"1@20"}));
 }
 
 // ---- Decisions ----

@@ -74,6 +74,24 @@ MainWindowCase {
         save("TimeLine_EditSaveRed");
     }
 
+    // Played past the first view: the view has paged to the play time and
+    // the tracks show what lies there, a scene at 24 s.
+    function test_paged() {
+        prepare();
+        timeLineFormHandler.setStart(150);
+        page.menuTrack = 1;
+        page.menuTime = 240;
+        page.addGeneratorScene("Chase");
+        timeLineFormHandler.setStart(0);
+        const scale = page.timeLine.timeLineScale;
+        mouseClick(scale, scale.width - 3, scale.height / 2);
+        page.project_play();
+        tryVerify(() => timeLineFormHandler.scrollBarState > 0, 5000);
+        wait(1000);
+        page.projectStop();
+        save("TimeLine_Paged");
+    }
+
     function test_properties() {
         prepare();
         mouseClick(page.propertiesButton);

@@ -22,8 +22,15 @@ TimeLineForm {
         timeLineLight.draw();
     }
 
+    // A repaint from the cached picture, drawn again first when the view
+    // has moved since.
     function updateTracks() {
         timeLineLight.update();
+    }
+
+    function repaint() {
+        updateScale();
+        updateTracks();
     }
 
     function edit(value) {

@@ -305,7 +305,20 @@ TimeLineMainForm {
         target: timeLineFormHandler
 
         function onDrawPlayTime() {
-            timeLine.updateScale();
+            timeLine.repaint();
+        }
+        // The handler moves the view on its own too (paging to the play
+        // time, centring on it at a zoom, a new or loaded project, a new
+        // width), and the bars' handlers see no move of theirs then: the ruler
+        // and the tracks follow here, the tracks drawn again for the new view
+        // as they are painted.
+        function onScrollBarStateChanged() {
+            timeLine.repaint();
+        }
+        function onScrollBarPageLengthChanged() {
+            timeLine.repaint();
+        }
+        function onVScrollBarStateChanged() {
             timeLine.updateTracks();
         }
         // A TIMELINE button: loaded unasked, played only when it loaded.
