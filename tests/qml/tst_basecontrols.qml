@@ -227,6 +227,64 @@ CorvaluxTestCase {
         compare(field.text, "192.168.4.1");
     }
 
+    // ---- The wheel over popups ----
+
+    // A page of rows, a modal dialog over it holding rows and a drop-down
+    // list, and over that dialog a dialog of rows, modal or not.
+    function makeDialogs(topModal) {
+        const rows = "ListView { anchors.fill: parent; clip: true; model: 100; delegate: Label { height: 30; text: index } }";
+        const page = make(rows.replace("anchors.fill: parent", "width: 1024; height: 600"));
+        const under = make("Dialog { property alias list: list; property alias box: box; modal: true; width: 800; height: 500; anchors.centerIn: parent\n"
+                           + "Column { anchors.fill: parent; ComboBox { id: box; model: 60 }\n"
+                           + rows.replace("ListView {", "ListView { id: list; width: 700; height: 300;").replace("anchors.fill: parent;", "") + " } }");
+        const top = make("Dialog { property alias list: list; modal: " + topModal + "; width: 400; height: 300; anchors.centerIn: parent\n"
+                         + rows.replace("ListView {", "ListView { id: list;") + " }");
+        under.open();
+        waitOpened(under);
+        return { "page": page, "under": under, "top": top };
+    }
+
+    function test_wheelOverPopupOverModalDialog_data() {
+        return [
+            { tag: "a dialog that is not modal", topModal: false, list: false },
+            { tag: "a modal dialog", topModal: true, list: false },
+            { tag: "a drop-down list", topModal: false, list: true }
+        ];
+    }
+
+    // The list of the popup on top scrolls with the wheel; what lies under
+    // it does not, also once the list is at its end.
+    function test_wheelOverPopupOverModalDialog(data) {
+        const dialogs = makeDialogs(data.topModal);
+        let popup = dialogs.top;
+        let list = dialogs.top.list;
+        if (data.list) {
+            popup = dialogs.under.box.popup;
+            list = popup.contentItem;
+        }
+        popup.open();
+        waitOpened(popup);
+        waitForRendering(list);
+        verify(list.contentHeight > list.height);
+        compare(list.contentY, list.originY);
+        mouseWheel(list, list.width / 2, list.height / 2, 0, -120);
+        tryVerify(() => list.contentY > list.originY, 2000, "the list scrolls");
+        list.positionViewAtEnd();
+        for (let i = 0; i < 3; ++i)
+            mouseWheel(list, list.width / 2, list.height / 2, 0, -120);
+        wait(300);
+        compare(dialogs.under.list.contentY, 0, "the dialog under the popup stays");
+        compare(dialogs.page.contentY, 0, "the page under the dialogs stays");
+        popup.close();
+        waitClosed(popup);
+        // The modal dialog still keeps the wheel from the page under it.
+        mouseWheel(area, 20, 20, 0, -120);
+        wait(300);
+        compare(dialogs.page.contentY, 0, "the modal dialog blocks the page");
+        dialogs.under.close();
+        waitClosed(dialogs.under);
+    }
+
     Button {
         id: other
 

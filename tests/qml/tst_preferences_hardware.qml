@@ -441,6 +441,101 @@ MainWindowCase {
         }
     }
 
+    // ---- The wheel ----
+
+    // "Hardware settings" and "WIFI Networks" lie over the modal preferences,
+    // which took their wheel. The page of the popup under the pointer
+    // scrolls; the preferences' page and the list of a popup under it stay.
+
+    // The page that scrolls an item.
+    function pageOf(item) {
+        for (let up = item.parent; up; up = up.parent) {
+            if (up.contentY !== undefined && up.contentHeight !== undefined)
+                return up;
+        }
+        return null;
+    }
+
+    // Wheel steps over an item until the condition holds.
+    function wheelUntil(over, condition, delta, what) {
+        for (let i = 0; i < 40 && !condition(); ++i) {
+            mouseWheel(over, over.width / 2, over.height / 2, 0, delta);
+            wait(50);
+        }
+        tryVerify(condition, 2000, what);
+    }
+
+    function wheelToEnd(over, page) {
+        wheelUntil(over, () => page.contentY >= page.contentHeight - page.height + page.originY - 1,
+                   -120, "the wheel scrolls to the end");
+    }
+
+    function test_wheelScrollsTheSettings_data() {
+        return [
+            { "tag": "Access point", "tab": 0 },
+            { "tag": "Station", "tab": 1 }
+        ];
+    }
+
+    function test_wheelScrollsTheSettings(data) {
+        openWithInterface();
+        openSettings();
+        hw2.tabBar.currentIndex = data.tab;
+        const tab = data.tab === 0 ? ap : st;
+        tryVerify(() => tab.visible);
+        waitForRendering(tab);
+        const page = pageOf(tab.sendToInterface);
+        const under = pageOf(hw.port);
+        compare(page.contentY, 0);
+        const button = () => tab.sendToInterface.mapToItem(page, 0, 0).y;
+        verify(button() > page.height, "\"Send to interface\" lies below the fold");
+        const underY = under.contentY;
+        wheelToEnd(tab, page);
+        verify(button() >= 0 && button() + tab.sendToInterface.height <= page.height,
+               "\"Send to interface\" shows");
+        mouseWheel(tab, tab.width / 2, tab.height / 2, 0, -120);
+        wait(300);
+        compare(under.contentY, underY, "the preferences' page stays");
+        wheelUntil(tab, () => page.contentY <= page.originY, 120, "and back to the top");
+    }
+
+    // The "Wifi channel" list opens over the settings: thirteen entries,
+    // more than fit in the window.
+    function test_wheelScrollsAChoiceList() {
+        openWithInterface();
+        openSettings();
+        waitForRendering(ap);
+        const popup = ap.channel.popup;
+        popup.open();
+        waitOpened(popup);
+        const list = popup.contentItem;
+        waitForRendering(list);
+        verify(list.contentHeight > list.height);
+        const top = list.contentY;
+        mouseWheel(list, list.width / 2, list.height / 2, 0, -120);
+        tryVerify(() => list.contentY > top, 5000, "the list scrolls");
+        compare(pageOf(ap.sendToInterface).contentY, 0, "the settings' page stays");
+        popup.close();
+        waitClosed(popup);
+    }
+
+    function test_wheelScrollsTheNetworks() {
+        let networks = "18|2|";
+        for (let i = 0; i < 20; ++i)
+            networks += "Net " + i + "|0|-50|";
+        openWithInterface({ "18|0|": apReply, "18|1|": stationReply, "18|2|": networks });
+        openNetworks();
+        tryCompare(wi.networks, "count", 20);
+        waitForRendering(wi.networks);
+        const page = pageOf(wi.refresh);
+        verify(page.contentHeight > page.height, "twenty networks need more room");
+        const underY = pageOf(st.sendToInterface).contentY;
+        wheelToEnd(wi.contentItem, page);
+        mouseWheel(wi.contentItem, wi.contentItem.width / 2, 10, 0, -120);
+        wait(300);
+        compare(pageOf(st.sendToInterface).contentY, underY, "the station's page stays");
+    }
+
     // ---- DMX hold ----
 
     function test_dmxHeldWhileOpen() {
