@@ -227,6 +227,72 @@ CorvaluxTestCase {
         compare(field.text, "192.168.4.1");
     }
 
+    // ---- Spin boxes ----
+
+    function test_spinBoxRefusedText_data() {
+        const ways = [
+            { name: "Tab", leave: () => keyClick(Qt.Key_Tab) },
+            { name: "Enter", leave: () => keyClick(Qt.Key_Return) },
+            { name: "a click on another control", leave: () => mouseClick(other) }
+        ];
+        const texts = [
+            { name: "emptied", typed: "", value: 50 },
+            { name: "a lone minus", typed: "-", value: 50 },
+            { name: "above the range", typed: "150", value: 50 },
+            { name: "in range", typed: "-35", value: -35 }
+        ];
+        const rows = [];
+        for (const way of ways) {
+            for (const text of texts)
+                rows.push({ tag: text.name + ", " + way.name, leave: way.leave, typed: text.typed, value: text.value });
+        }
+        return rows;
+    }
+
+    // A text the box refuses leaves the value as it was and shows it again
+    // once the box is left; a value in range is taken.
+    function test_spinBoxRefusedText(data) {
+        const box = make("SpinBox { property var modified: []; from: -50; to: 100; stepSize: 5; editable: true; value: 50; onValueModified: modified.push(value) }");
+        waitForRendering(box);
+        mouseClick(box.contentItem);
+        keySequence(StandardKey.SelectAll);
+        keyClick(Qt.Key_Backspace);
+        for (const key of data.typed)
+            keyClick(key);
+        compare(box.contentItem.text, data.typed);
+        data.leave();
+        tryCompare(box.contentItem, "text", String(data.value));
+        compare(box.value, data.value);
+        compare(box.modified, data.value === 50 ? [] : [data.value]);
+        // The text follows the value from then on.
+        box.value = 20;
+        compare(box.contentItem.text, "20");
+    }
+
+    // A box in a format of its own reads its text itself; what it reads as
+    // no value, or as one beyond the range, is refused.
+    function test_spinBoxOwnReading_data() {
+        return [
+            { tag: "in range", typed: "2,5", value: 250 },
+            { tag: "no number", typed: "2,5,", value: 100 },
+            { tag: "above the range", typed: "30", value: 100 }
+        ];
+    }
+
+    function test_spinBoxOwnReading(data) {
+        const box = make("SpinBox { from: 100; to: 2000; editable: true; value: 100\n"
+                         + "validator: RegularExpressionValidator { regularExpression: /[0-9,]*/ }\n"
+                         + "textFromValue: (value, locale) => String(value / 100).replace('.', ',')\n"
+                         + "readText: (text, locale) => /^[0-9]+(,[0-9]+)?$/.test(text) ? Number(text.replace(',', '.')) * 100 : NaN }");
+        box.contentItem.forceActiveFocus();
+        box.contentItem.selectAll();
+        for (const key of data.typed)
+            keyClick(key);
+        keyClick(Qt.Key_Tab);
+        tryCompare(box.contentItem, "text", String(data.value / 100).replace(".", ","));
+        compare(box.value, data.value);
+    }
+
     // ---- The wheel over popups ----
 
     // A page of rows, a modal dialog over it holding rows and a drop-down
