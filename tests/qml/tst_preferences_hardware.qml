@@ -159,6 +159,62 @@ MainWindowCase {
         closeMessage(prefs.messageReload);
     }
 
+    function test_portTyped_data() {
+        const rows = [];
+        for (const way of ["Tab", "Enter", "a click on another control"]) {
+            for (const text of [["letters", "abc", "9000"], ["zero", "0", "9000"],
+                                ["beyond 16 bits", "70000", "9000"], ["a port", "7349", "7349"],
+                                ["a port with leading zeros", "07400", "7400"]])
+                rows.push({ "tag": text[0] + ", " + way, "way": way, "typed": text[1],
+                            "port": text[2] });
+        }
+        return rows;
+    }
+
+    // The communication port takes a number from 1 to 65535; anything else
+    // gives way to the port in effect, and that one stays stored.
+    function test_portTyped(data) {
+        openHardware({ "INTERFACEPORT": "9000" });
+        click(hw.port);
+        keySequence(StandardKey.SelectAll);
+        keyClick(Qt.Key_Delete);
+        for (const key of data.typed)
+            keyClick(key);
+        if (data.way === "Tab")
+            keyClick(Qt.Key_Tab);
+        else if (data.way === "Enter")
+            keyClick(Qt.Key_Return);
+        else
+            click(hw.interfaceIp1);
+        tryCompare(hw.port, "text", data.port);
+        prefs.close();
+        waitClosed(prefs);
+        compare(testSupport.readParam("Hardware", "INTERFACEPORT"), data.port);
+        if (prefs.hardware_modif || prefs.messageReload.visible)
+            closeMessage(prefs.messageReload);
+    }
+
+    // A stored port that is no port is not the one in effect: the field
+    // shows the default the interfaces talk on, and no such text is stored.
+    function test_storedPort_data() {
+        return [
+            { "tag": "letters", "stored": "abc", "shown": "7349" },
+            { "tag": "zero", "stored": "0", "shown": "7349" },
+            { "tag": "beyond 16 bits", "stored": "70000", "shown": "7349" },
+            { "tag": "a port", "stored": "8000", "shown": "8000" }
+        ];
+    }
+
+    function test_storedPort(data) {
+        openHardware({ "INTERFACEPORT": data.stored });
+        compare(hw.port.text, data.shown);
+        appFormHandler.setInterfacesSettings(["...", "...", "..."], "abc");
+        compare(testSupport.readParam("Hardware", "INTERFACEPORT"), data.stored,
+                "a text that is no port is not stored");
+        appFormHandler.setInterfacesSettings(["...", "...", "..."], "65535");
+        compare(testSupport.readParam("Hardware", "INTERFACEPORT"), "65535");
+    }
+
     function test_detections() {
         openHardware({ "IPINTERFACE1": "10.0.0.9", "IPINTERFACE4": "10.0.0.40" });
         compare(hw.interfaceIp1.text, "10.0.0.9");
