@@ -119,7 +119,10 @@ QString AppForm::getInterfacePort()
 {
     QSettings settings(m_app->paramIniPath(), QSettings::IniFormat);
     settings.beginGroup(kHardwareGroup);
-    return settings.value(kInterfacePortKey, kDefaultInterfacePort).toString();
+    // A stored text that is no port is not the one in effect: the interfaces
+    // talk on the default then.
+    const int port = InterfaceAddress::port(settings.value(kInterfacePortKey).toString());
+    return port ? QString::number(port) : kDefaultInterfacePort;
 }
 
 bool AppForm::sendInterfaceData(QString ip, int port, QString strData)
@@ -153,7 +156,13 @@ void AppForm::setInterfacesSettings(QStringList ips, QString port)
 {
     QSettings settings(m_app->paramIniPath(), QSettings::IniFormat);
     settings.beginGroup(kHardwareGroup);
-    settings.setValue(kInterfacePortKey, port);
+    // The field gives way to the port in effect; a text that is no port
+    // leaves the stored one.
+    const int portNumber = InterfaceAddress::port(port);
+    if (portNumber)
+        settings.setValue(kInterfacePortKey, QString::number(portNumber));
+    else
+        qDebug().noquote() << "AppForm::setInterfacesSettings : no port in" << port << "- kept";
     for (int index = 0; index < ips.size() && index < kAddressKeys; ++index) {
         // An empty field of the screens reads "..."; a group typed with
         // leading zeros to fill the mask is stored without them.

@@ -26,4 +26,11 @@ QString normalized(const QString &text)
     return numbers.join(QLatin1Char('.'));
 }
 
+int port(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok && value >= 1 && value <= 65535 ? value : 0;
+}
+
 } // namespace InterfaceAddress

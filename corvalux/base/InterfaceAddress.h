@@ -12,4 +12,9 @@ namespace InterfaceAddress {
 // without leading zeros, or an empty text when the text is no such address.
 QString normalized(const QString &text);
 
+// The UDP port the interfaces talk on, as the preferences' field and
+// "param.ini" hold it: a whole number from 1 to 65535. Gives 0 when the text
+// is no such number.
+int port(const QString &text);
+
 } // namespace InterfaceAddress

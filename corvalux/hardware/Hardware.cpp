@@ -153,9 +153,8 @@ void Hardware::init()
     const QString iniPath = paramIniPath();
     QSettings settings(iniPath, QSettings::IniFormat);
     settings.beginGroup("Hardware");
-    bool portOk = false;
-    const int port = settings.value("INTERFACEPORT", kDefaultInterfacePort).toInt(&portOk);
-    m_interfacePort = portOk && port > 0 && port <= 65535 ? port : kDefaultInterfacePort;
+    const int port = InterfaceAddress::port(settings.value("INTERFACEPORT").toString());
+    m_interfacePort = port ? port : kDefaultInterfacePort;
     for (int k = 1; k <= 5; ++k) {
         const QString address = InterfaceAddress::normalized(
             settings.value("IPINTERFACE" + QString::number(k)).toString());

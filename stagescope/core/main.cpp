@@ -1,4 +1,5 @@
 #include "ModelCipher.h"
+#include "PopupWheel.h"
 #include "Program.h"
 #include "QuitSignals.h"
 #include "RenderTypes.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Stagescope"));
     QCoreApplication::setOrganizationName(QStringLiteral("ORVANE"));
     QApplication app(argc, argv);
+    PopupWheel::install(app);
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
 
     // Connects to the controller, which may hold the start up to a second.

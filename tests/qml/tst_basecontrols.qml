@@ -227,6 +227,130 @@ CorvaluxTestCase {
         compare(field.text, "192.168.4.1");
     }
 
+    // ---- Spin boxes ----
+
+    function test_spinBoxRefusedText_data() {
+        const ways = [
+            { name: "Tab", leave: () => keyClick(Qt.Key_Tab) },
+            { name: "Enter", leave: () => keyClick(Qt.Key_Return) },
+            { name: "a click on another control", leave: () => mouseClick(other) }
+        ];
+        const texts = [
+            { name: "emptied", typed: "", value: 50 },
+            { name: "a lone minus", typed: "-", value: 50 },
+            { name: "above the range", typed: "150", value: 50 },
+            { name: "in range", typed: "-35", value: -35 }
+        ];
+        const rows = [];
+        for (const way of ways) {
+            for (const text of texts)
+                rows.push({ tag: text.name + ", " + way.name, leave: way.leave, typed: text.typed, value: text.value });
+        }
+        return rows;
+    }
+
+    // A text the box refuses leaves the value as it was and shows it again
+    // once the box is left; a value in range is taken.
+    function test_spinBoxRefusedText(data) {
+        const box = make("SpinBox { property var modified: []; from: -50; to: 100; stepSize: 5; editable: true; value: 50; onValueModified: modified.push(value) }");
+        waitForRendering(box);
+        mouseClick(box.contentItem);
+        keySequence(StandardKey.SelectAll);
+        keyClick(Qt.Key_Backspace);
+        for (const key of data.typed)
+            keyClick(key);
+        compare(box.contentItem.text, data.typed);
+        data.leave();
+        tryCompare(box.contentItem, "text", String(data.value));
+        compare(box.value, data.value);
+        compare(box.modified, data.value === 50 ? [] : [data.value]);
+        // The text follows the value from then on.
+        box.value = 20;
+        compare(box.contentItem.text, "20");
+    }
+
+    // A box in a format of its own reads its text itself; what it reads as
+    // no value, or as one beyond the range, is refused.
+    function test_spinBoxOwnReading_data() {
+        return [
+            { tag: "in range", typed: "2,5", value: 250 },
+            { tag: "no number", typed: "2,5,", value: 100 },
+            { tag: "above the range", typed: "30", value: 100 }
+        ];
+    }
+
+    function test_spinBoxOwnReading(data) {
+        const box = make("SpinBox { from: 100; to: 2000; editable: true; value: 100\n"
+                         + "validator: RegularExpressionValidator { regularExpression: /[0-9,]*/ }\n"
+                         + "textFromValue: (value, locale) => String(value / 100).replace('.', ',')\n"
+                         + "readText: (text, locale) => /^[0-9]+(,[0-9]+)?$/.test(text) ? Number(text.replace(',', '.')) * 100 : NaN }");
+        box.contentItem.forceActiveFocus();
+        box.contentItem.selectAll();
+        for (const key of data.typed)
+            keyClick(key);
+        keyClick(Qt.Key_Tab);
+        tryCompare(box.contentItem, "text", String(data.value / 100).replace(".", ","));
+        compare(box.value, data.value);
+    }
+
+    // ---- The wheel over popups ----
+
+    // A page of rows, a modal dialog over it holding rows and a drop-down
+    // list, and over that dialog a dialog of rows, modal or not.
+    function makeDialogs(topModal) {
+        const rows = "ListView { anchors.fill: parent; clip: true; model: 100; delegate: Label { height: 30; text: index } }";
+        const page = make(rows.replace("anchors.fill: parent", "width: 1024; height: 600"));
+        const under = make("Dialog { property alias list: list; property alias box: box; modal: true; width: 800; height: 500; anchors.centerIn: parent\n"
+                           + "Column { anchors.fill: parent; ComboBox { id: box; model: 60 }\n"
+                           + rows.replace("ListView {", "ListView { id: list; width: 700; height: 300;").replace("anchors.fill: parent;", "") + " } }");
+        const top = make("Dialog { property alias list: list; modal: " + topModal + "; width: 400; height: 300; anchors.centerIn: parent\n"
+                         + rows.replace("ListView {", "ListView { id: list;") + " }");
+        under.open();
+        waitOpened(under);
+        return { "page": page, "under": under, "top": top };
+    }
+
+    function test_wheelOverPopupOverModalDialog_data() {
+        return [
+            { tag: "a dialog that is not modal", topModal: false, list: false },
+            { tag: "a modal dialog", topModal: true, list: false },
+            { tag: "a drop-down list", topModal: false, list: true }
+        ];
+    }
+
+    // The list of the popup on top scrolls with the wheel; what lies under
+    // it does not, also once the list is at its end.
+    function test_wheelOverPopupOverModalDialog(data) {
+        const dialogs = makeDialogs(data.topModal);
+        let popup = dialogs.top;
+        let list = dialogs.top.list;
+        if (data.list) {
+            popup = dialogs.under.box.popup;
+            list = popup.contentItem;
+        }
+        popup.open();
+        waitOpened(popup);
+        waitForRendering(list);
+        verify(list.contentHeight > list.height);
+        compare(list.contentY, list.originY);
+        mouseWheel(list, list.width / 2, list.height / 2, 0, -120);
+        tryVerify(() => list.contentY > list.originY, 2000, "the list scrolls");
+        list.positionViewAtEnd();
+        for (let i = 0; i < 3; ++i)
+            mouseWheel(list, list.width / 2, list.height / 2, 0, -120);
+        wait(300);
+        compare(dialogs.under.list.contentY, 0, "the dialog under the popup stays");
+        compare(dialogs.page.contentY, 0, "the page under the dialogs stays");
+        popup.close();
+        waitClosed(popup);
+        // The modal dialog still keeps the wheel from the page under it.
+        mouseWheel(area, 20, 20, 0, -120);
+        wait(300);
+        compare(dialogs.page.contentY, 0, "the modal dialog blocks the page");
+        dialogs.under.close();
+        waitClosed(dialogs.under);
+    }
+
     Button {
         id: other
 

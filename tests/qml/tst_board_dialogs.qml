@@ -491,6 +491,51 @@ MainWindowCase {
         compare(record(macro).duration, 0);
     }
 
+    // The number of loops typed into its box, the box left, then Ok: an
+    // emptied box (a minus cannot be typed) keeps the loops in effect; a
+    // number in range is stored. Both dialogs, every way of leaving.
+    function test_loopsTyped_data() {
+        const rows = [];
+        for (const settings of ["generator", "macro"]) {
+            for (const way of ["Tab", "Enter", "a click on another control"]) {
+                for (const text of [["emptied", "", 3], ["a minus", "-", 3], ["in range", "7", 7]])
+                    rows.push({ "tag": settings + ", " + text[0] + ", " + way, "settings": settings,
+                                "way": way, "typed": text[1], "loops": text[2] });
+            }
+        }
+        return rows;
+    }
+
+    function test_loopsTyped(data) {
+        const id = data.settings === "generator" ? generator : macro;
+        boardsFormHandler.setButtonNbLoops(id, 3);
+        openSettings(id);
+        if (data.settings === "generator")
+            showTab(1);
+        const page = data.settings === "generator" ? dialog.duration : dialog;
+        const box = page.nbLoops;
+        verify(box.enabled);
+        compare(box.value, 3);
+        waitForRendering(box);
+        mouseClick(box.contentItem);
+        verify(box.activeFocus);
+        keySequence(StandardKey.SelectAll);
+        keyClick(Qt.Key_Backspace);
+        for (const key of data.typed)
+            keyClick(key);
+        if (data.way === "Tab")
+            keyClick(Qt.Key_Tab);
+        else if (data.way === "Enter")
+            keyClick(Qt.Key_Return);
+        else
+            mouseClick(data.settings === "generator" ? page.loopNumber : page.name);
+        tryCompare(box.contentItem, "text", String(data.loops));
+        compare(box.value, data.loops);
+        verify(dialog.visible, "Enter leaves the dialog open");
+        accept();
+        compare(record(id).nbLoops, data.loops);
+    }
+
     function test_cancelChangesNothing_data() {
         return [{ tag: "generator", id: "generator" }, { tag: "macro", id: "macro" }];
     }

@@ -380,6 +380,80 @@ MainWindowCase {
         waitClosed(editor);
     }
 
+    // A library of many folders; "beam" holds more channel icons than fit
+    // and a level folder of more level icons than fit.
+    function useLargeLibrary() {
+        const root = testSupport.makeScratchFolder();
+        const svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                + "<rect width=\"8\" height=\"8\" fill=\"#808080\"/></svg>";
+        const files = ["beam.svg"];
+        for (let i = 0; i < 60; ++i)
+            files.push("beam/icon" + i + ".svg", "beam/levels/gobo_a/g" + i + ".svg");
+        for (let i = 0; i < 25; ++i)
+            files.push("folder" + i + ".svg", "folder" + i + "/f.svg");
+        for (const file of files)
+            verify(testSupport.makeFile(root + "fixtures_icons/" + file, svg));
+        installation = testSupport.setInstallationPath(root);
+    }
+
+    function test_wheelInTheEditors_data() {
+        return [
+            { "tag": "channel icons", "editor": "channel", "list": form => form.channelIconsList },
+            { "tag": "channel folders", "editor": "channel", "popup": form => form.channelDir.popup },
+            { "tag": "channel heads", "editor": "channel", "popup": form => form.head.popup },
+            { "tag": "level icons", "editor": "level", "list": form => form.levelIconsList }
+        ];
+    }
+
+    // The editors are modal dialogs over the modal profile dialog, which
+    // took their wheel: the list under the pointer scrolls, the profile's
+    // lists under the editor stay.
+    function test_wheelInTheEditors(data) {
+        useLargeLibrary();
+        const channels = [];
+        for (let i = 0; i < 40; ++i)
+            channels.push({ "name": "c" + i, "levels": [[0, 9], [10, 255]] });
+        load(channels);
+        const page = open().fixturesChannels;
+        page.setChannelRow(0);
+        waitForRendering(page.channelsList);
+        verify(page.channelsList.contentHeight > page.channelsList.height);
+        const underY = page.channelsList.contentY;
+        let editor;
+        if (data.editor === "channel") {
+            page.channelsList.edit(0);
+            editor = page.fixturesEditChannel;
+            waitOpened(editor);
+        } else {
+            editor = openLevel(page, 0, 0);
+        }
+        let list;
+        let popup = null;
+        if (data.popup) {
+            popup = data.popup(editor.form);
+            popup.open();
+            waitOpened(popup);
+            list = popup.contentItem;
+        } else {
+            list = data.list(editor.form);
+        }
+        waitForRendering(list);
+        verify(list.contentHeight > list.height, "more than fit");
+        const top = list.contentY;
+        mouseWheel(list, list.width / 2, list.height / 2, 0, -120);
+        tryVerify(() => list.contentY > top, 5000, "the list scrolls");
+        for (let i = 0; i < 30; ++i)
+            mouseWheel(list, list.width / 2, list.height / 2, 0, -120);
+        wait(300);
+        compare(page.channelsList.contentY, underY, "the profile's list stays");
+        if (popup) {
+            popup.close();
+            waitClosed(popup);
+        }
+        editor.reject();
+        waitClosed(editor);
+    }
+
     function test_highliteIsExclusive() {
         load([{ "name": "a", "levels": [{ "name": "l0", "start": 0, "end": 9,
                                           "flags": "highlite=\"TRUE\"" },

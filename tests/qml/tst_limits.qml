@@ -201,6 +201,82 @@ MainWindowCase {
         compare(occurrences("<" + data.tag2 + ">" + data.stored + "</" + data.tag2 + ">"), 4);
     }
 
+    // A text typed into a box and the box left: emptied, a lone minus and a
+    // number beyond the box's range change nothing stored and the box shows
+    // the value in effect again; a number in range is stored for the four
+    // fixtures. Each box meets every text, and each text every way of
+    // leaving.
+    function test_typedText_data() {
+        const boxes = [
+            { "box": "zoomPan", "tag2": "ZoomPan", "stored": 100, "shown": 100, "beyond": "150",
+              "typed": "35", "result": 35 },
+            { "box": "zoomTilt", "tag2": "ZoomTilt", "stored": -20, "shown": -20, "beyond": "105",
+              "typed": "40", "result": 40 },
+            { "box": "offsetPan", "tag2": "OffsetPan", "stored": 2570, "shown": 10, "beyond": "25",
+              "typed": "-3", "result": -771 },
+            { "box": "offsetTilt", "tag2": "OffsetTilt", "stored": -2570, "shown": -10,
+              "beyond": "21", "typed": "7", "result": 1799 }
+        ];
+        const ways = ["Tab", "Enter", "a click on another box"];
+        const rows = [];
+        boxes.forEach((box, i) => {
+            const texts = [["emptied", ""], ["a lone minus", "-"], ["beyond the range", box.beyond],
+                           ["in range", box.typed]];
+            texts.forEach((text, j) => {
+                const row = Object.assign({}, box, { "text": text[1], "refused": j < 3,
+                                                     "way": ways[(i + j) % 3] });
+                row.tag = box.box + ", " + text[0] + ", " + row.way;
+                rows.push(row);
+            });
+        });
+        return rows;
+    }
+
+    function test_typedText(data) {
+        const stored = {};
+        stored[data.tag2] = data.stored;
+        load(stored);
+        const box = panel[data.box];
+        compare(box.value, data.shown);
+        // The boxes lie under the pad: the panel scrolls to them.
+        let flickable = box.parent;
+        while (flickable.contentY === undefined)
+            flickable = flickable.parent;
+        flickable.contentY = flickable.contentHeight - flickable.height;
+        waitForRendering(box);
+        const before = testSupport.readFile(file);
+        verify(before.indexOf("<" + data.tag2 + ">" + data.stored + "</" + data.tag2 + ">") >= 0);
+
+        mouseClick(box.contentItem);
+        verify(box.activeFocus);
+        keySequence(StandardKey.SelectAll);
+        keyClick(Qt.Key_Backspace);
+        for (const key of data.text)
+            keyClick(key);
+        compare(box.contentItem.text, data.text);
+        if (data.way === "Tab") {
+            keyClick(Qt.Key_Tab);
+        } else if (data.way === "Enter") {
+            keyClick(Qt.Key_Return);
+        } else {
+            const other = panel[data.box === "zoomPan" ? "zoomTilt" : "zoomPan"].contentItem;
+            mouseClick(other);
+        }
+        wait(0);
+        if (data.refused) {
+            tryCompare(box.contentItem, "text", String(data.shown));
+            compare(box.value, data.shown);
+            compare(fixturesFormHandler.getFixtureData()[data.box], data.stored);
+            verify(!testSupport.patchWritePending());
+            compare(testSupport.readFile(file), before, "the patch stays as stored");
+        } else {
+            compare(box.contentItem.text, data.text);
+            compare(fixturesFormHandler.getFixtureData()[data.box], data.result);
+            tryVerify(() => occurrences("<" + data.tag2 + ">" + data.result + "</" + data.tag2
+                                        + ">") === 4);
+        }
+    }
+
     // Filling the panel from stored values writes nothing back; values
     // outside the boxes' ranges show at the ends and stay stored.
     function test_fillingCallsNothing() {

@@ -159,6 +159,62 @@ MainWindowCase {
         closeMessage(prefs.messageReload);
     }
 
+    function test_portTyped_data() {
+        const rows = [];
+        for (const way of ["Tab", "Enter", "a click on another control"]) {
+            for (const text of [["letters", "abc", "9000"], ["zero", "0", "9000"],
+                                ["beyond 16 bits", "70000", "9000"], ["a port", "7349", "7349"],
+                                ["a port with leading zeros", "07400", "7400"]])
+                rows.push({ "tag": text[0] + ", " + way, "way": way, "typed": text[1],
+                            "port": text[2] });
+        }
+        return rows;
+    }
+
+    // The communication port takes a number from 1 to 65535; anything else
+    // gives way to the port in effect, and that one stays stored.
+    function test_portTyped(data) {
+        openHardware({ "INTERFACEPORT": "9000" });
+        click(hw.port);
+        keySequence(StandardKey.SelectAll);
+        keyClick(Qt.Key_Delete);
+        for (const key of data.typed)
+            keyClick(key);
+        if (data.way === "Tab")
+            keyClick(Qt.Key_Tab);
+        else if (data.way === "Enter")
+            keyClick(Qt.Key_Return);
+        else
+            click(hw.interfaceIp1);
+        tryCompare(hw.port, "text", data.port);
+        prefs.close();
+        waitClosed(prefs);
+        compare(testSupport.readParam("Hardware", "INTERFACEPORT"), data.port);
+        if (prefs.hardware_modif || prefs.messageReload.visible)
+            closeMessage(prefs.messageReload);
+    }
+
+    // A stored port that is no port is not the one in effect: the field
+    // shows the default the interfaces talk on, and no such text is stored.
+    function test_storedPort_data() {
+        return [
+            { "tag": "letters", "stored": "abc", "shown": "7349" },
+            { "tag": "zero", "stored": "0", "shown": "7349" },
+            { "tag": "beyond 16 bits", "stored": "70000", "shown": "7349" },
+            { "tag": "a port", "stored": "8000", "shown": "8000" }
+        ];
+    }
+
+    function test_storedPort(data) {
+        openHardware({ "INTERFACEPORT": data.stored });
+        compare(hw.port.text, data.shown);
+        appFormHandler.setInterfacesSettings(["...", "...", "..."], "abc");
+        compare(testSupport.readParam("Hardware", "INTERFACEPORT"), data.stored,
+                "a text that is no port is not stored");
+        appFormHandler.setInterfacesSettings(["...", "...", "..."], "65535");
+        compare(testSupport.readParam("Hardware", "INTERFACEPORT"), "65535");
+    }
+
     function test_detections() {
         openHardware({ "IPINTERFACE1": "10.0.0.9", "IPINTERFACE4": "10.0.0.40" });
         compare(hw.interfaceIp1.text, "10.0.0.9");
@@ -439,6 +495,101 @@ MainWindowCase {
             keyClick("b");
             compare(field.text, "ab");
         }
+    }
+
+    // ---- The wheel ----
+
+    // "Hardware settings" and "WIFI Networks" lie over the modal preferences,
+    // which took their wheel. The page of the popup under the pointer
+    // scrolls; the preferences' page and the list of a popup under it stay.
+
+    // The page that scrolls an item.
+    function pageOf(item) {
+        for (let up = item.parent; up; up = up.parent) {
+            if (up.contentY !== undefined && up.contentHeight !== undefined)
+                return up;
+        }
+        return null;
+    }
+
+    // Wheel steps over an item until the condition holds.
+    function wheelUntil(over, condition, delta, what) {
+        for (let i = 0; i < 40 && !condition(); ++i) {
+            mouseWheel(over, over.width / 2, over.height / 2, 0, delta);
+            wait(50);
+        }
+        tryVerify(condition, 2000, what);
+    }
+
+    function wheelToEnd(over, page) {
+        wheelUntil(over, () => page.contentY >= page.contentHeight - page.height + page.originY - 1,
+                   -120, "the wheel scrolls to the end");
+    }
+
+    function test_wheelScrollsTheSettings_data() {
+        return [
+            { "tag": "Access point", "tab": 0 },
+            { "tag": "Station", "tab": 1 }
+        ];
+    }
+
+    function test_wheelScrollsTheSettings(data) {
+        openWithInterface();
+        openSettings();
+        hw2.tabBar.currentIndex = data.tab;
+        const tab = data.tab === 0 ? ap : st;
+        tryVerify(() => tab.visible);
+        waitForRendering(tab);
+        const page = pageOf(tab.sendToInterface);
+        const under = pageOf(hw.port);
+        compare(page.contentY, 0);
+        const button = () => tab.sendToInterface.mapToItem(page, 0, 0).y;
+        verify(button() > page.height, "\"Send to interface\" lies below the fold");
+        const underY = under.contentY;
+        wheelToEnd(tab, page);
+        verify(button() >= 0 && button() + tab.sendToInterface.height <= page.height,
+               "\"Send to interface\" shows");
+        mouseWheel(tab, tab.width / 2, tab.height / 2, 0, -120);
+        wait(300);
+        compare(under.contentY, underY, "the preferences' page stays");
+        wheelUntil(tab, () => page.contentY <= page.originY, 120, "and back to the top");
+    }
+
+    // The "Wifi channel" list opens over the settings: thirteen entries,
+    // more than fit in the window.
+    function test_wheelScrollsAChoiceList() {
+        openWithInterface();
+        openSettings();
+        waitForRendering(ap);
+        const popup = ap.channel.popup;
+        popup.open();
+        waitOpened(popup);
+        const list = popup.contentItem;
+        waitForRendering(list);
+        verify(list.contentHeight > list.height);
+        const top = list.contentY;
+        mouseWheel(list, list.width / 2, list.height / 2, 0, -120);
+        tryVerify(() => list.contentY > top, 5000, "the list scrolls");
+        compare(pageOf(ap.sendToInterface).contentY, 0, "the settings' page stays");
+        popup.close();
+        waitClosed(popup);
+    }
+
+    function test_wheelScrollsTheNetworks() {
+        let networks = "18|2|";
+        for (let i = 0; i < 20; ++i)
+            networks += "Net " + i + "|0|-50|";
+        openWithInterface({ "18|0|": apReply, "18|1|": stationReply, "18|2|": networks });
+        openNetworks();
+        tryCompare(wi.networks, "count", 20);
+        waitForRendering(wi.networks);
+        const page = pageOf(wi.refresh);
+        verify(page.contentHeight > page.height, "twenty networks need more room");
+        const underY = pageOf(st.sendToInterface).contentY;
+        wheelToEnd(wi.contentItem, page);
+        mouseWheel(wi.contentItem, wi.contentItem.width / 2, 10, 0, -120);
+        wait(300);
+        compare(pageOf(st.sendToInterface).contentY, underY, "the station's page stays");
     }
 
     // ---- DMX hold ----

@@ -3,6 +3,7 @@
 // up as main sets up the program.
 #include "App.h"
 #include "AppForm.h"
+#include "PopupWheel.h"
 #include "Startup.h"
 #include "TestSupport.h"
 
@@ -109,6 +110,7 @@ int main(int argc, char **argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
     QApplication application(argc, argv);
+    PopupWheel::install(application);
     QmlTestSetup setup;
     return quick_test_main_with_setup(argc, argv, "corvalux_qml", nullptr, &setup);
 }

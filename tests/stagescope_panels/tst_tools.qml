@@ -90,8 +90,8 @@ StageCase {
     }
 
     // Typed values: the reference node goes to the value, the others move
-    // by the same difference; a comma is a decimal point, text is refused,
-    // the range holds.
+    // by the same difference; a comma is a decimal point, text and a value
+    // beyond the range are refused, the range's ends are taken.
     function test_typedPositions() {
         start();
         const spot = fixture("101");
@@ -101,7 +101,8 @@ StageCase {
         selectNodes([spot, crate]);
         const box = part("spinHor");
         compare(box.displayText, "3.00");
-        const cases = [["4.00", 4], ["1,5", 1.5], ["abc", 1.5], ["500", 360], ["-500", -360]];
+        const cases = [["4.00", 4], ["1,5", 1.5], ["abc", 1.5], ["500", 1.5], ["-500", 1.5],
+                       ["360", 360], ["-360", -360]];
         for (const [text, crateX] of cases) {
             typeInto(box, text);
             fuzzyCompare(crate.position.x, crateX, 1e-6, text);

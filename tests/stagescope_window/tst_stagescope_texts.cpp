@@ -438,14 +438,25 @@ void TestStagescopeTexts::refusedValueGivesWay_data()
             "10.00"},
         {"texture repeat", "rectscene.visible = true", "rectscene", "repeatX0", "repeatY0", "25",
             "theScene.sceneInfo.solU"},
+        {"texture repeat emptied", "rectscene.visible = true", "rectscene", "repeatX0", "repeatY0",
+            "", "theScene.sceneInfo.solU"},
         {"truss length", "trussCreator.visible = true", "trussCreator", "spinHor", "nameGrp", ".",
             "value"},
+        {"truss length beyond its range", "trussCreator.visible = true", "trussCreator", "spinHor",
+            "nameGrp", "500", "value"},
         {"position", "listeObjects.selectionnerGroupe(0, true)", "tools", "spinHor", "spinVert",
             "-", "sceneRoot.listeSelected.map(node => node.position.x).join()"},
+        {"position emptied", "listeObjects.selectionnerGroupe(0, true)", "tools", "spinHor",
+            "spinVert", "", "sceneRoot.listeSelected.map(node => node.position.x).join()"},
         {"colour",
             "listeObjects.selectionnerGroupe(0, true); "
             "tools.showColor(tools.lastSelected().couleur)",
             "tools", "idred", "idgreen", "",
+            "sceneRoot.listeSelected.map(node => node.couleur.toString()).join()"},
+        {"colour beyond its range",
+            "listeObjects.selectionnerGroupe(0, true); "
+            "tools.showColor(tools.lastSelected().couleur)",
+            "tools", "idred", "idgreen", "300",
             "sceneRoot.listeSelected.map(node => node.couleur.toString()).join()"},
     };
     for (const Field &field : fields) {

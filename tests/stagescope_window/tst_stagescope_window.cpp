@@ -3,6 +3,7 @@
 // notices and the screen capture. No controller runs.
 
 #include "Communication.h"
+#include "PopupWheel.h"
 #include "Program.h"
 #include "RenderTypes.h"
 #include "RootMarkup.h"
@@ -18,6 +19,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 
 #include "TestPorts.h"
@@ -82,6 +84,9 @@ private slots:
     void quitFlow();
     void quitEndsTheEventLoop();
     void notices();
+    void networkSettingsAfterNotice_data();
+    void networkSettingsAfterNotice();
+    void wheelOverNoticeOverQuestion();
     void refusedShowNameNotice_data();
     void refusedShowNameNotice();
     void captureOfTheWindow();
@@ -95,6 +100,7 @@ private:
     void start();
     QObject *markup(const char *id) const;
     bool isOpen(const char *id) const { return markup(id)->property("opened").toBool(); }
+    QVariant evaluate(const QString &expression) const;
     QImage grabWhenDrawn();
     QStringList captures() const;
 
@@ -107,6 +113,7 @@ void TestStagescopeWindow::initTestCase()
 {
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     stagescope::registerRenderTypes();
+    PopupWheel::install(*QCoreApplication::instance());
 }
 
 void TestStagescopeWindow::init()
@@ -152,6 +159,12 @@ QObject *TestStagescopeWindow::markup(const char *id) const
     if (!object)
         qFatal("no %s in the markup", id);
     return object;
+}
+
+QVariant TestStagescopeWindow::evaluate(const QString &expression) const
+{
+    QQmlExpression evaluated(qmlContext(m_window), m_window, expression);
+    return evaluated.evaluate();
 }
 
 QImage TestStagescopeWindow::grabWhenDrawn()
@@ -302,6 +315,116 @@ void TestStagescopeWindow::notices()
     // The controller's light show changed under unsaved changes.
     emit m_scene->confirmationSave("show2");
     QTRY_VERIFY(isOpen("saveBeforeReload"));
+}
+
+void TestStagescopeWindow::networkSettingsAfterNotice_data()
+{
+    QTest::addColumn<bool>("reconnects");
+    QTest::newRow("a failed reconnection after a scene load") << false;
+    QTest::newRow("a reconnection after a failed start") << true;
+}
+
+// Once the notice "Master program not found" is closed, the network
+// settings open again when the link is down at that moment, whatever the
+// link was at the last scene load; with the link up they stay shut.
+void TestStagescopeWindow::networkSettingsAfterNotice()
+{
+    QFETCH(bool, reconnects);
+    const quint16 port = QSettings(home() + "param.ini", QSettings::IniFormat)
+                             .value("Stagescope/PortTCP")
+                             .toUInt();
+    QTcpServer controller;
+    // The controller runs at start and the scene loads over the link;
+    // otherwise the link is down from the start.
+    if (!reconnects)
+        QVERIFY(controller.listen(QHostAddress::LocalHost, port));
+    start();
+    QCOMPARE(m_scene->getConnected(), !reconnects);
+    QTRY_VERIFY(isOpen("splashScreen"));
+    markup("splashScreen")->setProperty("visible", false);
+    QObject *settings = markup("ipsettingsUI");
+    if (reconnects) {
+        QTRY_VERIFY(isOpen("noConnect"));
+        markup("noConnect")->setProperty("visible", false);
+        QTRY_VERIFY(settings->property("visible").toBool());
+        QVERIFY(controller.listen(QHostAddress::LocalHost, port));
+    } else {
+        m_scene->loadContinue("show1");
+        QVERIFY(evaluate("connectOK").toBool());
+        QTest::qWait(100);
+        QVERIFY(!isOpen("noConnect"));
+        settings->setProperty("visible", true);
+    }
+    QTRY_VERIFY(isOpen("ipsettingsUI"));
+
+    // The address as typed in the dialog, then "OK".
+    QSignalSpy errors(m_scene.get(), &SceneManager::errorConnexion);
+    settings->findChild<QObject *>("addressField")
+        ->setProperty("text", reconnects ? "127.0.0.1" : "192.168.");
+    QQuickItem *ok = dialogButton(settings, "OK");
+    QVERIFY(ok);
+    QTest::mouseClick(m_window, Qt::LeftButton, {},
+        ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+    QTRY_VERIFY(!settings->property("visible").toBool());
+    if (reconnects) {
+        QVERIFY(!errors.wait(2000));
+        QVERIFY(m_scene->getConnected());
+        // A notice shown while the link was still down is read afterwards.
+        QVERIFY(evaluate("noConnect.open(), true").toBool());
+    } else {
+        QVERIFY(errors.wait(5000));
+        QVERIFY(!m_scene->getConnected());
+    }
+    QTRY_VERIFY(isOpen("noConnect"));
+    // The window reads the link when the notice has closed, its exit
+    // transition run.
+    QSignalSpy closed(markup("noConnect"), SIGNAL(closed()));
+    markup("noConnect")->setProperty("visible", false);
+    QVERIFY(closed.wait(2000));
+    QTest::qWait(100);
+    QCOMPARE(settings->property("visible").toBool(), !reconnects);
+    QCOMPARE(evaluate("connectOK").toBool(), reconnects);
+}
+
+// The notices' dialog opens over the question before quitting, both modal:
+// the wheel scrolls a long notice; the question and the 3D view under them
+// stay.
+void TestStagescopeWindow::wheelOverNoticeOverQuestion()
+{
+    start();
+    markup("splashScreen")->setProperty("visible", false);
+    QTRY_VERIFY(isOpen("noConnect"));
+    markup("noConnect")->setProperty("visible", false);
+    QTRY_VERIFY(markup("ipsettingsUI")->property("visible").toBool());
+    markup("ipsettingsUI")->setProperty("visible", false);
+    m_scene->setObjectsModified(true);
+    m_window->close();
+    QTRY_VERIFY(isOpen("saveBeforeQuit"));
+    QVERIFY(evaluate("notice.texts = Array.from({ length: 40 }, (value, index) => "
+                     "\"Notice \" + index), notice.open(), true")
+                .toBool());
+    QTRY_VERIFY(isOpen("notice"));
+    QObject *text = markup("notice")->findChild<QObject *>("noticeText");
+    QVERIFY(text);
+    auto *page = qobject_cast<QQuickItem *>(text)->parentItem();
+    while (page && !page->inherits("QQuickFlickable"))
+        page = page->parentItem();
+    QVERIFY(page);
+    grabWhenDrawn();
+    QVERIFY(page->property("contentHeight").toReal() > page->height());
+    const double camera = evaluate("cam.z").toDouble();
+
+    const QPoint centre
+        = page->mapToScene(QPointF(page->width() / 2, page->height() / 2)).toPoint();
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent wheel(centre, m_window->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QVERIFY(QCoreApplication::sendEvent(m_window, &wheel));
+    }
+    QTRY_VERIFY(page->property("contentY").toReal() > 0);
+    QTest::qWait(100);
+    QCOMPARE(evaluate("cam.z").toDouble(), camera);
+    QVERIFY(isOpen("saveBeforeQuit"));
 }
 
 void TestStagescopeWindow::refusedShowNameNotice_data()

@@ -372,7 +372,7 @@ Rectangle {
         target: outils
     }
 
-    component AxisBox: NumberBox {
+    component AxisBox: SpinBox {
         id: box
 
         property int decimals: 2
@@ -396,6 +396,7 @@ Rectangle {
         Layout.columnSpan: 3
         Layout.fillWidth: true
         Layout.preferredHeight: 58
+        editable: true
         from: -36000
         to: 36000
         stepSize: 10
@@ -424,10 +425,11 @@ Rectangle {
     }
 
     // Its validator is the spin box's own: whole numbers from 0 to 255.
-    component ColorBox: NumberBox {
+    component ColorBox: SpinBox {
         Layout.columnSpan: 3
         Layout.fillWidth: true
         Layout.preferredHeight: 58
+        editable: true
         from: 0
         to: 255
         stepSize: 10

@@ -303,7 +303,7 @@ Dialog {
 
     // A texture repeat: hundredths inside, shown from 1.00 to 20.00 in the
     // user's locale; typed text outside those limits is refused.
-    component RepeatBox: NumberBox {
+    component RepeatBox: SpinBox {
         id: repeatBox
 
         // The record's property this box writes ("solU" and the like).
@@ -311,6 +311,7 @@ Dialog {
         property int wall: -1
 
         Layout.preferredWidth: 160
+        editable: true
         from: 100
         to: 2000
         stepSize: 100

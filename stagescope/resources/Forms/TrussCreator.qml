@@ -348,7 +348,7 @@ Dialog {
     // A length in hundredths of the scene unit, shown with two decimals;
     // "." or "," is the decimal point. It shows the stage's size at each
     // opening.
-    component LengthBox: NumberBox {
+    component LengthBox: SpinBox {
         id: lengthBox
 
         property var sizeOf: size => 0
@@ -360,6 +360,7 @@ Dialog {
         }
 
         Layout.preferredWidth: 160
+        editable: true
         from: 10
         to: 36000
         stepSize: 10

@@ -12,7 +12,8 @@ import "qrc:/BaseControls"
 ApplicationWindow {
     id: theWin
 
-    // Set at every scene load; read when noConnect closes.
+    // Whether the link to the controller is up: set at every scene load and
+    // each time noConnect closes, which reads it then.
     property bool connectOK: false
     // The stay-on-top state last set by setAlwaysOnTop.
     property bool ontop: false
@@ -1493,7 +1494,10 @@ ApplicationWindow {
         modal: false
         focus: false
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        // The link as it is now: a reconnection from the network settings
+        // may have failed since the last scene load.
         onClosed: {
+            theWin.connectOK = theScene.getConnected();
             if (!theWin.connectOK) {
                 ipsettingsUI.visible = true;
                 settingsUI.setModeConnecte(false);

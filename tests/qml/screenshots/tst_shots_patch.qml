@@ -51,6 +51,26 @@ MainWindowCase {
         save("Patch_LimitsReversedPan");
     }
 
+    // "Zoom pan (%)" emptied and left with Tab shows the value in effect.
+    function test_limitsSpinBoxPutBack() {
+        start({ "tab": 2, "menu": 2 });
+        load([{ "name": "Spot", "address": 1, "model": "Head", "ZoomPan": 100 }]);
+        win.fixturesMain.setCurrentRow(0);
+        win.fixturesMain.tabBar.currentIndex = 1;
+        const panel = win.fixturesMain.fixturesLimitations;
+        let flickable = panel.zoomPan.parent;
+        while (flickable.contentY === undefined)
+            flickable = flickable.parent;
+        flickable.contentY = flickable.contentHeight - flickable.height;
+        waitForRendering(panel);
+        mouseClick(panel.zoomPan.contentItem);
+        keySequence(StandardKey.SelectAll);
+        keyClick(Qt.Key_Backspace);
+        keyClick(Qt.Key_Tab);
+        tryCompare(panel.zoomPan.contentItem, "text", "100");
+        save("Patch_LimitsZoomPutBack");
+    }
+
     function test_limitsDisabled() {
         start({ "tab": 2, "menu": 2 });
         load([{ "name": "Dimmer", "address": 1, "model": "Dim4" }]);

@@ -105,6 +105,19 @@ MainWindowCase {
         save("HardwareSettings_AccessPoint");
         hw2.tabBar.currentIndex = 1;
         save("HardwareSettings_Station");
+        // The wheel over the access point's page, down to "Send to interface".
+        hw2.tabBar.currentIndex = 0;
+        const ap = hw2.preferencesHardwareAP;
+        tryVerify(() => ap.visible);
+        waitForRendering(ap);
+        for (let i = 0; i < 12; ++i) {
+            mouseWheel(ap, ap.width / 2, ap.height / 2, 0, -120);
+            wait(50);
+        }
+        const button = ap.sendToInterface;
+        tryVerify(() => button.mapToItem(ap, 0, 0).y + button.height <= ap.height, 5000,
+                  "\"Send to interface\" shows");
+        save("HardwareSettings_AccessPointScrolled");
     }
 
     function test_wifiNetworks() {

@@ -40,7 +40,12 @@ PreferencesHardwareForm {
     interfaceIp1.onTextEdited: modified()
     interfaceIp2.onTextEdited: modified()
     interfaceIp3.onTextEdited: modified()
-    port.onEditingFinished: modified()
+    // The validator also takes a sign, leading zeros and group separators:
+    // the port is shown, sent and stored as a plain number.
+    port.onEditingFinished: {
+        port.text = String(parseInt(port.text.replace(/\D/g, ""), 10));
+        modified();
+    }
 
     settings1.onClicked: preferencesHardware2.requestInterfaceData(interfaceIp1.text, port.text)
     settings2.onClicked: preferencesHardware2.requestInterfaceData(interfaceIp2.text, port.text)

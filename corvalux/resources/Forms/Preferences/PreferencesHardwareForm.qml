@@ -105,11 +105,17 @@ Item {
                 Label {
                     text: qsTr("Communication port")
                 }
+                // A UDP port: a refused text gives way to the port in effect.
                 TextField {
                     id: port
 
                     Layout.preferredWidth: 120
                     selectByMouse: true
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    validator: IntValidator {
+                        bottom: 1
+                        top: 65535
+                    }
                 }
 
                 Button {

@@ -1,0 +1,22 @@
+#pragma once
+
+class QCoreApplication;
+
+// Lets the mouse wheel scroll what lies in a popup over a modal popup: a
+// page, a list or a drop-down list opened over a modal dialog.
+//
+// Qt Quick Controls 6.4 checks every wheel event of a window against its
+// popups before any item sees it, asking each open popup from the top
+// whether the event is blocked. A modal popup blocks an event that is not
+// over its own content, and the check does not stop at the popup the
+// pointer is over: a modal dialog beneath a popup takes the wheel meant for
+// that popup, and nothing in it scrolls. Once installed, a wheel event over
+// a popup that nothing covers at that point, with a modal popup beneath it,
+// goes to the window's items as any other wheel event does; the popup keeps
+// it from what lies under it.
+namespace PopupWheel {
+
+// Call once, after the application object exists; it covers every window.
+void install(QCoreApplication &application);
+
+} // namespace PopupWheel
