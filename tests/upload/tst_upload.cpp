@@ -1374,10 +1374,13 @@ void TestUpload::oneOperationAtATime()
     }
     tryOthers();
     bool triedMidway = false;
-    QTimer::singleShot(50, this, [&] {
+    QTimer midway;
+    midway.setSingleShot(true);
+    connect(&midway, &QTimer::timeout, this, [&] {
         tryOthers();
         triedMidway = true;
     });
+    midway.start(50);
     QCOMPARE(awaited(upload), 0);
     QVERIFY(triedMidway);
     QVERIFY(!other->ended);
