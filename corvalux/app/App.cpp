@@ -463,25 +463,43 @@ QString App::softwareName() const
     return m_softwareName.isEmpty() ? QString("Corvalux") : m_softwareName;
 }
 
-bool App::eraseStandAloneData(quint8 interface)
+bool App::eraseStandAloneData(quint8 interface, std::function<void(bool)> done)
 {
     if (m_hardwareLibrary.isLoaded()) {
+        if (!m_hardwareLibrary.eraseData)
+            return false;
         // The library answers 0 for done, as its other entries do.
-        return m_hardwareLibrary.eraseData && m_hardwareLibrary.eraseData(interface) == 0;
+        const bool erased = m_hardwareLibrary.eraseData(interface) == 0;
+        done(erased);
+        return true;
     }
-    return m_hardware->eraseData(interface);
+    return m_hardware->eraseData(interface, std::move(done));
 }
 
-int App::uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
-    quint8 interface, QString lightShowFolder)
+bool App::uploadStandAloneData(const StandAloneButton *buttons,
+    const StandAloneFunctions *functions, quint8 interface, QString lightShowFolder,
+    std::function<void(int)> done)
 {
     if (m_hardwareLibrary.isLoaded()) {
-        if (!m_hardwareLibrary.uploadData)
-            return 1;
-        return m_hardwareLibrary.uploadData(
-            buttons, interface, reinterpret_cast<const char16_t *>(lightShowFolder.utf16()));
+        int result = 1;
+        if (m_hardwareLibrary.uploadData) {
+            result = m_hardwareLibrary.uploadData(
+                buttons, interface, reinterpret_cast<const char16_t *>(lightShowFolder.utf16()));
+        }
+        done(result);
+        return true;
     }
-    qDebug() << "App::uploadStandAloneData" << static_cast<void *>(buttons)
-             << static_cast<void *>(functions) << interface << lightShowFolder;
-    return m_hardware->orvane_upload_data(buttons, functions, interface, lightShowFolder);
+    qDebug() << "App::uploadStandAloneData" << static_cast<const void *>(buttons)
+             << static_cast<const void *>(functions) << interface << lightShowFolder;
+    return m_hardware->orvane_upload_data(
+        buttons, functions, interface, lightShowFolder, std::move(done));
+}
+
+StandAloneSceneReach App::standAloneSceneReach(
+    const StandAloneButton *buttons, quint8 interface, const QString &lightShowFolder) const
+{
+    // The outside library builds an image of its own.
+    if (m_hardwareLibrary.isLoaded())
+        return StandAloneSceneReach();
+    return m_hardware->sceneReach(buttons, interface, lightShowFolder);
 }

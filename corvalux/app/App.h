@@ -113,6 +113,8 @@ public:
     GroupsForm *groupsForm() const { return m_groupsForm.get(); }
     Live *live() const override { return m_live.get(); }
     StandAloneForm *standAloneForm() const { return m_standAloneForm.get(); }
+    // The internal interface driver (tests set its waits' time scale).
+    Hardware *hardware() const { return m_hardware.get(); }
     TimeLine *timeLine() const { return m_timeLine.get(); }
     TimeLineForm *timeLineForm() const { return m_timeLineForm.get(); }
     TwoDViewForm *twoDViewForm() const { return m_twoDViewForm.get(); }
@@ -150,11 +152,12 @@ public:
     static int interfaceModelIndex(QString name);
     QString interfacesNames() const override;
     QString softwareName() const;
-    // True when an erase ran: false without an erase entry, on a refusal
-    // (another upload or erase under way) or a failure of the library.
-    bool eraseStandAloneData(quint8 interface) override;
-    int uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
-        quint8 interface, QString lightShowFolder) override;
+    // The outside library when it is loaded, else the internal driver.
+    bool eraseStandAloneData(quint8 interface, std::function<void(bool)> done) override;
+    bool uploadStandAloneData(const StandAloneButton *buttons, const StandAloneFunctions *functions,
+        quint8 interface, QString lightShowFolder, std::function<void(int)> done) override;
+    StandAloneSceneReach standAloneSceneReach(const StandAloneButton *buttons, quint8 interface,
+        const QString &lightShowFolder) const override;
 
     // The output buffer itself: the tick's, on the DMX thread, under the DMX
     // mutex. Other threads read the copy the tick keeps (readDmxOutput).

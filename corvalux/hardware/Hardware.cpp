@@ -36,6 +36,12 @@ Hardware::Hardware(HardwareContext *app)
     , m_clock(monotonicMs)
 {
     s_instance = this;
+    // The steps of the stand-alone work; the timer is their context, so
+    // nothing of them runs once the driver is gone.
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_stepTimer, &QTimer::timeout, &m_stepTimer, [this] { stepTimedOut(); });
+    QObject::connect(&m_udpSocket, &QUdpSocket::readyRead, &m_stepTimer, [this] { readReplies(); });
 }
 
 Hardware::~Hardware()
@@ -569,6 +575,13 @@ void Hardware::closeInterfaces()
 
 void Hardware::close()
 {
+    // A stand-alone operation under way ends here, unanswered: what it would
+    // still send has nowhere to go.
+    if (m_standAloneBusy) {
+        qWarning() << "Hardware::close : the stand-alone operation under way is abandoned";
+        endStandAlone();
+        setPaused(false);
+    }
     closeInterfaces();
     if (m_usbLibrary.isLoaded()) {
         // The notification machinery lives in the library: stop it before

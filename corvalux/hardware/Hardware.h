@@ -2,10 +2,13 @@
 
 #include "HardwareInterface.h"
 #include "InterfaceType.h"
+#include "StandAloneRecords.h"
 
+#include <QHostAddress>
 #include <QLibrary>
 #include <QString>
 #include <QThreadStorage>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtGlobal>
 
@@ -14,10 +17,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class HardwareContext;
-struct StandAloneButton;
-struct StandAloneFunctions;
 struct SceneFileHeader;
 struct SceneStep;
 
@@ -56,9 +58,12 @@ public:
     void close();
 
     // ---- Stand-alone memory: erase, firmware version, memory image ----
-    // They run on the GUI thread and wait for seconds while processing
-    // events; one at a time, since they share the image buffer, the pause
-    // flag and the socket.
+    // Each runs on the GUI thread as a chain of steps from its event loop,
+    // so the window keeps drawing through their waits. One at a time, since
+    // they share the image buffer, the pause flag and the socket: a start
+    // while another runs is refused (false, and `done` is never called).
+    // `done` gets the outcome from the event loop, never before the start
+    // returns; close() ends the one under way without calling it.
     static constexpr int kImageBufferSize = 1024000;
     static constexpr int kChunkSize = 1400;
     static constexpr int kBaseBufferSize = 20480;
@@ -67,35 +72,45 @@ public:
     // hold a wait past its time.
     static constexpr int kMaxDrainedDatagrams = 4096;
 
-    // True when the erase ran; false for a slot or type that has none and
-    // for one refused while another upload or erase is under way.
-    bool eraseData(int interface);
-    // The interface's firmware version; 0 when it gives none.
-    quint16 getFirmwareVersion(int interface);
-    // Builds the interface's memory image from the records and the buttons'
-    // scene files and transfers it, with the DMX output paused: 0 uploaded,
-    // 1 not all sent, 2 not enough memory, 3 firmware too old.
-    int orvane_upload_data(StandAloneButton *buttons, StandAloneFunctions *functions,
-        quint8 interface, QString lightShowFolder);
-    // Builds, sends and copies the image: 0, 1 or 2.
-    int upload_data_New_FW(StandAloneButton *buttons, StandAloneFunctions *functions,
-        quint8 interface, QString lightShowFolder);
+    // Erases the interface's memory; `done` gets whether the erase went out,
+    // once the interface has had its time. False for a slot or type that has
+    // no erase.
+    bool eraseData(int interface, std::function<void(bool sent)> done);
+    // Asks the interface's firmware version; `done` gets 0 when it gives none.
+    bool getFirmwareVersion(int interface, std::function<void(quint16 version)> done);
+    // Builds the interface's memory image from the records (copied here) and
+    // the buttons' scene files and transfers it, with the DMX output paused;
+    // `done` gets 0 uploaded, 1 not all sent, 2 not enough memory, 3
+    // firmware too old.
+    bool orvane_upload_data(const StandAloneButton *buttons, const StandAloneFunctions *functions,
+        quint8 interface, QString lightShowFolder, std::function<void(int result)> done);
+    bool standAloneBusy() const { return m_standAloneBusy; }
+    // The transfer of an upload for an image given whole: the erase, the
+    // image in chunks or in one USB send, the copy in the light show; `done`
+    // gets 0 when all of it was sent, 1 when not.
+    bool transferImage(quint8 interface, const QByteArray &image, const QString &lightShowFolder,
+        std::function<void(int result)> done);
     // Builds the image alone: 0 built, 2 past the interface's capacity, 1
-    // for a slot that takes no image or missing records.
+    // for a slot that takes no image, missing records or an operation under
+    // way.
     int buildImage(const StandAloneButton *buttons, const StandAloneFunctions *functions,
         quint8 interface, const QString &lightShowFolder);
     // The image last built, length field included; empty after a failed build.
     QByteArray image() const;
+    // Which buttons would store a scene in the interface's image, and which
+    // of those its offset table could not name.
+    StandAloneSceneReach sceneReach(
+        const StandAloneButton *buttons, quint8 interface, const QString &lightShowFolder) const;
     // Reads a scene file: its header, its steps in file order and the base
     // buffer (5120 set flags, 5120 fine flags, 5120 partner links of two
     // bytes, low byte first); true when the file was read.
     static bool readBinaryScene(
         const QString &path, SceneFileHeader &header, QList<SceneStep> &steps, quint8 *base);
-    // Every wait and poll of the stand-alone work takes its length in ms
-    // through this function: the identity in the program, shorter in tests.
-    // A wait processes events for its whole length; a poll of the socket
-    // ends as soon as the reply it waits for arrives.
-    enum class Wait { Events, Poll };
+    // Every wait of the stand-alone work takes its length in ms through this
+    // function: the identity in the program, shorter in tests. A fixed wait
+    // lasts its whole length; a wait for a reply ends as soon as the reply
+    // it waits for arrives.
+    enum class Wait { Fixed, Reply };
     void setTimeScale(std::function<qint64(qint64 ms, Wait kind)> scale)
     {
         m_timeScale = std::move(scale);
@@ -168,18 +183,32 @@ private:
 
     // Stand-alone memory helpers.
     qint64 scaledMs(qint64 ms, Wait kind) const;
-    void processEventsFor(qint64 ms);
     // Whether the slot still holds the interface of that type, ready for transfers.
     bool slotUsable(int interface, qint32 type) const;
     bool usbControlOut(int interface, qint32 type, int request, const quint8 *data, int length);
     void dropPendingDatagrams();
-    // Reads what arrives from the host until something does or the time is up.
-    bool pollReply(
-        const QHostAddress &host, qint64 ms, const std::function<bool(const QByteArray &)> &accept);
-    // Builds, sends and copies the image; the caller holds the stand-alone work.
-    int uploadImage(StandAloneButton *buttons, StandAloneFunctions *functions, quint8 interface,
-        const QString &lightShowFolder);
-    int transferImage(quint8 interface, const QString &lightShowFolder);
+    // The steps of an operation: `next` runs once the time has passed, or
+    // once the host sent a datagram that `accept` takes (true) or the time
+    // has passed without one (false). What waits behind an accepted reply is
+    // read too, so it cannot be taken for the answer to the next request.
+    void after(qint64 ms, std::function<void()> next);
+    void pollReply(const QHostAddress &host, qint64 ms,
+        std::function<bool(const QByteArray &)> accept, std::function<void(bool)> next);
+    void readReplies();
+    void stepTimedOut();
+    void clearStep();
+    void requestFirmwareVersion(int interface, std::function<void(quint16)> next);
+    // The upload's steps, on the records of m_upload.
+    void firmwareKnown(quint16 version);
+    void upload_data_New_FW();
+    void sendImage();
+    void sendUsbImage();
+    void sendChunk(int number);
+    void imageSent(int result);
+    void endUpload(int result);
+    void endStandAlone();
+    int composeImage(const StandAloneButton *buttons, const StandAloneFunctions *functions,
+        quint8 interface, const QString &lightShowFolder);
 
     HardwareContext *m_context;
     quint8 m_brandCode = 0;
@@ -234,7 +263,31 @@ private:
     // The memory image, allocated on the first build and reused after.
     std::unique_ptr<quint8[]> m_image;
     qint64 m_imageSize = 0;
+    // The buttons whose scene the last image holds but its table cannot name.
+    QList<int> m_imageUnlisted;
     bool m_standAloneBusy = false;
+
+    // The step under way: its timer, and while it waits for a reply, what
+    // it waits for. The serial tells a step's late calls from the next one's.
+    QTimer m_stepTimer;
+    quint64 m_stepSerial = 0;
+    std::function<void()> m_stepTimeout;
+    QHostAddress m_replyHost;
+    std::function<bool(const QByteArray &)> m_replyAccept;
+    std::function<void(bool)> m_replyNext;
+
+    // The upload under way.
+    struct Upload
+    {
+        std::vector<StandAloneButton> buttons;
+        StandAloneFunctions functions;
+        quint8 interface = 0;
+        qint32 type = 0; // the slot's type when the transfer began
+        QString folder;
+        std::function<void(int)> done;
+        qint64 delivered = 0; // image bytes written to the network, headers aside
+    };
+    std::unique_ptr<Upload> m_upload;
 
     static Hardware *s_instance;
 };

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "DmxTypes.h"
+#include "StandAloneRecords.h"
 
 #include <QString>
+
+#include <functional>
 
 class Fixture;
 class Fixtures;
 class Generator;
-struct StandAloneButton;
-struct StandAloneFunctions;
 
 // What the interfaces and the stand-alone screen need of the rest of the
 // controller: the show's paths, patch and projects, and the interface
@@ -29,12 +30,22 @@ public:
 
     // "|"-separated names of the connected interfaces.
     virtual QString interfacesNames() const = 0;
-    // True when an erase ran: false without an erase entry, on a refusal
-    // (another upload or erase under way) or a failure of the library.
-    virtual bool eraseStandAloneData(quint8 interface) = 0;
-    virtual int uploadStandAloneData(StandAloneButton *buttons, StandAloneFunctions *functions,
-        quint8 interface, QString lightShowFolder)
+    // Start an erase or an upload of an interface's stand-alone memory.
+    // False when it did not start (no erase entry, a slot without erase, a
+    // refusal while another upload or erase is under way), and `done` is
+    // never called; otherwise `done` is called once with the outcome: from
+    // the event loop for the internal driver, before the call returns for
+    // the outside library, which does its work in the call.
+    virtual bool eraseStandAloneData(quint8 interface, std::function<void(bool erased)> done) = 0;
+    virtual bool uploadStandAloneData(const StandAloneButton *buttons,
+        const StandAloneFunctions *functions, quint8 interface, QString lightShowFolder,
+        std::function<void(int result)> done)
         = 0;
+    // Which buttons would store a scene in the interface's memory image and
+    // which of those its offset table could not name; nothing when the
+    // outside library builds the image.
+    virtual StandAloneSceneReach standAloneSceneReach(const StandAloneButton *buttons,
+        quint8 interface, const QString &lightShowFolder) const = 0;
 };
 
 // The position (from 1) of the maker's interface model known by name; 0

@@ -7,17 +7,16 @@
 #include "StandAloneRecords.h"
 #include "StandAloneSceneFile.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDebug>
-#include <QEventLoop>
 #include <QFile>
+#include <QMetaObject>
 #include <QNetworkDatagram>
 #include <QSaveFile>
-#include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -310,41 +309,28 @@ QString copyFilePath(const QString &folder, int interface)
         + QString::number(interface + 1) + QStringLiteral(".bin");
 }
 
-// Marks the stand-alone work as running for as long as it lives.
-class BusyScope
+// A scene file opens and starts with a header of the known format: the
+// test that decides whether a button stores a scene.
+bool readSceneHeader(QFile &file, SceneFileHeader &header)
 {
-public:
-    explicit BusyScope(bool &busy)
-        : m_busy(busy)
-    {
-        m_busy = true;
-    }
-    ~BusyScope() { m_busy = false; }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
+    std::memset(header.bytes, 0, sizeof(header.bytes));
+    return file.read(reinterpret_cast<char *>(header.bytes), sizeof(header.bytes))
+        == qint64(sizeof(header.bytes))
+        && header.format() == SceneFile::kFormat;
+}
 
-private:
-    bool &m_busy;
-};
+bool storesScene(const QString &path)
+{
+    QFile file(path);
+    SceneFileHeader header;
+    return !path.isEmpty() && file.open(QIODevice::ReadOnly) && readSceneHeader(file, header);
+}
 
 } // namespace
 
 qint64 Hardware::scaledMs(qint64 ms, Wait kind) const
 {
     return m_timeScale ? std::max<qint64>(0, m_timeScale(ms, kind)) : ms;
-}
-
-void Hardware::processEventsFor(qint64 ms)
-{
-    const qint64 wait = scaledMs(ms, Wait::Events);
-    if (wait <= 0) {
-        QCoreApplication::processEvents();
-        return;
-    }
-    // Sleeps in the event loop rather than spinning for seconds.
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 bool Hardware::slotUsable(int interface, qint32 type) const
@@ -376,30 +362,94 @@ void Hardware::dropPendingDatagrams()
         m_udpSocket.receiveDatagram();
 }
 
-bool Hardware::pollReply(
-    const QHostAddress &host, qint64 ms, const std::function<bool(const QByteArray &)> &accept)
+// ---- Steps ----
+
+void Hardware::clearStep()
 {
-    const QDeadlineTimer deadline(scaledMs(ms, Wait::Poll), Qt::PreciseTimer);
-    bool accepted = false;
-    for (;;) {
-        // What waits behind an accepted reply is still read, so it cannot
-        // be taken for the answer to the next request; a sender that never
-        // pauses cannot hold the poll past its time.
-        for (int n = 0; n < kMaxDrainedDatagrams && m_udpSocket.hasPendingDatagrams(); ++n) {
-            const QNetworkDatagram datagram = m_udpSocket.receiveDatagram();
-            if (datagram.isValid() && sameHost(datagram.senderAddress(), host)
-                && accept(datagram.data()))
-                accepted = true;
-        }
-        if (accepted || deadline.hasExpired())
-            return accepted;
-        if (!m_udpSocket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))
-            && m_udpSocket.state() != QAbstractSocket::BoundState)
-            return false; // nothing can arrive on a socket that is not bound
+    m_stepTimer.stop();
+    ++m_stepSerial;
+    m_stepTimeout = nullptr;
+    m_replyAccept = nullptr;
+    m_replyNext = nullptr;
+}
+
+void Hardware::after(qint64 ms, std::function<void()> next)
+{
+    clearStep();
+    m_stepTimeout = std::move(next);
+    m_stepTimer.start(int(std::min<qint64>(scaledMs(ms, Wait::Fixed), INT_MAX)));
+}
+
+void Hardware::pollReply(const QHostAddress &host, qint64 ms,
+    std::function<bool(const QByteArray &)> accept, std::function<void(bool)> next)
+{
+    clearStep();
+    m_replyHost = host;
+    m_replyAccept = std::move(accept);
+    m_replyNext = std::move(next);
+    m_stepTimeout = [this] {
+        // Time is up: what is waiting now still counts.
+        const quint64 serial = m_stepSerial;
+        readReplies();
+        if (serial != m_stepSerial)
+            return; // it answered, and the next step is under way
+        const auto next = std::move(m_replyNext);
+        clearStep();
+        next(false);
+    };
+    m_stepTimer.start(int(std::min<qint64>(scaledMs(ms, Wait::Reply), INT_MAX)));
+    // A socket tells of new datagrams only once those waiting are read:
+    // what arrived before the wait is looked at from the event loop.
+    if (m_udpSocket.hasPendingDatagrams()) {
+        QMetaObject::invokeMethod(
+            &m_stepTimer,
+            [this, serial = m_stepSerial] {
+                if (serial == m_stepSerial)
+                    readReplies();
+            },
+            Qt::QueuedConnection);
     }
 }
 
-bool Hardware::eraseData(int interface)
+void Hardware::readReplies()
+{
+    if (!m_replyNext)
+        return; // no step waits for a reply: the datagrams wait for one
+    bool accepted = false;
+    // A sender that never pauses cannot keep this loop going.
+    for (int n = 0; n < kMaxDrainedDatagrams && m_udpSocket.hasPendingDatagrams(); ++n) {
+        const QNetworkDatagram datagram = m_udpSocket.receiveDatagram();
+        if (datagram.isValid() && sameHost(datagram.senderAddress(), m_replyHost)
+            && m_replyAccept(datagram.data()))
+            accepted = true;
+    }
+    if (!accepted)
+        return;
+    const auto next = std::move(m_replyNext);
+    clearStep();
+    next(true);
+}
+
+void Hardware::stepTimedOut()
+{
+    if (!m_stepTimeout)
+        return;
+    // The step may start the next one, which replaces these handlers.
+    const auto step = std::move(m_stepTimeout);
+    m_stepTimeout = nullptr;
+    step();
+}
+
+void Hardware::endStandAlone()
+{
+    clearStep();
+    m_upload.reset();
+    m_standAloneBusy = false;
+}
+
+// ---- Erase and firmware version ----
+
+bool Hardware::eraseData(int interface, std::function<void(bool)> done)
 {
     if (m_standAloneBusy) {
         qWarning() << "Hardware::eraseData : refused, another stand-alone operation is under way";
@@ -410,113 +460,296 @@ bool Hardware::eraseData(int interface)
     const qint32 type = m_interfaces[interface].type;
     if (!InterfaceType::isUsb(type) && type != InterfaceType::BramelWifi)
         return false;
-    BusyScope busy(m_standAloneBusy);
+    m_standAloneBusy = true;
 
-    bool ran = false;
+    bool sent = false;
     if (InterfaceType::isUsb(type)) {
         const quint8 zeros[kControlSize] = {};
-        ran = usbControlOut(interface, type, kRequestErase, zeros, kControlSize);
+        sent = usbControlOut(interface, type, kRequestErase, zeros, kControlSize);
     } else {
-        ran = m_udpSocket.writeDatagram(kEraseDatagram,
-                  QHostAddress(m_interfaces[interface].address), quint16(m_interfacePort))
+        sent = m_udpSocket.writeDatagram(kEraseDatagram,
+                   QHostAddress(m_interfaces[interface].address), quint16(m_interfacePort))
             == kEraseDatagram.size();
     }
     // The interface gives no answer: it is given the time to erase.
-    processEventsFor(10000);
-    return ran;
+    after(10000, [this, sent, done = std::move(done)] {
+        endStandAlone();
+        if (done)
+            done(sent);
+    });
+    return true;
 }
 
-quint16 Hardware::getFirmwareVersion(int interface)
+bool Hardware::getFirmwareVersion(int interface, std::function<void(quint16)> done)
 {
-    if (interface < 0 || interface >= m_nbInterfaces || interface >= kSlots)
-        return 0;
-    const HardwareInterface &slot = m_interfaces[interface];
-    switch (slot.type) {
+    if (m_standAloneBusy) {
+        qWarning() << "Hardware::getFirmwareVersion : refused, another stand-alone operation is "
+                      "under way";
+        return false;
+    }
+    m_standAloneBusy = true;
+    requestFirmwareVersion(interface, [this, done = std::move(done)](quint16 version) {
+        endStandAlone();
+        if (done)
+            done(version);
+    });
+    return true;
+}
+
+void Hardware::requestFirmwareVersion(int interface, std::function<void(quint16)> next)
+{
+    const bool inRange = interface >= 0 && interface < m_nbInterfaces && interface < kSlots;
+    const qint32 type = inRange ? m_interfaces[interface].type : InterfaceType::Free;
+    quint16 version = 0;
+    switch (type) {
     case InterfaceType::Bramel:
     case InterfaceType::SolvanS:
     case InterfaceType::Rack1024:
     case InterfaceType::BramelW: {
-        if (!slotUsable(interface, slot.type) || !UsbInterfaceControl)
-            return 0;
+        const HardwareInterface &slot = m_interfaces[interface];
         quint8 answer[3] = {0, 0, 0};
-        if (UsbInterfaceControl(slot.deviceNumber, slot.interfaceNumber, 0, kUsbIn, kVendorRequest,
-                kRecipientDevice, kRequestFirmware, 1, 0, answer, 3)
-            != 0)
-            return 0;
-        return quint16(answer[0] | answer[1] << 8);
+        if (slotUsable(interface, type) && UsbInterfaceControl
+            && UsbInterfaceControl(slot.deviceNumber, slot.interfaceNumber, 0, kUsbIn,
+                   kVendorRequest, kRecipientDevice, kRequestFirmware, 1, 0, answer, 3)
+                == 0)
+            version = quint16(answer[0] | answer[1] << 8);
+        break;
     }
     case InterfaceType::BramelWifi: {
-        const QHostAddress host(slot.address);
+        const QHostAddress host(m_interfaces[interface].address);
         dropPendingDatagrams();
         if (m_udpSocket.writeDatagram(QByteArray("9|"), host, quint16(m_interfacePort)) < 0)
-            return 0;
-        quint16 version = 0;
-        pollReply(host, 1000, [&version](const QByteArray &data) {
-            return InterfaceReplies::readFirmwareReply(data, &version);
-        });
-        return version;
+            break;
+        // A later version reply among those waiting wins.
+        auto answer = std::make_shared<quint16>(0);
+        pollReply(
+            host, 1000,
+            [answer](const QByteArray &data) {
+                return InterfaceReplies::readFirmwareReply(data, answer.get());
+            },
+            [answer, next = std::move(next)](bool) { next(*answer); });
+        return;
     }
     default:
-        return 0;
+        break;
     }
+    // Also an answer known at once comes from the event loop.
+    after(0, [version, next = std::move(next)] { next(version); });
 }
 
-int Hardware::orvane_upload_data(StandAloneButton *buttons, StandAloneFunctions *functions,
-    quint8 interface, QString lightShowFolder)
+// ---- Upload ----
+
+bool Hardware::orvane_upload_data(const StandAloneButton *buttons,
+    const StandAloneFunctions *functions, quint8 interface, QString lightShowFolder,
+    std::function<void(int)> done)
 {
-    qDebug() << "Hardware::orvane_upload_data()" << static_cast<void *>(buttons)
-             << static_cast<void *>(functions) << interface << lightShowFolder;
+    qDebug() << "Hardware::orvane_upload_data()" << static_cast<const void *>(buttons)
+             << static_cast<const void *>(functions) << interface << lightShowFolder;
     if (m_standAloneBusy) {
         qWarning() << "Hardware::orvane_upload_data : refused, another stand-alone operation is "
                       "under way";
-        return 1;
+        return false;
     }
-    BusyScope busy(m_standAloneBusy);
+    m_standAloneBusy = true;
+    // The caller's records may go once this returns.
+    m_upload = std::make_unique<Upload>();
+    if (buttons)
+        m_upload->buttons.assign(buttons, buttons + StandAloneRecord::kButtonCount);
+    if (functions)
+        m_upload->functions = *functions;
+    else
+        std::memset(m_upload->functions.bytes, 0, sizeof(m_upload->functions.bytes));
+    m_upload->interface = interface;
+    m_upload->folder = lightShowFolder;
+    m_upload->done = std::move(done);
 
     setPaused(true);
-    processEventsFor(200);
-    int result = 1;
-    if (getFirmwareVersion(interface) != 0) {
-        result = uploadImage(buttons, functions, interface, lightShowFolder);
-    } else {
-        const qint32 type = interface < kSlots ? m_interfaces[interface].type : 0;
-        const bool tooOld = type == InterfaceType::Solvan || type == InterfaceType::Remote
-            || type == InterfaceType::Rack || type == InterfaceType::Bramel
-            || type == InterfaceType::SolvanS;
-        result = tooOld ? 3 : 1;
-    }
-    processEventsFor(200);
-    setPaused(false);
-    return result;
+    after(200, [this] {
+        requestFirmwareVersion(
+            m_upload->interface, [this](quint16 version) { firmwareKnown(version); });
+    });
+    return true;
 }
 
-int Hardware::upload_data_New_FW(StandAloneButton *buttons, StandAloneFunctions *functions,
-    quint8 interface, QString lightShowFolder)
+void Hardware::firmwareKnown(quint16 version)
+{
+    if (version != 0) {
+        upload_data_New_FW();
+        return;
+    }
+    const quint8 interface = m_upload->interface;
+    const qint32 type = interface < kSlots ? m_interfaces[interface].type : 0;
+    const bool tooOld = type == InterfaceType::Solvan || type == InterfaceType::Remote
+        || type == InterfaceType::Rack || type == InterfaceType::Bramel
+        || type == InterfaceType::SolvanS;
+    endUpload(tooOld ? 3 : 1);
+}
+
+void Hardware::upload_data_New_FW()
+{
+    const Upload &upload = *m_upload;
+    qDebug() << "Hardware::upload_data_New_FW()" << static_cast<const void *>(upload.buttons.data())
+             << static_cast<const void *>(&upload.functions) << upload.interface << upload.folder;
+    const int built = composeImage(upload.buttons.empty() ? nullptr : upload.buttons.data(),
+        &upload.functions, upload.interface, upload.folder);
+    if (built != 0) {
+        endUpload(built);
+        return;
+    }
+    // The interface could never play a scene its table does not name.
+    if (!m_imageUnlisted.isEmpty()) {
+        qWarning().noquote() << "Hardware::upload_data_New_FW : nothing sent, the scene of button"
+                             << m_imageUnlisted.first() + 1 << "is not listed in the offset table";
+        endUpload(1);
+        return;
+    }
+
+    sendImage();
+}
+
+bool Hardware::transferImage(quint8 interface, const QByteArray &image,
+    const QString &lightShowFolder, std::function<void(int)> done)
 {
     if (m_standAloneBusy) {
-        qWarning() << "Hardware::upload_data_New_FW : refused, another stand-alone operation is "
+        qWarning() << "Hardware::transferImage : refused, another stand-alone operation is "
                       "under way";
-        return 1;
+        return false;
     }
-    BusyScope busy(m_standAloneBusy);
-    return uploadImage(buttons, functions, interface, lightShowFolder);
+    if (interface >= m_nbInterfaces || interface >= kSlots || image.isEmpty()
+        || image.size() > kImageBufferSize)
+        return false;
+    m_standAloneBusy = true;
+    m_upload = std::make_unique<Upload>();
+    m_upload->interface = interface;
+    m_upload->folder = lightShowFolder;
+    m_upload->done = std::move(done);
+    if (!m_image)
+        m_image = std::make_unique<quint8[]>(kImageBufferSize);
+    std::memcpy(m_image.get(), image.constData(), size_t(image.size()));
+    m_imageSize = image.size();
+    m_imageUnlisted.clear();
+    setPaused(true);
+    sendImage();
+    return true;
 }
 
-int Hardware::uploadImage(StandAloneButton *buttons, StandAloneFunctions *functions,
-    quint8 interface, const QString &lightShowFolder)
+void Hardware::sendImage()
 {
-    qDebug() << "Hardware::upload_data_New_FW()" << static_cast<void *>(buttons)
-             << static_cast<void *>(functions) << interface << lightShowFolder;
-    const int built = buildImage(buttons, functions, interface, lightShowFolder);
-    if (built != 0)
-        return built;
-    return transferImage(interface, lightShowFolder);
+    const quint8 interface = m_upload->interface;
+    const HardwareInterface &slot = m_interfaces[interface];
+    // Another interface that takes the slot meanwhile gets nothing.
+    m_upload->type = slot.type;
+    if (slot.type != InterfaceType::BramelWifi) {
+        usbControlOut(interface, slot.type, kRequestErase, m_image.get(), kControlSize);
+        after(7000, [this] {
+            usbControlOut(
+                m_upload->interface, m_upload->type, kRequestStart, m_image.get(), kControlSize);
+            after(1000, [this] { sendUsbImage(); });
+        });
+        return;
+    }
+    m_udpSocket.writeDatagram(kEraseDatagram, QHostAddress(slot.address), quint16(m_interfacePort));
+    after(7000, [this] {
+        // Nothing that came meanwhile answers a chunk.
+        dropPendingDatagrams();
+        m_upload->delivered = 0;
+        sendChunk(0);
+    });
+}
+
+void Hardware::sendUsbImage()
+{
+    const quint8 interface = m_upload->interface;
+    const HardwareInterface &slot = m_interfaces[interface];
+    int sent = -1;
+    if (slotUsable(interface, m_upload->type) && UsbInterfaceSend)
+        sent = UsbInterfaceSend(
+            slot.deviceNumber, slot.interfaceNumber, slot.outPipe, m_image.get(), int(m_imageSize));
+    const int result = sent == m_imageSize ? 0 : 1;
+    after(4000, [this, result] { imageSent(result); });
+}
+
+void Hardware::sendChunk(int number)
+{
+    const HardwareInterface &slot = m_interfaces[m_upload->interface];
+    const QHostAddress host(slot.address);
+    const qint64 offset = qint64(number) * kChunkSize;
+    const qint64 length = std::min<qint64>(kChunkSize, m_imageSize - offset);
+    const bool last = m_imageSize - offset <= kChunkSize;
+    const QByteArray header = QByteArray(last ? "12|" : "11|") + QByteArray::number(number) + '|';
+    QByteArray datagram = header;
+    datagram.append(reinterpret_cast<const char *>(m_image.get() + offset), qsizetype(length));
+    const qint64 written = m_udpSocket.writeDatagram(datagram, host, quint16(m_interfacePort));
+    if (written > header.size())
+        m_upload->delivered += written - header.size();
+    // Any datagram from the interface acknowledges the chunk; a chunk left
+    // unanswered, the last one too, ends the upload as not all sent.
+    pollReply(
+        host, 500, [](const QByteArray &) { return true; },
+        [this, number, last](bool acknowledged) {
+            if (!acknowledged) {
+                qWarning().noquote()
+                    << "Hardware::upload_data_New_FW : chunk" << number << "was not acknowledged";
+                imageSent(1);
+            } else if (last) {
+                imageSent(m_upload->delivered == m_imageSize ? 0 : 1);
+            } else {
+                sendChunk(number + 1);
+            }
+        });
+}
+
+void Hardware::imageSent(int result)
+{
+    QSaveFile copy(copyFilePath(m_upload->folder, m_upload->interface));
+    if (!copy.open(QIODevice::WriteOnly)
+        || copy.write(reinterpret_cast<const char *>(m_image.get()), m_imageSize) != m_imageSize
+        || !copy.commit())
+        qWarning().noquote() << "Hardware::upload_data_New_FW : cannot write" << copy.fileName();
+    endUpload(result);
+}
+
+void Hardware::endUpload(int result)
+{
+    after(200, [this, result] {
+        setPaused(false);
+        const auto done = std::move(m_upload->done);
+        endStandAlone();
+        if (done)
+            done(result);
+    });
 }
 
 int Hardware::buildImage(const StandAloneButton *buttons, const StandAloneFunctions *functions,
     quint8 interface, const QString &lightShowFolder)
 {
+    if (m_standAloneBusy) {
+        qWarning() << "Hardware::buildImage : refused, another stand-alone operation is under way";
+        return 1;
+    }
+    return composeImage(buttons, functions, interface, lightShowFolder);
+}
+
+StandAloneSceneReach Hardware::sceneReach(
+    const StandAloneButton *buttons, quint8 interface, const QString &lightShowFolder) const
+{
+    ImageParameters parameters;
+    if (!buttons || interface >= m_nbInterfaces || interface >= kSlots
+        || !imageParameters(m_interfaces[interface], parameters))
+        return StandAloneSceneReach();
+    QList<int> stored;
+    for (int k = 0; k < parameters.buttons && k < StandAloneRecord::kButtonCount; ++k) {
+        if (buttons[k].zone() != 0 && storesScene(sceneFilePath(lightShowFolder, interface, k)))
+            stored << k;
+    }
+    return StandAloneSceneReach::of(stored);
+}
+
+int Hardware::composeImage(const StandAloneButton *buttons, const StandAloneFunctions *functions,
+    quint8 interface, const QString &lightShowFolder)
+{
     m_imageSize = 0;
+    m_imageUnlisted.clear();
     if (!buttons || interface >= m_nbInterfaces || interface >= kSlots)
         return 1;
     const HardwareInterface &slot = m_interfaces[interface];
@@ -568,11 +801,10 @@ int Hardware::buildImage(const StandAloneButton *buttons, const StandAloneFuncti
     w.putZeros(8);
     // The table holds the first N entries by button: a stored scene of a
     // later button cannot be found through it.
-    for (const int k : std::as_const(stored)) {
-        if (k >= count)
-            qWarning().noquote() << "Hardware::upload_data_New_FW : the scene of button" << k + 1
-                                 << "is stored but not listed in the offset table";
-    }
+    m_imageUnlisted = StandAloneSceneReach::of(stored).unlisted;
+    for (const int k : std::as_const(m_imageUnlisted))
+        qWarning().noquote() << "Hardware::upload_data_New_FW : the scene of button" << k + 1
+                             << "is stored but not listed in the offset table";
     m_imageSize = end;
     return 0;
 }
@@ -582,58 +814,6 @@ QByteArray Hardware::image() const
     if (!m_image || m_imageSize <= 0)
         return QByteArray();
     return QByteArray(reinterpret_cast<const char *>(m_image.get()), qsizetype(m_imageSize));
-}
-
-int Hardware::transferImage(quint8 interface, const QString &lightShowFolder)
-{
-    const HardwareInterface &slot = m_interfaces[interface];
-    const qint32 type = slot.type;
-    const quint8 *image = m_image.get();
-    const qint64 size = m_imageSize;
-    int result = 1;
-
-    if (type != InterfaceType::BramelWifi) {
-        usbControlOut(interface, type, kRequestErase, image, kControlSize);
-        processEventsFor(7000);
-        usbControlOut(interface, type, kRequestStart, image, kControlSize);
-        processEventsFor(1000);
-        int sent = -1;
-        if (slotUsable(interface, type) && UsbInterfaceSend)
-            sent = UsbInterfaceSend(
-                slot.deviceNumber, slot.interfaceNumber, slot.outPipe, image, int(size));
-        processEventsFor(4000);
-        result = sent == size ? 0 : 1;
-    } else {
-        const QHostAddress host(slot.address);
-        const quint16 port = quint16(m_interfacePort);
-        m_udpSocket.writeDatagram(kEraseDatagram, host, port);
-        processEventsFor(7000);
-        dropPendingDatagrams();
-        qint64 delivered = 0;
-        qint64 offset = 0;
-        for (int n = 0;; ++n) {
-            const qint64 length = std::min<qint64>(kChunkSize, size - offset);
-            const bool last = size - offset <= kChunkSize;
-            const QByteArray header
-                = QByteArray(last ? "12|" : "11|") + QByteArray::number(n) + '|';
-            QByteArray datagram = header;
-            datagram.append(reinterpret_cast<const char *>(image + offset), qsizetype(length));
-            const qint64 written = m_udpSocket.writeDatagram(datagram, host, port);
-            if (written > header.size())
-                delivered += written - header.size();
-            offset += length;
-            const bool acknowledged = pollReply(host, 500, [](const QByteArray &) { return true; });
-            if (last || !acknowledged)
-                break;
-        }
-        result = delivered == size ? 0 : 1;
-    }
-
-    QSaveFile copy(copyFilePath(lightShowFolder, interface));
-    if (!copy.open(QIODevice::WriteOnly)
-        || copy.write(reinterpret_cast<const char *>(image), size) != size || !copy.commit())
-        qWarning().noquote() << "Hardware::upload_data_New_FW : cannot write" << copy.fileName();
-    return result;
 }
 
 bool Hardware::readBinaryScene(
@@ -655,9 +835,7 @@ bool Hardware::readBinaryScene(
     };
 
     steps.clear();
-    std::memset(header.bytes, 0, sizeof(header.bytes));
-    const qint64 got = file.read(reinterpret_cast<char *>(header.bytes), sizeof(header.bytes));
-    if (got != qint64(sizeof(header.bytes)) || header.format() != SceneFile::kFormat) {
+    if (!readSceneHeader(file, header)) {
         endWithAStep();
         return false;
     }

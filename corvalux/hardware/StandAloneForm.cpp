@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMetaObject>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -347,42 +349,90 @@ void StandAloneForm::setFunctionFixtureChannel(short interface, QString function
         settings.setValue(fixtureId, joinEntries(entries));
 }
 
-bool StandAloneForm::eraseData(short interface)
+void StandAloneForm::setBusy(bool busy)
 {
-    if (!m_context || !interfaceModel(interface).canErase)
-        return false;
-    return m_context->eraseStandAloneData(quint8(interface));
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
 }
 
-bool StandAloneForm::convertScene(short interface, short button, const QString &projectName)
+bool StandAloneForm::eraseData(short interface)
 {
+    if (!m_context || m_busy || !interfaceModel(interface).canErase)
+        return false;
+    setBusy(true);
+    // The outcome is told from the event loop, after this call has
+    // returned, whoever erases.
+    const QPointer<StandAloneForm> self(this);
+    const bool started = m_context->eraseStandAloneData(quint8(interface), [self](bool erased) {
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(
+            self,
+            [self, erased] {
+                self->setBusy(false);
+                emit self->eraseFinished(erased);
+            },
+            Qt::QueuedConnection);
+    });
+    if (!started)
+        setBusy(false);
+    return started;
+}
+
+bool StandAloneForm::convertScene(
+    short interface, short button, const QString &projectName, bool *projectRead)
+{
+    if (projectRead)
+        *projectRead = false;
     if (!m_context || interface < 0 || button < 0 || projectName.isEmpty())
         return false;
     GeneratorProject project;
     if (!m_context->generator()->loadProject(projectName, project, false))
         return false;
+    if (projectRead)
+        *projectRead = true;
     QList<SceneStep> steps = SceneFile::render(*m_context->generator(), project);
     SceneFile::applyPatch(steps, *m_context->channelPatch(), m_context->nbUniverses());
     return saveBinayScene(sceneFileName(interface, button), steps, 0);
 }
 
-void StandAloneForm::convertButtonsScenes(short interface)
+QStringList StandAloneForm::convertButtonsScenes(short interface)
 {
+    QStringList notice;
     for (short j = 0; j < short(getButtonsList(interface).size()); ++j) {
         QString scene;
+        QString name;
         {
             QSettings settings(m_iniPath, QSettings::IniFormat);
             settings.beginGroup(buttonGroup(interface, j));
             if (settings.value(QStringLiteral("Zone"), 0).toInt() == 0)
-                return;
+                break;
             scene = settings.value(QStringLiteral("Scene")).toString();
+            name = settings.value(QStringLiteral("Name")).toString();
         }
         // A zoned button without a scene must not send a file left behind.
-        if (scene.isEmpty())
+        if (scene.isEmpty()) {
             removeSceneFile(interface, j);
-        else
-            convertScene(interface, j, scene);
+            continue;
+        }
+        bool projectRead = false;
+        if (convertScene(interface, j, scene, &projectRead))
+            continue;
+        // The button keeps the file it had: the user is told which one.
+        if (name.isEmpty())
+            name = QStringLiteral("Button ") + QString::number(j + 1);
+        const QString why = projectRead
+            ? tr("its scene file cannot be written")
+            : tr("its Generator project \"%1\" cannot be read").arg(scene.toHtmlEscaped());
+        const QString outcome = QFile::exists(m_scenesPath + sceneFileName(interface, j))
+            ? tr("the scene it had before is uploaded")
+            : tr("it has no scene to upload");
+        notice << tr("Button %1 \"%2\": %3, so %4.")
+                      .arg(QString::number(j + 1), name.toHtmlEscaped(), why, outcome);
     }
+    return notice;
 }
 
 bool StandAloneForm::saveBinayScene(

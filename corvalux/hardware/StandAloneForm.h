@@ -21,6 +21,9 @@ class QSettings;
 class StandAloneForm : public QObject
 {
     Q_OBJECT
+    // An upload or erase is under way: nothing else may start one, nor
+    // change the light show, until it has ended.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit StandAloneForm(HardwareContext *app, QObject *parent = nullptr);
 
@@ -56,22 +59,43 @@ public:
         short interface, QString function, short index, QString fixtureId) const;
     Q_INVOKABLE void setFunctionFixtureChannel(short interface, QString function, short index,
         QString fixtureId, QString channelName, bool value);
-    // True only when the interface's model can erase and the erase ran.
+    // Starts erasing the interface's memory: true when it started, and
+    // eraseFinished follows; false for a model without erase or while an
+    // upload or erase is under way.
     Q_INVOKABLE bool eraseData(short interface);
-    // Re-renders the interface's scenes, builds its records and hands them
-    // to the driver: 0 uploaded, 1 a problem, 2 not enough memory, 3 the
-    // firmware is too old; other codes of the outside library pass through.
-    Q_INVOKABLE short uploadData(short interface);
+    // Starts the upload: re-renders the interface's scenes, builds its
+    // records and hands them to the driver. True when it started; then
+    // uploadNotice may come first, naming the buttons whose scene could not
+    // be made from their project, and uploadFinished ends it.
+    Q_INVOKABLE bool uploadData(short interface);
+    bool busy() const { return m_busy; }
     // The upload records of an interface from its settings: the 20 button
     // records and the functions record, both zeroed first.
     void buildUploadRecords(
         short interface, StandAloneButton *buttons, StandAloneFunctions *functions) const;
 
     // Renders the project into the button's scene file; false when the
-    // project could not be loaded or the file not written.
-    bool convertScene(short interface, short button, const QString &projectName);
-    // Re-renders the scenes of the interface's zoned buttons.
-    void convertButtonsScenes(short interface);
+    // project could not be loaded (then *projectRead is false) or the file
+    // not written.
+    bool convertScene(
+        short interface, short button, const QString &projectName, bool *projectRead = nullptr);
+    // Re-renders the scenes of the interface's zoned buttons; the lines of a
+    // notice naming those whose scene could not be made (styled text, names
+    // escaped), empty when every one was.
+    QStringList convertButtonsScenes(short interface);
+
+signals:
+    void busyChanged();
+    // Before the upload goes on: buttons that keep the scene they had.
+    void uploadNotice(const QString &text);
+    // The driver's result (0 uploaded, 1 a problem, 2 not enough memory, 3
+    // the firmware is too old; other codes of the outside library pass
+    // through as signed bytes); text is empty, or the reason why nothing
+    // was sent, as styled text with the names escaped.
+    void uploadFinished(int result, const QString &text);
+    void eraseFinished(bool erased);
+
+public:
     // Writes a scene file into the scenes folder; false when nothing was
     // written (the previous file then stays whole).
     bool saveBinayScene(const QString &fileName, const QList<SceneStep> &steps, qint32 value);
@@ -90,9 +114,13 @@ private:
     static QString buttonGroup(int interface, int button);
     static QString functionGroup(int interface, const QString &function, int index);
     void removeSceneFile(short interface, short button);
+    void setBusy(bool busy);
+    // Why nothing is sent when the image's table could not name a scene.
+    QString outOfReachText(const StandAloneSceneReach &reach, const QVariantList &entries) const;
 
     HardwareContext *m_context;
     QString m_standAlonePath;
     QString m_iniPath;
     QString m_scenesPath;
+    bool m_busy = false;
 };

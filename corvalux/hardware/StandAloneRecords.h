@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -140,3 +141,24 @@ static_assert(sizeof(StandAloneFunctions) == 5886, "the functions record is 5886
 static_assert(StandAloneFunctions::kFollowSpotNamesOffset + 2 * StandAloneRecord::kNameSize
         == StandAloneFunctions::kSize,
     "the follow spot names end the record");
+
+// Which buttons (from 0) store a scene in an interface's memory image, and
+// which of those its offset table cannot name: the table has one entry per
+// stored scene, taken by button from the first, so a scene stored after a
+// button without one lies past the table's end.
+struct StandAloneSceneReach
+{
+    QList<int> stored;
+    QList<int> unlisted;
+
+    static StandAloneSceneReach of(const QList<int> &stored)
+    {
+        StandAloneSceneReach reach;
+        reach.stored = stored;
+        for (const int button : stored) {
+            if (button >= stored.size())
+                reach.unlisted << button;
+        }
+        return reach;
+    }
+};

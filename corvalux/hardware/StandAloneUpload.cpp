@@ -7,6 +7,8 @@
 #include "StandAloneLog.h"
 
 #include <QDebug>
+#include <QMetaObject>
+#include <QPointer>
 #include <QSettings>
 
 #include <cstring>
@@ -297,15 +299,120 @@ void StandAloneForm::buildUploadRecords(
     logFunctions(*functions);
 }
 
-short StandAloneForm::uploadData(short interface)
+namespace {
+
+// Buttons (from 0) as their numbers: runs of three or more as "6 to 15".
+QString buttonNumbers(const QList<int> &buttons)
 {
-    if (!m_context || interface < 0)
-        return 1;
-    convertButtonsScenes(interface);
+    QStringList items;
+    for (int i = 0; i < buttons.size();) {
+        int j = i;
+        while (j + 1 < buttons.size() && buttons.at(j + 1) == buttons.at(j) + 1)
+            ++j;
+        if (j - i >= 2) {
+            items << StandAloneForm::tr("%1 to %2").arg(buttons.at(i) + 1).arg(buttons.at(j) + 1);
+        } else {
+            for (int k = i; k <= j; ++k)
+                items << QString::number(buttons.at(k) + 1);
+        }
+        i = j + 1;
+    }
+    if (items.size() < 2)
+        return items.value(0);
+    const QString last = items.takeLast();
+    return StandAloneForm::tr("%1 and %2").arg(items.join(QStringLiteral(", ")), last);
+}
+
+} // namespace
+
+QString StandAloneForm::outOfReachText(
+    const StandAloneSceneReach &reach, const QVariantList &entries) const
+{
+    // The buttons before the last unlisted one that store no scene: giving
+    // them one puts every scene in the table.
+    QList<int> gaps;
+    for (int k = 0; k < reach.unlisted.last(); ++k) {
+        if (!reach.stored.contains(k))
+            gaps << k;
+    }
+    QStringList named;
+    for (const int k : reach.unlisted) {
+        named << tr("%1 \"%2\"")
+                     .arg(QString::number(k + 1),
+                         entries.value(k)
+                             .toMap()
+                             .value(QStringLiteral("name"))
+                             .toString()
+                             .toHtmlEscaped());
+    }
+    const QString gapNumbers = buttonNumbers(gaps);
+    if (reach.unlisted.size() == 1) {
+        return tr("Nothing was uploaded: the interface could not find the scene of button %1, "
+                  "since %2 before it %3 no scene. Give %4 a scene, or clear the scene of "
+                  "button %5.")
+            .arg(named.first(),
+                gaps.size() == 1 ? tr("button %1").arg(gapNumbers)
+                                 : tr("buttons %1").arg(gapNumbers),
+                gaps.size() == 1 ? tr("has") : tr("have"),
+                gaps.size() == 1 ? tr("that button") : tr("those buttons"),
+                QString::number(reach.unlisted.first() + 1));
+    }
+    const QString last = named.takeLast();
+    return tr("Nothing was uploaded: the interface could not find the scenes of buttons %1 and "
+              "%2, since %3 before them %4 no scene. Give %5 a scene, or clear the scenes of "
+              "buttons %6.")
+        .arg(named.join(QStringLiteral(", ")), last,
+            gaps.size() == 1 ? tr("button %1").arg(gapNumbers) : tr("buttons %1").arg(gapNumbers),
+            gaps.size() == 1 ? tr("has") : tr("have"),
+            gaps.size() == 1 ? tr("that button") : tr("those buttons"),
+            buttonNumbers(reach.unlisted));
+}
+
+bool StandAloneForm::uploadData(short interface)
+{
+    if (!m_context || interface < 0 || m_busy)
+        return false;
+    setBusy(true);
+    const QStringList notice = convertButtonsScenes(interface);
     auto buttons = std::make_unique<StandAloneButton[]>(StandAloneRecord::kButtonCount);
     auto functions = std::make_unique<StandAloneFunctions>();
     buildUploadRecords(interface, buttons.get(), functions.get());
-    const int result = m_context->uploadStandAloneData(
-        buttons.get(), functions.get(), quint8(interface), m_context->lightShowPath());
-    return short(qint8(quint8(result & 0xFF)));
+    const QString folder = m_context->lightShowPath();
+
+    // Whatever happens next is told from the event loop, after this call
+    // has returned, in the order it happened.
+    const QPointer<StandAloneForm> self(this);
+    const auto finish = [self](int result, const QString &text) {
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(
+            self,
+            [self, result, text] {
+                self->setBusy(false);
+                emit self->uploadFinished(short(qint8(quint8(result & 0xFF))), text);
+            },
+            Qt::QueuedConnection);
+    };
+    if (!notice.isEmpty()) {
+        const QString text = notice.join(QStringLiteral("<br>"));
+        QMetaObject::invokeMethod(
+            this, [this, text] { emit uploadNotice(text); }, Qt::QueuedConnection);
+    }
+
+    // A scene the interface could never find is not stored: nothing goes
+    // out, not even the erase.
+    const StandAloneSceneReach reach
+        = m_context->standAloneSceneReach(buttons.get(), quint8(interface), folder);
+    if (!reach.unlisted.isEmpty()) {
+        const QString text = outOfReachText(reach, getButtonsList(interface));
+        qWarning().noquote() << "StandAloneForm::uploadData : refused," << text;
+        finish(1, text);
+        return true;
+    }
+
+    const bool started = m_context->uploadStandAloneData(buttons.get(), functions.get(),
+        quint8(interface), folder, [finish](int result) { finish(result, QString()); });
+    if (!started)
+        setBusy(false);
+    return started;
 }

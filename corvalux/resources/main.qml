@@ -139,7 +139,8 @@ ApplicationWindow {
 
     // The screens forward their key presses here (the event, or a key code).
     function gestKeys(event) {
-        if (settings.showOnlyLive)
+        // While a stand-alone upload or erase runs, no key starts anything.
+        if (settings.showOnlyLive || standAloneFormHandler.busy)
             return;
         const key = typeof event === "object" && event !== null ? event.key : event;
         switch (key) {
@@ -187,6 +188,9 @@ ApplicationWindow {
     }
 
     function openLightShow() {
+        // The show stays while a stand-alone upload or erase runs.
+        if (standAloneFormHandler.busy)
+            return;
         if (askForSaveAll(() => mainWindow.openLightShow()))
             return;
         openDialog("qrc:/Forms/LightShows.qml");

@@ -351,11 +351,15 @@ void TestApp::hardwareLibraryDispatch()
         QCOMPARE(app.softwareName(), QString("Fake Brand"));
         QCOMPARE(app.interfacesNames(), QString("Rack1024|Solvan+|"));
 
-        app.eraseStandAloneData(3);
+        // The library does its work in the call, and answers there.
+        bool erased = false;
+        QVERIFY(app.eraseStandAloneData(3, [&erased](bool value) { erased = value; }));
+        QVERIFY(erased);
         unsigned char buttons[20 * 60] = {9};
-        QCOMPARE(app.uploadStandAloneData(
-                     reinterpret_cast<StandAloneButton *>(buttons), nullptr, 2, "/shows/My Show/"),
-            3);
+        int result = -1;
+        QVERIFY(app.uploadStandAloneData(reinterpret_cast<const StandAloneButton *>(buttons),
+            nullptr, 2, "/shows/My Show/", [&result](int value) { result = value; }));
+        QCOMPARE(result, 3);
     }
     QCOMPARE(readLines(log),
         QStringList({"open", "get_name_of_software", "get_name_of_interfaces", "erase_data 3",
@@ -395,7 +399,7 @@ void TestApp::hardwareLibraryOpenFails()
         QCOMPARE(app.interfacesNames(), QString("Unable to load hardware library !"));
         // The library is gone: stand-alone work goes to the internal driver,
         // which has no interface to address.
-        app.eraseStandAloneData(0);
+        QVERIFY(!app.eraseStandAloneData(0, [](bool) { QFAIL("no erase starts"); }));
     }
     QCOMPARE(readLines(log), QStringList({"open"}));
     qunsetenv("FAKE_ORVANE_LOG");

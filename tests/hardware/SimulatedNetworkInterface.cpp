@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
 
 SimulatedNetworkInterface::SimulatedNetworkInterface(const QHostAddress &listenAddress)
@@ -102,8 +103,16 @@ void SimulatedNetworkInterface::handle(
             return;
         }
         m_chunks << Chunk {data.left(2).toInt(), number, data.mid(end + 1)};
-        if (m_acknowledge && (m_lastAcknowledged < 0 || number <= m_lastAcknowledged))
+        if (!m_acknowledge || (m_lastAcknowledged >= 0 && number > m_lastAcknowledged))
+            return;
+        if (m_acknowledgeDelay <= 0) {
             reply(m_socket, data.left(end + 1));
+            return;
+        }
+        QTimer::singleShot(m_acknowledgeDelay, m_socket,
+            [socket = m_socket, answer = data.left(end + 1), sender, senderPort] {
+                socket->writeDatagram(answer, sender, senderPort);
+            });
     } else {
         m_unknown << data;
     }
@@ -144,6 +153,12 @@ QByteArray SimulatedNetworkInterface::reassembled() const
         bytes += chunk.data;
     }
     return bytes;
+}
+
+void SimulatedNetworkInterface::setAcknowledgeDelay(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_acknowledgeDelay = ms;
 }
 
 void SimulatedNetworkInterface::setAcknowledgeUploads(bool acknowledge)

@@ -65,6 +65,8 @@ public:
     // Acknowledges chunks up to this number only, as an interface that stops
     // answering; -1 (the default) for no limit.
     void setLastAcknowledgedChunk(int number);
+    // Acknowledges each chunk this long after it came, as a slow interface.
+    void setAcknowledgeDelay(int ms);
 
     QList<QByteArray> probes() const;
     QList<DmxFrame> dmxFrames() const;
@@ -91,6 +93,7 @@ private:
     quint16 m_firmware = 0x0102;
     bool m_acknowledge = true;
     int m_lastAcknowledged = -1;
+    int m_acknowledgeDelay = 0;
     QList<Reply> m_firmwareReplies;
     QList<QByteArray> m_probes;
     QList<DmxFrame> m_frames;

@@ -3,7 +3,9 @@
 // up as main sets up the program.
 #include "App.h"
 #include "AppForm.h"
+#include "Hardware.h"
 #include "PopupWheel.h"
+#include "SimulatedNetworkInterface.h"
 #include "Startup.h"
 #include "TestSupport.h"
 
@@ -14,6 +16,7 @@
 #include <QNetworkProxy>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -25,6 +28,28 @@
 namespace {
 const char *const kUrlSchemes[] = {"http", "https", "file"};
 } // namespace
+
+// The maker's network interface on loopback, for the screens that drive the
+// internal interface driver ("network" hardware case): the markup scripts
+// how it answers and reads what it received.
+class SimulatedInterfaceHandle : public QObject
+{
+    Q_OBJECT
+
+public:
+    SimulatedInterfaceHandle() = default;
+    SimulatedNetworkInterface interface;
+
+    Q_INVOKABLE void setAcknowledgeDelay(int ms) { interface.setAcknowledgeDelay(ms); }
+    Q_INVOKABLE void setLastAcknowledgedChunk(int number)
+    {
+        interface.setLastAcknowledgedChunk(number);
+    }
+    Q_INVOKABLE int chunkCount() const { return int(interface.chunks().size()); }
+    Q_INVOKABLE int eraseCount() const { return interface.eraseCount(); }
+    Q_INVOKABLE int firmwareRequests() const { return interface.firmwareRequests(); }
+    Q_INVOKABLE void clearRecords() { interface.clearRecords(); }
+};
 
 class QmlTestSetup : public QObject
 {
@@ -61,6 +86,19 @@ public slots:
             QDir::setCurrent(m_hardwareFolder.path());
             m_app = std::make_unique<App>(qobject_cast<QApplication *>(qApp), engine, config);
             QDir::setCurrent(previous);
+        } else if (hardware == "network") {
+            // The internal driver finds the simulated interface through
+            // param.ini; the fixed waits of its stand-alone work are short,
+            // and a loaded machine's late reply still counts.
+            m_interface = std::make_unique<SimulatedInterfaceHandle>();
+            QSettings settings(m_data.filePath("param.ini"), QSettings::IniFormat);
+            settings.setValue("Hardware/INTERFACEPORT", m_interface->interface.port());
+            settings.setValue("Hardware/IPINTERFACE1", "127.0.0.1");
+            settings.sync();
+            m_app = std::make_unique<App>(qobject_cast<QApplication *>(qApp), engine, config);
+            m_app->hardware()->setTimeScale([](qint64 ms, Hardware::Wait kind) {
+                return kind == Hardware::Wait::Fixed ? ms / 10 : 4 * ms;
+            });
         } else {
             m_app = std::make_unique<App>(qobject_cast<QApplication *>(qApp), engine, config);
         }
@@ -77,6 +115,7 @@ public slots:
         connect(engine, &QQmlEngine::quit, &m_support, &TestSupport::recordQuit);
         connect(engine, &QQmlEngine::exit, &m_support, &TestSupport::recordExit);
         engine->rootContext()->setContextProperty("testSupport", &m_support);
+        engine->rootContext()->setContextProperty("simulatedInterface", m_interface.get());
         engine->rootContext()->setContextProperty("fileHandlerStandIn", &m_fileStandIn);
         // "auto" (the screenshots): the stand-in only while the application
         // handler lacks the file-browser methods.
@@ -94,6 +133,7 @@ public slots:
         m_app->appForm()->setLauncher(nullptr);
         m_support.setApp(nullptr);
         m_app.reset();
+        m_interface.reset();
     }
 
 private:
@@ -102,6 +142,7 @@ private:
     TestSupport m_support;
     FileHandlerStandIn m_fileStandIn;
     std::unique_ptr<App> m_app;
+    std::unique_ptr<SimulatedInterfaceHandle> m_interface;
 };
 
 // The screens run on the program's own application class: App and the

@@ -7,13 +7,16 @@ import "qrc:/TestHarness"
 // Registered over the stand-in maker's library, whose interfaces are
 // Rack1024 (0, 17 buttons, erase), Solvan (1, one button, fixed auto start),
 // Pimlo (2, no erase), BramelW WIFI (3), TalliskBramel-W WIFI (4),
-// TalliskBramel-W USB (5) and BramelW USB (6); and without any interface.
+// TalliskBramel-W USB (5) and BramelW USB (6); without any interface; and
+// over the internal driver, whose one interface is the simulated network
+// interface (BramelW WIFI, `simulatedInterface`).
 MainWindowCase {
     id: testCase
 
     name: "StandAlone"
 
     readonly property bool interfaces: appFormHandler.getInterfacesCount() > 0
+    readonly property bool driver: simulatedInterface !== null
     property var page: null
     property string logPath: ""
     // Fixtures added by a test, removed after it.
@@ -31,9 +34,20 @@ MainWindowCase {
         signalName: "aboutToHide"
     }
 
+    SignalSpy {
+        id: frames
+
+        signalName: "frameSwapped"
+    }
+
     function needInterfaces() {
-        if (!interfaces)
-            skip("no interface in this configuration");
+        if (!interfaces || driver)
+            skip("not the stand-in library's interfaces in this configuration");
+    }
+
+    function needDriver() {
+        if (!driver)
+            skip("the internal driver over the simulated interface only");
     }
 
     function setUp() {
@@ -46,6 +60,10 @@ MainWindowCase {
     }
 
     function tearDown() {
+        if (driver) {
+            simulatedInterface.setAcknowledgeDelay(0);
+            simulatedInterface.setLastAcknowledgedChunk(-1);
+        }
         for (const id of addedFixtures)
             fixturesFormHandler.deleteFixture(id);
         addedFixtures = [];
@@ -458,16 +476,20 @@ MainWindowCase {
         }
         verify(fakeLog().indexOf("upload_data 0 0 ") >= 0);
 
-        // While one runs, a second press reaches nothing.
-        page.busy = true;
+        // Until the result is told, a second press reaches nothing.
+        testSupport.setEnvironment("FAKE_ORVANE_UPLOAD", "0");
+        page.upload();
+        ++uploads;
+        verify(page.busy);
         verify(!page.uploadButton.enabled);
         verify(!page.eraseButton.enabled);
         page.upload();
         page.erase();
-        page.busy = false;
+        waitOpened(page.messageUpload);
+        verify(!page.busy);
         compare(fakeLog().split("\n").filter(l => l.startsWith("upload_data ")).length, uploads);
         compare(fakeLog().indexOf("erase_data"), -1);
-        verify(!page.messageUpload.visible);
+        closeMessage(page.messageUpload);
     }
 
     function test_erase() {
@@ -522,6 +544,126 @@ MainWindowCase {
         keyClick(Qt.Key_F9);
         compare(currentPage(), 7);
         verify(page.visible);
+    }
+
+    // ---- the upload over the internal driver ----
+
+    // The light show dialog is open.
+    function lightShowsOpen() {
+        const dialog = win.dialogFormLoader.item;
+        return dialog !== null && dialog.visible && String(win.dialogFormLoader.source).indexOf("LightShows") >= 0;
+    }
+
+    // An interface that answers every chunk late: the window goes on drawing
+    // (the busy indicator turns) and nothing else starts meanwhile; the
+    // result follows the acknowledgements, the last chunk's too.
+    function test_uploadOverTheNetwork_data() {
+        return [
+            { "tag": "every chunk answered", "lastAnswered": -1, "warnings": [],
+              "text": "The data has been uploaded into the interface." },
+            { "tag": "the last chunk unanswered", "lastAnswered": 0,
+              "warnings": ["Hardware::upload_data_New_FW : chunk 1 was not acknowledged"],
+              "text": "There was a problem during upload." }
+        ];
+    }
+
+    function test_uploadOverTheNetwork(data) {
+        needDriver();
+        openPage(0);
+        simulatedInterface.clearRecords();
+        simulatedInterface.setAcknowledgeDelay(250);
+        simulatedInterface.setLastAcknowledgedChunk(data.lastAnswered);
+        busyShown.target = win.busyIndicatorPopup;
+        busyShown.clear();
+        frames.target = win;
+        page.forceActiveFocus();
+        for (const warning of data.warnings)
+            ignoreWarning(warning);
+
+        mouseClick(page.uploadButton);
+        verify(page.busy);
+        compare(busyShown.count, 1);
+        verify(!page.uploadButton.enabled);
+        verify(!page.eraseButton.enabled);
+        // Neither a key, the light show dialog nor a second press start
+        // anything meanwhile.
+        keyClick(Qt.Key_F3);
+        keyClick(Qt.Key_F2);
+        win.openLightShow();
+        verify(!lightShowsOpen());
+        compare(currentPage(), 7);
+        page.upload();
+        page.erase();
+
+        // The frames keep coming while the interface answers.
+        tryVerify(() => simulatedInterface.chunkCount() >= 1, 10000, "the first chunk goes out");
+        frames.clear();
+        tryVerify(() => simulatedInterface.chunkCount() >= 2, 10000, "the second chunk goes out");
+        verify(frames.count >= 5, frames.count + " frames while the first chunk was answered");
+        verify(win.busyIndicatorPopup.visible);
+        verify(!page.messageUpload.visible);
+
+        waitOpened(page.messageUpload, 10000);
+        compare(page.messageUpload.text, data.text);
+        verify(!win.busyIndicatorPopup.visible);
+        verify(!page.busy);
+        compare(simulatedInterface.eraseCount(), 1);
+        compare(simulatedInterface.chunkCount(), 2);
+        compare(testSupport.problems(), data.warnings);
+        testSupport.clearProblems();
+        closeMessage(page.messageUpload);
+        // The show can be changed again.
+        win.openLightShow();
+        tryVerify(() => lightShowsOpen());
+        win.dialogFormLoader.item.close();
+    }
+
+    // A scene after buttons without one could never be played: the user is
+    // told which and why, first of the button whose project is gone, and
+    // nothing is sent.
+    function test_sceneOutOfReach() {
+        needDriver();
+        const projects = generatorFormHandler.getPathProjects();
+        verify(testSupport.makeFile(projects + "standalone reach.xml", "<project/>"));
+        let ini = "";
+        for (let j = 1; j <= 16; ++j) {
+            ini += "[interface1_button" + j + "]\nZone=1\n";
+            if (j <= 5 || j === 16)
+                ini += "Scene=standalone reach\n";
+        }
+        ini += "[interface1_button6]\nZone=1\nScene=standalone gone\n";
+        ini += "[interface1_button16]\nZone=1\nScene=standalone reach\nName=<b>Finale</b>\n";
+        writeIni(ini);
+        openPage(0);
+        simulatedInterface.clearRecords();
+        const refusal = "Nothing was uploaded: the interface could not find the scene of button 16 "
+                + "\"&lt;b&gt;Finale&lt;/b&gt;\", since buttons 6 to 15 before it have no scene. "
+                + "Give those buttons a scene, or clear the scene of button 16.";
+        ignoreWarning("StandAloneForm::uploadData : refused, " + refusal);
+
+        mouseClick(page.uploadButton);
+        const notice = page.messageUploadNotice;
+        waitOpened(notice);
+        compare(notice.title, "Warning");
+        compare(notice.text, "Button 6 \"Button 6\": its Generator project \"standalone gone\" "
+                + "cannot be read, so it has no scene to upload.");
+        // The result waits until the notice has been read.
+        wait(200);
+        verify(!page.messageUpload.visible);
+        closeMessage(notice);
+        const message = page.messageUpload;
+        waitOpened(message);
+        compare(message.text, refusal);
+        compare(testSupport.problems(), ["StandAloneForm::uploadData : refused, " + refusal]);
+        testSupport.clearProblems();
+        // The name goes to the styled label escaped: it shows as typed.
+        compare(testSupport.notPlainTexts(message), []);
+        compare(simulatedInterface.firmwareRequests(), 0);
+        compare(simulatedInterface.eraseCount(), 0);
+        compare(simulatedInterface.chunkCount(), 0);
+        closeMessage(message);
+        verify(!page.busy);
+        testSupport.removeAll(projects + "standalone reach.xml");
     }
 
     // ---- the channels dialog ----

@@ -586,7 +586,19 @@ void TestStandAlone::eraseReachesTheEntry()
     QFETCH(bool, result);
     QFETCH(QStringList, calls);
     qputenv("FAKE_ORVANE_ERASE", libraryResult);
-    QCOMPARE(m_form->eraseData(interface), result);
+    QSignalSpy finished(m_form, &StandAloneForm::eraseFinished);
+    const bool started = m_form->eraseData(interface);
+    QCOMPARE(started, !calls.isEmpty());
+    QCOMPARE(m_form->busy(), started);
+    // Told from the event loop, once.
+    QVERIFY(finished.isEmpty());
+    if (started) {
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), result);
+    }
+    QVERIFY(!m_form->busy());
+    QTest::qWait(10);
+    QCOMPARE(finished.count(), started ? 1 : 0);
     QCOMPARE(readLines(m_log), calls);
 }
 
@@ -656,7 +668,7 @@ void TestStandAlone::reRenderBeforeUpload()
     // The projects change after they were chosen.
     saveProject("one", {"720"}, 4500, "dimmer", {});
     saveProject("two", {"720"}, 300, "dimmer", {});
-    m_form->convertButtonsScenes(kPimlo);
+    QVERIFY(m_form->convertButtonsScenes(kPimlo).isEmpty());
     QCOMPARE(parseScene(readAll(scenePath(kPimlo, 0))).lengths(), QList<qint32>({205, 205, 40}));
     QCOMPARE(parseScene(readAll(scenePath(kPimlo, 1))).lengths(), QList<qint32>({30}));
     QVERIFY(!QFile::exists(scenePath(kPimlo, 2)));

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QRegularExpression>
@@ -27,6 +28,7 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -185,11 +187,67 @@ void setButton(std::vector<StandAloneButton> &buttons, int k, int zone,
     StandAloneRecord::putInt32(r, 42, -1);
 }
 
-// Waits of the upload process events for a 50th of their length; the polls
-// of the socket keep theirs, as they end on the first reply.
+// Fixed waits of the upload last a 50th of their length; waits for a reply
+// keep theirs, as they end on the first reply.
 qint64 shortWaits(qint64 ms, Hardware::Wait kind)
 {
-    return kind == Hardware::Wait::Events ? ms / 50 : ms;
+    return kind == Hardware::Wait::Fixed ? ms / 50 : ms;
+}
+
+// What a stand-alone operation handed to its `done`, kept beyond the test
+// function that started it.
+template <typename T> struct Outcome
+{
+    bool ended = false;
+    T value {};
+};
+
+template <typename T> std::function<void(T)> recordInto(const std::shared_ptr<Outcome<T>> &outcome)
+{
+    return [outcome](T value) {
+        QVERIFY2(!outcome->ended, "done is called once");
+        outcome->ended = true;
+        outcome->value = value;
+    };
+}
+
+// Waits for the outcome from the event loop; -1 when it never came.
+template <typename T> int awaited(const std::shared_ptr<Outcome<T>> &outcome)
+{
+    if (!QTest::qWaitFor([&outcome] { return outcome->ended; }, 60000))
+        return -1;
+    return int(outcome->value);
+}
+
+// An upload run to its end: its result, -1 when refused or never ended.
+int runUpload(Hardware &hw, const StandAloneButton *buttons, const StandAloneFunctions *functions,
+    quint8 slot, const QString &folder)
+{
+    auto outcome = std::make_shared<Outcome<int>>();
+    if (!hw.orvane_upload_data(buttons, functions, slot, folder, recordInto(outcome)))
+        return -1;
+    // The result never comes before the start returns.
+    if (outcome->ended)
+        return -1;
+    return awaited(outcome);
+}
+
+int runFirmwareQuery(Hardware &hw, int slot)
+{
+    auto outcome = std::make_shared<Outcome<quint16>>();
+    if (!hw.getFirmwareVersion(slot, recordInto(outcome)))
+        return -1;
+    return awaited(outcome);
+}
+
+// An erase to its end: 1 when it went out, 0 when not, -1 when it did not
+// start.
+int runErase(Hardware &hw, int slot)
+{
+    auto outcome = std::make_shared<Outcome<bool>>();
+    if (!hw.eraseData(slot, recordInto(outcome)))
+        return -1;
+    return awaited(outcome);
 }
 
 QList<int> requestsOf(const SimulatedUsbInterfaces &usb, const UsbTestFakeDevice &device)
@@ -249,17 +307,30 @@ private slots:
     // Transfers
     void networkChunks_data();
     void networkChunks();
-    void stopsAtAnUnacknowledgedChunk();
+    void acknowledgements_data();
+    void acknowledgements();
+    void windowKeepsTurningDuringASlowUpload();
+    void sceneReach_data();
+    void sceneReach();
+    void unlistedSceneSendsNothing();
     void erase_data();
     void erase();
-    void refusedWhileBusy();
+    void oneOperationAtATime();
+    void closeAbandonsTheOperation();
     void unpluggedDuringTheWaits();
     void endToEnd();
 
+    // The screen's handler over the driver
+    void scenesOutOfReachAreRefused();
+    void unreadableProjectIsNamed();
+
 private:
-    Fixture *addFixture(const QString &id, int start, const QString &channels);
+    Fixture *addFixture(const QString &id, int start, const QString &channels, App *app = nullptr);
     void saveProject(const QString &name, const QStringList &ids, qint64 duration,
-        const QString &channel, const QList<GeneratorPoint> &points);
+        const QString &channel, const QList<GeneratorPoint> &points, App *app = nullptr);
+    // A second App on the internal driver, whose one interface is the
+    // simulated network interface; its waits are short.
+    std::unique_ptr<App> startDriverApp(QTemporaryDir &data);
     void setZones(short interface, const QList<int> &zones);
 
     QString iniPath() const { return m_dir->path() + "/param.ini"; }
@@ -346,9 +417,11 @@ void TestUpload::cleanupTestCase()
     qunsetenv("FAKE_ORVANE_NAMES");
 }
 
-Fixture *TestUpload::addFixture(const QString &id, int start, const QString &channels)
+Fixture *TestUpload::addFixture(const QString &id, int start, const QString &channels, App *app)
 {
-    Fixtures *store = m_app->fixtures();
+    if (!app)
+        app = m_app.get();
+    Fixtures *store = app->fixtures();
     FixtureMode *mode = store->cachedMode("Model", channels);
     if (!mode)
         mode = store->cacheMode(makeMode(channels));
@@ -360,14 +433,14 @@ Fixture *TestUpload::addFixture(const QString &id, int start, const QString &cha
     fixture.start = qint16(start);
     fixture.mode = mode;
     Fixture *added = store->addFixture(fixture);
-    m_app->updateNbUniverses();
+    app->updateNbUniverses();
     return added;
 }
 
 void TestUpload::saveProject(const QString &name, const QStringList &ids, qint64 duration,
-    const QString &channel, const QList<GeneratorPoint> &points)
+    const QString &channel, const QList<GeneratorPoint> &points, App *app)
 {
-    Generator *generator = m_app->generator();
+    Generator *generator = (app ? app : m_app.get())->generator();
     GeneratorProject project;
     project.Duration = duration;
     for (const QString &id : ids) {
@@ -403,6 +476,21 @@ void TestUpload::writeScene(int slot, int button, const QByteArray &bytes)
         + QString("standalone/scenes/interface%1_button%2.sce").arg(slot + 1).arg(button + 1));
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+std::unique_ptr<App> TestUpload::startDriverApp(QTemporaryDir &data)
+{
+    addNetwork();
+    {
+        QSettings settings(data.filePath("param.ini"), QSettings::IniFormat);
+        settings.setValue("Hardware/INTERFACEPORT", m_net->port());
+        settings.setValue("Hardware/IPINTERFACE1", "127.0.0.1");
+    }
+    // Started in the program folder, where no outside library lies.
+    auto app = std::make_unique<App>(application(), nullptr, testConfig(data.path()));
+    app->generator()->init();
+    app->hardware()->setTimeScale(shortWaits);
+    return app;
 }
 
 UsbTestFakeDevice TestUpload::addUsb(int productId, const QString &serial, int firmware)
@@ -571,11 +659,15 @@ void TestUpload::libraryReceivesTheRecords()
     const QString records = m_library.filePath("records.bin");
     qputenv("FAKE_ORVANE_RECORDS", records.toUtf8());
     qputenv("FAKE_ORVANE_UPLOAD", "200"); // outside 0..3: passed on as a signed byte
-    const short result = m_form->uploadData(0);
+    QSignalSpy finished(m_form, &StandAloneForm::uploadFinished);
+    QVERIFY(m_form->uploadData(0));
+    QVERIFY(m_form->busy());
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(!m_form->busy());
     qunsetenv("FAKE_ORVANE_RECORDS");
     qunsetenv("FAKE_ORVANE_UPLOAD");
 
-    QCOMPARE(result, short(-56));
+    QCOMPARE(finished.at(0).at(0).toInt(), -56);
     auto buttons = noButtons();
     auto functions = std::make_unique<StandAloneFunctions>();
     m_form->buildUploadRecords(0, buttons.data(), functions.get());
@@ -620,10 +712,11 @@ void TestUpload::noFirmwareVersion()
     writeScene(0, 0, sceneBytes(fullScene(0, 3, 1)));
     auto functions = std::make_unique<StandAloneFunctions>();
 
-    bool pausedMeanwhile = false;
-    QTimer::singleShot(0, [&] { pausedMeanwhile = hw.isPaused(); });
-    QCOMPARE(hw.orvane_upload_data(buttons.data(), functions.get(), 0, showFolder()), result);
-    QVERIFY(pausedMeanwhile);
+    auto outcome = std::make_shared<Outcome<int>>();
+    QVERIFY(hw.orvane_upload_data(
+        buttons.data(), functions.get(), 0, showFolder(), recordInto(outcome)));
+    QVERIFY(hw.isPaused());
+    QCOMPARE(awaited(outcome), result);
     QVERIFY(!hw.isPaused()); // the DMX output resumes
     QVERIFY(!QFile::exists(copyFile(0)));
     if (product) {
@@ -669,7 +762,7 @@ void TestUpload::firmwareVersion()
         m_net->setFirmwareReplies(scripted);
     }
     Hardware &hw = startHardware();
-    QCOMPARE(int(hw.getFirmwareVersion(0)), version);
+    QCOMPARE(runFirmwareQuery(hw, 0), version);
     if (product) {
         const auto controls = m_usb.controls(device);
         QVERIFY(!controls.isEmpty());
@@ -900,7 +993,7 @@ void TestUpload::overCapacity()
     auto functions = std::make_unique<StandAloneFunctions>();
     QTest::ignoreMessage(QtWarningMsg,
         "Hardware::upload_data_New_FW : the image is larger than the 167968 bytes of interface 1");
-    QCOMPARE(hw.orvane_upload_data(buttons.data(), functions.get(), 0, showFolder()), 2);
+    QCOMPARE(runUpload(hw, buttons.data(), functions.get(), 0, showFolder()), 2);
     QVERIFY(hw.image().isEmpty());
     QVERIFY(!hw.isPaused());
     QCOMPARE(requestsOf(m_usb, device), QList<int>({15}));
@@ -909,7 +1002,7 @@ void TestUpload::overCapacity()
 
     // A scene that fits goes through on the same interface.
     writeScene(0, 0, sceneBytes(fullScene(0, 511, 200, 1)));
-    QCOMPARE(hw.orvane_upload_data(buttons.data(), functions.get(), 0, showFolder()), 0);
+    QCOMPARE(runUpload(hw, buttons.data(), functions.get(), 0, showFolder()), 0);
     QCOMPARE(readAll(copyFile(0)), hw.image());
 }
 
@@ -1018,7 +1111,7 @@ void TestUpload::networkChunks()
         writeScene(0, 0, sceneBytes(fullScene(0, channels - 1, steps)));
     }
     auto functions = std::make_unique<StandAloneFunctions>();
-    QCOMPARE(hw.orvane_upload_data(buttons.data(), functions.get(), 0, showFolder()), 0);
+    QCOMPARE(runUpload(hw, buttons.data(), functions.get(), 0, showFolder()), 0);
     const QByteArray image = hw.image();
     QCOMPARE(image.size(), size);
     QCOMPARE(m_net->eraseCount(), 1);
@@ -1032,22 +1125,186 @@ void TestUpload::networkChunks()
     QCOMPARE(readAll(copyFile(0)), image);
 }
 
-void TestUpload::stopsAtAnUnacknowledgedChunk()
+void TestUpload::acknowledgements_data()
+{
+    QTest::addColumn<int>("channels"); // of the one scene uploaded; 0: an image given whole
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("lastAnswered"); // the last chunk answered; -1 every one, -2 none
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<int>("result");
+    // 1890 + 1 + 40 + 30 + 2 × 68 + 2 + (4 + 9 + 68) = 2180: a full chunk and 780 bytes.
+    QTest::newRow("every chunk answered")
+        << 68 << 2180 << -1 << QStringList({"11|0|", "12|1|"}) << 0;
+    QTest::newRow("the last chunk unanswered")
+        << 68 << 2180 << 0 << QStringList({"11|0|", "12|1|"}) << 1;
+    QTest::newRow("a single chunk answered") << 0 << 1400 << -1 << QStringList({"12|0|"}) << 0;
+    QTest::newRow("a single chunk unanswered") << 0 << 1400 << -2 << QStringList({"12|0|"}) << 1;
+    QTest::newRow("a chunk inside unanswered: sending stops")
+        << 0 << 5 * 1400 + 10 << 2 << QStringList({"11|0|", "11|1|", "11|2|", "11|3|"}) << 1;
+}
+
+void TestUpload::acknowledgements()
+{
+    QFETCH(int, channels);
+    QFETCH(int, size);
+    QFETCH(int, lastAnswered);
+    QFETCH(QStringList, headers);
+    QFETCH(int, result);
+    addNetwork();
+    if (lastAnswered == -2)
+        m_net->setAcknowledgeUploads(false);
+    else
+        m_net->setLastAcknowledgedChunk(lastAnswered);
+    Hardware &hw = startHardware();
+    if (result != 0)
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("^Hardware::upload_data_New_FW : chunk \\d+ was not acknowledged$"));
+    QByteArray image;
+    if (channels > 0) {
+        auto buttons = noButtons();
+        setButton(buttons, 0, 1, "Net");
+        writeScene(0, 0, sceneBytes(fullScene(0, channels - 1, 1)));
+        auto functions = std::make_unique<StandAloneFunctions>();
+        QCOMPARE(runUpload(hw, buttons.data(), functions.get(), 0, showFolder()), result);
+        image = hw.image();
+    } else {
+        for (int i = 0; i < size; ++i)
+            image += char(i % 253);
+        auto outcome = std::make_shared<Outcome<int>>();
+        QVERIFY(hw.transferImage(0, image, showFolder(), recordInto(outcome)));
+        QVERIFY(hw.isPaused());
+        QCOMPARE(awaited(outcome), result);
+    }
+    QCOMPARE(image.size(), size);
+    QCOMPARE(m_net->eraseCount(), 1);
+    QStringList got;
+    for (const auto &chunk : m_net->chunks())
+        got << QString("%1|%2|").arg(chunk.command).arg(chunk.number);
+    QCOMPARE(got, headers);
+    if (result == 0)
+        QCOMPARE(m_net->reassembled(), image);
+    QCOMPARE(readAll(copyFile(0)), image); // written all the same
+    QVERIFY(!hw.isPaused());
+}
+
+void TestUpload::windowKeepsTurningDuringASlowUpload()
 {
     addNetwork();
-    m_net->setLastAcknowledgedChunk(2);
+    m_net->setAcknowledgeDelay(300);
+    Hardware &hw = startHardware();
+    // A reply may come four times later than the interface allows, so a
+    // loaded machine does not fail the upload itself.
+    hw.setTimeScale([](qint64 ms, Hardware::Wait kind) {
+        return kind == Hardware::Wait::Fixed ? ms / 50 : 4 * ms;
+    });
+    const QByteArray image(6 * 1400, '\x2A');
+
+    // A frame every 10 ms, as the window would draw them.
+    QElapsedTimer clock;
+    qint64 previous = 0;
+    qint64 longestGap = 0;
+    int frames = 0;
+    QTimer frame;
+    frame.setTimerType(Qt::PreciseTimer);
+    frame.setInterval(10);
+    connect(&frame, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - previous);
+        previous = now;
+        ++frames;
+    });
+    auto outcome = std::make_shared<Outcome<int>>();
+    QVERIFY(hw.transferImage(0, image, showFolder(), recordInto(outcome)));
+    clock.start();
+    frame.start();
+    QCOMPARE(awaited(outcome), 0);
+    frame.stop();
+    const qint64 elapsed = clock.elapsed();
+
+    // Six chunks answered 300 ms late each: the frames came all along.
+    QCOMPARE(m_net->chunks().size(), 6);
+    QVERIFY2(elapsed >= 6 * 300, qPrintable(QString::number(elapsed)));
+    QVERIFY2(longestGap < 200, qPrintable(QString("a gap of %1 ms").arg(longestGap)));
+    QVERIFY2(frames >= elapsed / 10 / 3, qPrintable(QString("%1 frames").arg(frames)));
+}
+
+void TestUpload::sceneReach_data()
+{
+    QTest::addColumn<int>("zoned"); // buttons 1..zoned have a zone
+    QTest::addColumn<QList<int>>("scenes"); // buttons (from 0) with a scene file
+    QTest::addColumn<QList<int>>("unlisted");
+    using L = QList<int>;
+    QTest::newRow("every scene from the first") << 3 << L({0, 1, 2}) << L();
+    QTest::newRow("no scene after the last one") << 3 << L({0, 1}) << L();
+    QTest::newRow("buttons 1 and 3") << 3 << L({0, 2}) << L({2});
+    QTest::newRow("buttons 1 to 5 and 16") << 16 << L({0, 1, 2, 3, 4, 15}) << L({15});
+    QTest::newRow("buttons 2 and 3") << 3 << L({1, 2}) << L({2});
+    // A file of a button without a zone, or past the model's, is never read.
+    QTest::newRow("a zoneless button's file") << 2 << L({0, 1, 3}) << L();
+    QTest::newRow("past the wireless model's 16") << 17 << L({0, 16}) << L();
+}
+
+void TestUpload::sceneReach()
+{
+    QFETCH(int, zoned);
+    QFETCH(QList<int>, scenes);
+    QFETCH(QList<int>, unlisted);
+    addNetwork();
     Hardware &hw = startHardware();
     auto buttons = noButtons();
-    setButton(buttons, 0, 1);
-    writeScene(0, 0, sceneBytes(fullScene(0, 511, 20)));
+    for (int k = 0; k < zoned; ++k)
+        setButton(buttons, k, 1);
+    for (const int k : scenes)
+        writeScene(0, k, sceneBytes(fullScene(k, k, 1)));
+    QList<int> stored;
+    for (const int k : scenes) {
+        if (k < zoned && k < 16)
+            stored << k;
+    }
+
+    const StandAloneSceneReach reach = hw.sceneReach(buttons.data(), 0, showFolder());
+    QCOMPARE(reach.stored, stored);
+    QCOMPARE(reach.unlisted, unlisted);
+
+    // The image's table names the other scenes.
+    for (const int k : unlisted)
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(QString("Hardware::upload_data_New_FW : the scene of button %1 is stored "
+                               "but not listed in the offset table")
+                           .arg(k + 1)));
     auto functions = std::make_unique<StandAloneFunctions>();
-    QCOMPARE(hw.orvane_upload_data(buttons.data(), functions.get(), 0, showFolder()), 1);
-    QVERIFY(hw.image().size() > 5 * 1400);
-    QList<int> numbers;
-    for (const auto &chunk : m_net->chunks())
-        numbers << chunk.number;
-    QCOMPARE(numbers, QList<int>({0, 1, 2, 3}));
-    QCOMPARE(readAll(copyFile(0)), hw.image()); // written all the same
+    QCOMPARE(hw.buildImage(buttons.data(), functions.get(), 0, showFolder()), 0);
+    const Reader::Image parsed = Reader::parse(hw.image());
+    QVERIFY2(parsed.valid, qPrintable(parsed.error));
+    QList<int> named;
+    for (const Reader::Scene &scene : parsed.scenes)
+        named << scene.first[0]; // each scene sets its own button's channel
+    QList<int> listed = stored;
+    for (const int k : unlisted)
+        listed.removeAll(k);
+    QCOMPARE(named, listed);
+}
+
+void TestUpload::unlistedSceneSendsNothing()
+{
+    addNetwork();
+    Hardware &hw = startHardware();
+    auto buttons = noButtons();
+    for (int k = 0; k < 16; ++k)
+        setButton(buttons, k, 1);
+    for (const int k : {0, 1, 2, 3, 4, 15})
+        writeScene(0, k, sceneBytes(fullScene(0, 3, 1)));
+    auto functions = std::make_unique<StandAloneFunctions>();
+    QTest::ignoreMessage(QtWarningMsg,
+        "Hardware::upload_data_New_FW : the scene of button 16 is stored but not listed in the "
+        "offset table");
+    QTest::ignoreMessage(QtWarningMsg,
+        "Hardware::upload_data_New_FW : nothing sent, the scene of button 16 is not listed in "
+        "the offset table");
+    QCOMPARE(runUpload(hw, buttons.data(), functions.get(), 0, showFolder()), 1);
+    QCOMPARE(m_net->eraseCount(), 0);
+    QVERIFY(m_net->chunks().isEmpty());
+    QVERIFY(!QFile::exists(copyFile(0)));
     QVERIFY(!hw.isPaused());
 }
 
@@ -1070,7 +1327,7 @@ void TestUpload::erase()
     else if (product == 0)
         addNetwork();
     Hardware &hw = startHardware();
-    QCOMPARE(hw.eraseData(0), ran);
+    QCOMPARE(runErase(hw, 0), ran ? 1 : -1);
     QVERIFY(!hw.isPaused());
     if (product > 0) {
         const auto controls = m_usb.controls(device);
@@ -1085,29 +1342,74 @@ void TestUpload::erase()
     }
 }
 
-void TestUpload::refusedWhileBusy()
+void TestUpload::oneOperationAtATime()
 {
     const UsbTestFakeDevice device = addUsb(0x1046, "W1");
     Hardware &hw = startHardware();
     auto buttons = noButtons();
     auto functions = std::make_unique<StandAloneFunctions>();
-    bool erased = true;
-    int nested = -1;
-    QTimer::singleShot(0, [&] {
-        erased = hw.eraseData(0);
-        nested = hw.orvane_upload_data(buttons.data(), functions.get(), 0, showFolder());
+    auto upload = std::make_shared<Outcome<int>>();
+    QVERIFY(hw.orvane_upload_data(
+        buttons.data(), functions.get(), 0, showFolder(), recordInto(upload)));
+    QVERIFY(hw.standAloneBusy());
+
+    // Refused at once and again while the upload waits; nothing of them
+    // ever answers.
+    auto other = std::make_shared<Outcome<int>>();
+    const auto tryOthers = [&] {
+        QVERIFY(!hw.eraseData(0, [other](bool) { other->ended = true; }));
+        QVERIFY(!hw.orvane_upload_data(
+            buttons.data(), functions.get(), 0, showFolder(), recordInto(other)));
+        QVERIFY(!hw.getFirmwareVersion(0, [other](quint16) { other->ended = true; }));
+        QVERIFY(!hw.transferImage(0, QByteArray(10, 'x'), showFolder(), recordInto(other)));
+        QCOMPARE(hw.buildImage(buttons.data(), functions.get(), 0, showFolder()), 1);
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const char *operation : {"eraseData", "orvane_upload_data", "getFirmwareVersion",
+                 "transferImage", "buildImage"})
+            QTest::ignoreMessage(QtWarningMsg,
+                qPrintable(QString("Hardware::%1 : refused, another stand-alone operation is "
+                                   "under way")
+                               .arg(operation)));
+    }
+    tryOthers();
+    bool triedMidway = false;
+    QTimer midway;
+    midway.setSingleShot(true);
+    connect(&midway, &QTimer::timeout, this, [&] {
+        tryOthers();
+        triedMidway = true;
     });
-    QTest::ignoreMessage(
-        QtWarningMsg, "Hardware::eraseData : refused, another stand-alone operation is under way");
-    QTest::ignoreMessage(QtWarningMsg,
-        "Hardware::orvane_upload_data : refused, another stand-alone operation is under way");
-    QCOMPARE(hw.orvane_upload_data(buttons.data(), functions.get(), 0, showFolder()), 0);
-    QVERIFY(!erased);
-    QCOMPARE(nested, 1);
+    midway.start(50);
+    QCOMPARE(awaited(upload), 0);
+    QVERIFY(triedMidway);
+    QVERIFY(!other->ended);
+    QVERIFY(!hw.standAloneBusy());
     QVERIFY(!hw.isPaused());
     QCOMPARE(requestsOf(m_usb, device), QList<int>({15, 10, 2}));
-    // Afterwards both run again.
-    QVERIFY(hw.eraseData(0));
+    // Afterwards the others run again.
+    QCOMPARE(runErase(hw, 0), 1);
+    QCOMPARE(runFirmwareQuery(hw, 0), 0x0102);
+}
+
+void TestUpload::closeAbandonsTheOperation()
+{
+    addNetwork();
+    m_net->setAcknowledgeDelay(100);
+    Hardware &hw = startHardware();
+    auto outcome = std::make_shared<Outcome<int>>();
+    QVERIFY(hw.transferImage(0, QByteArray(20 * 1400, 'x'), showFolder(), recordInto(outcome)));
+    QTRY_VERIFY(m_net->chunks().size() >= 2);
+    QTest::ignoreMessage(
+        QtWarningMsg, "Hardware::close : the stand-alone operation under way is abandoned");
+    hw.close();
+    QVERIFY(!hw.standAloneBusy());
+    QVERIFY(!hw.isPaused());
+    const int sent = int(m_net->chunks().size());
+    QTest::qWait(400);
+    QCOMPARE(int(m_net->chunks().size()), sent);
+    QVERIFY(!outcome->ended);
+    m_hw.reset();
 }
 
 void TestUpload::unpluggedDuringTheWaits()
@@ -1130,7 +1432,7 @@ void TestUpload::unpluggedDuringTheWaits()
         }
     });
     watch.start();
-    QCOMPARE(hw.orvane_upload_data(buttons.data(), functions.get(), 0, showFolder()), 1);
+    QCOMPARE(runUpload(hw, buttons.data(), functions.get(), 0, showFolder()), 1);
     QCOMPARE(requestsOf(m_usb, device), QList<int>({15, 10}));
     QVERIFY(m_usb.writes(device).isEmpty());
     QCOMPARE(readAll(copyFile(0)), hw.image());
@@ -1174,7 +1476,7 @@ void TestUpload::endToEnd()
     // Over USB.
     const UsbTestFakeDevice device = addUsb(0x1046, "W1");
     startHardware();
-    QCOMPARE(m_hw->orvane_upload_data(buttons.data(), functions.get(), 0, folder), 0);
+    QCOMPARE(runUpload(*m_hw, buttons.data(), functions.get(), 0, folder), 0);
     const QByteArray usbImage = joined(m_usb.writes(device));
     QCOMPARE(usbImage, m_hw->image());
     QCOMPARE(readAll(copy), usbImage);
@@ -1201,9 +1503,108 @@ void TestUpload::endToEnd()
     QFile::remove(copy);
     addNetwork();
     startHardware();
-    QCOMPARE(m_hw->orvane_upload_data(buttons.data(), functions.get(), 0, folder), 0);
+    QCOMPARE(runUpload(*m_hw, buttons.data(), functions.get(), 0, folder), 0);
     QCOMPARE(m_net->reassembled(), usbImage);
     QCOMPARE(readAll(copy), usbImage);
+}
+
+// ---- The screen's handler over the driver ----
+
+void TestUpload::scenesOutOfReachAreRefused()
+{
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    std::unique_ptr<App> app = startDriverApp(data);
+    QCOMPARE(app->interfacesNames(), QString("BramelW WIFI|"));
+    StandAloneForm *form = app->standAloneForm();
+    addFixture("500", 0, "dimmer", app.get());
+    saveProject("sparse", {"500"}, 1000, "dimmer", {point(0, 65535)}, app.get());
+    // Buttons 1 to 16 have a zone; 1 to 5 and 16 a scene, and button 6 one
+    // whose project is gone.
+    QSettings settings(form->iniPath(), QSettings::IniFormat);
+    for (int j = 1; j <= 16; ++j) {
+        settings.setValue(QString("interface1_button%1/Zone").arg(j), 1);
+        if (j <= 5 || j == 16)
+            settings.setValue(QString("interface1_button%1/Scene").arg(j), "sparse");
+    }
+    settings.setValue("interface1_button6/Scene", "gone");
+    settings.setValue("interface1_button16/Name", "Finale <b>");
+    settings.sync();
+    m_net->clearRecords();
+
+    QStringList told;
+    connect(form, &StandAloneForm::uploadNotice, this,
+        [&](const QString &text) { told << "notice: " + text; });
+    connect(form, &StandAloneForm::uploadFinished, this,
+        [&](int result, const QString &text) { told << QString("%1: %2").arg(result).arg(text); });
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^StandAloneForm::uploadData : refused, Nothing was"));
+    QVERIFY(form->uploadData(0));
+    QVERIFY(form->busy());
+    QVERIFY(told.isEmpty()); // told from the event loop
+    QTRY_VERIFY(!form->busy());
+    QCOMPARE(told,
+        QStringList({"notice: Button 6 \"Button 6\": its Generator project \"gone\" cannot be "
+                     "read, so it has no scene to upload.",
+            "1: Nothing was uploaded: the interface could not find the scene of button 16 "
+            "\"Finale &lt;b&gt;\", since buttons 6 to 15 before it have no scene. Give those "
+            "buttons a scene, or clear the scene of button 16."}));
+    // Nothing went out: no version request, no erase, no chunk.
+    QTest::qWait(100);
+    QCOMPARE(m_net->firmwareRequests(), 0);
+    QCOMPARE(m_net->eraseCount(), 0);
+    QVERIFY(m_net->chunks().isEmpty());
+    QVERIFY(!app->hardware()->isPaused());
+}
+
+void TestUpload::unreadableProjectIsNamed()
+{
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    std::unique_ptr<App> app = startDriverApp(data);
+    StandAloneForm *form = app->standAloneForm();
+    addFixture("510", 0, "dimmer", app.get());
+    for (const char *name : {"one", "two", "three"})
+        saveProject(name, {"510"}, 1000, "dimmer", {point(0, 0)}, app.get());
+    QSettings settings(form->iniPath(), QSettings::IniFormat);
+    const QStringList projects {"one", "two", "three"};
+    for (int j = 0; j < 3; ++j) {
+        settings.setValue(QString("interface1_button%1/Zone").arg(j + 1), 1);
+        settings.setValue(QString("interface1_button%1/Scene").arg(j + 1), projects[j]);
+    }
+    settings.setValue("interface1_button2/Name", "Verse");
+    settings.sync();
+
+    QSignalSpy notices(form, &StandAloneForm::uploadNotice);
+    QSignalSpy finished(form, &StandAloneForm::uploadFinished);
+    QVERIFY(form->uploadData(0));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), 0);
+    QVERIFY(notices.isEmpty());
+    const QByteArray first = m_net->reassembled();
+    QCOMPARE(Reader::parse(first).scenes.size(), 3);
+
+    // Button 2's project changes its levels, then goes: the scene made
+    // before it went is uploaded, and the user is told so first.
+    saveProject("two", {"510"}, 1000, "dimmer", {point(0, 65535)}, app.get());
+    QVERIFY(form->convertScene(0, 1, "two"));
+    const QByteArray before = readAll(form->scenesPath() + StandAloneForm::sceneFileName(0, 1));
+    QVERIFY(QFile::remove(app->generator()->getPathProjects() + "two.xml"));
+    m_net->clearRecords();
+    QVERIFY(form->uploadData(0));
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.at(0).at(0).toString(),
+        QString("Button 2 \"Verse\": its Generator project \"two\" cannot be read, so the scene "
+                "it had before is uploaded."));
+    QCOMPARE(finished.at(1).at(0).toInt(), 0);
+    QCOMPARE(finished.at(1).at(1).toString(), QString());
+    QCOMPARE(readAll(form->scenesPath() + StandAloneForm::sceneFileName(0, 1)), before);
+    const Reader::Image parsed = Reader::parse(m_net->reassembled());
+    QVERIFY2(parsed.valid, qPrintable(parsed.error));
+    QCOMPARE(parsed.scenes.size(), 3);
+    QCOMPARE(parsed.scenes.at(1).steps.at(0).levels[0], QByteArray("\xFF"));
+    QCOMPARE(parsed.scenes.at(0).steps.at(0).levels[0], QByteArray(1, '\0'));
 }
 
 QTEST_MAIN(TestUpload)

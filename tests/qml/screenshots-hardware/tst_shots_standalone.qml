@@ -4,12 +4,15 @@ import QtTest
 import "qrc:/TestHarness"
 
 // Pictures of the stand-alone screen over the stand-in maker's library (one
-// interface of each model), written to <CORVALUX_SCREENSHOTS>/<screen>.png.
+// interface of each model), and of an upload over the internal driver and
+// the simulated network interface, written to
+// <CORVALUX_SCREENSHOTS>/<screen>.png.
 MainWindowCase {
     id: testCase
 
     name: "ShotsStandAlone"
 
+    readonly property bool driver: simulatedInterface !== null
     property var page: null
 
     function save(screen) {
@@ -29,6 +32,8 @@ MainWindowCase {
         if (appFormHandler.getInterfacesCount() === 0)
             skip("the stand-alone pictures need the stand-in interfaces");
         testSupport.removeAll(testSupport.showPath() + "standalone");
+        if (driver)
+            return;
         const ini = "[interface1_button1]\nZone=1\nName=Opening\nScene=intro\nAutoStart=true\n"
                 + "[interface1_button2]\nZone=1\nName=Verse\n"
                 + "[interface1_button3]\nZone=2\nName=Chorus\nScene=songs/chorus\n"
@@ -43,7 +48,65 @@ MainWindowCase {
         page.init();
     }
 
+    function libraryOnly() {
+        if (driver)
+            skip("pictures over the stand-in library");
+    }
+
+    function writeIni(text) {
+        verify(testSupport.makeFile(testSupport.showPath() + "standalone/standalone.ini", text));
+    }
+
+    function closeMessage(dialog) {
+        waitOpened(dialog, 10000);
+        mouseClick(dialog.standardButton(Dialog.Ok));
+        waitClosed(dialog);
+    }
+
+    // An upload under way (the busy indicator), its result; then one that
+    // names a button whose project is gone and is refused.
+    function test_upload() {
+        if (!driver)
+            skip("pictures over the internal driver");
+        const projects = generatorFormHandler.getPathProjects();
+        verify(testSupport.makeFile(projects + "shots/intro.xml", "<project/>"));
+        writeIni("[interface1_button1]\nZone=1\nName=Opening\nScene=shots/intro\n"
+                 + "[interface1_button2]\nZone=2\nName=Chorus\nScene=shots/intro\n");
+        start({ "tab": 7, "menu": 7 });
+        page = win.standAloneMain;
+        page.init();
+        simulatedInterface.setAcknowledgeDelay(300);
+        mouseClick(page.uploadButton);
+        save("StandAlone_Uploading");
+        verify(page.busy);
+        waitOpened(page.messageUpload, 10000);
+        save("StandAlone_Uploaded");
+        closeMessage(page.messageUpload);
+        simulatedInterface.setAcknowledgeDelay(0);
+
+        let ini = "";
+        for (let j = 1; j <= 16; ++j)
+            ini += "[interface1_button" + j + "]\nZone=1\n"
+                    + (j <= 5 || j === 16 ? "Scene=shots/intro\n" : "");
+        ini += "[interface1_button3]\nZone=1\nName=Bridge\nScene=shots/bridge\n";
+        ini += "[interface1_button6]\nZone=1\nName=Ballad\nScene=shots/ballad\n";
+        ini += "[interface1_button16]\nZone=1\nName=Finale\nScene=shots/intro\n";
+        writeIni(ini);
+        page.init();
+        ignoreWarning(/^StandAloneForm::uploadData : refused, /);
+        mouseClick(page.uploadButton);
+        waitOpened(page.messageUploadNotice, 10000);
+        save("StandAlone_UploadNotice");
+        closeMessage(page.messageUploadNotice);
+        waitOpened(page.messageUpload, 10000);
+        save("StandAlone_UploadRefused");
+        closeMessage(page.messageUpload);
+        testSupport.clearProblems();
+        testSupport.removeAll(projects + "shots");
+    }
+
     function test_buttons() {
+        libraryOnly();
         page.buttonsList.currentIndex = 2;
         save("StandAlone_Buttons");
         mouseClick(page.interfacesList);
@@ -53,6 +116,7 @@ MainWindowCase {
     }
 
     function test_functions() {
+        libraryOnly();
         page.interfacesList.currentIndex = 1;
         mouseClick(page.functionsTab);
         save("StandAlone_Functions");
@@ -70,6 +134,7 @@ MainWindowCase {
     }
 
     function test_channels() {
+        libraryOnly();
         const ids = [addSpot("Spot left"), addSpot("Spot centre"), addSpot("Spot right")];
         for (const channel of standAloneFormHandler.getFunctionChannelsList(1, "spot", 0, ids[1]))
             standAloneFormHandler.setFunctionFixtureChannel(1, "spot", 0, ids[1], channel.name,

@@ -74,14 +74,19 @@ StandAloneMainForm {
 
     readonly property var interfaces: standAloneFormHandler.getInterfacesList()
     readonly property var currentInterface: interfacesList.currentIndex >= 0 && interfacesList.currentIndex < interfaces.length ? interfaces[interfacesList.currentIndex] : null
-    // Set while an upload or erase runs: the driver handles events while it
-    // waits, and a second press must not reach the handler.
-    property bool busy: false
+    // An upload or erase runs: the window goes on meanwhile, and nothing
+    // may start another one.
+    readonly property bool busy: standAloneFormHandler.busy
     // The text of the last upload's result.
     property string uploadResultText: ""
+    // The buttons that keep their earlier scene, told as the upload starts.
+    property string uploadNoticeText: ""
+    // A result that waits until the notice before it has been read.
+    property bool uploadResultPending: false
 
     property alias buttonsModel: buttonsModel
     property alias messageUpload: messageUpload
+    property alias messageUploadNotice: messageUploadNotice
     property alias messageEraseConfirm: messageEraseConfirm
     property alias messageErased: messageErased
 
@@ -174,28 +179,36 @@ StandAloneMainForm {
         }
     }
 
+    // The busy indicator turns while the handler works; its signals end it.
     function upload() {
         if (busy || interfaces.length === 0)
             return;
-        busy = true;
+        uploadResultPending = false;
         busyIndicatorPopup.open();
-        const result = standAloneFormHandler.uploadData(interfacesList.currentIndex);
-        busyIndicatorPopup.close();
-        busy = false;
-        uploadResultText = uploadText(result);
-        messageUpload.open();
+        if (!standAloneFormHandler.uploadData(interfacesList.currentIndex))
+            busyIndicatorPopup.close();
     }
 
     function erase() {
         if (busy || !currentInterface || !currentInterface.canErase)
             return;
-        busy = true;
         busyIndicatorPopup.open();
-        const erased = standAloneFormHandler.eraseData(interfacesList.currentIndex);
-        busyIndicatorPopup.close();
-        busy = false;
-        if (erased)
-            messageErased.open();
+        if (!standAloneFormHandler.eraseData(interfacesList.currentIndex))
+            busyIndicatorPopup.close();
+    }
+
+    // A message tall enough for its text (a long list of buttons), within
+    // the window.
+    function messageHeight(dialog) {
+        const label = dialog.contentChildren.length > 0 ? dialog.contentChildren[0] : null;
+        const needed = label ? label.implicitHeight + 170 : 0;
+        return Math.min(mainWindow.contentItem.height, Math.max(250, needed));
+    }
+
+    function showUploadResult() {
+        uploadResultPending = messageUploadNotice.visible;
+        if (!uploadResultPending)
+            messageUpload.open();
     }
 
     Component.onCompleted: interfaceChosen()
@@ -239,11 +252,51 @@ StandAloneMainForm {
         id: buttonsModel
     }
 
+    Connections {
+        function onUploadNotice(text) {
+            standAloneMain.uploadNoticeText = text;
+            messageUploadNotice.open();
+        }
+
+        function onUploadFinished(result, text) {
+            busyIndicatorPopup.close();
+            standAloneMain.uploadResultText = text !== "" ? text : standAloneMain.uploadText(result);
+            standAloneMain.showUploadResult();
+        }
+
+        function onEraseFinished(erased) {
+            busyIndicatorPopup.close();
+            if (erased)
+                messageErased.open();
+        }
+
+        target: standAloneFormHandler
+    }
+
+    MessageRequester {
+        id: messageUploadNotice
+
+        objectName: "messageUploadNotice"
+        parent: mainWindow.contentItem
+        height: standAloneMain.messageHeight(messageUploadNotice)
+        title: qsTr("Warning")
+        text: standAloneMain.uploadNoticeText
+        onClosed: {
+            if (standAloneMain.uploadResultPending) {
+                standAloneMain.uploadResultPending = false;
+                messageUpload.open();
+            } else {
+                mainWindow.restoreFocus();
+            }
+        }
+    }
+
     MessageRequester {
         id: messageUpload
 
         objectName: "messageUpload"
         parent: mainWindow.contentItem
+        height: standAloneMain.messageHeight(messageUpload)
         title: qsTr("Message")
         text: standAloneMain.uploadResultText
         onClosed: mainWindow.restoreFocus()
