@@ -1,4 +1,5 @@
 #include "App.h"
+#include "FileDialogWatch.h"
 #include "ModelCipher.h"
 #include "QuitSignals.h"
 #include "RootMarkup.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     // Ctrl-C and kill end the loop without the window's questions; App's
     // destructor then stops the threads and tells the visualiser.
     QuitSignals::install();
+    FileDialogWatch::install(app);
     app.setWindowIcon(QIcon(":/GFX/Corvalux.png"));
 
     // App goes after the markup: the markup's last calls as it is taken

@@ -1,3 +1,4 @@
+#include "FileDialogWatch.h"
 #include "ModelCipher.h"
 #include "Program.h"
 #include "QuitSignals.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Stagescope"));
     QCoreApplication::setOrganizationName(QStringLiteral("ORVANE"));
     QApplication app(argc, argv);
+    FileDialogWatch::install(app);
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
 
     // Connects to the controller, which may hold the start up to a second.
