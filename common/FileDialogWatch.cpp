@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHash>
@@ -67,8 +68,26 @@ private:
         if (!m_openers.contains(dialog)) {
             connect(dialog, &QObject::destroyed, this,
                 [this](QObject *gone) { m_openers.remove(static_cast<QFileDialog *>(gone)); });
+            watchNameField(dialog);
         }
         m_openers.insert(dialog, opener);
+    }
+
+    // A path typed into the name field and taken with Enter enters its
+    // folder and empties the field, but leaves the completion list of the
+    // text that was there on screen, where it takes the next click or key.
+    // It goes once the field is empty, as it does when the user empties it.
+    static void watchNameField(QFileDialog *dialog)
+    {
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!field)
+            return;
+        connect(field, &QLineEdit::textChanged, dialog, [field](const QString &text) {
+            QCompleter *completer = field->completer();
+            if (text.isEmpty() && completer && completer->popup()
+                && completer->popup()->isVisible())
+                completer->popup()->hide();
+        });
     }
 
     void hidden(QFileDialog *dialog)

@@ -595,8 +595,13 @@ void TestStagescopeTexts::fileDialogTakesAnyName()
         QVERIFY(WidgetFileDialog::typeAndEnter(shown, picture, &listShown));
         QVERIFY(listShown);
     } else {
-        if (typed)
-            QVERIFY(WidgetFileDialog::typeAndEnter(shown, outside));
+        if (typed) {
+            // The folder is entered, and its completion goes with the text.
+            bool listShown = false;
+            QVERIFY(WidgetFileDialog::typeAndEnter(shown, outside, &listShown));
+            QVERIFY(listShown);
+            QTRY_VERIFY(!WidgetFileDialog::completionList(shown));
+        }
         QTRY_COMPARE(shown->directory().absolutePath(), outside);
         QTRY_VERIFY2(WidgetFileDialog::listedNames(shown).contains(folderName),
             qPrintable(WidgetFileDialog::listedNames(shown).join(" | ")));
