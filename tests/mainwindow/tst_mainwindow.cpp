@@ -264,9 +264,11 @@ void TestMainWindow::dialogLeavesNothing()
     QSettings().clear();
     QTemporaryDir data;
     QVERIFY(writeShow(data.path()));
-    // A light show outside the program's folder, holding a picture.
+    // A light show outside the program's folder, holding a picture; its
+    // name holds what a URL escapes.
     const QString outside = data.path() + "/outside";
-    const QString folder = outside + "/Tour 2024";
+    const QString name = "Tour #2 at 50%";
+    const QString folder = outside + '/' + name;
     QVERIFY(QDir().mkpath(folder + "/fixtures"));
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::blue);
@@ -309,9 +311,9 @@ void TestMainWindow::dialogLeavesNothing()
         QVERIFY(WidgetFileDialog::typeAndEnter(shown, chosen, &listShown));
         QVERIFY(listShown);
     } else if (way == "buttons") {
-        QTRY_VERIFY2(WidgetFileDialog::listedNames(shown).contains("Tour 2024"),
+        QTRY_VERIFY2(WidgetFileDialog::listedNames(shown).contains(name),
             qPrintable(WidgetFileDialog::listedNames(shown).join(" | ")));
-        QVERIFY(WidgetFileDialog::clickRow(shown, "Tour 2024", false));
+        QVERIFY(WidgetFileDialog::clickRow(shown, name, false));
         QVERIFY(WidgetFileDialog::accept(shown));
     } else {
         loaded.evaluate(wrapper + ".reject()");
@@ -324,7 +326,7 @@ void TestMainWindow::dialogLeavesNothing()
     if (dialog == "export") {
         QTRY_COMPARE(QFileInfo::exists(folder + '/' + show + "/fixtures.xml"), way != "reject");
     } else if (dialog == "import") {
-        QTRY_VERIFY(QFileInfo::exists(data.path() + "/LightShows/Tour 2024/fixtures"));
+        QTRY_VERIFY(QFileInfo::exists(data.path() + "/LightShows/" + name + "/fixtures"));
     } else {
         QTRY_VERIFY(QFileInfo::exists(data.path() + "/LightShows/default/fixtures/Head.png"));
         QCOMPARE(loaded.evaluate("settings.lastImagePath").toString(),
