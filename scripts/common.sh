@@ -14,7 +14,7 @@ qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-dia
 qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
 qml6-module-qt-labs-settings qml6-module-qt-labs-folderlistmodel qml6-module-qt-labs-platform
 qml6-module-qttest qml6-module-qtmultimedia qml6-module-quick3d libgl1-mesa-dri xvfb xauth jackd2
-pulseaudio iproute2 util-linux clang-format-14"
+pulseaudio iproute2 util-linux clang-format-14 matchbox-window-manager x11-utils"
 
 install_packages() {
     local missing=""

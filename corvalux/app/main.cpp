@@ -1,4 +1,5 @@
 #include "App.h"
+#include "FileDialogWatch.h"
 #include "ModelCipher.h"
 #include "PopupWheel.h"
 #include "QuitSignals.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     // destructor then stops the threads and tells the visualiser.
     QuitSignals::install();
     PopupWheel::install(app);
+    FileDialogWatch::install(app);
     app.setWindowIcon(QIcon(":/GFX/Corvalux.png"));
 
     // App goes after the markup: the markup's last calls as it is taken

@@ -1,3 +1,4 @@
+#include "FileDialogWatch.h"
 #include "ModelCipher.h"
 #include "PopupWheel.h"
 #include "Program.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("ORVANE"));
     QApplication app(argc, argv);
     PopupWheel::install(app);
+    FileDialogWatch::install(app);
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
 
     // Connects to the controller, which may hold the start up to a second.

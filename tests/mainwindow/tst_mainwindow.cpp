@@ -1,19 +1,25 @@
 // The main window loaded as the program loads it, on a real event loop: the
 // application's quit request closes the window first, so the closing handler
-// asks about unsaved projects and can keep the program running.
+// asks about unsaved projects and can keep the program running; the
+// platform's file and folder dialogs leave nothing behind when they close.
 #include "App.h"
+#include "FileDialogWatch.h"
 #include "Startup.h"
 
 #include "TestConfig.h"
+#include "WidgetFileDialog.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -48,10 +54,43 @@ struct LoadedWindow
             window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     }
 
+    // Runs an expression of the window's markup.
+    QVariant evaluate(const QString &expression) const
+    {
+        QQmlExpression run(qmlContext(window), window, expression);
+        const QVariant result = run.evaluate();
+        if (run.hasError())
+            qWarning() << expression << run.error().toString();
+        return result;
+    }
+
     std::unique_ptr<App> app;
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
 };
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// The show "default" of a data folder: one fixture "Spot" of the model
+// "Head", whose pan and tilt channels show icons of the library's "moving"
+// folder.
+bool writeShow(const QString &dataPath)
+{
+    const QString show = dataPath + "/LightShows/default/";
+    return QDir().mkpath(show + "fixtures")
+        && writeFile(show + "fixtures/Head.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Model brand=\"Acme\" category=\"Test\">"
+            "<Mode name=\"Standard\"><Channels><Channel name=\"pan\" path=\"moving/\"/>"
+            "<Channel name=\"tilt\" path=\"moving/\"/></Channels></Mode></Model>\n")
+        && writeFile(show + "fixtures.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures><Fixture><Address>1</Address>"
+            "<Universe>1</Universe><ArtNetIp></ArtNetIp><Name>Spot</Name>"
+            "<Model mode=\"Standard\">Head</Model><Id>101</Id></Fixture></Fixtures>\n");
+}
 } // namespace
 
 class TestMainWindow : public QObject
@@ -63,12 +102,16 @@ private slots:
     void drawerQuit_data();
     void drawerQuit();
     void channelFolderIcons();
+    void dialogLeavesNothing_data();
+    void dialogLeavesNothing();
 };
 
 void TestMainWindow::initTestCase()
 {
     QCoreApplication::setApplicationName("Corvalux");
     QCoreApplication::setOrganizationName("ORVANE");
+    // As main does.
+    FileDialogWatch::install(*qobject_cast<QApplication *>(QCoreApplication::instance()));
 }
 
 void TestMainWindow::drawerQuit_data()
@@ -143,30 +186,12 @@ void TestMainWindow::channelFolderIcons()
 {
     QSettings().clear();
     QTemporaryDir data;
-    const QString show = data.path() + "/LightShows/default/";
-    QVERIFY(QDir().mkpath(show + "fixtures"));
-    const auto write = [](const QString &path, const QByteArray &text) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-    };
-    QVERIFY(write(show + "fixtures/Head.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Model brand=\"Acme\" category=\"Test\">"
-        "<Mode name=\"Standard\"><Channels><Channel name=\"pan\" path=\"moving/\"/>"
-        "<Channel name=\"tilt\" path=\"moving/\"/></Channels></Mode></Model>\n"));
-    QVERIFY(write(show + "fixtures.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures><Fixture><Address>1</Address>"
-        "<Universe>1</Universe><ArtNetIp></ArtNetIp><Name>Spot</Name>"
-        "<Model mode=\"Standard\">Head</Model><Id>101</Id></Fixture></Fixtures>\n"));
+    QVERIFY(writeShow(data.path()));
     LoadedWindow loaded(data.path());
     QQuickWindow *window = loaded.window;
     QVERIFY(window);
-    const auto evaluate = [window](const QString &expression) {
-        QQmlExpression run(qmlContext(window), window, expression);
-        const QVariant result = run.evaluate();
-        if (run.hasError())
-            qWarning() << expression << run.error().toString();
-        return result;
-    };
+    const auto evaluate
+        = [&loaded](const QString &expression) { return loaded.evaluate(expression); };
     QTest::qWait(500);
     evaluate(
         "fixturesMain.init(); fixturesMain.setCurrentRow(0, true); fixturesMain.editProfile()");
@@ -207,6 +232,145 @@ void TestMainWindow::channelFolderIcons()
     evaluate(box + ".popup.open()");
     QTRY_VERIFY(evaluate(box + ".popup.opened").toBool());
     checkIcons(evaluate(box + ".popup.contentItem").value<QQuickItem *>(), "folderIcon");
+}
+
+void TestMainWindow::dialogLeavesNothing_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("way");
+
+    QTest::newRow("Export: a folder's whole path typed, Enter") << "export"
+                                                                << "typed";
+    QTest::newRow("Import external: a folder clicked, Choose") << "import"
+                                                               << "buttons";
+    QTest::newRow("Export: closed by the screen") << "export"
+                                                  << "reject";
+    QTest::newRow("Model picture: a file's whole path typed, Enter") << "picture"
+                                                                     << "typed";
+}
+
+// A file or folder dialog of the window as the program loads it, on a
+// display (with or without a window manager), closed in each way a user or
+// a screen closes it: afterwards the window alone is on screen (the
+// completion list that typing opened went with the dialog) and has the
+// keyboard, so that Escape closes the screen the dialog was opened from.
+// The picture's folder, not the one on view, is remembered. Opened again,
+// the dialog's name field is empty.
+void TestMainWindow::dialogLeavesNothing()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, way);
+
+    QSettings().clear();
+    QTemporaryDir data;
+    QVERIFY(writeShow(data.path()));
+    // A light show outside the program's folder, holding a picture; its
+    // name holds what a URL escapes.
+    const QString outside = data.path() + "/outside";
+    const QString name = "Tour #2 at 50%";
+    const QString folder = outside + '/' + name;
+    QVERIFY(QDir().mkpath(folder + "/fixtures"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(folder + "/picture.png"));
+    LoadedWindow loaded(data.path());
+    QQuickWindow *window = loaded.window;
+    QVERIFY(window);
+    // Without a window manager, a window takes the keyboard when it asks.
+    window->requestActivate();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == window);
+
+    // The screen, and the dialog on it.
+    QString screen = "dialogFormLoader.item";
+    QString wrapper;
+    if (dialog == "picture") {
+        loaded.evaluate(
+            "fixturesMain.init(); fixturesMain.setCurrentRow(0, true); fixturesMain.editProfile()");
+        wrapper = screen + ".fixturesProperties.fileDialog";
+    } else {
+        loaded.evaluate("openLightShow()");
+        wrapper = screen + (dialog == "export" ? ".folderDialogExport" : ".folderDialogImport");
+    }
+    QTRY_VERIFY(loaded.evaluate(screen + ".opened").toBool());
+    const QPointer<QObject> screenItem = loaded.evaluate(screen).value<QObject *>();
+    if (way == "buttons") {
+        loaded.evaluate(
+            wrapper + ".currentFolder = '" + QUrl::fromLocalFile(outside).toString() + "'");
+    }
+    loaded.evaluate(wrapper + ".open()");
+    QFileDialog *shown = nullptr;
+    QTRY_VERIFY((shown = WidgetFileDialog::shown()));
+    QTRY_VERIFY(QGuiApplication::focusWindow() == shown->windowHandle());
+
+    const QString chosen = dialog == "picture" ? folder + "/picture.png" : folder;
+    if (way == "typed") {
+        // Typed while another folder is on view, and taken with Enter as the
+        // completion list shows.
+        QVERIFY(shown->directory().absolutePath() != folder);
+        bool listShown = false;
+        QVERIFY(WidgetFileDialog::typeAndEnter(shown, chosen, &listShown));
+        QVERIFY(listShown);
+    } else if (way == "buttons") {
+        QTRY_VERIFY2(WidgetFileDialog::listedNames(shown).contains(name),
+            qPrintable(WidgetFileDialog::listedNames(shown).join(" | ")));
+        QVERIFY(WidgetFileDialog::clickRow(shown, name, false));
+        QVERIFY(WidgetFileDialog::accept(shown));
+    } else {
+        loaded.evaluate(wrapper + ".reject()");
+    }
+    QTRY_VERIFY(!WidgetFileDialog::shown());
+
+    // What the screen made of the choice.
+    QTRY_VERIFY(!loaded.evaluate("busyIndicatorPopup.visible").toBool());
+    const QString show = loaded.evaluate("appFormHandler.getLightShowName()").toString();
+    if (dialog == "export") {
+        QTRY_COMPARE(QFileInfo::exists(folder + '/' + show + "/fixtures.xml"), way != "reject");
+    } else if (dialog == "import") {
+        QTRY_VERIFY(QFileInfo::exists(data.path() + "/LightShows/" + name + "/fixtures"));
+    } else {
+        QTRY_VERIFY(QFileInfo::exists(data.path() + "/LightShows/default/fixtures/Head.png"));
+        QCOMPARE(loaded.evaluate("settings.lastImagePath").toString(),
+            QUrl::fromLocalFile(folder).toString());
+    }
+
+    const auto nothingLeft = [&] {
+        QTRY_COMPARE(WidgetFileDialog::visibleWindows(), QList<QWindow *> {window});
+        QTRY_VERIFY(QGuiApplication::focusWindow() == window);
+    };
+    nothingLeft();
+    if (QTest::currentTestFailed())
+        return;
+    // A picture of the whole display once the dialog has closed.
+    const QString pictures = qEnvironmentVariable("CORVALUX_SCREENSHOTS");
+    if (way == "typed" && !pictures.isEmpty()) {
+        QVERIFY(window->screen()->grabWindow(0).save(
+            pictures + "/corvalux-" + dialog + "-dialog-closed.png"));
+    }
+
+    // Opened again: on the folder it opens on, with nothing in its name
+    // field; Escape closes it and leaves nothing either.
+    loaded.evaluate(wrapper + ".open()");
+    QTRY_VERIFY((shown = WidgetFileDialog::shown()));
+    auto *field = shown->findChild<QLineEdit *>("fileNameEdit");
+    QVERIFY(field);
+    QCOMPARE(field->text(), QString());
+    if (dialog == "picture")
+        QTRY_COMPARE(shown->directory().absolutePath(), folder);
+    else if (way == "buttons")
+        QTRY_COMPARE(shown->directory().absolutePath(), outside);
+    // A folder dialog's Choose takes the folder on view, nothing of the last
+    // time.
+    if (dialog != "picture")
+        QCOMPARE(shown->selectedFiles(), QStringList {shown->directory().absolutePath()});
+    QTRY_VERIFY(QGuiApplication::focusWindow() == shown->windowHandle());
+    QVERIFY(WidgetFileDialog::pressKey(Qt::Key_Escape));
+    QTRY_VERIFY(!WidgetFileDialog::shown());
+    nothingLeft();
+
+    // The window takes the next key: Escape closes the screen.
+    QVERIFY(screenItem && screenItem->property("opened").toBool());
+    QVERIFY(WidgetFileDialog::pressKey(Qt::Key_Escape));
+    QTRY_VERIFY(!screenItem || !screenItem->property("visible").toBool());
 }
 
 QTEST_MAIN(TestMainWindow)

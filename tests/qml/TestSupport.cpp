@@ -776,6 +776,12 @@ QStringList TestSupport::fileDialogNames() const
     return WidgetFileDialog::listedNames(WidgetFileDialog::shown());
 }
 
+QStringList TestSupport::fileDialogFilters() const
+{
+    const QFileDialog *dialog = WidgetFileDialog::shown();
+    return dialog ? dialog->nameFilters() : QStringList();
+}
+
 bool TestSupport::fileDialogType(const QString &text)
 {
     return WidgetFileDialog::typeAndEnter(WidgetFileDialog::shown(), text);

@@ -158,6 +158,8 @@ public:
     // The folder it is in and the names it lists there.
     Q_INVOKABLE QString fileDialogFolder() const;
     Q_INVOKABLE QStringList fileDialogNames() const;
+    // The kinds of files its type box offers.
+    Q_INVOKABLE QStringList fileDialogFilters() const;
     // The text typed into its name field, then Enter.
     Q_INVOKABLE bool fileDialogType(const QString &text);
     // A click or a double click on the row of that name; false while it is

@@ -6,7 +6,8 @@ import "qrc:/TestHarness"
 // The file and folder dialogs of the real main window and a folder holding a
 // folder and a file whose names look like markup: the way there is typed or
 // clicked, the folder is entered or chosen, the file chosen, the names are
-// listed as they are, and the screen is handed the exact path.
+// listed as they are, and the screen is handed the exact path. A dialog
+// whose screen names no kinds of files lists all files.
 MainWindowCase {
     id: testCase
 
@@ -132,6 +133,15 @@ MainWindowCase {
                             testSupport.readFile(picture));
                     tryCompare(win.twoDView.backgroundImage, "status", Image.Ready);
                     win.twoDView.removeBackground();
+                } },
+            { "tag": "model chooser, Add external: all files", "run": () => {
+                    const dialog = win.fixturesMain.fixturesFromShow.fileDialog;
+                    openDialog(dialog, "Please choose a file", outside + folderName + "/");
+                    compare(testSupport.fileDialogFilters(), ["All files (*)"]);
+                    tryVerify(() => testSupport.fileDialogNames().indexOf(fileName) >= 0, 5000,
+                              "listed: " + JSON.stringify(testSupport.fileDialogNames()));
+                    dialog.reject();
+                    tryVerify(() => !testSupport.fileDialogShown());
                 } }
         ];
     }

@@ -3,6 +3,7 @@
 // up as main sets up the program.
 #include "App.h"
 #include "AppForm.h"
+#include "FileDialogWatch.h"
 #include "Hardware.h"
 #include "PopupWheel.h"
 #include "SimulatedNetworkInterface.h"
@@ -146,12 +147,14 @@ private:
 };
 
 // The screens run on the program's own application class: App and the
-// handlers take it for a QApplication, as main gives them one.
+// handlers take it for a QApplication, as main gives them one, and its file
+// dialogs are watched as main watches them.
 int main(int argc, char **argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
     QApplication application(argc, argv);
     PopupWheel::install(application);
+    FileDialogWatch::install(application);
     QmlTestSetup setup;
     return quick_test_main_with_setup(argc, argv, "corvalux_qml", nullptr, &setup);
 }

@@ -6,6 +6,7 @@
 // left.
 
 #include "FakeController.h"
+#include "FileDialogWatch.h"
 #include "LightManager.h"
 #include "PlainTexts.h"
 #include "Profile.h"
@@ -22,6 +23,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -215,6 +217,8 @@ void TestStagescopeTexts::initTestCase()
 {
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    // As main does.
+    FileDialogWatch::install(*qobject_cast<QApplication *>(QCoreApplication::instance()));
     stagescope::registerRenderTypes();
     s_previous = qInstallMessageHandler(collectWarnings);
     QVERIFY(m_web.server.isListening());
@@ -546,22 +550,30 @@ void TestStagescopeTexts::refusedValueGivesWay()
 
 void TestStagescopeTexts::fileDialogTakesAnyName_data()
 {
-    QTest::addColumn<bool>("typed");
-    QTest::newRow("a typed path, then a click and Open") << true;
-    QTest::newRow("double clicks") << false;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a typed path, then a click and Open") << "typed folder";
+    QTest::newRow("double clicks") << "double clicks";
+    QTest::newRow("the picture's whole path typed, Enter") << "typed picture";
 }
 
 // The texture loader's "Load" through the platform's file dialog and a
 // folder holding a folder and a picture whose names look like markup: the
 // folder is entered, the picture chosen, the names listed as they are, and
 // the picture is copied into the show's wall textures under its own name.
+// Once the dialog has closed, nothing of it is left on screen and the
+// window takes the keys again.
 void TestStagescopeTexts::fileDialogTakesAnyName()
 {
-    QFETCH(bool, typed);
+    QFETCH(QString, way);
+    const QString pictures = qEnvironmentVariable("STAGESCOPE_SCREENSHOTS");
     const QString folderName = QStringLiteral("dir <img src=\"x.png\"> & <b>d");
     const QString fileName = QStringLiteral("a <img src=\"x.png\"> & b.png");
     const QString outside = home() + QStringLiteral("outside");
-    const QString picture = outside + '/' + folderName + '/' + fileName;
+    // A name holding a double quote cannot be typed: the one typed whole is
+    // beside the folder.
+    const bool typedWhole = way == "typed picture";
+    const QString picture = typedWhole ? outside + QStringLiteral("/wall & floor.png")
+                                       : outside + '/' + folderName + '/' + fileName;
     QVERIFY(QDir().mkpath(outside + '/' + folderName));
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -577,7 +589,8 @@ void TestStagescopeTexts::fileDialogTakesAnyName()
     QTRY_VERIFY(loader->property("opened").toBool());
     QObject *dialog = loader->findChild<QObject *>("fileDialog");
     QVERIFY(dialog);
-    // Typed, the way to the folder starts elsewhere.
+    // Typed, the way starts elsewhere.
+    const bool typed = way.startsWith("typed");
     dialog->setProperty("currentFolder", QUrl::fromLocalFile(typed ? home() : outside));
     QTest::qWait(300);
     click(part(loader, "addButton"));
@@ -585,27 +598,39 @@ void TestStagescopeTexts::fileDialogTakesAnyName()
     QFileDialog *shown = nullptr;
     QTRY_VERIFY((shown = WidgetFileDialog::shown()));
     QCOMPARE(shown->windowTitle(), QStringLiteral("Please choose a file"));
-    if (typed) {
-        QTRY_COMPARE(shown->directory().absolutePath() + '/', home());
-        QVERIFY(WidgetFileDialog::typeAndEnter(shown, outside));
-    }
-    QTRY_COMPARE(shown->directory().absolutePath(), outside);
-    QTRY_VERIFY2(WidgetFileDialog::listedNames(shown).contains(folderName),
-        qPrintable(WidgetFileDialog::listedNames(shown).join(" | ")));
-    QVERIFY(WidgetFileDialog::clickRow(shown, folderName, true));
-    QTRY_COMPARE(shown->directory().absolutePath(), outside + '/' + folderName);
-    QTRY_VERIFY2(WidgetFileDialog::listedNames(shown).contains(fileName),
-        qPrintable(WidgetFileDialog::listedNames(shown).join(" | ")));
-    const QString pictures = qEnvironmentVariable("STAGESCOPE_SCREENSHOTS");
-    if (!pictures.isEmpty() && typed)
-        QVERIFY(shown->grab().save(pictures + "/stagescope-file-dialog.png"));
-    QVERIFY(WidgetFileDialog::clickRow(shown, fileName, !typed));
     if (typed)
-        QVERIFY(WidgetFileDialog::accept(shown));
+        QTRY_COMPARE(shown->directory().absolutePath() + '/', home());
+    if (typedWhole) {
+        // The completion list stays open as Enter is pressed.
+        bool listShown = false;
+        QVERIFY(WidgetFileDialog::typeAndEnter(shown, picture, &listShown));
+        QVERIFY(listShown);
+    } else {
+        if (typed) {
+            // The folder is entered, and its completion goes with the text.
+            bool listShown = false;
+            QVERIFY(WidgetFileDialog::typeAndEnter(shown, outside, &listShown));
+            QVERIFY(listShown);
+            QTRY_VERIFY(!WidgetFileDialog::completionList(shown));
+        }
+        QTRY_COMPARE(shown->directory().absolutePath(), outside);
+        QTRY_VERIFY2(WidgetFileDialog::listedNames(shown).contains(folderName),
+            qPrintable(WidgetFileDialog::listedNames(shown).join(" | ")));
+        QVERIFY(WidgetFileDialog::clickRow(shown, folderName, true));
+        QTRY_COMPARE(shown->directory().absolutePath(), outside + '/' + folderName);
+        QTRY_VERIFY2(WidgetFileDialog::listedNames(shown).contains(fileName),
+            qPrintable(WidgetFileDialog::listedNames(shown).join(" | ")));
+        if (!pictures.isEmpty() && typed)
+            QVERIFY(shown->grab().save(pictures + "/stagescope-file-dialog.png"));
+        QVERIFY(WidgetFileDialog::clickRow(shown, fileName, !typed));
+        if (typed)
+            QVERIFY(WidgetFileDialog::accept(shown));
+    }
     QTRY_VERIFY(!WidgetFileDialog::shown());
 
     // The copy is the chosen picture, under its own name.
-    QFile copy(m_scene->getPathSave() + QStringLiteral("textures/walls/") + fileName);
+    QFile copy(
+        m_scene->getPathSave() + QStringLiteral("textures/walls/") + QFileInfo(picture).fileName());
     QTRY_VERIFY(copy.exists());
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QFile original(picture);
@@ -613,6 +638,19 @@ void TestStagescopeTexts::fileDialogTakesAnyName()
     QCOMPARE(copy.readAll(), original.readAll());
     QVERIFY2(notPlain().isEmpty(), qPrintable(notPlain().join('\n')));
     QVERIFY2(s_markupWarnings.isEmpty(), qPrintable(s_markupWarnings.join('\n')));
+
+    // Nothing of the dialog is left: the window alone is on screen, has the
+    // keyboard again, and its Escape closes the texture loader.
+    QTRY_COMPARE(WidgetFileDialog::visibleWindows(), QList<QWindow *> {m_window});
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m_window);
+    // A picture of the whole display once the dialog has closed.
+    if (typedWhole && !pictures.isEmpty()) {
+        QVERIFY(m_window->screen()->grabWindow(0).save(
+            pictures + QStringLiteral("/stagescope-file-dialog-closed.png")));
+    }
+    QVERIFY(loader->property("opened").toBool());
+    QVERIFY(WidgetFileDialog::pressKey(Qt::Key_Escape));
+    QTRY_VERIFY(!loader->property("visible").toBool());
 }
 
 QTEST_MAIN(TestStagescopeTexts)

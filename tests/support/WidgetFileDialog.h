@@ -8,10 +8,12 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 namespace WidgetFileDialog {
 
@@ -54,12 +56,34 @@ inline QStringList listedNames(QFileDialog *dialog)
     return names;
 }
 
+// Where a key goes, as the system delivers it: to the popup that holds the
+// keyboard while one shows (its completion list's filter sees it first),
+// else to the widget given.
+inline QWidget *keyReceiver(QWidget *widget)
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return widget;
+}
+
+// The completion list of the dialog's name field while it shows, else null.
+inline QWidget *completionList(QFileDialog *dialog)
+{
+    auto *field = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!field || !field->completer() || !field->completer()->popup())
+        return nullptr;
+    QWidget *popup = field->completer()->popup();
+    return popup->isVisible() ? popup : nullptr;
+}
+
 // Types the text into the name field in place of what it holds and presses
-// Enter: in a file dialog a folder's path enters the folder and a file's
-// path or name chooses the file; in a folder dialog a folder's path chooses
-// it. The field reads a double quote as the start or end of one of several
-// names, so a name holding one cannot be typed.
-inline bool typeAndEnter(QFileDialog *dialog, const QString &text)
+// Enter, as a user does: the completion list that typing opens stays open
+// and takes the keys while it shows. In a file dialog a folder's path enters
+// the folder and a file's path or name chooses the file; in a folder dialog
+// a folder's path chooses it. completionShown tells whether the list showed
+// when Enter was pressed. The field reads a double quote as the start or
+// end of one of several names, so a name holding one cannot be typed.
+inline bool typeAndEnter(QFileDialog *dialog, const QString &text, bool *completionShown = nullptr)
 {
     auto *field = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
     if (!field)
@@ -71,12 +95,42 @@ inline bool typeAndEnter(QFileDialog *dialog, const QString &text)
         return false;
     field->setFocus();
     field->clear();
-    QTest::keyClicks(field, text);
-    // The completion list that typing opens goes first, as a user's Escape
-    // would close it.
-    if (QWidget *popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
-    QTest::keyClick(field, Qt::Key_Return);
+    // At a typing pace, so that the list of completions is read from the
+    // disk as the path grows and shows.
+    const int pace = 20;
+    for (const QChar character : text)
+        QTest::keyClick(keyReceiver(field), character.toLatin1(), Qt::NoModifier, pace);
+    if (completionShown)
+        *completionShown = completionList(dialog) != nullptr;
+    QTest::keyClick(keyReceiver(field), Qt::Key_Return);
+    return true;
+}
+
+// The application's windows on screen.
+inline QList<QWindow *> visibleWindows()
+{
+    QList<QWindow *> windows;
+    const QWindowList all = QGuiApplication::topLevelWindows();
+    for (QWindow *window : all) {
+        if (window->isVisible())
+            windows << window;
+    }
+    return windows;
+}
+
+// Presses a key as the keyboard gives it: to the popup that holds it while
+// one shows, else to the window with the focus. False when no window has
+// the focus and the key goes nowhere.
+inline bool pressKey(Qt::Key key)
+{
+    if (QApplication::activePopupWidget()) {
+        QTest::keyClick(keyReceiver(nullptr), key);
+        return true;
+    }
+    QWindow *focus = QGuiApplication::focusWindow();
+    if (!focus)
+        return false;
+    QTest::keyClick(focus, key);
     return true;
 }
 

@@ -6,8 +6,9 @@ import Qt.labs.platform as Platform
 // stands in (both programs are widget applications): it lists file and
 // folder names as plain text, so that any name a file system holds is shown
 // as it is and can be entered. Callers set title, currentFolder and
-// nameFilters and read selectedFile, a URL they hand on undecoded, and
-// currentFolder, the chosen file's folder, while they handle accepted.
+// nameFilters (without any, the dialog lists all files) and read
+// selectedFile, a URL they hand on undecoded, and currentFolder, the chosen
+// file's folder, while they handle accepted.
 QtObject {
     id: wrapper
 
@@ -41,11 +42,22 @@ QtObject {
         platformDialog.reject();
     }
 
+    // The folder of a chosen file's URL: its path without the last segment,
+    // as "." resolves against it (a name never holds "/"); the root keeps
+    // its "/". The file may have been typed as a whole path while another
+    // folder was on view, so the folder on view is not the file's.
+    function folderOf(file) {
+        const text = file.toString();
+        const end = text.lastIndexOf("/");
+        return text.substring(0, text.charAt(end - 1) === "/" ? end + 1 : end);
+    }
+
     readonly property Platform.FileDialog platformDialog: Platform.FileDialog {
         title: wrapper.title
-        nameFilters: wrapper.nameFilters
+        // An empty list would leave the dialog's type box empty.
+        nameFilters: wrapper.nameFilters.length > 0 ? wrapper.nameFilters : [qsTr("All files (*)")]
         onAccepted: {
-            wrapper.acceptedFolder = folder;
+            wrapper.acceptedFolder = wrapper.folderOf(file);
             wrapper.accepting = true;
             wrapper.accepted();
             wrapper.accepting = false;
