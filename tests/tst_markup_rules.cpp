@@ -81,7 +81,13 @@ QStringList violations(const QString &fileName, const QString &source)
     static const QRegularExpression qtTextModule(
         QStringLiteral(R"(^QtQuick(\.Controls(\.\w+)*|\.Templates)?$)"));
     static const QRegularExpression qualified(QStringLiteral(R"(\bas\s+\w+)"));
-    static const QRegularExpression textFormat(QStringLiteral(R"(\btextFormat\s*[:=]\s*([\w.]+))"));
+    static const QRegularExpression textFormat(
+        QStringLiteral(R"(\btextFormat\s*[:=]\s*(.*?)\s*;?\s*$)"));
+    static const QRegularExpression plainFormat(QStringLiteral(R"(^[\w.]+\.PlainText$)"));
+    // The message requester's own texts may be bold; a message that says its
+    // text is plain shows it as it is.
+    static const QRegularExpression messageFormat(QStringLiteral(
+        R"(^(Text\.StyledText|[\w.]+\s*\?\s*Text\.(PlainText|StyledText)\s*:\s*Text\.(PlainText|StyledText))$)"));
     static const QRegularExpression attachedToolTip(
         QStringLiteral(R"(\bToolTip\.text\s*:\s*(.*)$)"));
     static const QRegularExpression fixedText(
@@ -121,9 +127,8 @@ QStringList violations(const QString &fileName, const QString &source)
         const QRegularExpressionMatch format = textFormat.match(line);
         if (format.hasMatch()) {
             const QString value = format.captured(1);
-            const bool plain = value.endsWith(QLatin1String(".PlainText"));
-            const bool messageMarkup
-                = isMessageRequester && value == QLatin1String("Text.StyledText");
+            const bool plain = plainFormat.match(value).hasMatch();
+            const bool messageMarkup = isMessageRequester && messageFormat.match(value).hasMatch();
             if (!plain && !messageMarkup)
                 found << QStringLiteral("%1: textFormat %2").arg(number).arg(value);
         }
@@ -218,6 +223,18 @@ void TestMarkupRules::eachRuleCatchesItsFault_data()
         << "Forms/Misc/MessageRequester.qml"
         << head + "Label {\n    textFormat: Text.StyledText\n}\n"
         << "";
+    QTest::newRow("plain or markup in the message requester")
+        << "Forms/Misc/MessageRequester.qml"
+        << head + "Label {\n    textFormat: plain ? Text.PlainText : Text.StyledText\n}\n"
+        << "";
+    QTest::newRow("plain or rich text in the message requester")
+        << "Forms/Misc/MessageRequester.qml"
+        << head + "Label {\n    textFormat: plain ? Text.PlainText : Text.RichText\n}\n"
+        << "5: textFormat plain ? Text.PlainText : Text.RichText";
+    QTest::newRow("plain or markup outside the message requester")
+        << "Forms/A.qml"
+        << head + "Label {\n    textFormat: plain ? Text.PlainText : Text.StyledText\n}\n"
+        << "5: textFormat plain ? Text.PlainText : Text.StyledText";
     QTest::newRow("a name in an attached tool tip")
         << "Forms/A.qml" << head + "Button {\n    ToolTip.text: modelData.name\n}\n"
         << "5: the attached tool tip shows modelData.name: a text that is not fixed goes into a "

@@ -425,12 +425,12 @@ QStringList StandAloneForm::convertButtonsScenes(short interface)
             name = QStringLiteral("Button ") + QString::number(j + 1);
         const QString why = projectRead
             ? tr("its scene file cannot be written")
-            : tr("its Generator project \"%1\" cannot be read").arg(scene.toHtmlEscaped());
+            : tr("its Generator project \"%1\" cannot be read").arg(scene);
         const QString outcome = QFile::exists(m_scenesPath + sceneFileName(interface, j))
             ? tr("the scene it had before is uploaded")
             : tr("it has no scene to upload");
-        notice << tr("Button %1 \"%2\": %3, so %4.")
-                      .arg(QString::number(j + 1), name.toHtmlEscaped(), why, outcome);
+        notice
+            << tr("Button %1 \"%2\": %3, so %4.").arg(QString::number(j + 1), name, why, outcome);
     }
     return notice;
 }

@@ -339,11 +339,7 @@ QString StandAloneForm::outOfReachText(
     for (const int k : reach.unlisted) {
         named << tr("%1 \"%2\"")
                      .arg(QString::number(k + 1),
-                         entries.value(k)
-                             .toMap()
-                             .value(QStringLiteral("name"))
-                             .toString()
-                             .toHtmlEscaped());
+                         entries.value(k).toMap().value(QStringLiteral("name")).toString());
     }
     const QString gapNumbers = buttonNumbers(gaps);
     if (reach.unlisted.size() == 1) {
@@ -394,7 +390,7 @@ bool StandAloneForm::uploadData(short interface)
             Qt::QueuedConnection);
     };
     if (!notice.isEmpty()) {
-        const QString text = notice.join(QStringLiteral("<br>"));
+        const QString text = notice.join(QLatin1Char('\n'));
         QMetaObject::invokeMethod(
             this, [this, text] { emit uploadNotice(text); }, Qt::QueuedConnection);
     }

@@ -637,7 +637,7 @@ MainWindowCase {
         openPage(0);
         simulatedInterface.clearRecords();
         const refusal = "Nothing was uploaded: the interface could not find the scene of button 16 "
-                + "\"&lt;b&gt;Finale&lt;/b&gt;\", since buttons 6 to 15 before it have no scene. "
+                + "\"<b>Finale</b>\", since buttons 6 to 15 before it have no scene. "
                 + "Give those buttons a scene, or clear the scene of button 16.";
         ignoreWarning("StandAloneForm::uploadData : refused, " + refusal);
 
@@ -656,8 +656,10 @@ MainWindowCase {
         compare(message.text, refusal);
         compare(testSupport.problems(), ["StandAloneForm::uploadData : refused, " + refusal]);
         testSupport.clearProblems();
-        // The name goes to the styled label escaped: it shows as typed.
+        // The name shows as typed: both messages are plain text.
         compare(testSupport.notPlainTexts(message), []);
+        for (const shown of [message, notice])
+            compare(findChild(shown.contentItem, "styledMessage").textFormat, Text.PlainText);
         compare(simulatedInterface.firmwareRequests(), 0);
         compare(simulatedInterface.eraseCount(), 0);
         compare(simulatedInterface.chunkCount(), 0);

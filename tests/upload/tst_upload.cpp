@@ -1547,7 +1547,7 @@ void TestUpload::scenesOutOfReachAreRefused()
         QStringList({"notice: Button 6 \"Button 6\": its Generator project \"gone\" cannot be "
                      "read, so it has no scene to upload.",
             "1: Nothing was uploaded: the interface could not find the scene of button 16 "
-            "\"Finale &lt;b&gt;\", since buttons 6 to 15 before it have no scene. Give those "
+            "\"Finale <b>\", since buttons 6 to 15 before it have no scene. Give those "
             "buttons a scene, or clear the scene of button 16."}));
     // Nothing went out: no version request, no erase, no chunk.
     QTest::qWait(100);

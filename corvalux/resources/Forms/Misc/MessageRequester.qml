@@ -8,6 +8,9 @@ Dialog {
     id: requester
 
     property alias text: label.text
+    // A message that holds a name or another text from outside shows its
+    // text as it is: nothing of it is read as markup.
+    property bool plainText: false
     // The standard button that answered the question; Dialog.NoButton when
     // it closed without one (Escape, or close() or reject() from code),
     // which a question that would throw work away takes as no answer.
@@ -45,9 +48,9 @@ Dialog {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         wrapMode: Text.WordWrap
-        // Message texts are ours and may be bold; a name inside one is
-        // escaped by the screen that places it there.
+        // Message texts are ours and may be bold, unless the message says
+        // its text is plain.
         objectName: "styledMessage"
-        textFormat: Text.StyledText
+        textFormat: requester.plainText ? Text.PlainText : Text.StyledText
     }
 }

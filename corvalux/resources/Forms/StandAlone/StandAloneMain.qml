@@ -277,6 +277,7 @@ StandAloneMainForm {
         id: messageUploadNotice
 
         objectName: "messageUploadNotice"
+        plainText: true
         parent: mainWindow.contentItem
         height: standAloneMain.messageHeight(messageUploadNotice)
         title: qsTr("Warning")
@@ -295,6 +296,7 @@ StandAloneMainForm {
         id: messageUpload
 
         objectName: "messageUpload"
+        plainText: true
         parent: mainWindow.contentItem
         height: standAloneMain.messageHeight(messageUpload)
         title: qsTr("Message")
