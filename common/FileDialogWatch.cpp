@@ -67,7 +67,7 @@ private:
             opener = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
         if (!m_openers.contains(dialog)) {
             connect(dialog, &QObject::destroyed, this,
-                [this](QObject *gone) { m_openers.remove(static_cast<QFileDialog *>(gone)); });
+                [this](QObject *gone) { m_openers.remove(gone); });
             watchNameField(dialog);
         }
         m_openers.insert(dialog, opener);
@@ -148,7 +148,9 @@ private:
         opener->requestActivate();
     }
 
-    QHash<QFileDialog *, QPointer<QWindow>> m_openers;
+    // Keyed by the dialog as an object: a dialog being destroyed is one no
+    // longer.
+    QHash<const QObject *, QPointer<QWindow>> m_openers;
 };
 
 } // namespace

@@ -56,12 +56,16 @@ GeneratorPoint point(qint32 time, qint32 y, qint32 transition = GeneratorPoint::
     return p;
 }
 
-QStringList readLines(const QString &path)
+// The calls that reached the library, but the DMX frames it is handed on
+// the engine's own clock whenever it likes.
+QStringList libraryCalls(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QStringList calls = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    calls.removeIf([](const QString &call) { return call.startsWith(QLatin1String("send_dmx")); });
+    return calls;
 }
 
 QByteArray readAll(const QString &path)
@@ -599,7 +603,7 @@ void TestStandAlone::eraseReachesTheEntry()
     QVERIFY(!m_form->busy());
     QTest::qWait(10);
     QCOMPARE(finished.count(), started ? 1 : 0);
-    QCOMPARE(readLines(m_log), calls);
+    QCOMPARE(libraryCalls(m_log), calls);
 }
 
 // ---- Scene files follow the button's project ----
