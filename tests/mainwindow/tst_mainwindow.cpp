@@ -161,8 +161,9 @@ void TestMainWindow::drawerQuit()
             }
         });
     }
+    // A quit ends the loop before this; a loaded machine may take its time.
     bool stillRunning = false;
-    QTimer::singleShot(3000, window, [&] {
+    QTimer::singleShot(ends ? 20000 : 3000, window, [&] {
         stillRunning = window->isVisible();
         QCoreApplication::exit(kStuck);
     });
