@@ -197,8 +197,8 @@ void TimeLineLight::drawItem(QPainter &painter, const TimeLineItem &item)
     if (!item.waveform.isNull()) {
         // 5 pixels a tenth of the media duration, unless the sound is so
         // long that its waveform was drawn at a coarser step.
-        const qint64 tenths = qMax(1, item.mediaDuration / 100);
-        const qint64 wide = item.waveform.width();
+        const qint64 tenths = item.mediaDuration >= 100 ? item.mediaDuration / 100 : 1;
+        const qint64 wide = item.mediaDuration >= 100 ? item.waveform.width() : 5;
         const int from = int((visibleStart - item.startTime) * wide / tenths);
         const int to = int((qint64(visibleEnd) - item.startTime) * wide / tenths - 1);
         const QImage part = item.waveform.copy(QRect(QPoint(from, 0), QPoint(to, 99)));
