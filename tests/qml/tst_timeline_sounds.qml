@@ -22,8 +22,9 @@ MainWindowCase {
         interval: 40
         repeat: true
         onTriggered: {
-            if (testCase.win && testCase.win.busyIndicatorPopup.visible)
-                testCase.frames.push(testCase.grabImage(testCase.win.busyIndicatorPopup.contentItem));
+            // Only while fully shown: not while it fades in or out.
+            if (testCase.win && testCase.win.busyIndicatorPopup.opened)
+                testCase.frames.push(testCase.grabImage(testCase.win.contentItem));
         }
     }
 
@@ -75,7 +76,7 @@ MainWindowCase {
     function test_sound_decodes_behind_turning_indicator() {
         open();
         const path = testSupport.showPath() + "sounds/long.wav";
-        verify(testSupport.makeSilentWav(path, 60000));
+        verify(testSupport.makeSilentWav(path, 120000));
         grabber.start();
         page.addSoundFile("file://" + path);
         tryVerify(() => page.toBeSaved && !win.busyIndicatorPopup.visible, 15000);
@@ -83,9 +84,22 @@ MainWindowCase {
         verify(!page.soundError.visible);
         verify(!page.addError.visible);
         verify(frames.length >= 2, "frames: " + frames.length);
+        // The indicator's own square of the window, frame by frame.
+        const indicator = win.busyIndicatorPopup.contentItem;
+        const corner = indicator.mapToItem(win.contentItem, 0, 0);
+        verify(indicator.width > 0 && indicator.height > 0);
+        const differs = (a, b) => {
+            for (let y = corner.y; y < corner.y + indicator.height; y += 2) {
+                for (let x = corner.x; x < corner.x + indicator.width; x += 2) {
+                    if (a.pixel(x, y) !== b.pixel(x, y))
+                        return true;
+                }
+            }
+            return false;
+        };
         let turned = false;
         for (let i = 1; i < frames.length && !turned; ++i)
-            turned = !frames[i].equals(frames[0]);
+            turned = differs(frames[i], frames[0]);
         verify(turned, "the indicator's frames all alike");
     }
 }

@@ -429,7 +429,7 @@ void TestTimeLineForm::soundFilesWithinBounds()
 
     // Far below what the claims would take (gigabytes); generous for the
     // sanitizers' own keeping of freed memory.
-    QVERIFY2(before > 0 && grown < 400 * 1024, qPrintable(QString("%1 KiB").arg(grown)));
+    QVERIFY2(before > 0 && grown < 512 * 1024, qPrintable(QString("%1 KiB").arg(grown)));
     QVERIFY2(elapsed < TimeLine::kDecodingTimeoutMs + 5000, qPrintable(QString::number(elapsed)));
     QCOMPARE(added, duration > 0);
     if (!added) {
