@@ -414,9 +414,8 @@ TimeLine::SoundResult TimeLine::loadWaveForm(TimeLineItem &item, bool takeDurati
     }
     // All of it decoded: spread over the item's whole width. Cut off by the
     // deadline: drawn where it lies in the item, the rest left empty.
-    const qint64 span = m_finished
-        ? peaks->values()
-        : qMax(peaks->values(), valuesIn(item.mediaDuration, m_format));
+    const qint64 span = m_finished ? peaks->values()
+                                   : qMax(peaks->values(), valuesIn(item.mediaDuration, m_format));
     item.waveform = peaks->draw(waveformWidth(item.mediaDuration), 100, span);
     return SoundResult::Drawn;
 }

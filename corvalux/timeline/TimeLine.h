@@ -98,7 +98,7 @@ private:
     bool m_finished = false;
     bool m_error = false;
 
-    // A decoding is waiting for the decoder; the samples and flags are shared,
+    // A decoding is waiting for the decoder; the peaks and flags are shared,
     // so no other may start meanwhile.
     bool m_decoding = false;
     QEventLoop *m_waitLoop = nullptr;

@@ -67,7 +67,8 @@ bool writeFullScale(const QString &path, int milliseconds)
 
 bool writeHeaderAndData(const QString &path, const Header &header, qint64 dataBytes)
 {
-    const quint32 claimed = quint32(header.claimedDataBytes < 0 ? dataBytes : header.claimedDataBytes);
+    const quint32 claimed
+        = quint32(header.claimedDataBytes < 0 ? dataBytes : header.claimedDataBytes);
     const quint32 frameBytes = quint32(header.channels) * header.bits / 8;
     QByteArray head;
     head.append("RIFF", 4);

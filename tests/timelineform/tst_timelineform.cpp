@@ -19,6 +19,8 @@
 #include "TestConfig.h"
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // "track@start+length", in list order; selected items end in "*".
@@ -57,12 +59,12 @@ void resetPeakResident()
         clear.write("5");
 }
 
-// Sound files whose header says what it says: the sizes of the test table.
+// Sound files whose header says what it says, and files that hold no sound.
 struct SoundCase
 {
     WavWriter::Header header;
     qint64 dataBytes = 0;
-    // "empty", "text" or a WAV of that header.
+    // "empty", "text", "pipe" (a named pipe) or a WAV of that header.
     QString kind = "wav";
 };
 
@@ -178,6 +180,9 @@ QString TestTimeLineForm::writeSound(const QString &name, const SoundCase &sound
     bool written = false;
     if (sound.kind == "wav") {
         written = WavWriter::writeHeaderAndData(path, sound.header, sound.dataBytes);
+    } else if (sound.kind == "pipe") {
+        QFile::remove(path);
+        written = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     } else if (file.open(QIODevice::WriteOnly)) {
         written = sound.kind == "empty" || file.write("These are words, not sound.\n") > 0;
     }
@@ -404,6 +409,8 @@ void TestTimeLineForm::soundFilesWithinBounds_data()
     QTest::newRow("4 GB claimed") << wav(44100, 2, 16, 352800, 0xfffffff0LL) << qint64(2000);
     QTest::newRow("empty file") << notWav("empty") << qint64(0);
     QTest::newRow("text named song.wav") << notWav("text") << qint64(0);
+    // Opening it would wait for a writer that never comes.
+    QTest::newRow("pipe named song.wav") << notWav("pipe") << qint64(0);
     QTest::newRow("5 minutes") << wav(8000, 1, 16, 8000LL * 2 * 300) << qint64(300000);
     QTest::newRow("1 hour") << wav(8000, 1, 8, 8000LL * 3600) << qint64(3600000);
 }
@@ -444,8 +451,8 @@ void TestTimeLineForm::soundFilesWithinBounds()
     const TimeLineItem &item = at(0);
     QCOMPARE(item.trackIndex, qint16(0));
     QVERIFY(!item.fileMissing);
-    QVERIFY2(qAbs(item.mediaDuration - duration) <= 50,
-        qPrintable(QString::number(item.mediaDuration)));
+    QVERIFY2(
+        qAbs(item.mediaDuration - duration) <= 50, qPrintable(QString::number(item.mediaDuration)));
     QCOMPARE(item.length, item.mediaDuration / 100);
     // Drawn from its start, never wider than the bound.
     const int width = qMin(item.mediaDuration / 100 * 5, TimeLine::kMaxWaveformWidth);
