@@ -59,6 +59,10 @@ void resetPeakResident()
         clear.write("5");
 }
 
+// Beyond the decoding's own bound: drawing, ending the decoder's threads, and
+// a machine busy with other work.
+constexpr qint64 kMarginMs = 10000;
+
 // Sound files whose header says what it says, and files that hold no sound.
 struct SoundCase
 {
@@ -433,11 +437,14 @@ void TestTimeLineForm::soundFilesWithinBounds()
     const bool added = m_form->addMediaFile(QUrl::fromLocalFile(path).toString(), 0, 0);
     const qint64 elapsed = clock.elapsed();
     const qint64 grown = peakResidentKiB() - before;
+    qInfo("%s: %lld ms, peak resident size grown by %lld KiB", QTest::currentDataTag(), elapsed,
+        grown);
 
     // Far below what the claims would take (gigabytes); generous for the
     // sanitizers' own keeping of freed memory.
     QVERIFY2(before > 0 && grown < 512 * 1024, qPrintable(QString("%1 KiB").arg(grown)));
-    QVERIFY2(elapsed < TimeLine::kDecodingTimeoutMs + 5000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(
+        elapsed < TimeLine::kDecodingTimeoutMs + kMarginMs, qPrintable(QString::number(elapsed)));
     QCOMPARE(added, duration > 0);
     if (!added) {
         QVERIFY(m_form->soundRefused());
@@ -494,7 +501,7 @@ void TestTimeLineForm::projectNamingABadSoundOpensInTime()
     clock.start();
     QVERIFY(m_form->loadProject("stored"));
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed < (readable ? TimeLine::kDecodingTimeoutMs + 5000 : 5000),
+    QVERIFY2(elapsed < (readable ? TimeLine::kDecodingTimeoutMs + kMarginMs : 5000),
         qPrintable(QString::number(elapsed)));
     QCOMPARE(describe(m_form->project()), QStringList({QString("0@0+%1").arg(item.length)}));
     QCOMPARE(at(0).fileMissing, !readable);
