@@ -3,15 +3,17 @@
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QObject>
+#include <QString>
 
 #include <memory>
-
-class QAudioFormat;
-class QIODevice;
 
 // Where the samples of a waveform come from: Qt's audio decoder in the
 // program. Tests put in one that delivers samples of their own choosing, so
 // what a deadline cuts off does not depend on how fast the machine decodes.
+//
+// Samples come in the file's own format (rate, channels, sample type): no
+// resampling, so what one buffer holds never depends on what the header
+// claims.
 class SoundDecoder : public QObject
 {
     Q_OBJECT
@@ -19,9 +21,9 @@ class SoundDecoder : public QObject
 public:
     using QObject::QObject;
 
-    // Changing the source ends the decoding that runs.
-    virtual void setSourceDevice(QIODevice *device) = 0;
-    virtual void start() = 0;
+    // Starts decoding the file; a decoding that still runs ends first.
+    virtual void start(const QString &path) = 0;
+    // Ends the decoding; nothing more is announced for it.
     virtual void stop() = 0;
     // The buffer bufferReady announced; an invalid one when there is none.
     virtual QAudioBuffer read() = 0;
@@ -30,7 +32,9 @@ signals:
     void bufferReady();
     void finished();
     void error(QAudioDecoder::Error error);
+    // The length the file gives for itself, in ms, when it gives one.
+    void durationFound(qint64 ms);
 };
 
-// Qt's decoder, decoding into the given format.
-std::unique_ptr<SoundDecoder> makeSoundDecoder(const QAudioFormat &format);
+// Qt's decoder.
+std::unique_ptr<SoundDecoder> makeSoundDecoder();

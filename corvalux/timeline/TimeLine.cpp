@@ -2,6 +2,7 @@
 
 #include "NestingDepth.h"
 #include "TimeLineContext.h"
+#include "WaveformPeaks.h"
 
 #include <QAudioBuffer>
 #include <QDeadlineTimer>
@@ -9,11 +10,13 @@
 #include <QDomDocument>
 #include <QEventLoop>
 #include <QFile>
-#include <QPainter>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
 #include <QtDebug>
 #include <QtEndian>
+
+#include <limits>
 
 namespace {
 
@@ -63,10 +66,7 @@ int readInt(const QDomElement &element)
 TimeLine::TimeLine(TimeLineContext *context)
     : m_context(context)
 {
-    m_decodeFormat.setSampleFormat(QAudioFormat::Int16);
-    m_decodeFormat.setChannelCount(2);
-    m_decodeFormat.setSampleRate(44100);
-    setDecoder(makeSoundDecoder(m_decodeFormat));
+    setDecoder(makeSoundDecoder());
 }
 
 void TimeLine::setDecoder(std::unique_ptr<SoundDecoder> decoder)
@@ -79,9 +79,15 @@ void TimeLine::setDecoder(std::unique_ptr<SoundDecoder> decoder)
     QObject::connect(current, &SoundDecoder::error, current,
         [this](QAudioDecoder::Error error) { audioDecodingError(error); });
     QObject::connect(current, &SoundDecoder::finished, current, [this] {
+        if (!m_decoding)
+            return;
         m_finished = true;
         if (m_waitLoop)
             m_waitLoop->quit();
+    });
+    QObject::connect(current, &SoundDecoder::durationFound, current, [this](qint64 ms) {
+        if (m_decoding)
+            m_foundDuration = ms;
     });
 }
 
@@ -180,8 +186,15 @@ bool TimeLine::loadProject(QString name, TimeLineProject &project)
     }
 
     QFile file(m_projectsPath + name + ".xml");
-    if (m_projectsPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    // Only a plain file (a pipe could keep the open waiting), and never more
+    // than a project could hold.
+    const QFileInfo info(file.fileName());
+    if (m_projectsPath.isEmpty() || !info.isFile() || !file.open(QIODevice::ReadOnly)) {
         qDebug("TimeLine::loadProject : Error while opening file");
+        return false;
+    }
+    if (file.size() > kMaxProjectFileBytes) {
+        qDebug("TimeLine::loadProject : file too large");
         return false;
     }
     QDomDocument doc;
@@ -304,32 +317,55 @@ QString TimeLine::soundFilePath(const QString &path) const
     return m_context ? m_context->showPaths()->toLightShowAbsolutePath(path, false) : path;
 }
 
-void TimeLine::loadWaveForm(TimeLineItem &item)
+namespace {
+
+// The waveform's width for a duration in ms: 5 pixels a tenth, within the
+// bound.
+int waveformWidth(qint64 durationMs)
+{
+    return int(qBound(qint64(0), (durationMs / 100) * 5, qint64(TimeLine::kMaxWaveformWidth)));
+}
+
+// How many values (every channel's sample counted) a duration in ms holds.
+qint64 valuesIn(qint64 durationMs, const QAudioFormat &format)
+{
+    return durationMs * format.sampleRate() / 1000 * format.channelCount();
+}
+
+} // namespace
+
+TimeLine::SoundResult TimeLine::loadWaveForm(TimeLineItem &item, bool takeDuration)
 {
     if (m_decoding) {
         qDebug("TimeLine::loadWaveForm : a sound file is being decoded, request refused");
-        return;
+        return SoundResult::Busy;
     }
 
-    m_samples.clear();
-    m_finished = false;
-    m_error = false;
-
-    auto file = std::make_unique<QFile>(soundFilePath(item.path));
-    if (!file->open(QIODevice::ReadOnly)) {
+    const QString path = soundFilePath(item.path);
+    const QFileInfo info(path);
+    // Only a plain file: opening a pipe or a device could wait for ever.
+    QFile file(path);
+    if (!info.exists() || (info.isFile() && !file.open(QIODevice::ReadOnly))) {
         qDebug("TimeLine::loadWaveForm : !file.open()");
         item.fileMissing = true;
-        return;
+        return SoundResult::Missing;
+    }
+    file.close();
+    if (!info.isFile()) {
+        qDebug("TimeLine::loadWaveForm : not a plain file");
+        item.fileMissing = true;
+        return SoundResult::Unreadable;
     }
 
-    m_decoding = true;
-    m_decoder->setSourceDevice(file.get());
-    // Changing the source stops the decoder, which reports itself finished.
+    m_peaks.reset();
+    m_format = QAudioFormat();
+    m_decodedFrames = 0;
+    m_foundDuration = 0;
+    m_expectedDuration = takeDuration ? 0 : item.mediaDuration;
     m_finished = false;
     m_error = false;
-    // Starting ends the previous decoding's threads: its file may go now.
-    m_decoder->start();
-    m_sourceFile = std::move(file);
+    m_decoding = true;
+    m_decoder->start(path);
 
     const QDeadlineTimer deadline(m_decodingTimeoutMs, Qt::PreciseTimer);
     {
@@ -353,60 +389,85 @@ void TimeLine::loadWaveForm(TimeLineItem &item)
 
     m_decoder->stop();
     m_decoding = false;
+    std::unique_ptr<WaveformPeaks> peaks = std::move(m_peaks);
 
-    if (deadline.hasExpired())
+    const bool timedOut = deadline.hasExpired();
+    if (timedOut && !m_finished && !m_error)
         qDebug("TimeLine::loadWaveForm : m_audioDecoding timeout");
+    // Nothing at all in the time given: the decoder failed without saying so.
+    if (!m_error && (!peaks || peaks->values() == 0)) {
+        qDebug("TimeLine::loadWaveForm : nothing decoded");
+        m_error = true;
+    }
     if (m_error) {
         qDebug("TimeLine::loadWaveForm : m_audioDecodingError");
-        return;
+        item.fileMissing = true;
+        return SoundResult::Unreadable;
     }
-    item.waveform = drawWaveform(m_samples, m_decodeFormat, (item.mediaDuration / 100) * 5, 100);
+
+    const qint64 rate = qMax(1, m_format.sampleRate());
+    const qint64 decodedMs = (m_decodedFrames * 1000 + rate / 2) / rate;
+    if (takeDuration) {
+        const qint64 duration = m_finished ? decodedMs : qMax(m_foundDuration, decodedMs);
+        item.mediaDuration
+            = int(qBound(qint64(0), duration, qint64(std::numeric_limits<int>::max())));
+    }
+    // All of it decoded: spread over the item's whole width. Cut off by the
+    // deadline: drawn where it lies in the item, the rest left empty.
+    const qint64 span = m_finished ? peaks->values()
+                                   : qMax(peaks->values(), valuesIn(item.mediaDuration, m_format));
+    item.waveform = peaks->draw(waveformWidth(item.mediaDuration), 100, span);
+    return SoundResult::Drawn;
 }
 
 QImage TimeLine::drawWaveform(QByteArray samples, QAudioFormat format, int width, int height)
 {
-    QImage image(qMax(width, 0), qMax(height, 0), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    if (image.isNull())
-        return image;
     if (format.sampleFormat() != QAudioFormat::Int16) {
         qDebug("TimeLine::drawWaveform : Bad audio sample format !");
+        QImage image(qMax(width, 0), qMax(height, 0), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
         return image;
     }
-
-    QPainter painter(&image);
-    painter.setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-
     const qint64 n = samples.size() / 2;
-    const qint64 perColumn = n / width >= 2 ? n / width : 1;
-    const int middle = height / 2;
+    const qint64 perColumn = width > 0 && n / width >= 2 ? n / width : 1;
+    // One column of peaks per pixel: the limit is never reached.
+    WaveformPeaks peaks(perColumn, qMax(width, 0) + 1);
     const char *data = samples.constData();
-    for (int x = 0; x < width; ++x) {
-        const qint64 begin = x * perColumn;
-        const qint64 end = qMin(begin + perColumn, n);
-        // Fewer values than columns: the columns past the end stay empty.
-        if (begin >= end)
-            break;
-        int min = 32767;
-        int max = -32768;
-        for (qint64 i = begin; i < end; ++i) {
-            const int value = qFromUnaligned<qint16>(data + i * 2);
-            min = qMin(min, value);
-            max = qMax(max, value);
-        }
-        painter.drawLine(x, middle - (middle * max) / 32768, x, middle - (middle * min) / 32768);
-    }
-    return image;
+    for (qint64 i = 0; i < n; ++i)
+        peaks.addValue(qFromUnaligned<qint16>(data + i * 2));
+    return peaks.draw(width, height, n);
 }
 
 void TimeLine::readDecodedBuffer()
 {
     const QAudioBuffer buffer = m_decoder->read();
     // A buffer still on its way when a decoding ended belongs to no decoding.
-    if (!m_decoding)
+    if (!m_decoding || !buffer.isValid() || m_error)
         return;
-    if (buffer.isValid())
-        m_samples.append(buffer.constData<char>(), buffer.byteCount());
+    const QAudioFormat format = buffer.format();
+    if (!m_peaks) {
+        if (!format.isValid()) {
+            audioDecodingError(QAudioDecoder::FormatError);
+            return;
+        }
+        // The step that gives one column a pixel for the expected length;
+        // a longer sound only makes the columns coarser.
+        m_format = format;
+        const qint64 expected = m_expectedDuration > 0 ? m_expectedDuration : m_foundDuration;
+        const int width = waveformWidth(expected);
+        const qint64 values = valuesIn(expected, format);
+        const qint64 step = width > 0 && values / width >= 2 ? values / width : 1;
+        m_peaks = std::make_unique<WaveformPeaks>(step, kMaxWaveformWidth);
+    }
+    // The format stays that of the first buffer for the whole file.
+    if (format != m_format)
+        return;
+    if (!m_peaks->add(buffer)) {
+        qDebug("TimeLine::drawWaveform : Bad audio sample format !");
+        audioDecodingError(QAudioDecoder::FormatError);
+        return;
+    }
+    m_decodedFrames += buffer.frameCount();
 }
 
 void TimeLine::audioDecodingError(QAudioDecoder::Error error)

@@ -13,8 +13,8 @@
 
 class TimeLineContext;
 class QDomElement;
-class QFile;
 class QEventLoop;
+class WaveformPeaks;
 
 // Timeline projects of light tracks beside a sound track: the folders they
 // live in, their file, and the waveforms of their sound files. The project
@@ -41,17 +41,39 @@ public:
     bool loadProject(QString name, TimeLineProject &project);
     bool saveProject(QString name, const TimeLineProject &project);
 
+    enum class SoundResult {
+        // The waveform is drawn (what was decoded in time, at its place).
+        Drawn,
+        // The file cannot be opened: the item is flagged missing.
+        Missing,
+        // No sound can be read from it: flagged missing too.
+        Unreadable,
+        // Another decoding waits: nothing was done.
+        Busy,
+    };
+
     // Decodes the item's sound file into its waveform, or flags the file as
-    // missing. Refused while another decoding waits.
-    void loadWaveForm(TimeLineItem &item);
+    // missing. With takeDuration the item's media duration becomes what the
+    // file holds: all that was decoded, or, when the time ran out, the
+    // length the file gives for itself, never less than what was decoded.
+    // Refused while another decoding waits.
+    SoundResult loadWaveForm(TimeLineItem &item, bool takeDuration = false);
     bool isDecoding() const { return m_decoding; }
+    // Draws 16-bit samples over the width, one column per pixel.
     static QImage drawWaveform(QByteArray samples, QAudioFormat format, int width, int height);
 
     // Decoder notifications.
     void readDecodedBuffer();
     void audioDecodingError(QAudioDecoder::Error error);
 
+    // A project file is read whole; none the editor makes comes near this
+    // (a few hundred bytes an item).
+    static constexpr qint64 kMaxProjectFileBytes = 64 * 1024 * 1024;
     static constexpr int kDecodingTimeoutMs = 10000;
+    // A waveform is never wider, whatever the sound's length: a long sound
+    // is drawn at a coarser step, and the tracks scale it to the item
+    // (100 rows of 4 bytes: 12 MB at most).
+    static constexpr int kMaxWaveformWidth = 30000;
     // How long a decoding may take; tests shorten it.
     void setDecodingTimeout(int ms) { m_decodingTimeoutMs = ms; }
     // Puts another decoder in the place of Qt's (tests); not while decoding.
@@ -65,17 +87,18 @@ private:
     QString m_timeLinePath;
     QString m_projectsPath;
 
-    // The decoder's worker threads may still read the file after it stopped,
-    // until the next decoding starts or the decoder goes: so the file is kept
-    // open until then, and declared first so that it outlives the decoder.
-    std::unique_ptr<QFile> m_sourceFile;
     std::unique_ptr<SoundDecoder> m_decoder;
-    QByteArray m_samples;
-    QAudioFormat m_decodeFormat;
+    // The decoding under way: the peaks of what was decoded (never the
+    // samples themselves), their format, and what the decoder said.
+    std::unique_ptr<WaveformPeaks> m_peaks;
+    QAudioFormat m_format;
+    qint64 m_decodedFrames = 0;
+    qint64 m_foundDuration = 0;
+    qint64 m_expectedDuration = 0;
     bool m_finished = false;
     bool m_error = false;
 
-    // A decoding is waiting for the decoder; the samples and flags are shared,
+    // A decoding is waiting for the decoder; the peaks and flags are shared,
     // so no other may start meanwhile.
     bool m_decoding = false;
     QEventLoop *m_waitLoop = nullptr;

@@ -6,8 +6,6 @@
 #include "TimeLineMediaPlayer.h"
 
 #include <QEventLoop>
-#include <QMediaPlayer>
-#include <QMetaEnum>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -515,47 +513,10 @@ bool TimeLineForm::addGeneratorScene(QString fileName, int time, short trackInde
     return addAndPlace(std::move(item), time, trackIndex);
 }
 
-int TimeLineForm::probeMediaDuration(const QString &absolutePath)
-{
-    // No audio output: only the duration is wanted, and the player must not
-    // need a sound device for it.
-    QMediaPlayer probe;
-    QEventLoop loop;
-    qint64 duration = 0;
-    bool answered = false;
-    connect(&probe, &QMediaPlayer::durationChanged, &loop, [&](qint64 value) {
-        if (value <= 0)
-            return;
-        qDebug() << "Media duration" << value;
-        duration = value;
-        answered = true;
-        loop.quit();
-    });
-    connect(&probe, &QMediaPlayer::errorOccurred, &loop,
-        [&](QMediaPlayer::Error error, const QString &text) {
-            qDebug().noquote() << "QMediaPlayer::errorOccurred"
-                               << QMetaEnum::fromType<QMediaPlayer::Error>().valueToKey(error)
-                               << text;
-            answered = true;
-            loop.quit();
-        });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-
-    // The player may answer while the source is being set.
-    probe.setSource(QUrl::fromLocalFile(absolutePath));
-    if (!answered) {
-        deadline.start(kDurationProbeTimeoutMs);
-        loop.exec();
-    }
-    probe.stop();
-    return int(qBound(qint64(0), duration, qint64(std::numeric_limits<int>::max())));
-}
-
 bool TimeLineForm::addMediaFile(QString fileName, int time, short trackIndex)
 {
     Q_UNUSED(trackIndex) // sound files go on the sound track
+    m_soundUnreadable = false;
     if (refusedWhileBusy("addMediaFile"))
         return false;
 
@@ -568,21 +529,31 @@ bool TimeLineForm::addMediaFile(QString fileName, int time, short trackIndex)
     // it is: a name relative to the show is resolved against its folder.
     const ShowPaths *paths = m_context ? m_context->showPaths() : nullptr;
     const QString path = paths ? paths->toLightShowRelativePath(fileName) : localPath(fileName);
-    const QString absolute = paths ? paths->toLightShowAbsolutePath(path, false) : path;
-    clearSelection();
 
-    beginWait();
-    int duration = probeMediaDuration(absolute);
-    if (duration == 0)
-        duration = 1000;
     TimeLineItem item;
     item.type = TimeLineItem::MEDIA;
     item.path = path;
     item.trackIndex = 0;
     item.startTime = time;
-    item.mediaDuration = duration;
-    item.length = duration / 100;
-    m_timeLine->loadWaveForm(item);
+    beginWait();
+    // The decoding finds the length: what the file holds, not what its
+    // header claims.
+    const TimeLine::SoundResult result = m_timeLine->loadWaveForm(item, true);
+    if (result == TimeLine::SoundResult::Unreadable || result == TimeLine::SoundResult::Busy) {
+        // Nothing changed, the selection included.
+        m_soundUnreadable = result == TimeLine::SoundResult::Unreadable;
+        if (m_soundUnreadable)
+            qDebug().noquote() << "TimeLineForm::addMediaFile : not a sound, refused:" << path;
+        endWait();
+        return false;
+    }
+    // A file that cannot be opened is added flagged missing, its length
+    // unknown.
+    if (item.mediaDuration <= 0)
+        item.mediaDuration = 1000;
+    qDebug() << "Media duration" << item.mediaDuration;
+    item.length = item.mediaDuration / 100;
+    clearSelection();
     // Placed only now, so that nothing moves under the decoding.
     const bool added = addAndPlace(std::move(item), time, 0);
     endWait();
@@ -592,6 +563,7 @@ bool TimeLineForm::addMediaFile(QString fileName, int time, short trackIndex)
 bool TimeLineForm::addMediaFileFromDragDrop(QString fileName, short x, short y)
 {
     // A drop names files by URL: anything but a local file is no sound file.
+    m_soundUnreadable = false;
     if (!QUrl(fileName).isLocalFile())
         return false;
     return addMediaFile(fileName, xToTime(x), getTrackAtY(y));

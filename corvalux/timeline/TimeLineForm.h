@@ -90,8 +90,11 @@ public:
     // ---- Items ----
     Q_INVOKABLE bool addBpmTool(int time, short trackIndex);
     Q_INVOKABLE bool addGeneratorScene(QString fileName, int time, short trackIndex);
-    // fileName is a path or a file URL as a dialog gives it.
+    // fileName is a path or a file URL as a dialog gives it. A file from
+    // which no sound can be read is refused, nothing changed.
     Q_INVOKABLE bool addMediaFile(QString fileName, int time, short trackIndex);
+    // The last sound file offered was refused as no sound.
+    Q_INVOKABLE bool soundRefused() const { return m_soundUnreadable; }
     Q_INVOKABLE bool addMediaFileFromDragDrop(QString fileName, short x, short y);
     Q_INVOKABLE void deleteItems();
     Q_INVOKABLE void clipBoardCopy();
@@ -171,9 +174,6 @@ public:
     // Runs the call now, or once the wait has ended when busy; held calls run
     // in the order they came.
     void whenIdle(std::function<void()> call);
-
-    // How long a sound file's duration is waited for.
-    static constexpr int kDurationProbeTimeoutMs = 2000;
 
     // ---- Playback ----
     // Play starts from the current play time, or pauses when playing.
@@ -259,7 +259,6 @@ private:
     void replaceProject(bool loaded);
     void resetView();
     void swapTracks(int a, int b);
-    int probeMediaDuration(const QString &absolutePath);
     TimeLineScenes *liveScenes() const;
     void onMediaStatusChanged();
     void halt(bool releaseOwner);
@@ -292,6 +291,7 @@ private:
     QHash<const TimeLineItem *, quint64> m_idsByItem;
     quint64 m_nextId = 1;
 
+    bool m_soundUnreadable = false;
     bool m_busy = false;
     bool m_runningHeld = false;
     std::list<std::function<void()>> m_heldCalls;

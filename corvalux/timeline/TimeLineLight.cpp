@@ -195,8 +195,12 @@ void TimeLineLight::drawItem(QPainter &painter, const TimeLineItem &item)
         painter.drawLine(x, top, x, 0);
 
     if (!item.waveform.isNull()) {
-        const int from = (visibleStart - item.startTime) * 5;
-        const int to = (visibleEnd - item.startTime) * 5 - 1;
+        // 5 pixels a tenth of the media duration, unless the sound is so
+        // long that its waveform was drawn at a coarser step.
+        const qint64 tenths = item.mediaDuration >= 100 ? item.mediaDuration / 100 : 1;
+        const qint64 wide = item.mediaDuration >= 100 ? item.waveform.width() : 5;
+        const int from = int((visibleStart - item.startTime) * wide / tenths);
+        const int to = int((qint64(visibleEnd) - item.startTime) * wide / tenths - 1);
         const QImage part = item.waveform.copy(QRect(QPoint(from, 0), QPoint(to, 99)));
         if (w > 2 && !part.isNull())
             painter.drawImage(x + 1, top + 1,

@@ -65,4 +65,38 @@ bool writeFullScale(const QString &path, int milliseconds)
         [](int frame, int) { return frame % 2 ? qint16(-32768) : qint16(32767); });
 }
 
+bool writeHeaderAndData(const QString &path, const Header &header, qint64 dataBytes)
+{
+    const quint32 claimed
+        = quint32(header.claimedDataBytes < 0 ? dataBytes : header.claimedDataBytes);
+    const quint32 frameBytes = quint32(header.channels) * header.bits / 8;
+    QByteArray head;
+    head.append("RIFF", 4);
+    put32(head, 36 + claimed);
+    head.append("WAVE", 4);
+    head.append("fmt ", 4);
+    put32(head, 16);
+    put16(head, 1);
+    put16(head, header.channels);
+    put32(head, header.rate);
+    put32(head, header.rate * frameBytes);
+    put16(head, quint16(frameBytes));
+    put16(head, header.bits);
+    head.append("data", 4);
+    put32(head, claimed);
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size())
+        return false;
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    for (int i = 0; i < piece.size(); ++i)
+        piece[i] = char(i * 7);
+    for (qint64 left = dataBytes; left > 0; left -= piece.size()) {
+        const qint64 size = qMin<qint64>(left, piece.size());
+        if (file.write(piece.constData(), size) != size)
+            return false;
+    }
+    return true;
+}
+
 } // namespace WavWriter

@@ -1,5 +1,6 @@
 #include "TimeLine.h"
 #include "WavWriter.h"
+#include "WaveformPeaks.h"
 
 #include <QDomDocument>
 #include <QTemporaryDir>
@@ -130,8 +131,7 @@ class PartDecoder : public SoundDecoder
 public:
     QByteArray part;
 
-    void setSourceDevice(QIODevice *) override { }
-    void start() override
+    void start(const QString &) override
     {
         if (!part.isEmpty())
             deliver(part);
@@ -184,6 +184,7 @@ private slots:
     void drawTenSecondsOverFiftyColumns();
     void drawFewerValuesThanColumns();
     void drawRefusesOtherSampleFormats();
+    void peaksStayWithinTheirLimit();
 
     void decodesThirtySecondFile();
     void missingSoundFileIsFlagged();
@@ -764,6 +765,32 @@ void TestTimeLine::drawRefusesOtherSampleFormats()
     QVERIFY(nothingDrawn(image));
 }
 
+void TestTimeLine::peaksStayWithinTheirLimit()
+{
+    // Far more values than the step expected: neighbours merge, the step
+    // doubles, and the columns never pass twice the limit.
+    WaveformPeaks peaks(1, 100);
+    const qint64 count = 1000000;
+    for (qint64 i = 0; i < count; ++i) {
+        peaks.addValue(i == 755000 ? 32767 : (i == 5000 ? -32768 : 0));
+        QVERIFY(peaks.columns() <= 200);
+    }
+    QCOMPARE(peaks.values(), count);
+    QVERIFY(peaks.step() >= count / 200);
+
+    // Spread over 100 columns of 10000 values: each extreme in its column.
+    const QImage image = peaks.draw(100, 100, count);
+    QCOMPARE(image.size(), QSize(100, 100));
+    QCOMPARE(drawnRows(image, 0), qMakePair(50, 99));
+    QCOMPARE(drawnRows(image, 75), qMakePair(1, 50));
+    QCOMPARE(drawnRows(image, 50), qMakePair(50, 50));
+    // Laid over a sound ten times as long: the values fill the first tenth.
+    const QImage part = peaks.draw(100, 100, count * 10);
+    QCOMPARE(drawnRows(part, 7), qMakePair(1, 50));
+    QCOMPARE(drawnRows(part, 9), qMakePair(50, 50));
+    QCOMPARE(drawnRows(part, 10), qMakePair(-1, -1));
+}
+
 void TestTimeLine::decodesThirtySecondFile()
 {
     TimeLineItem item = mediaItem(m_fullScale30s, 30000);
@@ -807,29 +834,30 @@ void TestTimeLine::decoderReports()
     QFETCH(int, code);
     QFETCH(QString, text);
 
-    // The decoder never finishes a file that is not sound, so only the report
-    // or the deadline ends the wait.
+    // A decoder that says nothing of its own: only the report or the
+    // deadline ends the wait.
+    m_timeLine->setDecoder(std::make_unique<PartDecoder>());
     m_timeLine->setDecodingTimeout(text.isEmpty() ? 300 : 60000);
-    TimeLineItem item = mediaItem(m_notSound, 2000);
+    TimeLineItem item = mediaItem(m_silence1s, 2000);
     item.waveform = marker();
     QTimer::singleShot(
         0, [this, code] { m_timeLine->audioDecodingError(QAudioDecoder::Error(code)); });
     LogCapture log;
-    m_timeLine->loadWaveForm(item);
+    QCOMPARE(m_timeLine->loadWaveForm(item), TimeLine::SoundResult::Unreadable);
 
     QVERIFY(log.contains("TimeLine::audioDecodingError()"));
-    QVERIFY(!item.fileMissing);
+    QVERIFY(log.contains("TimeLine::loadWaveForm : m_audioDecodingError"));
+    // Shown as a file that is not there; the waveform it had stays.
+    QVERIFY(item.fileMissing);
+    QCOMPARE(item.waveform, marker());
     if (text.isEmpty()) {
-        // Ran to the deadline and drew what it had: nothing, over the width.
+        // Ran to the deadline with nothing decoded: the decoder failed
+        // without saying so.
         QVERIFY(log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"));
-        QVERIFY(!log.contains("TimeLine::loadWaveForm : m_audioDecodingError"));
-        QCOMPARE(item.waveform.size(), QSize(100, 100));
-        QVERIFY(nothingDrawn(item.waveform));
+        QVERIFY(log.contains("TimeLine::loadWaveForm : nothing decoded"));
     } else {
         QVERIFY2(log.contains(text), qPrintable(log.text()));
-        QVERIFY(log.contains("TimeLine::loadWaveForm : m_audioDecodingError"));
         QVERIFY(!log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"));
-        QCOMPARE(item.waveform, marker());
     }
 }
 
@@ -872,13 +900,13 @@ void TestTimeLine::timeOutDrawsWhatWasDecoded_data()
     QTest::addColumn<int>("drawnColumns");
     QTest::addColumn<int>("lastTop");
     QTest::addColumn<int>("lastBottom");
-    // Silence with a peak on its last value, over 1500 columns. What was
-    // decoded in time is drawn from the left: stretched over the whole
-    // width when it holds two values a column or more, else one value per
-    // column up to where it ends.
-    QTest::newRow("nothing decoded") << 0 << 0 << -1 << -1;
-    QTest::newRow("fewer values than columns") << 600 << 600 << 1 << 1;
-    QTest::newRow("two values a column") << 3000 << 1500 << 1 << 50;
+    // Silence with a peak on its last value, in a 30 s item of 1500
+    // columns, 1764 values each. What was decoded in time is drawn where it
+    // lies in the sound; the columns past it stay empty.
+    QTest::newRow("part of a column") << 600 << 1 << 1 << 50;
+    QTest::newRow("a column and a part") << 3000 << 2 << 1 << 50;
+    QTest::newRow("exactly two columns") << 3528 << 2 << 1 << 50;
+    QTest::newRow("all of it") << 1764 * 1500 << 1500 << 1 << 50;
 }
 
 void TestTimeLine::timeOutDrawsWhatWasDecoded()
@@ -889,8 +917,7 @@ void TestTimeLine::timeOutDrawsWhatWasDecoded()
     QFETCH(int, lastBottom);
 
     QList<qint16> part(values, 0);
-    if (values > 0)
-        part.last() = 32767;
+    part.last() = 32767;
     auto owned = std::make_unique<PartDecoder>();
     PartDecoder *decoder = owned.get();
     decoder->part = samplesOf(part);
@@ -900,15 +927,14 @@ void TestTimeLine::timeOutDrawsWhatWasDecoded()
     TimeLineItem item = mediaItem(m_fullScale30s, 30000);
     {
         LogCapture log;
-        m_timeLine->loadWaveForm(item);
+        QCOMPARE(m_timeLine->loadWaveForm(item), TimeLine::SoundResult::Drawn);
         QVERIFY(log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"));
     }
     QVERIFY(!item.fileMissing);
     QCOMPARE(item.waveform.size(), QSize(1500, 100));
     for (int x = 0; x < drawnColumns - 1; ++x)
         QCOMPARE(drawnRows(item.waveform, x), qMakePair(50, 50));
-    if (drawnColumns > 0)
-        QCOMPARE(drawnRows(item.waveform, drawnColumns - 1), qMakePair(lastTop, lastBottom));
+    QCOMPARE(drawnRows(item.waveform, drawnColumns - 1), qMakePair(lastTop, lastBottom));
     for (int x = drawnColumns; x < 1500; ++x)
         QCOMPARE(drawnRows(item.waveform, x), qMakePair(-1, -1));
 
@@ -917,7 +943,8 @@ void TestTimeLine::timeOutDrawsWhatWasDecoded()
     decoder->part = samplesOf(QList<qint16>(100, 0));
     TimeLineItem silent = mediaItem(m_silence1s, 1000);
     m_timeLine->loadWaveForm(silent);
-    QVERIFY(everyColumnDrawn(silent.waveform, 50, 50));
+    QCOMPARE(drawnRows(silent.waveform, 0), qMakePair(50, 50));
+    QCOMPARE(drawnRows(silent.waveform, 1), qMakePair(-1, -1));
 }
 
 QTEST_MAIN(TestTimeLine)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -17,6 +18,8 @@
 
 #include "TestConfig.h"
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,7 +37,44 @@ QStringList describe(const TimeLineProject &project)
     return list;
 }
 
+// The highest resident size of this process since the last reset, in KiB.
+qint64 peakResidentKiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Starts the peak over from the present size (Linux 4.0 and later); where
+// that is refused the peak only counts when it grows past the old one.
+void resetPeakResident()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Beyond the decoding's own bound: drawing, ending the decoder's threads, and
+// a machine busy with other work.
+constexpr qint64 kMarginMs = 10000;
+
+// Sound files whose header says what it says, and files that hold no sound.
+struct SoundCase
+{
+    WavWriter::Header header;
+    qint64 dataBytes = 0;
+    // "empty", "text", "pipe" (a named pipe) or a WAV of that header.
+    QString kind = "wav";
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(SoundCase)
 
 // The timeline handler inside the application: editing, the view window and
 // the guard around loads that wait for the audio decoder.
@@ -56,9 +96,12 @@ private slots:
     void generatorSceneLengthFromItsProject();
     void soundFileTypes_data();
     void soundFileTypes();
-    void soundFileWithoutDurationIsOneSecond();
     void soundFileUrlIsStoredRelative();
     void droppedSoundFileLandsOnTheSoundTrack();
+    void soundFilesWithinBounds_data();
+    void soundFilesWithinBounds();
+    void projectNamingABadSoundOpensInTime_data();
+    void projectNamingABadSoundOpensInTime();
     void hiddenTracksKeepTheirItemsUntilSaved();
     void trackMovesAndDeletion();
     void outOfRangeTrackCallsDoNothing();
@@ -90,6 +133,7 @@ private slots:
 
 private:
     QString soundFile(const QString &name, int milliseconds);
+    QString writeSound(const QString &name, const SoundCase &sound);
     void select(std::initializer_list<int> positions);
     TimeLineItem &at(int position);
 
@@ -128,6 +172,25 @@ QString TestTimeLineForm::soundFile(const QString &name, int milliseconds)
     const QString path = m_app->lightShowPath() + "sounds/" + name;
     if (!QDir().mkpath(m_app->lightShowPath() + "sounds")
         || !WavWriter::writeSilence(path, milliseconds))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QString TestTimeLineForm::writeSound(const QString &name, const SoundCase &sound)
+{
+    const QString path = m_app->lightShowPath() + "sounds/" + name;
+    QDir().mkpath(m_app->lightShowPath() + "sounds");
+    QFile file(path);
+    bool written = false;
+    if (sound.kind == "wav") {
+        written = WavWriter::writeHeaderAndData(path, sound.header, sound.dataBytes);
+    } else if (sound.kind == "pipe") {
+        QFile::remove(path);
+        written = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    } else if (file.open(QIODevice::WriteOnly)) {
+        written = sound.kind == "empty" || file.write("These are words, not sound.\n") > 0;
+    }
+    if (!written)
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
@@ -283,24 +346,6 @@ void TestTimeLineForm::soundFileTypes()
     QCOMPARE(at(0).mediaDuration, 1000);
 }
 
-void TestTimeLineForm::soundFileWithoutDurationIsOneSecond()
-{
-    QVERIFY(QDir().mkpath(m_app->lightShowPath() + "sounds"));
-    QFile noise(m_app->lightShowPath() + "sounds/noise.wav");
-    QVERIFY(noise.open(QIODevice::WriteOnly));
-    noise.write(QByteArray(4000, 'x'));
-    noise.close();
-
-    // The decoder may not give up on it either: no need to wait long.
-    m_app->timeLine()->setDecodingTimeout(300);
-    const bool added = m_form->addMediaFile(noise.fileName(), 0, 0);
-    m_app->timeLine()->setDecodingTimeout(TimeLine::kDecodingTimeoutMs);
-    QVERIFY(added);
-    QCOMPARE(describe(m_form->project()), QStringList({"0@0+10*"}));
-    QCOMPARE(at(0).mediaDuration, 1000);
-    QVERIFY(!at(0).fileMissing);
-}
-
 void TestTimeLineForm::soundFileUrlIsStoredRelative()
 {
     // A dialog hands its URL over encoded: the "#" arrives as "%23".
@@ -334,6 +379,135 @@ void TestTimeLineForm::droppedSoundFileLandsOnTheSoundTrack()
     QVERIFY(m_form->addMediaFileFromDragDrop(url, 52, y));
     QCOMPARE(at(0).trackIndex, qint16(0));
     QCOMPARE(at(0).startTime, 110);
+}
+
+namespace {
+
+SoundCase wav(quint32 rate, quint16 channels, quint16 bits, qint64 dataBytes, qint64 claimed = -1)
+{
+    SoundCase sound;
+    sound.header = {rate, channels, bits, claimed};
+    sound.dataBytes = dataBytes;
+    return sound;
+}
+
+SoundCase notWav(const QString &kind)
+{
+    SoundCase sound;
+    sound.kind = kind;
+    return sound;
+}
+
+} // namespace
+
+void TestTimeLineForm::soundFilesWithinBounds_data()
+{
+    QTest::addColumn<SoundCase>("sound");
+    // The item's length in ms; 0: refused as no sound.
+    QTest::addColumn<qint64>("duration");
+    // 10 s of 16-bit mono whose header says one sample a second: 245 hours.
+    QTest::newRow("1 Hz") << wav(1, 1, 16, 1764000) << qint64(882000000);
+    QTest::newRow("0 Hz") << wav(0, 1, 16, 1764000) << qint64(0);
+    QTest::newRow("0 channels") << wav(44100, 0, 16, 1764000) << qint64(0);
+    // 2 s of CD sound under a header claiming 4 GB of it.
+    QTest::newRow("4 GB claimed") << wav(44100, 2, 16, 352800, 0xfffffff0LL) << qint64(2000);
+    QTest::newRow("empty file") << notWav("empty") << qint64(0);
+    QTest::newRow("text named song.wav") << notWav("text") << qint64(0);
+    // Opening it would wait for a writer that never comes.
+    QTest::newRow("pipe named song.wav") << notWav("pipe") << qint64(0);
+    QTest::newRow("5 minutes") << wav(8000, 1, 16, 8000LL * 2 * 300) << qint64(300000);
+    QTest::newRow("1 hour") << wav(8000, 1, 8, 8000LL * 3600) << qint64(3600000);
+}
+
+// Whatever a sound file's header claims, adding it holds the window about
+// the decoding's bound at most, keeps memory within bounds and draws a
+// waveform of bounded size; a file with no sound in it is refused at once
+// and adds nothing.
+void TestTimeLineForm::soundFilesWithinBounds()
+{
+    QFETCH(SoundCase, sound);
+    QFETCH(qint64, duration);
+    const QString path = writeSound(QString("sound %1.wav").arg(QTest::currentDataTag()), sound);
+    QVERIFY(m_form->addBpmTool(100, 1));
+
+    resetPeakResident();
+    const qint64 before = peakResidentKiB();
+    QElapsedTimer clock;
+    clock.start();
+    const bool added = m_form->addMediaFile(QUrl::fromLocalFile(path).toString(), 0, 0);
+    const qint64 elapsed = clock.elapsed();
+    const qint64 grown = peakResidentKiB() - before;
+    qInfo("%s: %lld ms, peak resident size grown by %lld KiB", QTest::currentDataTag(), elapsed,
+        grown);
+
+    // Far below what the claims would take (gigabytes); generous for the
+    // sanitizers' own keeping of freed memory.
+    QVERIFY2(before > 0 && grown < 512 * 1024, qPrintable(QString("%1 KiB").arg(grown)));
+    QVERIFY2(
+        elapsed < TimeLine::kDecodingTimeoutMs + kMarginMs, qPrintable(QString::number(elapsed)));
+    QCOMPARE(added, duration > 0);
+    if (!added) {
+        QVERIFY(m_form->soundRefused());
+        // At once, not at the decoding's deadline; nothing changed.
+        QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(describe(m_form->project()), QStringList({"1@100+10*"}));
+        return;
+    }
+    QVERIFY(!m_form->soundRefused());
+    QCOMPARE(describe(m_form->project()).size(), 2);
+    const TimeLineItem &item = at(0);
+    QCOMPARE(item.trackIndex, qint16(0));
+    QVERIFY(!item.fileMissing);
+    QVERIFY2(
+        qAbs(item.mediaDuration - duration) <= 50, qPrintable(QString::number(item.mediaDuration)));
+    QCOMPARE(item.length, item.mediaDuration / 100);
+    // Drawn from its start, never wider than the bound.
+    const int width = qMin(item.mediaDuration / 100 * 5, TimeLine::kMaxWaveformWidth);
+    QCOMPARE(item.waveform.size(), QSize(width, 100));
+    bool drawn = false;
+    for (int y = 0; y < 100 && !drawn; ++y)
+        drawn = qAlpha(item.waveform.pixel(0, y)) != 0;
+    QVERIFY(drawn);
+}
+
+void TestTimeLineForm::projectNamingABadSoundOpensInTime_data()
+{
+    QTest::addColumn<SoundCase>("sound");
+    QTest::addColumn<int>("mediaDuration");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("1 Hz") << wav(1, 1, 16, 1764000) << 882000000 << true;
+    QTest::newRow("text named song.wav") << notWav("text") << 1000 << false;
+    QTest::newRow("0 channels") << wav(44100, 0, 16, 1764000) << 1000 << false;
+}
+
+// A stored project that names such a file opens within the decoding's
+// bound; a file with no sound is not waited for and is shown as missing.
+void TestTimeLineForm::projectNamingABadSoundOpensInTime()
+{
+    QFETCH(SoundCase, sound);
+    QFETCH(int, mediaDuration);
+    QFETCH(bool, readable);
+    writeSound("stored.wav", sound);
+    TimeLineProject project;
+    TimeLineItem item;
+    item.type = TimeLineItem::MEDIA;
+    item.path = "sounds/stored.wav";
+    item.mediaDuration = mediaDuration;
+    item.length = mediaDuration / 100;
+    project.items = {item};
+    QVERIFY(m_app->timeLine()->saveProject("stored", project));
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(m_form->loadProject("stored"));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed < (readable ? TimeLine::kDecodingTimeoutMs + kMarginMs : 5000),
+        qPrintable(QString::number(elapsed)));
+    QCOMPARE(describe(m_form->project()), QStringList({QString("0@0+%1").arg(item.length)}));
+    QCOMPARE(at(0).fileMissing, !readable);
+    QCOMPARE(at(0).waveform.isNull(), !readable);
+    if (readable)
+        QCOMPARE(at(0).waveform.size(), QSize(TimeLine::kMaxWaveformWidth, 100));
 }
 
 void TestTimeLineForm::hiddenTracksKeepTheirItemsUntilSaved()

@@ -76,6 +76,7 @@ private slots:
     void itemReachingTheViewEndIsWiderButNotHit();
     void trackAndItemColours();
     void waveformFlagsAndMissingFile();
+    void longSoundsWaveformIsScaledToItsItem();
     void hiddenSoundTrackStartsLightTracksAtOne();
     void repaintDoesNotRebuild();
     void pictureFollowsTheView_data();
@@ -427,6 +428,25 @@ void TestTimeLineItems::trackAndItemColours()
     QVERIFY(redTinted(image.pixel(500, 1)));
     QCOMPARE(image.pixel(100, 50), qRgb(0, 0, 0));
     QCOMPARE(image.pixel(695, 115), QColor(Qt::red).rgb());
+}
+
+void TestTimeLineItems::longSoundsWaveformIsScaledToItsItem()
+{
+    // An hour's sound: its waveform has 30000 columns for 36000 tenths,
+    // blue for the first half hour and white for the second.
+    m_form->setProjectDuration("1:00:00");
+    TimeLineItem &media = addItem(TimeLineItem::MEDIA, 0, 0, 36000);
+    media.mediaDuration = 3600000;
+    media.waveform = QImage(30000, 100, QImage::Format_RGB32);
+    media.waveform.fill(Qt::blue);
+    QPainter(&media.waveform).fillRect(15000, 0, 15000, 100, Qt::white);
+    media.color = QColor(0, 80, 0);
+    m_tracks->setEdit(false, QColor());
+    // The half hour (tenth 18000) stands 50 tenths, 250 pixels, in.
+    m_form->setStart(17950);
+    const QImage image = renderTracks();
+    QCOMPARE(image.pixel(200, 50), QColor(Qt::blue).rgb());
+    QCOMPARE(image.pixel(300, 50), qRgb(255, 255, 255));
 }
 
 void TestTimeLineItems::waveformFlagsAndMissingFile()

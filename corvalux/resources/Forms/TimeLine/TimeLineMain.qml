@@ -25,6 +25,7 @@ TimeLineMainForm {
     property alias trackMenu: trackMenu
     property alias itemMenu: itemMenu
     property alias addError: addError
+    property alias soundError: soundError
     property alias pasteError: pasteError
     property alias deleteTrackQuestion: deleteTrackQuestion
     property alias inputRequester: inputRequester
@@ -188,14 +189,19 @@ TimeLineMainForm {
             list.push(url.toString());
         runBusy(() => {
                 let failed = false;
+                let notSound = false;
                 for (const url of list) {
                     if (timeLineFormHandler.addMediaFileFromDragDrop(url, x, y))
                         changed();
+                    else if (timeLineFormHandler.soundRefused())
+                        notSound = true;
                     else
                         failed = true;
                 }
                 busyIndicatorPopup.close();
-                if (failed)
+                if (notSound)
+                    soundError.open();
+                else if (failed)
                     addError.open();
             });
     }
@@ -223,6 +229,8 @@ TimeLineMainForm {
                 busyIndicatorPopup.close();
                 if (added)
                     changed();
+                else if (timeLineFormHandler.soundRefused())
+                    soundError.open();
                 else
                     addError.open();
             });
@@ -454,6 +462,15 @@ TimeLineMainForm {
         parent: stackLayout
         title: qsTr("Error")
         text: qsTr("Bad file type or not enough space to add the item here")
+        standardButtons: Dialog.Ok
+    }
+
+    MessageRequester {
+        id: soundError
+
+        parent: stackLayout
+        title: qsTr("Error")
+        text: qsTr("The chosen file is not a sound the program can read: nothing was added.")
         standardButtons: Dialog.Ok
     }
 
