@@ -14,6 +14,20 @@ class QApplication;
 //   or picked on the folder it opens on;
 // - the window it was opened from is made active again, also where no window
 //   manager does that (a kiosk).
+//
+// What it stands in for, in Qt 6.4 (Debian 12's 6.4.2): Qt.labs.platform's
+// FileDialog and FolderDialog, with no native dialog to use, show Qt Widgets'
+// QFileDialog, one object kept between openings. In 6.4 that dialog
+// - leaves the QCompleter popup of its name field on screen when a typed
+//   folder is entered with Enter (the field is emptied, the popup is not
+//   hidden), and when the dialog itself hides (the popup is a window of its
+//   own, not a child of the dialog);
+// - keeps the name typed and the entry picked for its next opening;
+// - gives the activation back to no window when it closes, where no window
+//   manager does.
+// At an upgrade, check each of these without the watch (the main window's
+// and the file dialogs' tests cover them) and remove the watch once the Qt in
+// use does all of them itself.
 namespace FileDialogWatch {
 
 // Watches every file dialog of the application from now on; call once, after

@@ -495,6 +495,11 @@ bool App::uploadStandAloneData(const StandAloneButton *buttons,
         buttons, functions, interface, lightShowFolder, std::move(done));
 }
 
+QString App::standAloneUnsavedCopy() const
+{
+    return m_hardwareLibrary.isLoaded() || !m_hardware ? QString() : m_hardware->unsavedCopy();
+}
+
 StandAloneSceneReach App::standAloneSceneReach(
     const StandAloneButton *buttons, quint8 interface, const QString &lightShowFolder) const
 {

@@ -156,6 +156,7 @@ public:
     bool eraseStandAloneData(quint8 interface, std::function<void(bool)> done) override;
     bool uploadStandAloneData(const StandAloneButton *buttons, const StandAloneFunctions *functions,
         quint8 interface, QString lightShowFolder, std::function<void(int)> done) override;
+    QString standAloneUnsavedCopy() const override;
     StandAloneSceneReach standAloneSceneReach(const StandAloneButton *buttons, quint8 interface,
         const QString &lightShowFolder) const override;
 

@@ -85,6 +85,10 @@ public:
     bool orvane_upload_data(const StandAloneButton *buttons, const StandAloneFunctions *functions,
         quint8 interface, QString lightShowFolder, std::function<void(int result)> done);
     bool standAloneBusy() const { return m_standAloneBusy; }
+    // The copy of the last upload's image that could not be saved in the
+    // light show ("standalone/standalonedata_universe<N>.bin"); empty when it
+    // was saved, or before any upload ended.
+    QString unsavedCopy() const { return m_unsavedCopy; }
     // The transfer of an upload for an image given whole: the erase, the
     // image in chunks or in one USB send, the copy in the light show; `done`
     // gets 0 when all of it was sent, 1 when not.
@@ -266,6 +270,7 @@ private:
     // The buttons whose scene the last image holds but its table cannot name.
     QList<int> m_imageUnlisted;
     bool m_standAloneBusy = false;
+    QString m_unsavedCopy;
 
     // The step under way: its timer, and while it waits for a reply, what
     // it waits for. The serial tells a step's late calls from the next one's.

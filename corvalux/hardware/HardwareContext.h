@@ -41,6 +41,10 @@ public:
         const StandAloneFunctions *functions, quint8 interface, QString lightShowFolder,
         std::function<void(int result)> done)
         = 0;
+    // The copy of the last upload's image that could not be saved in the
+    // light show, as a path; empty when it was saved, and always for the
+    // outside library, which keeps no copy here.
+    virtual QString standAloneUnsavedCopy() const = 0;
     // Which buttons would store a scene in the interface's memory image and
     // which of those its offset table could not name; nothing when the
     // outside library builds the image.

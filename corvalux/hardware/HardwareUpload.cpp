@@ -551,6 +551,7 @@ bool Hardware::orvane_upload_data(const StandAloneButton *buttons,
         return false;
     }
     m_standAloneBusy = true;
+    m_unsavedCopy.clear();
     // The caller's records may go once this returns.
     m_upload = std::make_unique<Upload>();
     if (buttons)
@@ -619,6 +620,7 @@ bool Hardware::transferImage(quint8 interface, const QByteArray &image,
         || image.size() > kImageBufferSize)
         return false;
     m_standAloneBusy = true;
+    m_unsavedCopy.clear();
     m_upload = std::make_unique<Upload>();
     m_upload->interface = interface;
     m_upload->folder = lightShowFolder;
@@ -704,8 +706,10 @@ void Hardware::imageSent(int result)
     QSaveFile copy(copyFilePath(m_upload->folder, m_upload->interface));
     if (!copy.open(QIODevice::WriteOnly)
         || copy.write(reinterpret_cast<const char *>(m_image.get()), m_imageSize) != m_imageSize
-        || !copy.commit())
+        || !copy.commit()) {
         qWarning().noquote() << "Hardware::upload_data_New_FW : cannot write" << copy.fileName();
+        m_unsavedCopy = copy.fileName();
+    }
     endUpload(result);
 }
 

@@ -361,6 +361,7 @@ bool StandAloneForm::eraseData(short interface)
 {
     if (!m_context || m_busy || !interfaceModel(interface).canErase)
         return false;
+    m_erasing = true;
     setBusy(true);
     // The outcome is told from the event loop, after this call has
     // returned, whoever erases.

@@ -24,6 +24,9 @@ class StandAloneForm : public QObject
     // An upload or erase is under way: nothing else may start one, nor
     // change the light show, until it has ended.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // What is under way while busy: an erase (true) or an upload (false);
+    // the question asked when the window is closed meanwhile names it.
+    Q_PROPERTY(bool erasing READ erasing NOTIFY busyChanged)
 public:
     explicit StandAloneForm(HardwareContext *app, QObject *parent = nullptr);
 
@@ -69,6 +72,7 @@ public:
     // be made from their project, and uploadFinished ends it.
     Q_INVOKABLE bool uploadData(short interface);
     bool busy() const { return m_busy; }
+    bool erasing() const { return m_busy && m_erasing; }
     // The upload records of an interface from its settings: the 20 button
     // records and the functions record, both zeroed first.
     void buildUploadRecords(
@@ -80,19 +84,22 @@ public:
     bool convertScene(
         short interface, short button, const QString &projectName, bool *projectRead = nullptr);
     // Re-renders the scenes of the interface's zoned buttons; the lines of a
-    // notice naming those whose scene could not be made (styled text, names
-    // escaped), empty when every one was.
+    // notice naming those whose scene could not be made (plain text, one
+    // line per button, names as typed), empty when every one was.
     QStringList convertButtonsScenes(short interface);
 
 signals:
     void busyChanged();
-    // Before the upload goes on: buttons that keep the scene they had.
+    // Before the upload goes on: the buttons whose scene could not be made,
+    // as plain text, one line per button, names as typed.
     void uploadNotice(const QString &text);
     // The driver's result (0 uploaded, 1 a problem, 2 not enough memory, 3
     // the firmware is too old; other codes of the outside library pass
     // through as signed bytes); text is empty, or the reason why nothing
-    // was sent, as styled text with the names escaped.
-    void uploadFinished(int result, const QString &text);
+    // was sent, as plain text with the names as typed. unsavedCopy is the
+    // path of the image's copy that could not be saved in the light show,
+    // empty when it was saved (or nothing was sent).
+    void uploadFinished(int result, const QString &text, const QString &unsavedCopy);
     void eraseFinished(bool erased);
 
 public:
@@ -123,4 +130,5 @@ private:
     QString m_iniPath;
     QString m_scenesPath;
     bool m_busy = false;
+    bool m_erasing = false;
 };

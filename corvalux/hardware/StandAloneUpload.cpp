@@ -368,6 +368,7 @@ bool StandAloneForm::uploadData(short interface)
 {
     if (!m_context || interface < 0 || m_busy)
         return false;
+    m_erasing = false;
     setBusy(true);
     const QStringList notice = convertButtonsScenes(interface);
     auto buttons = std::make_unique<StandAloneButton[]>(StandAloneRecord::kButtonCount);
@@ -378,14 +379,14 @@ bool StandAloneForm::uploadData(short interface)
     // Whatever happens next is told from the event loop, after this call
     // has returned, in the order it happened.
     const QPointer<StandAloneForm> self(this);
-    const auto finish = [self](int result, const QString &text) {
+    const auto finish = [self](int result, const QString &text, const QString &unsavedCopy) {
         if (!self)
             return;
         QMetaObject::invokeMethod(
             self,
-            [self, result, text] {
+            [self, result, text, unsavedCopy] {
                 self->setBusy(false);
-                emit self->uploadFinished(short(qint8(quint8(result & 0xFF))), text);
+                emit self->uploadFinished(short(qint8(quint8(result & 0xFF))), text, unsavedCopy);
             },
             Qt::QueuedConnection);
     };
@@ -402,12 +403,17 @@ bool StandAloneForm::uploadData(short interface)
     if (!reach.unlisted.isEmpty()) {
         const QString text = outOfReachText(reach, getButtonsList(interface));
         qWarning().noquote() << "StandAloneForm::uploadData : refused," << text;
-        finish(1, text);
+        finish(1, text, QString());
         return true;
     }
 
+    // The copy of the image kept in the show is written as the transfer
+    // ends: one that could not be is named with the result.
+    HardwareContext *context = m_context;
     const bool started = m_context->uploadStandAloneData(buttons.get(), functions.get(),
-        quint8(interface), folder, [finish](int result) { finish(result, QString()); });
+        quint8(interface), folder, [finish, context, self](int result) {
+            finish(result, QString(), self ? context->standAloneUnsavedCopy() : QString());
+        });
     if (!started)
         setBusy(false);
     return started;

@@ -48,6 +48,15 @@ bool isDrivePath(const QString &path)
     return letter && (path.at(2) == QLatin1Char('/') || path.at(2) == QLatin1Char('\\'));
 }
 
+// Absolute: a path from the root ("/...") or one with a drive. Any other
+// ":" is part of a name, a leading one too: QDir::isAbsolutePath would take
+// ":x.png" for one of Qt's resources, which never come from a show or a
+// dialog.
+bool isAbsoluteLocalPath(const QString &path)
+{
+    return path.startsWith(QLatin1Char('/')) || isDrivePath(path);
+}
+
 // A file URL as a local path, percent-decoded; any other text is a path
 // already. Only a leading "file:" followed by "/" is a scheme: elsewhere,
 // and before any other text, it is part of a name. The URL of a drive path
@@ -136,7 +145,7 @@ QString LightShowStore::toLightShowRelativePath(QString path) const
     const QString local = fileUrlToPath(path);
     // A path written elsewhere keeps its drive; a relative one is already
     // relative to the show.
-    if (isDrivePath(local) || !QDir::isAbsolutePath(local) || m_lightShowPath.isEmpty())
+    if (!local.startsWith(QLatin1Char('/')) || m_lightShowPath.isEmpty())
         return local;
     // Only a path that lies inside the show loses the show's folder: its
     // folder must be the path's prefix, ending at a separator.
@@ -151,7 +160,9 @@ QString LightShowStore::toLightShowAbsolutePath(QString path, bool asUrl) const
 {
     QString local = fileUrlToPath(path);
     const bool drive = isDrivePath(local);
-    if (!drive && !QDir::isAbsolutePath(local))
+    // A relative path lies in the show, a leading ":" included: it becomes
+    // "<show>/:x.png", never a name Qt's resources would answer to.
+    if (!isAbsoluteLocalPath(local))
         local = m_lightShowPath + local;
     if (!asUrl)
         return local;

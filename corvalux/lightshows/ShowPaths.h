@@ -25,7 +25,8 @@ public:
     // folder is its prefix) loses the show's folder; a relative path gains
     // it back (as a file URL when asked). Absolute are the paths of this
     // system and drive paths ("C:/x.png") of shows made elsewhere, which
-    // stay as they are; any other ":" is part of a name.
+    // stay as they are; any other ":" is part of a name, a leading one too
+    // (":x.png" in the show is "<show>/:x.png", never one of Qt's resources).
     virtual QString toLightShowRelativePath(QString path) const = 0;
     virtual QString toLightShowAbsolutePath(QString path, bool asUrl) const = 0;
 };

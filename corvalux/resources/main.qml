@@ -67,6 +67,7 @@ ApplicationWindow {
     property alias moduleNameLabel: moduleNameLabel
     property alias messageNoDMXInterface: messageNoDMXInterface
     property alias messageSureToQuit: messageSureToQuit
+    property alias messageStopStandAlone: messageStopStandAlone
     property alias inputAdminPassword: inputAdminPassword
     property alias backgroundPage: background
     property alias fadersMain: fadersMain
@@ -292,6 +293,14 @@ ApplicationWindow {
 
     onClosing: close => {
         console.debug("*** onClosing ***");
+        // An upload or erase under way is named first: stopping it leaves
+        // the interface's memory incomplete.
+        if (standAloneFormHandler.busy && !messageStopStandAlone.ok) {
+            messageStopStandAlone.erasing = standAloneFormHandler.erasing;
+            messageStopStandAlone.open();
+            close.accepted = false;
+            return;
+        }
         if (appFormHandler.getInterfacesCount() !== 0 && !messageSureToQuit.ok) {
             messageSureToQuit.open();
             close.accepted = false;
@@ -567,8 +576,16 @@ ApplicationWindow {
         modal: true
         closePolicy: Popup.NoAutoClose
 
-        BusyIndicator {
-            running: busyIndicatorPopup.visible
+        // A new indicator for every showing. One kept across showings stops
+        // turning from the second on: its fade-out, started while the popup
+        // is hidden, is cut short when it shows again, leaves the turning
+        // ring hidden, and the popup shows an empty square.
+        Loader {
+            active: busyIndicatorPopup.visible
+
+            sourceComponent: BusyIndicator {
+                running: true
+            }
         }
     }
 
@@ -597,6 +614,31 @@ ApplicationWindow {
             Qt.quit();
         }
         onRejected: ok = false
+        onClosed: mainWindow.restoreFocus()
+    }
+
+    // Closing the window while an upload or erase runs. Yes quits: the
+    // driver is closed with the program, which ends the transfer where it
+    // is. No lets it run to its end; the window stays until closed again.
+    MessageRequester {
+        id: messageStopStandAlone
+
+        // Set by Yes: the quit that follows does not ask again.
+        property bool ok: false
+        // What runs, set as the question opens.
+        property bool erasing: false
+
+        plainText: true
+        title: qsTr("Warning")
+        text: erasing ? qsTr("The interface's memory is being erased. Quitting now stops the erase and leaves the interface's memory incomplete.\nQuit all the same?") : qsTr("The data is being uploaded into the interface. Quitting now stops the upload and leaves the interface's memory incomplete.\nQuit all the same?")
+        height: 280
+        standardButtons: Dialog.Yes | Dialog.No
+        onAccepted: {
+            ok = true;
+            // The general question is answered by this one.
+            messageSureToQuit.ok = true;
+            Qt.quit();
+        }
         onClosed: mainWindow.restoreFocus()
     }
 

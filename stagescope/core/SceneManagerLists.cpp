@@ -24,13 +24,20 @@ const int kMaxTextureSide = 1024;
 
 // The markup hands file URLs as its dialogs give them; a plain path passes
 // unchanged. Only a leading "file:" followed by "/" is a scheme: a name may
-// begin with "file:" or hold a ":" anywhere.
+// begin with "file:" or hold a ":" anywhere. A path that begins with ":" is
+// a file's name too: it gains "./", so that no file opened from it is one of
+// Qt's resources, which never come from a show or a dialog.
 QString localPath(const QString &text)
 {
-    if (!text.startsWith(QLatin1String("file:/"), Qt::CaseInsensitive))
-        return text;
-    const QString local = QUrl(text).toLocalFile();
-    return local.isEmpty() ? text : local;
+    QString local = text;
+    if (text.startsWith(QLatin1String("file:/"), Qt::CaseInsensitive)) {
+        local = QUrl(text).toLocalFile();
+        if (local.isEmpty())
+            local = text;
+    }
+    if (local.startsWith(QLatin1Char(':')))
+        local.prepend(QLatin1String("./"));
+    return local;
 }
 
 // A folder's entries in name order, case aside.

@@ -118,6 +118,8 @@ private slots:
     void pathConversions();
     void chosenFilesByPathKind_data();
     void chosenFilesByPathKind();
+    void leadingColonNamesLieInTheShow_data();
+    void leadingColonNamesLieInTheShow();
     void copyFolderReproducesTreeAndKeepsExistingFiles();
 
 private:
@@ -495,6 +497,25 @@ void TestApp::pathConversions_data()
     QTest::newRow("absolute url: name with colon") << "url"
                                                    << "plan: stage.png"
                                                    << "<url>plan: stage.png";
+    // A leading ":" is part of a name too, never one of Qt's resources.
+    QTest::newRow("relative: leading colon") << "rel"
+                                             << "<show>:x.png"
+                                             << ":x.png";
+    QTest::newRow("relative: leading colon and slash") << "rel"
+                                                       << "<show>:/x.png"
+                                                       << ":/x.png";
+    QTest::newRow("relative: leading colon, url") << "rel"
+                                                  << "<url>:x.png"
+                                                  << ":x.png";
+    QTest::newRow("absolute: leading colon") << "abs"
+                                             << ":x.png"
+                                             << "<show>:x.png";
+    QTest::newRow("absolute: leading colon and slash") << "abs"
+                                                       << ":/x.png"
+                                                       << "<show>:/x.png";
+    QTest::newRow("absolute url: leading colon and slash") << "url"
+                                                           << ":/x.png"
+                                                           << "<url>:/x.png";
     QTest::newRow("absolute: drive letter without separator") << "abs"
                                                               << "C:x.png"
                                                               << "<show>C:x.png";
@@ -646,6 +667,65 @@ void TestApp::chosenFilesByPathKind()
     QCOMPARE(readFile(background), here ? readFile(where + ".png") : former);
     QCOMPARE(app.fixturesForm()->setModelImage(hand(".png")), here);
     QCOMPARE(readFile(app.fixturesPath() + "Lamp.png"), here ? readFile(where + ".png") : former);
+}
+
+void TestApp::leadingColonNamesLieInTheShow_data()
+{
+    QTest::addColumn<QString>("name");
+    // How the screen hands the picture: "url" as a file dialog gives it,
+    // "path" whole, or "relative" to the show as a stored path.
+    QTest::addColumn<QString>("given");
+
+    QTest::newRow(":x.png, relative") << ":x.png"
+                                      << "relative";
+    QTest::newRow(":x.png, url") << ":x.png"
+                                 << "url";
+    QTest::newRow(":/x.png, relative") << ":/x.png"
+                                       << "relative";
+    QTest::newRow(":/x.png, path") << ":/x.png"
+                                   << "path";
+}
+
+void TestApp::leadingColonNamesLieInTheShow()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, given);
+    QTemporaryDir data;
+    App app(application(), nullptr, testConfig(data.path()));
+    const QString show = app.lightShowPath();
+    const QString file = show + name;
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QImage image(12, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(file, "PNG"));
+    const QString handed = given == "url" ? QUrl::fromLocalFile(file).toString()
+        : given == "path"                 ? file
+                                          : name;
+
+    // Stored relative to the show, read back as the file inside it.
+    QCOMPARE(app.toLightShowRelativePath(handed), name);
+    QCOMPARE(app.toLightShowAbsolutePath(name, false), file);
+    QCOMPARE(QUrl(app.toLightShowAbsolutePath(name, true)).toLocalFile(), file);
+
+    // A board button's picture: taken, stored by its name and handed to the
+    // screen as the file in the show.
+    BoardsForm *boards = app.boardsForm();
+    QCOMPARE(boards->addBoard(0, 0), short(0));
+    boards->addMacroButton(0, 0);
+    const QVariantMap button = boards->getButtonsList(0, 0).value(0).toMap();
+    const QString id = button.value("id").toString();
+    QVERIFY(!id.isEmpty());
+    QVERIFY(boards->setItemImage(id, handed));
+    const QString listed = boards->getButtonsList(0, 0).value(0).toMap().value("image").toString();
+    QCOMPARE(QUrl(listed).toLocalFile(), file);
+    // Handed back as the list gives it, and as the stored name, it stays.
+    QVERIFY(boards->setItemImage(id, listed));
+    QVERIFY(boards->setItemImage(id, name));
+    QCOMPARE(boards->getButtonsList(0, 0).value(0).toMap().value("image").toString(), listed);
+
+    // The plan's background: the picture is the file in the show.
+    QVERIFY(app.twoDViewForm()->setBackgroundImage(handed));
+    QCOMPARE(readFile(show + "2dview_background.png"), readFile(file));
 }
 
 void TestApp::copyFolderReproducesTreeAndKeepsExistingFiles()

@@ -621,6 +621,121 @@ MainWindowCase {
     // A scene after buttons without one could never be played: the user is
     // told which and why, first of the button whose project is gone, and
     // nothing is sent.
+    // A picture for the eyes, where the run asks for them.
+    function keepPicture(item, name) {
+        const pictures = testSupport.screenshotFolder();
+        if (pictures !== "")
+            grabImage(item).save(pictures + "/" + name + ".png");
+    }
+
+    // The busy indicator turns through every upload, not only the first
+    // one the window shows: a later frame of it differs from the first.
+    function test_busyIndicatorTurnsInEveryUpload() {
+        needDriver();
+        openPage(0);
+        simulatedInterface.clearRecords();
+        simulatedInterface.setAcknowledgeDelay(250);
+        const indicator = win.busyIndicatorPopup;
+        // The window's root item, at the window's origin.
+        const screen = win.contentItem.parent;
+        for (let upload = 1; upload <= 2; ++upload) {
+            mouseClick(page.uploadButton);
+            verify(page.busy);
+            waitOpened(indicator);
+            // The whole window: the indicator is the only thing moving.
+            const first = grabImage(screen);
+            if (upload === 2)
+                keepPicture(screen, "corvalux-standalone-second-upload");
+            // A frame taken while the upload still runs: its end would
+            // change the window too.
+            tryVerify(() => page.busy && indicator.opened && !grabImage(screen).equals(first), 5000,
+                      "the indicator turns during upload " + upload);
+            waitOpened(page.messageUpload, 15000);
+            compare(page.messageUpload.text, "The data has been uploaded into the interface.");
+            verify(!indicator.visible);
+            closeMessage(page.messageUpload);
+        }
+        compare(simulatedInterface.eraseCount(), 2);
+    }
+
+    // Closing the window while an upload or erase runs names it and what
+    // stopping leaves. No lets it end with its result, and the window stays
+    // until closed again; Yes quits without the general question.
+    function test_closeWhileBusy_data() {
+        return [
+            { "tag": "upload, No", "erase": false, "yes": false,
+              "text": "The data is being uploaded into the interface. Quitting now stops the upload and leaves the interface's memory incomplete.\nQuit all the same?" },
+            { "tag": "erase, Yes", "erase": true, "yes": true,
+              "text": "The interface's memory is being erased. Quitting now stops the erase and leaves the interface's memory incomplete.\nQuit all the same?" }
+        ];
+    }
+
+    function test_closeWhileBusy(data) {
+        needDriver();
+        openPage(0);
+        simulatedInterface.clearRecords();
+        simulatedInterface.setAcknowledgeDelay(250);
+        if (data.erase) {
+            mouseClick(page.eraseButton);
+            answer(page.messageEraseConfirm, Dialog.Yes);
+        } else {
+            mouseClick(page.uploadButton);
+        }
+        verify(page.busy);
+        const question = win.messageStopStandAlone;
+        win.close();
+        verify(win.visible);
+        waitOpened(question);
+        compare(question.title, "Warning");
+        compare(question.text, data.text);
+        verify(!win.messageSureToQuit.visible);
+        keepPicture(win.contentItem, "corvalux-standalone-close-" + (data.erase ? "erase" : "upload"));
+        answer(question, data.yes ? Dialog.Yes : Dialog.No);
+        if (data.yes) {
+            compare(testSupport.quitRequests(), 1);
+            // The application's quit closes the window: nothing more is asked.
+            win.close();
+            verify(!win.visible);
+            verify(!win.messageSureToQuit.visible);
+            // Here the program lives on: its driver ends the erase.
+            tryVerify(() => !standAloneFormHandler.busy, 15000);
+            return;
+        }
+        verify(win.visible);
+        verify(page.busy);
+        waitOpened(page.messageUpload, 15000);
+        compare(page.messageUpload.text, "The data has been uploaded into the interface.");
+        compare(simulatedInterface.chunkCount(), 2);
+        closeMessage(page.messageUpload);
+        verify(win.visible);
+        compare(testSupport.quitRequests(), 0);
+        // Asked again, the window asks as it does when nothing runs.
+        win.close();
+        answer(win.messageSureToQuit, Dialog.No);
+        verify(win.visible);
+        verify(!question.visible);
+    }
+
+    // The copy of the image that cannot be saved in the light show is named
+    // with the result: the upload itself went well.
+    function test_unsavedCopyIsNamed() {
+        needDriver();
+        openPage(0);
+        simulatedInterface.clearRecords();
+        const copy = testSupport.showPath() + "standalone/standalonedata_universe1.bin";
+        verify(testSupport.makeFolder(copy));
+        const warning = "Hardware::upload_data_New_FW : cannot write " + copy;
+        ignoreWarning(warning);
+        mouseClick(page.uploadButton);
+        waitOpened(page.messageUpload, 15000);
+        compare(page.messageUpload.text, "The data has been uploaded into the interface.\n\n"
+                + "The copy of the uploaded data could not be saved in the light show: " + copy);
+        compare(testSupport.problems(), [warning]);
+        testSupport.clearProblems();
+        keepPicture(win.contentItem, "corvalux-standalone-unsaved-copy");
+        closeMessage(page.messageUpload);
+    }
+
     function test_sceneOutOfReach() {
         needDriver();
         const projects = generatorFormHandler.getPathProjects();

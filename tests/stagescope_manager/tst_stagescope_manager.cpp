@@ -13,6 +13,7 @@
 #include "SceneManager.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -652,6 +653,17 @@ void TestStagescopeManager::libraryLists()
     scene.onRefreshLight();
     QCOMPARE(rows(scene.getImportTextures()),
         (QStringList {"brick.png", "Wood.PNG", "old.BMP", "stage.jpg", "wall.jpeg"}));
+
+    // A name that begins with ":" is a file's, never one of Qt's resources.
+    writeFile("./:x.png");
+    QVERIFY(scene.fileExist(":x.png"));
+    QCOMPARE(scene.fileUrl(":x.png"), QUrl::fromLocalFile(QDir::currentPath() + "/:x.png"));
+    QDirIterator resources(":", QDir::Files, QDirIterator::Subdirectories);
+    if (resources.hasNext()) {
+        const QString resource = resources.next();
+        QVERIFY(QFile::exists(resource));
+        QVERIFY2(!scene.fileExist(resource), qPrintable(resource));
+    }
     QVERIFY(QDir::setCurrent(before));
 }
 

@@ -323,6 +323,7 @@ private slots:
     // The screen's handler over the driver
     void scenesOutOfReachAreRefused();
     void unreadableProjectIsNamed();
+    void unsavedCopyIsNamed();
 
 private:
     Fixture *addFixture(const QString &id, int start, const QString &channels, App *app = nullptr);
@@ -1605,6 +1606,42 @@ void TestUpload::unreadableProjectIsNamed()
     QCOMPARE(parsed.scenes.size(), 3);
     QCOMPARE(parsed.scenes.at(1).steps.at(0).levels[0], QByteArray("\xFF"));
     QCOMPARE(parsed.scenes.at(0).steps.at(0).levels[0], QByteArray(1, '\0'));
+}
+
+void TestUpload::unsavedCopyIsNamed()
+{
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    std::unique_ptr<App> app = startDriverApp(data);
+    StandAloneForm *form = app->standAloneForm();
+    addFixture("520", 0, "dimmer", app.get());
+    saveProject("lone", {"520"}, 1000, "dimmer", {point(0, 65535)}, app.get());
+    QSettings settings(form->iniPath(), QSettings::IniFormat);
+    settings.setValue("interface1_button1/Zone", 1);
+    settings.setValue("interface1_button1/Scene", "lone");
+    settings.sync();
+    // The copy's place is taken by a folder: it cannot be written.
+    const QString copy = app->lightShowPath() + "standalone/standalonedata_universe1.bin";
+    QVERIFY(QDir().mkpath(copy));
+
+    QSignalSpy finished(form, &StandAloneForm::uploadFinished);
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable("Hardware::upload_data_New_FW : cannot write " + copy));
+    QVERIFY(form->uploadData(0));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), 0);
+    QCOMPARE(finished.at(0).at(1).toString(), QString());
+    QCOMPARE(finished.at(0).at(2).toString(), copy);
+    QCOMPARE(Reader::parse(m_net->reassembled()).scenes.size(), 1);
+
+    // Once it can be written, the next upload names nothing.
+    QVERIFY(QDir(copy).removeRecursively());
+    m_net->clearRecords();
+    QVERIFY(form->uploadData(0));
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(finished.at(1).at(0).toInt(), 0);
+    QCOMPARE(finished.at(1).at(2).toString(), QString());
+    QCOMPARE(readAll(copy), m_net->reassembled());
 }
 
 QTEST_MAIN(TestUpload)

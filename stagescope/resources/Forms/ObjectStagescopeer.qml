@@ -14,10 +14,12 @@ Node {
     property real maxSize: 1.0
 
     // The address of a picture path. Each part of the path is escaped, so
-    // that a "#" or "%" in a name stays part of it.
+    // that a "#" or "%" in a name stays part of it; a name that begins with
+    // ":" gains "./", so that it never reaches Qt's resources.
     function fileUrl(path) {
-        const parts = path.split("/").map(part => encodeURIComponent(part));
-        return (path.startsWith("/") ? "file://" : "file:") + parts.join("/");
+        const local = path.startsWith(":") ? "./" + path : path;
+        const parts = local.split("/").map(part => encodeURIComponent(part));
+        return (local.startsWith("/") ? "file://" : "file:") + parts.join("/");
     }
 
     function activateAnim(etat) {

@@ -72,10 +72,13 @@ Node {
     }
 
     // A path as a file URL, each part encoded, so that a name with "#" or
-    // "%" reaches the same file; a relative path stays relative.
+    // "%" reaches the same file; a relative path stays relative, and one
+    // that begins with ":" gains "./", so that it never reaches Qt's
+    // resources.
     function fileUrl(localPath) {
-        const encoded = localPath.split("/").map(part => encodeURIComponent(part)).join("/");
-        return localPath.startsWith("/") ? "file://" + encoded : "file:" + encoded;
+        const path = localPath.startsWith(":") ? "./" + localPath : localPath;
+        const encoded = path.split("/").map(part => encodeURIComponent(part)).join("/");
+        return path.startsWith("/") ? "file://" + encoded : "file:" + encoded;
     }
 
     function forcePosition() {

@@ -404,17 +404,19 @@ ApplicationWindow {
 
             // A file address as a path of this system; anything else as it
             // is. Only a leading "file:" is a scheme, with its host if any; a
-            // stray "%" in the address stays as written.
+            // stray "%" in the address stays as written. A path that begins
+            // with ":" names a file: it gains "./", so that it never reaches
+            // Qt's resources.
             function localPath(text) {
-                const address = String(text);
-                if (!/^file:\//i.test(address))
-                    return address;
-                const path = address.replace(/^file:(\/\/[^\/]*)?/i, "");
-                try {
-                    return decodeURIComponent(path);
-                } catch (error) {
-                    return path;
+                let path = String(text);
+                if (/^file:\//i.test(path)) {
+                    path = path.replace(/^file:(\/\/[^\/]*)?/i, "");
+                    try {
+                        path = decodeURIComponent(path);
+                    } catch (error) {
+                    }
                 }
+                return path.startsWith(":") ? "./" + path : path;
             }
 
             function findObject(nomObj) {

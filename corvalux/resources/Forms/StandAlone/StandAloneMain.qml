@@ -258,9 +258,13 @@ StandAloneMainForm {
             messageUploadNotice.open();
         }
 
-        function onUploadFinished(result, text) {
+        function onUploadFinished(result, text, unsavedCopy) {
             busyIndicatorPopup.close();
-            standAloneMain.uploadResultText = text !== "" ? text : standAloneMain.uploadText(result);
+            let shown = text !== "" ? text : standAloneMain.uploadText(result);
+            // The copy kept in the light show is named where it failed.
+            if (unsavedCopy !== "")
+                shown += "\n\n" + qsTr("The copy of the uploaded data could not be saved in the light show: %1").arg(unsavedCopy);
+            standAloneMain.uploadResultText = shown;
             standAloneMain.showUploadResult();
         }
 
