@@ -146,7 +146,7 @@ void TestStagescopeWindow::start()
     m_window = stagescope::setUpMainWindow(*m_engine, *m_scene);
     if (m_window) {
         m_window->requestActivate();
-        if (!QTest::qWaitForWindowActive(m_window))
+        if (!QTest::qWaitForWindowActive(m_window, 30000))
             qWarning("the window did not become active");
     }
     QCoreApplication::processEvents();
