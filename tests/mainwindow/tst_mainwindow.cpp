@@ -147,10 +147,26 @@ void TestMainWindow::drawerQuit()
         QMetaObject::invokeMethod(
             part(window, "drawerMenu"), "activate", Q_ARG(QVariant, QVariant(10)));
     });
+    // A quit ends the loop before this; a loaded machine may take its time.
+    // After an answer that keeps the program, it must still run a while on.
+    bool stillRunning = false;
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, window, [&] {
+        stillRunning = window->isVisible();
+        QCoreApplication::exit(kStuck);
+    });
+    stuck.start(20000);
     bool askedWhileRunning = false;
+    // Answered as soon as the question shows, as a user would.
+    QTimer answering;
+    answering.setInterval(20);
     if (unsaved) {
-        QTimer::singleShot(1500, window, [&] {
-            askedWhileRunning = window->isVisible() && question->property("visible").toBool();
+        connect(&answering, &QTimer::timeout, window, [&] {
+            if (!question->property("visible").toBool())
+                return;
+            answering.stop();
+            askedWhileRunning = window->isVisible();
             if (answer == "no") {
                 // Only the No button throws the project away.
                 QQmlExpression click(
@@ -159,14 +175,11 @@ void TestMainWindow::drawerQuit()
             } else {
                 QMetaObject::invokeMethod(question, answer.toLatin1().constData());
             }
+            if (!ends)
+                stuck.start(3000);
         });
+        answering.start();
     }
-    // A quit ends the loop before this; a loaded machine may take its time.
-    bool stillRunning = false;
-    QTimer::singleShot(ends ? 20000 : 3000, window, [&] {
-        stillRunning = window->isVisible();
-        QCoreApplication::exit(kStuck);
-    });
 
     const int result = QCoreApplication::exec();
     QCOMPARE(askedWhileRunning, unsaved);

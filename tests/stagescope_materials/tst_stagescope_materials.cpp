@@ -287,7 +287,7 @@ void TestStagescopeMaterials::makeStage(int rows)
     m_view->setSource(QUrl(QStringLiteral("qrc:/harness/Harness.qml")));
     QCOMPARE(m_view->status(), QQuickView::Ready);
     m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), 30000));
 
     QObject *effects = sceneRoot()->property("allEffects").value<QObject *>();
     m_effects = qobject_cast<EffectTexture *>(effects->property("textureData").value<QObject *>());

@@ -61,7 +61,7 @@ QImage TestStagescopeView::draw(
         return QImage();
     }
     view->show();
-    if (!QTest::qWaitForWindowExposed(view.get()))
+    if (!QTest::qWaitForWindowExposed(view.get(), 30000))
         return QImage();
     QSignalSpy frames(view.get(), &QQuickWindow::frameSwapped);
     for (int i = 0; i < 3; ++i) {

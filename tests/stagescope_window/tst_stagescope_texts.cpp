@@ -264,7 +264,8 @@ void TestStagescopeTexts::start(const Show &show)
     m_window = stagescope::setUpMainWindow(*m_engine, *m_scene);
     QVERIFY(m_window);
     m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    // A loaded machine may take long to map the window and hand it the keys.
+    QVERIFY(QTest::qWaitForWindowActive(m_window, 30000));
     QVERIFY(m_controller->waitRequests(1));
     m_controller->sendLines(show.lines());
     QVERIFY(m_controller->waitGreeting());

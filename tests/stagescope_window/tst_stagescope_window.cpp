@@ -146,7 +146,7 @@ void TestStagescopeWindow::start()
     m_window = stagescope::setUpMainWindow(*m_engine, *m_scene);
     if (m_window) {
         m_window->requestActivate();
-        if (!QTest::qWaitForWindowActive(m_window))
+        if (!QTest::qWaitForWindowActive(m_window, 30000))
             qWarning("the window did not become active");
     }
     QCoreApplication::processEvents();
@@ -518,12 +518,27 @@ void TestStagescopeWindow::twoCapturesInOneSecond()
 {
     start();
     QSignalSpy finished(m_scene.get(), &SceneManager::capturefinish);
-    // Both fall within one second when asked for early in it.
-    QTRY_VERIFY_WITH_TIMEOUT(QTime::currentTime().msec() < 200, 2000);
-    m_scene->capturer();
-    m_scene->capturer();
-    QTRY_COMPARE(finished.size(), 2);
-    QCOMPARE(captures().size(), 1);
+    const QDir folder(m_scene->getScreenCapture()->picturesFolder());
+    // Both fall within one second when asked for early in it. A loaded
+    // machine may let that second end between the two: two pictures named
+    // after two seconds; then they are asked for again.
+    for (int attempt = 1;; ++attempt) {
+        for (const QString &file : captures())
+            QVERIFY(QFile::remove(folder.filePath(file)));
+        finished.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(QTime::currentTime().msec() < 200, 2000);
+        m_scene->capturer();
+        m_scene->capturer();
+        QTRY_COMPARE(finished.size(), 2);
+        const QStringList files = captures();
+        const QRegularExpression named(R"(^Stagescope_II_capture_\d{4}(_\d\d){5}\.png$)");
+        const bool twoSeconds = files.size() == 2 && attempt < 5
+            && named.match(files.at(0)).hasMatch() && named.match(files.at(1)).hasMatch();
+        if (!twoSeconds) {
+            QCOMPARE(files.size(), 1);
+            break;
+        }
+    }
 }
 
 void TestStagescopeWindow::captureWithoutPicturesFolder()

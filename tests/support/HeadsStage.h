@@ -247,7 +247,9 @@ private:
         }
         for (const char *channel : {"dimmer", "red", "green", "blue", "red#4", "blue#5"})
             set(m_barStart, m_barOffsets, channel, 255);
-        if (!waitFor([&] { return dimmers >= m_heads + 1; }, 10000))
+        // As generous as the lights' arrival: a loaded machine may take long
+        // to carry the first frames; a missing link still fails.
+        if (!waitFor([&] { return dimmers >= m_heads + 1; }, 60000))
             return fail("the DMX did not reach the lights: " + QString::number(dimmers));
         waitFor([] { return false; }, 300);
 

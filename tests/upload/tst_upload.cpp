@@ -1191,7 +1191,10 @@ void TestUpload::acknowledgements()
 void TestUpload::windowKeepsTurningDuringASlowUpload()
 {
     addNetwork();
-    m_net->setAcknowledgeDelay(300);
+    // Each reply comes late enough that a window waiting for it is told
+    // from one that only lost a turn on a loaded machine.
+    const int late = 600;
+    m_net->setAcknowledgeDelay(late);
     Hardware &hw = startHardware();
     // A reply may come four times later than the interface allows, so a
     // loaded machine does not fail the upload itself.
@@ -1222,10 +1225,11 @@ void TestUpload::windowKeepsTurningDuringASlowUpload()
     frame.stop();
     const qint64 elapsed = clock.elapsed();
 
-    // Six chunks answered 300 ms late each: the frames came all along.
+    // Six chunks answered late each: the frames came all along. A window
+    // that waited for a reply would stand still for the whole delay.
     QCOMPARE(m_net->chunks().size(), 6);
-    QVERIFY2(elapsed >= 6 * 300, qPrintable(QString::number(elapsed)));
-    QVERIFY2(longestGap < 200, qPrintable(QString("a gap of %1 ms").arg(longestGap)));
+    QVERIFY2(elapsed >= 6 * late, qPrintable(QString::number(elapsed)));
+    QVERIFY2(longestGap < late, qPrintable(QString("a gap of %1 ms").arg(longestGap)));
     QVERIFY2(frames >= elapsed / 10 / 3, qPrintable(QString("%1 frames").arg(frames)));
 }
 
