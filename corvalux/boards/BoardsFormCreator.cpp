@@ -21,6 +21,8 @@
 #include <QMutexLocker>
 #include <QRandomGenerator>
 
+#include <vector>
+
 using namespace BoardCreator;
 
 namespace {
@@ -468,6 +470,24 @@ void BoardsForm::boardCreatorRandomOpenings(
     const int slotCount = kSlotsPerFixture * project.fixtures.size();
     if (slotCount <= 0)
         return;
+    // A slot is taken when some fixture has the value `open` at both its
+    // points. Known per slot from the start and kept up to date as slots
+    // open (values only ever become `open`), so a draw is judged without a
+    // walk over the fixtures: the openings of a big group cost time in
+    // proportion to the size of its lists.
+    std::vector<bool> taken(std::size_t(slotCount), false);
+    const auto markTaken = [&taken, slotCount, open](const QList<GeneratorPoint> &points, int k) {
+        if (k >= 0 && k < slotCount && k + 1 < points.size() && points.at(k).value == open
+            && points.at(k + 1).value == open)
+            taken[std::size_t(k)] = true;
+    };
+    for (const GeneratorFixture &other : std::as_const(project.fixtures)) {
+        if (!hasOwnPoints(other, channel))
+            continue;
+        const QList<GeneratorPoint> &points = other.channels.at(channel.index).points;
+        for (int k = 0; k < slotCount && k + 1 < points.size(); ++k)
+            markTaken(points, k);
+    }
     for (GeneratorFixture &fixture : project.fixtures) {
         if (!hasOwnPoints(fixture, channel) || ownPoints(fixture, channel).size() != slotCount + 1)
             continue;
@@ -482,23 +502,16 @@ void BoardsForm::boardCreatorRandomOpenings(
                 const int before = k == 0 ? slotCount : k - 1;
                 if (own.at(after).value == open || own.at(before).value == open)
                     continue;
-                bool taken = false;
-                for (GeneratorFixture &other : project.fixtures) {
-                    if (!hasOwnPoints(other, channel))
-                        continue;
-                    const QList<GeneratorPoint> &points = ownPoints(other, channel);
-                    if (k + 1 < points.size() && points.at(k).value == open
-                        && points.at(k + 1).value == open) {
-                        taken = true;
-                        break;
-                    }
-                }
-                if (taken)
+                if (taken[std::size_t(k)])
                     continue;
                 own[k].y = open;
                 own[k].value = open;
                 own[k + 1].y = open;
                 own[k + 1].value = open;
+                // Points k and k + 1 changed: the slots that hold either.
+                markTaken(own, k - 1);
+                markTaken(own, k);
+                markTaken(own, k + 1);
                 break;
             }
         }

@@ -218,24 +218,24 @@ void GeneratorForm::createSelectedFixtures(QStringList fixturesIds)
     if (!m_generator)
         return;
 
+    // Sets of ids, so that a selection of hundreds of fixtures costs time in
+    // proportion to its size.
+    QSet<QString> present;
+    present.reserve(m_project.fixtures.size());
+    for (const GeneratorFixture &fixture : std::as_const(m_project.fixtures))
+        present.insert(fixture.Id);
     for (const QString &id : std::as_const(fixturesIds)) {
-        bool present = false;
-        for (const GeneratorFixture &fixture : std::as_const(m_project.fixtures)) {
-            if (fixture.Id == id) {
-                present = true;
-                break;
-            }
-        }
-        if (present)
+        if (present.contains(id))
             continue;
         GeneratorFixture fixture;
-        if (m_generator->initFixture(fixture, id))
+        if (m_generator->initFixture(fixture, id)) {
+            present.insert(fixture.Id);
             m_project.fixtures.append(fixture);
+        }
     }
-    for (int i = m_project.fixtures.size() - 1; i >= 0; --i) {
-        if (!fixturesIds.contains(m_project.fixtures[i].Id))
-            m_project.fixtures.removeAt(i);
-    }
+    const QSet<QString> wanted(fixturesIds.cbegin(), fixturesIds.cend());
+    m_project.fixtures.removeIf(
+        [&wanted](const GeneratorFixture &fixture) { return !wanted.contains(fixture.Id); });
 
     m_project.renumberFixtures();
     m_generator->createChannels(m_project, true);

@@ -230,6 +230,8 @@ ApplicationWindow {
             property var listeSelected: []
             // Fixture ids the main program selected while in show mode.
             property var listeProvSelected: []
+            // findLight's table of the lights' places.
+            property var lightPlaces: null
             property var env: null
             property int distselect: -1
             property var allGobos: null
@@ -363,10 +365,37 @@ ApplicationWindow {
                 node.beforeDestroy();
                 node.cacher();
                 tabProjector.splice(index, 1);
+                lightPlaces = null;
                 lighting.removeLight(index);
             }
 
+            // The place of the first light of that name: a table of the
+            // places, made again whenever it no longer answers for the list
+            // as it stands, so that the controller's selection of hundreds
+            // of fixtures, one message each, costs no walk over the lights
+            // per message.
             function findLight(name) {
+                const key = String(name);
+                const table = lightPlaces;
+                if (table && table.list === tabProjector && table.length === tabProjector.length) {
+                    const at = Object.prototype.hasOwnProperty.call(table.places, key) ? table.places[key] : -1;
+                    if (at < 0 || (tabProjector[at] && tabProjector[at].nameId === name && table.names[at] === key))
+                        return at;
+                }
+                const places = Object.create(null);
+                const names = [];
+                for (let i = 0; i < tabProjector.length; ++i) {
+                    const id = String(tabProjector[i].nameId);
+                    names.push(id);
+                    if (!Object.prototype.hasOwnProperty.call(places, id))
+                        places[id] = i;
+                }
+                lightPlaces = {
+                    "list": tabProjector,
+                    "length": tabProjector.length,
+                    "places": places,
+                    "names": names
+                };
                 for (let i = 0; i < tabProjector.length; ++i) {
                     if (tabProjector[i].nameId === name)
                         return i;

@@ -14,6 +14,9 @@ TwoDViewForm {
     // The ordered selection: fixture ids in the order they were selected.
     property var selectedFixturesIds: []
     property var twoDViewItems: []
+    // The icons by fixture id (the first icon of an id), so that a look-up
+    // costs the same whatever the size of the patch.
+    property var iconsById: Object.create(null)
     readonly property Component twoDViewItemComponent: Qt.createComponent("TwoDViewItem.qml")
     property int autoPosX: 10
     property int autoPosY: 10
@@ -59,14 +62,18 @@ TwoDViewForm {
             items.push(icon);
         }
         twoDViewItems = items;
+        // No prototype: any id, "__proto__" too, is a key like the others.
+        const byId = Object.create(null);
+        for (const icon of items) {
+            if (!Object.prototype.hasOwnProperty.call(byId, icon.id))
+                byId[icon.id] = icon;
+        }
+        iconsById = byId;
     }
 
     function itemOf(id) {
-        for (const icon of twoDViewItems) {
-            if (icon.id === id)
-                return icon;
-        }
-        return null;
+        const key = String(id);
+        return Object.prototype.hasOwnProperty.call(iconsById, key) ? iconsById[key] : null;
     }
 
     function renumber() {
@@ -97,11 +104,23 @@ TwoDViewForm {
     }
 
     // Shows these fixtures as selected, in their order, without reporting a
-    // change.
+    // change. The selection is built in one pass and numbered once: a rig of
+    // hundreds of fixtures is selected in time proportional to its size.
     function selectFixtures(fixturesIds) {
         unselectAll();
-        for (const id of fixturesIds)
-            selectFixture(id, true);
+        const list = [];
+        const taken = Object.create(null);
+        for (const entry of fixturesIds) {
+            const id = String(entry);
+            const icon = itemOf(id);
+            if (!icon || Object.prototype.hasOwnProperty.call(taken, id))
+                continue;
+            icon.selected = true;
+            taken[id] = true;
+            list.push(id);
+        }
+        selectedFixturesIds = list;
+        renumber();
     }
 
     function unselectAll() {
@@ -111,14 +130,15 @@ TwoDViewForm {
         group.currentIndex = 0;
     }
 
-    // Adds an icon touched by a gesture at the end of the selection.
-    function gestureSelect(icon) {
+    // Adds an icon touched by a gesture at the end of `list`, the selection
+    // being built; the caller makes it the selection once it is complete.
+    function gestureSelect(icon, list) {
         atLeastOneSelected = true;
         if (icon.selected)
             return;
         icon.selected = true;
-        selectedFixturesIds = selectedFixturesIds.concat([icon.id]);
-        icon.order = selectedFixturesIds.length;
+        list.push(icon.id);
+        icon.order = list.length;
     }
 
     function fillGroupsList(value) {
@@ -137,10 +157,12 @@ TwoDViewForm {
         group.currentIndex = index;
         if (index > 0) {
             const ids = twoDViewFormHandler.getGroupFixturesIds(group.model[index]);
+            const list = selectedFixturesIds.slice();
             for (const icon of twoDViewItems) {
                 if (ids.hasOwnProperty(icon.id))
-                    gestureSelect(icon);
+                    gestureSelect(icon, list);
             }
+            selectedFixturesIds = list;
         }
         updateFixtureSelection();
     }
@@ -273,17 +295,23 @@ TwoDViewForm {
             m.lassoRect = [m.memoX, m.memoY, px, py];
             const left = Math.min(m.memoX, px), right = Math.max(m.memoX, px);
             const top = Math.min(m.memoY, py), bottom = Math.max(m.memoY, py);
+            const list = selectedFixturesIds.slice();
             for (const icon of twoDViewItems) {
                 if (icon.x <= right && icon.x + icon.width >= left && icon.y <= bottom && icon.y + icon.height >= top)
-                    gestureSelect(icon);
+                    gestureSelect(icon, list);
             }
+            if (list.length !== selectedFixturesIds.length)
+                selectedFixturesIds = list;
         } else {
             m.wirePath = m.wirePath.concat([[px, py]]);
             m.memoX = px;
             m.memoY = py;
             for (const icon of twoDViewItems) {
                 if (px >= icon.x && px <= icon.x + icon.width && py >= icon.y && py <= icon.y + icon.height) {
-                    gestureSelect(icon);
+                    const list = selectedFixturesIds.slice();
+                    gestureSelect(icon, list);
+                    if (list.length !== selectedFixturesIds.length)
+                        selectedFixturesIds = list;
                     break;
                 }
             }

@@ -49,12 +49,14 @@ GeneratorFixturesForm {
         headerCheckBox.checked = generatorFormHandler.getSelectedFixturesIds().length > 0;
     }
 
-    // False when the row has no box on screen to show the new state.
-    function selectFixture(row, state) {
+    // False when the row has no box on screen to show the new state. With
+    // `later`, the caller recomputes the header box once it is done.
+    function selectFixture(row, state, later) {
         if (row < 0)
             return true;
         generatorFormHandler.selectFixture(row, state);
-        updateHeader();
+        if (!later)
+            updateHeader();
         const item = fixturesList.itemAtIndex(row);
         if (!item)
             return false;
@@ -65,9 +67,10 @@ GeneratorFixturesForm {
     function selectAll(state) {
         let allShown = true;
         for (let row = 0; row < fixturesList.count; ++row) {
-            if (!selectFixture(row, state))
+            if (!selectFixture(row, state, true))
                 allShown = false;
         }
+        updateHeader();
         if (!allShown)
             refill(fixturesList.currentIndex);
     }
