@@ -15,25 +15,39 @@ fix=no
 # brackets) and still loads and passes its tests.
 excluded=()
 
-tmp="$(mktemp)"
-trap 'rm -f "$tmp"' EXIT
-status=0
+# qmlformat formats copies of the files, all in one run (a run per file
+# costs a start of the program each, minutes on a loaded machine); a file
+# it cannot read is then looked for one by one.
+copies="$(mktemp -d)"
+trap 'rm -rf "$copies"' EXIT
+files=()
 while IFS= read -r -d '' file; do
     skip=no
     for name in "${excluded[@]}"; do
         [ "$file" = "$name" ] && skip=yes
     done
     [ "$skip" = yes ] && continue
-    if ! "$format" --ignore-settings "$file" >"$tmp"; then
-        echo "$file: qmlformat cannot read it" >&2
-        status=1
-    elif ! cmp -s "$tmp" "$file"; then
+    files+=("$file")
+done < <(find corvalux/resources stagescope/resources -name '*.qml' -print0 | sort -z)
+cp --parents -t "$copies" "${files[@]}"
+
+status=0
+if ! (cd "$copies" && "$format" --ignore-settings -i "${files[@]}"); then
+    for file in "${files[@]}"; do
+        if ! "$format" --ignore-settings "$file" >/dev/null; then
+            echo "$file: qmlformat cannot read it" >&2
+        fi
+    done
+    exit 1
+fi
+for file in "${files[@]}"; do
+    if ! cmp -s "$copies/$file" "$file"; then
         if [ "$fix" = yes ]; then
-            cat "$tmp" >"$file"
+            cat "$copies/$file" >"$file"
         else
             echo "$file: differs from qmlformat" >&2
             status=1
         fi
     fi
-done < <(find corvalux/resources stagescope/resources -name '*.qml' -print0 | sort -z)
+done
 exit $status
