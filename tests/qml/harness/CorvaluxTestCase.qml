@@ -31,6 +31,19 @@ TestCase {
         compare(testSupport.problems(), [], "no warning or error while the test ran");
     }
 
+    // TestCase's waitForRendering() waits for the next frame of the item's
+    // window, and a window with nothing to redraw draws none: the wait then
+    // runs to its time-out (5 s) and passes all the same. A frame is asked
+    // for first, so the wait ends as soon as the item is drawn as it stands.
+    function waitForRendering(item, timeout) {
+        if (!qtest_verifyItem(item, "waitForRendering"))
+            return false;
+        const window = item.Window.window;
+        if (window)
+            window.update();
+        return qtest_results.waitForRendering(item, timeout === undefined ? 5000 : timeout);
+    }
+
     // Waits until a popup has finished opening or closing.
     function waitOpened(popup) {
         tryCompare(popup, "opened", true);
