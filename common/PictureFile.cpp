@@ -76,7 +76,7 @@ PictureFile::Verdict unpack(const QByteArray &packed, QByteArray *out)
         out->resize(done + kChunk - stream.avail_out);
         if (result == Z_STREAM_END) {
             verdict = out->size() > PictureFile::kMaxDrawingBytes ? PictureFile::TooLarge
-                                                                   : PictureFile::Accepted;
+                                                                  : PictureFile::Accepted;
             break;
         }
         // A broken stream, or one that ends before its end.
@@ -109,7 +109,8 @@ bool styleNamesOtherFile(QStringView text)
     auto matches = url.globalMatch(text);
     while (matches.hasNext()) {
         QStringView target = matches.next().capturedView(2).trimmed();
-        if (!target.isEmpty() && (target.endsWith(QLatin1Char('"')) || target.endsWith(QLatin1Char('\''))))
+        if (!target.isEmpty()
+            && (target.endsWith(QLatin1Char('"')) || target.endsWith(QLatin1Char('\''))))
             target.chop(1);
         if (!inside(target))
             return true;
@@ -221,7 +222,7 @@ void judgeRaster(QIODevice *device, bool decode, PictureFile *picture)
             return;
     }
     picture->verdict = PictureFile::Accepted;
-    picture->format = format == "png"      ? PictureFile::Png
+    picture->format = format == "png"         ? PictureFile::Png
         : format == "jpeg" || format == "jpg" ? PictureFile::Jpeg
                                               : PictureFile::OtherRaster;
 }

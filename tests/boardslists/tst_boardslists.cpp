@@ -279,13 +279,12 @@ void TestBoardsLists::entryKeys_data()
     QTest::newRow("buttons")
         << 0 << (common + QStringList {"solo", "radio", "chase", "fadeInTime", "fadeOutTime"})
         << QStringList {"id", "name", "selected", "color", "image", "picture", "isIcon", "icon",
-               "type",
-               "path", "pressed", "nbLoops", "duration", "priority", "flash", "autoStart", "htp",
-               "relative", "fadeIn", "fadeOut", "faderSlider", "faderSliderFrom", "faderSliderTo",
-               "faderSliderValue", "key", "speedSlider", "speedSliderFrom", "speedSliderTo",
-               "speedSliderValue", "mainChannel", "shiftSlider", "shiftSliderFrom", "shiftSliderTo",
-               "shiftSliderValue", "preset", "presetName", "speedMode", "speedStep",
-               "speedTrigger"};
+               "type", "path", "pressed", "nbLoops", "duration", "priority", "flash", "autoStart",
+               "htp", "relative", "fadeIn", "fadeOut", "faderSlider", "faderSliderFrom",
+               "faderSliderTo", "faderSliderValue", "key", "speedSlider", "speedSliderFrom",
+               "speedSliderTo", "speedSliderValue", "mainChannel", "shiftSlider", "shiftSliderFrom",
+               "shiftSliderTo", "shiftSliderValue", "preset", "presetName", "speedMode",
+               "speedStep", "speedTrigger"};
     QTest::newRow("faders") << 1 << common
                             << QStringList {"id", "name", "selected", "color", "image", "picture",
                                    "type", "control", "from", "to", "value"};

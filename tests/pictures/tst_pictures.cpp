@@ -107,17 +107,17 @@ QByteArray pngHeaderClaiming(quint32 width, quint32 height)
     char length[4];
     qToBigEndian(quint32(13), length);
     char crc[4];
-    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()),
-                     uInt(chunk.size()))),
+    qToBigEndian(
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()), uInt(chunk.size()))),
         crc);
-    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(length, 4) + chunk
-        + QByteArray(crc, 4);
+    QByteArray png
+        = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(length, 4) + chunk + QByteArray(crc, 4);
     // A few bytes of pixel data and the end, so the file reads as a PNG up
     // to its pixels.
     const QByteArray data("IDAT\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 15);
     qToBigEndian(quint32(data.size() - 4), length);
-    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()),
-                     uInt(data.size()))),
+    qToBigEndian(
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))),
         crc);
     png += QByteArray(length, 4) + data + QByteArray(crc, 4);
     const QByteArray end("IEND");
@@ -218,13 +218,14 @@ void TestPictures::initTestCase()
     QVERIFY(writeFile(chosen("use.svg"), svg("<use href=\"other.svg#shape\"/>")));
     QVERIFY(writeFile(chosen("import.svg"),
         svg("<style>@import \"theme.css\";</style><rect width=\"4\" height=\"4\"/>")));
-    QVERIFY(writeFile(chosen("fill.svg"), svg("<rect width=\"4\" height=\"4\" "
-                                              "style=\"fill: url('paint.svg#p')\"/>")));
+    QVERIFY(writeFile(chosen("fill.svg"),
+        svg("<rect width=\"4\" height=\"4\" "
+            "style=\"fill: url('paint.svg#p')\"/>")));
     QVERIFY(writeFile(chosen("xmlstyle.svg"),
         "<?xml-stylesheet href=\"theme.css\"?>" + svg("<rect width=\"4\" height=\"4\"/>")));
     QVERIFY(writeFile(chosen("entity.svg"),
-        "<!DOCTYPE svg [<!ENTITY e SYSTEM \"" + QFile::encodeName(chosen("secret.png"))
-            + "\">]>" + svg("<text>&e;</text>")));
+        "<!DOCTYPE svg [<!ENTITY e SYSTEM \"" + QFile::encodeName(chosen("secret.png")) + "\">]>"
+            + svg("<text>&e;</text>")));
     QVERIFY(writeFile(chosen("good.png"), encoded("PNG")));
     QVERIFY(writeFile(chosen("good.jpg"), encoded("JPEG")));
     QVERIFY(writeFile(chosen("good.svg"),
@@ -276,8 +277,7 @@ void TestPictures::judgement_data()
     QTest::newRow("SVG naming a local file") << "local.svg" << int(PictureFile::NamesOtherFile);
     QTest::newRow("SVG naming a FIFO") << "fifo.svg" << int(PictureFile::NamesOtherFile);
     QTest::newRow("SVG using another file") << "use.svg" << int(PictureFile::NamesOtherFile);
-    QTest::newRow("SVG importing a stylesheet")
-        << "import.svg" << int(PictureFile::NamesOtherFile);
+    QTest::newRow("SVG importing a stylesheet") << "import.svg" << int(PictureFile::NamesOtherFile);
     QTest::newRow("SVG painting from another file")
         << "fill.svg" << int(PictureFile::NamesOtherFile);
     QTest::newRow("SVG with a stylesheet instruction")
@@ -336,7 +336,8 @@ void TestPictures::throughTheScreens()
     boards->addMacroButton(0, 0);
     const QString button = boards->getButtonsList(0, 0).last().toMap().value("id").toString();
     QVERIFY(boards->setItemImage(button, show + "former.png"));
-    const QString formerImage = boards->getButtonsList(0, 0).last().toMap().value("image").toString();
+    const QString formerImage
+        = boards->getButtonsList(0, 0).last().toMap().value("image").toString();
     const auto state = [&]() {
         return QList<QMap<QString, QByteArray>> {snapshot(show), snapshot(m_app->fixturesPath())};
     };
@@ -413,8 +414,11 @@ void TestPictures::heldByTheShowDrawnAsMissing()
         QVERIFY(entry.toMap().value("source").toString().startsWith("qrc:/GFX/ModelsIcons/"));
     }
     QCOMPARE(drawn, 51);
-    QVERIFY(m_app->fixturesForm()->getModelData().value("imageSource").toString().startsWith(
-        "qrc:/GFX/ModelsIcons/"));
+    QVERIFY(m_app->fixturesForm()
+                ->getModelData()
+                .value("imageSource")
+                .toString()
+                .startsWith("qrc:/GFX/ModelsIcons/"));
     QCOMPARE(m_app->twoDViewForm()->getBackgroundImage(), QString());
     const QVariantList buttons = boards->getButtonsList(0, 0);
     QCOMPARE(buttons.size(), 2);
@@ -422,8 +426,7 @@ void TestPictures::heldByTheShowDrawnAsMissing()
     QVERIFY(!buttons.first().toMap().value("image").toString().isEmpty());
     QCOMPARE(buttons.last().toMap().value("picture").toString(),
         QUrl::fromLocalFile(show + "good.png").toString());
-    QCOMPARE(boards->drawablePicture(buttons.first().toMap().value("image").toString()),
-        QString());
+    QCOMPARE(boards->drawablePicture(buttons.first().toMap().value("image").toString()), QString());
     // The picture it has passes again as it is: Ok in its dialog keeps it.
     QVERIFY(boards->setItemImage(button, buttons.first().toMap().value("image").toString()));
     const double cpu = double(std::clock() - start) / CLOCKS_PER_SEC;
@@ -482,7 +485,7 @@ void TestPictures::iconsWithinBounds()
     // A drawing whose own size passes the allocation limit is never drawn.
     QVERIFY(PictureFile::decode(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\"/>")
-            .isNull());
+                .isNull());
 }
 
 QTEST_MAIN(TestPictures)

@@ -755,7 +755,8 @@ void TestStagescopeManager::copyImageJudgesThePicture_data()
         // 1 GiB of spaces in an SVG drawing, compressed from a small buffer.
         z_stream stream {};
         QVERIFY(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS + 16, 9, Z_RLE) == Z_OK);
-        const QByteArray start("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">");
+        const QByteArray start(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">");
         const QByteArray spaces(1 << 20, ' ');
         QByteArray packed;
         const auto feed = [&](const QByteArray &in, int flush) {
@@ -783,8 +784,8 @@ void TestStagescopeManager::copyImageJudgesThePicture_data()
     QTest::newRow("SVG drawing, kept as PNG")
         << "drawing.svg" << drawing << 0 << "drawing.png" << QSize(40, 20);
     QTest::newRow("WAV") << "sound.wav" << wav << 1 << QString() << QSize();
-    QTest::newRow("text named .png") << "text.png" << QByteArray("no picture") << 1 << QString()
-                                     << QSize();
+    QTest::newRow("text named .png")
+        << "text.png" << QByteArray("no picture") << 1 << QString() << QSize();
     QTest::newRow("compressed SVG unpacking to 1 GiB")
         << "bomb.svgz" << svgBomb << 2 << QString() << QSize();
     QTest::newRow("the same named .png") << "bomb.png" << svgBomb << 2 << QString() << QSize();

@@ -26,9 +26,7 @@ Item {
                 liste.positionViewAtEnd();
             return;
         }
-        refusal.text = result === 2 ? qsTr("The chosen picture is too large: nothing was changed.")
-                     : result === 3 ? qsTr("The picture could not be stored in the show: nothing was changed.")
-                     : qsTr("The chosen file is not a picture: nothing was changed.");
+        refusal.text = result === 2 ? qsTr("The chosen picture is too large: nothing was changed.") : result === 3 ? qsTr("The picture could not be stored in the show: nothing was changed.") : qsTr("The chosen file is not a picture: nothing was changed.");
         refusal.open();
     }
 

@@ -26,9 +26,7 @@ ButtonsSettingsForm {
     // A picture refused as too large says so; any other refusal keeps the
     // requester's own words.
     function showBadImage(requester) {
-        requester.text = boardsFormHandler.lastPictureTooLarge()
-            ? qsTr("The chosen picture is too large: nothing was changed.")
-            : qsTr("Please browse the complete image file path from the root");
+        requester.text = boardsFormHandler.lastPictureTooLarge() ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
         requester.open();
     }
 

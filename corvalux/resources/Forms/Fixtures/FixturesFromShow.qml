@@ -150,9 +150,7 @@ Dialog {
     // the model that is refused stops the import, which says so.
     function importExternal(url) {
         if (!fixturesFormHandler.importExternalFixture(String(url))) {
-            showError(fixturesFormHandler.lastPictureTooLarge()
-                ? qsTr("The model's picture file is too large: nothing was changed.")
-                : qsTr("The model's picture file is not a picture: nothing was changed."));
+            showError(fixturesFormHandler.lastPictureTooLarge() ? qsTr("The model's picture file is too large: nothing was changed.") : qsTr("The model's picture file is not a picture: nothing was changed."));
             return;
         }
         const path = decodeURIComponent(String(url).replace(/^file:\/\//, ""));
