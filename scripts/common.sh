@@ -8,7 +8,7 @@ BUILD="$ROOT/build"
 
 PACKAGES="cmake g++ ninja-build ccache pkg-config libbenchmark-dev qt6-base-dev
 qt6-declarative-dev qt6-declarative-dev-tools qt6-base-private-dev qt6-declarative-private-dev
-qt6-svg-dev qt6-multimedia-dev qt6-quick3d-dev
+qt6-svg-dev zlib1g-dev qt6-multimedia-dev qt6-quick3d-dev
 qt6-shadertools-dev librtmidi-dev libusb-1.0-0-dev qml6-module-qtquick
 qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
 qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript

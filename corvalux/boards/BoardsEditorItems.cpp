@@ -283,9 +283,12 @@ bool BoardsEditor::setItemImage(QString itemId, QString image)
 {
     const ShowPaths *paths = m_session.context()->showPaths();
     const QString stored = paths->toLightShowRelativePath(image);
-    // The file is read before the engine's lock is taken.
-    const bool picture
-        = stored.isEmpty() || PictureFile::isPicture(paths->toLightShowAbsolutePath(stored, false));
+    // The file is read and judged before the engine's lock is taken.
+    const PictureFile::Verdict verdict = stored.isEmpty()
+        ? PictureFile::Accepted
+        : PictureFile::read(paths->toLightShowAbsolutePath(stored, false)).verdict;
+    const bool picture = verdict == PictureFile::Accepted;
+    m_pictureTooLarge = verdict == PictureFile::TooLarge;
     QMutexLocker locker(&live()->mutex());
     BoardItem *item = editedItem(itemId);
     if (!item)
@@ -295,6 +298,7 @@ bool BoardsEditor::setItemImage(QString itemId, QString image)
     // its own.
     if (stored != item->image && !picture)
         return false;
+    m_pictureTooLarge = false;
     item->image = stored;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "BoardsContext.h"
 #include "Fixtures.h"
 #include "Live.h"
+#include "PictureFile.h"
 
 #include <QMutexLocker>
 #include <QVariantMap>
@@ -25,6 +26,27 @@ QString BoardsEditor::imageUrl(const QString &image) const
     if (image.isEmpty())
         return QString();
     return m_session.context()->showPaths()->toLightShowAbsolutePath(image, true);
+}
+
+void BoardsEditor::addDrawablePictures(QVariantList *list)
+{
+    // Judged with the engine's lock let go: a picture's first judging reads
+    // its file. "image" names the item's picture as stored, for the settings
+    // dialogs; "picture" is what a tile may draw, empty for a picture beyond
+    // the bounds, which is drawn as missing.
+    for (QVariant &entry : *list) {
+        QVariantMap map = entry.toMap();
+        map.insert(QStringLiteral("picture"), drawablePicture(map.value("image").toString()));
+        entry = map;
+    }
+}
+
+QString BoardsEditor::drawablePicture(const QString &url) const
+{
+    if (url.isEmpty())
+        return QString();
+    return PictureFile::drawableUrl(
+        m_session.context()->showPaths()->toLightShowAbsolutePath(url, false));
 }
 
 QVariantList BoardsEditor::getBoardsList(short page)
@@ -144,6 +166,8 @@ QVariantList BoardsEditor::getButtonsList(short page, short board)
         map.insert(QStringLiteral("speedTrigger"), number(item->speedTrigger));
         list.append(map);
     }
+    locker.unlock();
+    addDrawablePictures(&list);
     return list;
 }
 
@@ -172,6 +196,8 @@ QVariantList BoardsEditor::getFadersList(short page, short board)
         map.insert(QStringLiteral("value"), number(item->value));
         list.append(map);
     }
+    locker.unlock();
+    addDrawablePictures(&list);
     return list;
 }
 

@@ -217,6 +217,16 @@ bool BoardsForm::setItemImage(QString itemId, QString image)
     return m_editor->setItemImage(itemId, image);
 }
 
+bool BoardsForm::lastPictureTooLarge() const
+{
+    return m_editor->lastPictureTooLarge();
+}
+
+QString BoardsForm::drawablePicture(QString url) const
+{
+    return m_editor->drawablePicture(url);
+}
+
 void BoardsForm::setItemsColor(QColor color)
 {
     m_editor->setItemsColor(color);

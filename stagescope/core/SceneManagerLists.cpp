@@ -6,6 +6,7 @@
 
 #include "FileManager.h"
 #include "ImportModel.h"
+#include "PictureFile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -128,35 +129,57 @@ QString SceneManager::showTextureFolder() const
     return folder;
 }
 
-void SceneManager::copyImage(QString origin)
+int SceneManager::copyImage(QString origin)
 {
     qDebug() << "OBSOLETE  copyImage";
+    const QString source = localPath(origin);
+    const QFileInfo chosen(source);
+    if (chosen.fileName().isEmpty())
+        return ImageNotAPicture;
+    // Judged before anything changes, the show's folder included.
+    const PictureFile picture = PictureFile::read(source);
+    if (picture.format == PictureFile::None) {
+        qDebug().noquote() << "copyImage : picture refused" << source;
+        return picture.verdict == PictureFile::TooLarge ? ImageTooLarge : ImageNotAPicture;
+    }
     // Without a show the target would be the program's own folder.
     const QString folder = showTextureFolder();
-    const QString source = localPath(origin);
-    const QString name = QFileInfo(source).fileName();
-    if (folder.isEmpty() || name.isEmpty())
-        return;
+    if (folder.isEmpty())
+        return ImageNotStored;
+    // The textures list these suffixes, and each names a format the
+    // toolkit writes; any other picture (a GIF, an SVG drawing) is kept as
+    // PNG under its own name.
+    QString suffix = chosen.suffix().toLower();
+    QString name = chosen.fileName();
+    if (!QStringList {"png", "jpg", "jpeg", "bmp"}.contains(suffix)) {
+        suffix = QStringLiteral("png");
+        name = chosen.completeBaseName() + QLatin1String(".png");
+    }
     const QString target = folder + name;
     qDebug().noquote() << "pathComplet :" << target;
 
-    QImage image(source);
+    QImage image = picture.toImage();
     if (image.isNull())
-        return;
+        return ImageNotAPicture;
     if (image.height() > kMaxTextureSide || image.width() > kMaxTextureSide) {
         image = image.height() > image.width()
             ? image.scaledToHeight(kMaxTextureSide, Qt::FastTransformation)
             : image.scaledToWidth(kMaxTextureSide, Qt::FastTransformation);
     }
     QSaveFile file(target);
-    const QByteArray format = QFileInfo(name).suffix().toLower().toLatin1();
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData())
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, suffix.toLatin1().constData())
         || !file.commit()) {
         qWarning().noquote() << "Stagescope II:  cannot write" << target;
-        return;
+        return ImageNotStored;
     }
     if (importTextures)
         importTextures->append(name);
+    return ImageTaken;
+}
+
+bool SceneManager::isDrawablePicture(QString path) const
+{
+    return PictureFile::judge(localPath(path)) == PictureFile::Accepted;
 }
 
 void SceneManager::copyTexture(QString origin)

@@ -278,16 +278,16 @@ void TestBoardsLists::entryKeys_data()
     const QStringList common {"page", "board", "name", "type", "maxItemsInLine", "model"};
     QTest::newRow("buttons")
         << 0 << (common + QStringList {"solo", "radio", "chase", "fadeInTime", "fadeOutTime"})
-        << QStringList {"id", "name", "selected", "color", "image", "isIcon", "icon", "type",
-               "path", "pressed", "nbLoops", "duration", "priority", "flash", "autoStart", "htp",
-               "relative", "fadeIn", "fadeOut", "faderSlider", "faderSliderFrom", "faderSliderTo",
-               "faderSliderValue", "key", "speedSlider", "speedSliderFrom", "speedSliderTo",
-               "speedSliderValue", "mainChannel", "shiftSlider", "shiftSliderFrom", "shiftSliderTo",
-               "shiftSliderValue", "preset", "presetName", "speedMode", "speedStep",
-               "speedTrigger"};
+        << QStringList {"id", "name", "selected", "color", "image", "picture", "isIcon", "icon",
+               "type", "path", "pressed", "nbLoops", "duration", "priority", "flash", "autoStart",
+               "htp", "relative", "fadeIn", "fadeOut", "faderSlider", "faderSliderFrom",
+               "faderSliderTo", "faderSliderValue", "key", "speedSlider", "speedSliderFrom",
+               "speedSliderTo", "speedSliderValue", "mainChannel", "shiftSlider", "shiftSliderFrom",
+               "shiftSliderTo", "shiftSliderValue", "preset", "presetName", "speedMode",
+               "speedStep", "speedTrigger"};
     QTest::newRow("faders") << 1 << common
-                            << QStringList {"id", "name", "selected", "color", "image", "type",
-                                   "control", "from", "to", "value"};
+                            << QStringList {"id", "name", "selected", "color", "image", "picture",
+                                   "type", "control", "from", "to", "value"};
     QTest::newRow("colors") << 2 << (common + QStringList {"group", "color", "activated"})
                             << QStringList {"id", "selected", "color", "pressed", "key"};
     QTest::newRow("spots") << 3 << (common + QStringList {"fixture", "pan", "tilt", "activated"})
@@ -301,7 +301,7 @@ void TestBoardsLists::entryKeys()
     QFETCH(QStringList, boardKeys);
     QFETCH(QStringList, itemKeys);
     QCOMPARE(boardKeys.size(), QList<int>({11, 6, 9, 10}).at(type));
-    QCOMPARE(itemKeys.size(), QList<int>({38, 10, 5, 8}).at(type));
+    QCOMPARE(itemKeys.size(), QList<int>({39, 11, 5, 8}).at(type));
 
     // A board without items first, then with one.
     QCOMPARE(m_form->addBoard(0, qint16(type)), qint16(0));

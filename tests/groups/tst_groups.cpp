@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QTcpServer>
@@ -610,7 +611,10 @@ void TestGroups::positionsOfOneTurnAreWrittenOnce()
 void TestGroups::planEntriesEscapeHashInPictureUrl()
 {
     Fixture *fixture = addFixture("1001", "Spot", 1, "Spot#1");
-    QVERIFY(writeFile(m_app->fixturesPath() + "Spot#1.png", "picture"));
+    // A picture: a file that is none is drawn as missing.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(m_app->fixturesPath() + "Spot#1.png", "PNG"));
     const QVariantList entries = m_plan->getFixturesList();
     QCOMPARE(entries.size(), 1);
     const QString source = entries.first().toMap().value("source").toString();

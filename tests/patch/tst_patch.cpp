@@ -5,9 +5,11 @@
 #include "SafeFile.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QReadWriteLock>
 #include <QTcpServer>
@@ -20,6 +22,20 @@
 #include <memory>
 
 namespace {
+const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
+
+// A small PNG picture's bytes.
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 QStringList s_messages;
 QtMessageHandler s_previousHandler = nullptr;
 
@@ -907,12 +923,20 @@ void TestPatch::importFromTheBank()
     const QString installation = m_dir->path() + "/installation/";
     const QString source = installation + "fixtures_bank/Own/Heads/";
     QVERIFY(writeFile(source + "Beam.xml", modelFile({"Standard"})));
-    QVERIFY(writeFile(source + "Beam.PNG", "png"));
-    QVERIFY(writeFile(source + "Beam.svg", "svg"));
+    QVERIFY(writeFile(source + "Beam.PNG", pngBytes()));
+    QVERIFY(writeFile(source + "Beam.svg", kSvg));
     appStore()->setInstallationPath(installation);
     form()->importFixtureModel("Own", "Heads", "Beam");
-    QCOMPARE(readFile(showModels() + "Beam.png"), QByteArray("png"));
-    QCOMPARE(readFile(showModels() + "Beam.svg"), QByteArray("svg"));
+    QCOMPARE(readFile(showModels() + "Beam.png"), pngBytes());
+    QCOMPARE(readFile(showModels() + "Beam.svg"), kSvg);
+    // A file that is no picture is left out, as a missing one is.
+    QVERIFY(writeFile(source + "Ray.xml", modelFile({"Standard"})));
+    QVERIFY(writeFile(source + "Ray.png", "png"));
+    QVERIFY(writeFile(source + "Ray.svg", kSvg));
+    form()->importFixtureModel("Own", "Heads", "Ray");
+    QVERIFY(QFileInfo::exists(showModels() + "Ray.xml"));
+    QVERIFY(!QFileInfo::exists(showModels() + "Ray.png"));
+    QCOMPARE(readFile(showModels() + "Ray.svg"), kSvg);
     QCOMPARE(parse(showModels() + "Beam.xml").documentElement().attribute("brand"), QString("Own"));
 
     // A model name that would leave the model folder.
@@ -925,10 +949,10 @@ void TestPatch::importFromAnyFolder()
 {
     const QString folder = m_dir->path() + "/elsewhere #1 100%/";
     QVERIFY(writeFile(folder + "Wash 2.5.xml", modelFile({"Standard"})));
-    QVERIFY(writeFile(folder + "Wash 2.5.png", "png"));
+    QVERIFY(writeFile(folder + "Wash 2.5.png", pngBytes()));
     // An older picture of the show is kept.
     QVERIFY(writeFile(showModels() + "Wash 2.5.svg", "old"));
-    QVERIFY(writeFile(folder + "Wash 2.5.svg", "new"));
+    QVERIFY(writeFile(folder + "Wash 2.5.svg", kSvg));
     const QString url = QUrl::fromLocalFile(folder + "Wash 2.5.xml").toString(QUrl::FullyEncoded);
 
     form()->importExternalFixture(url);
@@ -938,7 +962,7 @@ void TestPatch::importFromAnyFolder()
     form()->setCurrentFixture(0);
     form()->importExternalFixture(url);
     QCOMPARE(readFile(showModels() + "Wash 2.5.xml"), modelFile({"Standard"}));
-    QCOMPARE(readFile(showModels() + "Wash 2.5.png"), QByteArray("png"));
+    QCOMPARE(readFile(showModels() + "Wash 2.5.png"), pngBytes());
     QCOMPARE(readFile(showModels() + "Wash 2.5.svg"), QByteArray("old"));
     // The brand is not touched; an existing model file is replaced.
     QCOMPARE(parse(showModels() + "Wash 2.5.xml").documentElement().attribute("brand"),

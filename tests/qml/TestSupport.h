@@ -94,6 +94,9 @@ public:
     Q_INVOKABLE QString readFile(const QString &path) const;
     // A picture of one colour, written in the format ("PNG", "JPEG").
     Q_INVOKABLE bool makePicture(const QString &path, int width, int height, const QString &format);
+    // A compressed SVG drawing that unpacks to that many MiB of spaces,
+    // made from a small buffer.
+    Q_INVOKABLE bool makeSvgBomb(const QString &path, int mebibytes);
     // The file's bytes as SHA-1 in hex (empty for a file that cannot be
     // read), to compare binary files byte for byte.
     Q_INVOKABLE QString fileDigest(const QString &path) const;

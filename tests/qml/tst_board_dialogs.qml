@@ -425,12 +425,9 @@ MainWindowCase {
         verify(/^Pictures \(\*\.png .*\*\.jpg .*\*\.svg/.test(page.fileDialog.nameFilters[0]));
         compare(page.fileDialog.nameFilters[1], "All files (*)");
         page.name.text = "Renamed";
-        // The preview tries the sound as a picture and says it is none.
-        const notDecoded = /QQuickImage: Error decoding: file:\/\/\/.*\/a\.wav: Unsupported image format$/;
-        ignoreWarning(notDecoded);
+        // The preview is never given a file that is no picture.
         page.imageChosen("file://" + folder + "a.wav", "file://" + folder);
-        tryVerify(() => testSupport.problems().some(problem => notDecoded.test(problem)));
-        testSupport.clearProblems();
+        compare(String(page.imagePreview.source), "");
         compare(win.settings.lastImagePath, "file://" + folder);
         page.flash.checked = true;
         const message = dialog.messageBadImage;

@@ -516,12 +516,9 @@ MainWindowCase {
         const dialog = openSettings(board, 0);
         compare(dialog.fileDialog.nameFilters[1], "All files (*)");
         dialog.name.text = "Front";
-        // The preview tries the sound as a picture and says it is none.
-        const notDecoded = /QQuickImage: Error decoding: file:\/\/\/.*\/a\.wav: Unsupported image format$/;
-        ignoreWarning(notDecoded);
+        // The preview is never given a file that is no picture.
         dialog.imageChosen("file://" + folder + "a.wav", "file://" + folder);
-        tryVerify(() => testSupport.problems().some(problem => notDecoded.test(problem)));
-        testSupport.clearProblems();
+        compare(dialog.previewSource, "");
         dialog.accept();
         waitClosed(dialog);
         waitOpened(dialog.badImageRequester);

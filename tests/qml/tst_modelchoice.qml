@@ -419,8 +419,9 @@ MainWindowCase {
         const installation = testSupport.makeScratchFolder();
         const category = installation + "fixtures_bank/Acme/Spots/";
         verify(testSupport.makeFile(category + "Spot 1.5.xml", Show.modelText(2)));
-        verify(testSupport.makeFile(category + "Spot 1.5.png", "picture"));
-        verify(testSupport.makeFile(category + "Spot 1.5.svg", "<svg/>"));
+        verify(testSupport.makePicture(category + "Spot 1.5.png", 8, 8, "PNG"));
+        const drawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
+        verify(testSupport.makeFile(category + "Spot 1.5.svg", drawing));
         verify(testSupport.makeFile(category + "Spot 1.xml", Show.modelText(1)));
         const previous = testSupport.setInstallationPath(installation);
         const bank = chooser.fixturesFromBank;
@@ -437,8 +438,8 @@ MainWindowCase {
         const stored = testSupport.showPath() + "fixtures/Spot 1.5";
         const model = testSupport.readFile(stored + ".xml");
         compare(model.split("<Channel ").length - 1, 2, "the model of that name: " + model);
-        compare(testSupport.readFile(stored + ".png"), "picture");
-        compare(testSupport.readFile(stored + ".svg"), "<svg/>");
+        compare(testSupport.fileDigest(stored + ".png"), testSupport.fileDigest(category + "Spot 1.5.png"));
+        compare(testSupport.readFile(stored + ".svg"), drawing);
         verify(!testSupport.exists(testSupport.showPath() + "fixtures/Spot 1.xml"));
     }
 
@@ -453,7 +454,9 @@ MainWindowCase {
             { "tag": "a name with dots", "base": "Spot 1.5", "file": "Spot 1.5.png", "xml": true,
               "current": "Spot 1.5" },
             { "tag": "a show model's name", "base": "Dim4", "file": "Dim4.xml", "xml": true,
-              "current": "Dim4", "replaced": true }
+              "current": "Dim4", "replaced": true },
+            { "tag": "a picture that is none", "base": "Wash", "file": "Wash.xml", "xml": true,
+              "current": "Dim1", "refused": true }
         ];
     }
 
@@ -463,11 +466,25 @@ MainWindowCase {
         const folder = testSupport.makeScratchFolder() + "/";
         if (data.xml)
             verify(testSupport.makeFile(folder + data.base + ".xml", Show.modelText(2)));
-        verify(testSupport.makeFile(folder + data.base + ".png", "not really a picture"));
+        if (data.refused)
+            verify(testSupport.makeFile(folder + data.base + ".png", "not really a picture"));
+        else
+            verify(testSupport.makePicture(folder + data.base + ".png", 8, 8, "PNG"));
         const url = "file://" + folder.split("/").map(encodeURIComponent).join("/") + data.file;
         chooser.importExternal(url.replace(/[^/]*$/, encodeURIComponent(data.file)));
-        compare(chooser.currentModel(), data.current);
         const stored = testSupport.showPath() + "fixtures/" + data.base;
+        if (data.refused) {
+            // Nothing is copied, and the chooser says why.
+            waitOpened(chooser.messageError);
+            compare(chooser.messageError.text,
+                    "The model's picture file is not a picture: nothing was changed.");
+            chooser.messageError.close();
+            waitClosed(chooser.messageError);
+            verify(!testSupport.exists(stored + ".xml"));
+            verify(!testSupport.exists(stored + ".png"));
+            return;
+        }
+        compare(chooser.currentModel(), data.current);
         compare(testSupport.exists(stored + ".xml"), data.xml);
         if (data.xml)
             verify(testSupport.exists(stored + ".png"), "the picture is copied");

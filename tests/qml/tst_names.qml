@@ -285,20 +285,18 @@ MainWindowCase {
                     showModule(5);
                     boardsWaitRebuilt();
                     return null;
-                }, "names": ["page", "board", "button", "fader", "group"], "title": "boards",
-              "pictures": ["fader"] },
+                }, "names": ["page", "board", "button", "fader", "group"], "title": "boards" },
             { "tag": "boards' second window", "open": () => {
                     win.boardsMain.showChildWindowToggled(true);
                     tryVerify(() => win.boardsMain.childWindow.visible);
                     wait(200);
                     return win.boardsMain.childWindow;
-                }, "root": () => win.boardsMain.childWindow, "names": ["page", "board", "button", "fader", "group"],
-              "pictures": ["fader", "button"] },
+                }, "root": () => win.boardsMain.childWindow, "names": ["page", "board", "button", "fader", "group"] },
             { "tag": "page rename", "open": () => openPopup(win.boardsMain.renamePageRequester), "names": ["page"] },
             { "tag": "button settings", "open": () => openBoardDialog(boards => boards[0].openSettings(boardsFormHandler.getButtonsList(0, 0)[0])),
-              "names": ["button"], "pictures": ["button"] },
+              "names": ["button"] },
             { "tag": "fader settings", "open": () => openBoardDialog(boards => boards[1].openSettings(boardsFormHandler.getFadersList(0, 1)[0])),
-              "names": ["fader"], "pictures": ["fader"] },
+              "names": ["fader"] },
             { "tag": "fader channels", "open": () => openBoardDialog(boards => boards[1].openChannels(boardsFormHandler.getFadersList(0, 1)[0])),
               "names": ["fixture", "channel"] },
             { "tag": "board creator", "open": () => openLoaded(() => win.boardsMain.openBoardCreator()),
@@ -314,8 +312,9 @@ MainWindowCase {
     }
 
     // A picture that a show file names by a web address is looked for as a
-    // local file, a name of the show's folder (a ":" is part of a name): the
-    // screens say it cannot be opened, and fetch nothing.
+    // local file, a name of the show's folder (a ":" is part of a name): it
+    // is missing, so the screens draw it as missing without opening it, and
+    // fetch nothing (no row expects a picture's warning any more).
     function pictureWarning(picture) {
         return new RegExp("QQuickImage: Cannot open: file:///.*/http://127\\.0\\.0\\.1:\\d+/" + picture + "\\.png$");
     }

@@ -825,6 +825,44 @@ MainWindowCase {
         plan.removeBackground();
     }
 
+    // A compressed SVG that unpacks to 1 GiB: chosen as the background it is
+    // refused as too large, nothing changed; held by the show as a model's
+    // picture and as the background, the plan opens, answers and draws them
+    // as missing.
+    function test_pictureBeyondBounds() {
+        load(1);
+        plan.chooseBackground(picture("stage.png"));
+        tryCompare(plan.backgroundImage, "status", Image.Ready);
+        const stored = testSupport.showPath() + "2dview_background.png";
+        const before = testSupport.fileDigest(stored);
+        const bomb = testSupport.makeScratchFolder() + "Brightvale Par RGB.svg";
+        verify(testSupport.makeSvgBomb(bomb, 1024));
+        plan.chooseBackground("file://" + encodeURI(bomb));
+        tryCompare(plan.messageTooLarge, "opened", true);
+        compare(plan.messageTooLarge.text, "The chosen picture is too large: nothing was changed.");
+        verify(!plan.messageNotPicture.opened);
+        compare(backgroundFiles(), ["2dview_background.png"]);
+        compare(testSupport.fileDigest(stored), before);
+        plan.messageTooLarge.close();
+        tryCompare(plan.messageTooLarge, "visible", false);
+        plan.removeBackground();
+
+        verify(testSupport.makeSvgBomb(testSupport.showPath() + "fixtures/Dim1.svg", 1024));
+        verify(testSupport.makeSvgBomb(testSupport.showPath() + "2dview_background.jpg", 1024));
+        load(20);
+        compare(plan.twoDViewItems.length, 20);
+        for (const icon of plan.twoDViewItems)
+            verify(String(icon.source).startsWith("qrc:/GFX/ModelsIcons/"), String(icon.source));
+        compare(plan.backgroundImage.source, "");
+        // The window answers: a frame is drawn after the plan is filled.
+        let drawn = false;
+        plan.grabToImage(result => drawn = !!result.image);
+        tryVerify(() => drawn);
+        testSupport.removeAll(testSupport.showPath() + "fixtures/Dim1.svg");
+        plan.removeBackground();
+        compare(backgroundFiles(), []);
+    }
+
     // The picker offers what the plan shows first, then every file.
     function test_backgroundFilters() {
         compare(plan.fileDialog.nameFilters.length, 2);

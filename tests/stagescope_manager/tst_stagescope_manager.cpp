@@ -17,12 +17,14 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "TestPorts.h"
 #include <memory>
+#include <zlib.h>
 
 using stagescope::SceneManager;
 
@@ -100,6 +102,8 @@ private slots:
     void copyImage_data();
     void copyImage();
     void copyNothingWithoutShowOrPicture();
+    void copyImageJudgesThePicture_data();
+    void copyImageJudgesThePicture();
     void facesAndApiNames();
 
 private:
@@ -742,6 +746,94 @@ void TestStagescopeManager::copyNothingWithoutShowOrPicture()
         QCOMPARE(copy.readAll(), QByteArray("no picture"));
     }
     QVERIFY(QDir::setCurrent(before));
+}
+
+void TestStagescopeManager::copyImageJudgesThePicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("result");
+    // Empty: nothing stored.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QSize>("storedSize");
+
+    // The smallest GIF: one transparent pixel.
+    const QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                         "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
+                         "\x00\x02\x02\x44\x01\x00;",
+        43);
+    QByteArray svgBomb(1 << 20, '\0');
+    {
+        // 1 GiB of spaces in an SVG drawing, compressed from a small buffer.
+        z_stream stream {};
+        QVERIFY(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS + 16, 9, Z_RLE) == Z_OK);
+        const QByteArray start(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">");
+        const QByteArray spaces(1 << 20, ' ');
+        QByteArray packed;
+        const auto feed = [&](const QByteArray &in, int flush) {
+            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+            stream.avail_in = uInt(in.size());
+            do {
+                stream.next_out = reinterpret_cast<Bytef *>(svgBomb.data());
+                stream.avail_out = uInt(svgBomb.size());
+                deflate(&stream, flush);
+                packed.append(svgBomb.constData(), svgBomb.size() - stream.avail_out);
+            } while (stream.avail_out == 0);
+        };
+        feed(start, Z_NO_FLUSH);
+        for (int i = 0; i < 1024; ++i)
+            feed(spaces, Z_NO_FLUSH);
+        feed("</svg>", Z_FINISH);
+        deflateEnd(&stream);
+        svgBomb = packed;
+    }
+    const QByteArray drawing("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                             "height=\"20\"><rect width=\"40\" height=\"20\"/></svg>");
+    const QByteArray wav = QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(40, '\0');
+
+    QTest::newRow("GIF, kept as PNG") << "anim.gif" << gif << 0 << "anim.png" << QSize(1, 1);
+    QTest::newRow("SVG drawing, kept as PNG")
+        << "drawing.svg" << drawing << 0 << "drawing.png" << QSize(40, 20);
+    QTest::newRow("WAV") << "sound.wav" << wav << 1 << QString() << QSize();
+    QTest::newRow("text named .png")
+        << "text.png" << QByteArray("no picture") << 1 << QString() << QSize();
+    QTest::newRow("compressed SVG unpacking to 1 GiB")
+        << "bomb.svgz" << svgBomb << 2 << QString() << QSize();
+    QTest::newRow("the same named .png") << "bomb.png" << svgBomb << 2 << QString() << QSize();
+}
+
+void TestStagescopeManager::copyImageJudgesThePicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, result);
+    QFETCH(QString, stored);
+    QFETCH(QSize, storedSize);
+    writeSilentController();
+    SceneManager scene;
+    scene.loadContinue("show1");
+    const QStringList before = rows(scene.getImportTextures());
+    const QString walls = scene.getPathSave() + "textures/walls/";
+    QDir().mkpath(walls);
+    const QStringList filesBefore = QDir(walls).entryList(QDir::Files);
+
+    QTemporaryDir pictures;
+    writeFile(pictures.filePath(name), content);
+    const int copied = scene.copyImage(QUrl::fromLocalFile(pictures.filePath(name)).toString());
+    QCOMPARE(copied, result);
+    if (stored.isEmpty()) {
+        // Nothing changes: no file, no row.
+        QCOMPARE(QDir(walls).entryList(QDir::Files), filesBefore);
+        QCOMPARE(rows(scene.getImportTextures()), before);
+        return;
+    }
+    QImageReader reader(walls + stored);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.size(), storedSize);
+    QCOMPARE(rows(scene.getImportTextures()).mid(before.size()), QStringList {stored});
+    QVERIFY(scene.isDrawablePicture(walls + stored));
+    QFile::remove(walls + stored);
 }
 
 void TestStagescopeManager::facesAndApiNames()

@@ -189,9 +189,14 @@ public:
     Q_INVOKABLE void setItemColor(QString itemId, QColor color);
     Q_INVOKABLE void setItemDuration(QString itemId, int value);
     // False, with the item's picture kept, for a file that is not a
-    // picture (neither a raster picture nor an SVG drawing); an empty
-    // path removes it.
+    // picture (neither a raster picture nor an SVG drawing) or is beyond
+    // the pictures' bounds; an empty path removes it.
     Q_INVOKABLE bool setItemImage(QString itemId, QString image);
+    // Whether the last picture refused was refused as too large.
+    Q_INVOKABLE bool lastPictureTooLarge() const;
+    // What a dialog's preview may draw of a chosen picture: its URL, or
+    // empty when it is missing or beyond the pictures' bounds.
+    Q_INVOKABLE QString drawablePicture(QString url) const;
     Q_INVOKABLE void setItemsColor(QColor color);
     Q_INVOKABLE void setButtonAutoStart(QString buttonId, bool value);
     Q_INVOKABLE void setButtonFadeIn(QString buttonId, bool value);

@@ -71,6 +71,11 @@ public:
     void setItemColor(QString itemId, QColor color);
     void setItemDuration(QString itemId, int value);
     bool setItemImage(QString itemId, QString image);
+    // Whether the last picture refused was refused as too large.
+    bool lastPictureTooLarge() const { return m_pictureTooLarge; }
+    // The URL a screen may draw for a picture's URL or path: empty when the
+    // file is missing or beyond the pictures' bounds.
+    QString drawablePicture(const QString &url) const;
     void setItemsColor(QColor color);
     void setButtonAutoStart(QString buttonId, bool value);
     void setButtonFadeIn(QString buttonId, bool value);
@@ -108,6 +113,7 @@ public:
 private:
     Live *live() const;
     QString imageUrl(const QString &image) const;
+    void addDrawablePictures(QVariantList *list);
     QList<const BoardItem *> listedItems(qint16 page, qint16 board);
     // Gives the items of the page's boards their page, board and position.
     void reindexPage(qint16 page);
@@ -126,4 +132,5 @@ private:
 
     BoardsSession &m_session;
     BoardsPlayback &m_playback;
+    bool m_pictureTooLarge = false;
 };

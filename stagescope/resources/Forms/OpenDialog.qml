@@ -1,14 +1,17 @@
 import QtQuick
+import QtQuick.Controls
 import "qrc:/BaseControls"
 
 // Brings an image of the user's own into the show's wall textures through
 // the platform's file dialog; the texture list then shows its end, where
-// the copy's name was added.
+// the copy's name was added. A file that is not taken is told, and nothing
+// changes.
 Item {
     id: openDialog
 
     // The list of texture names to scroll.
     property var liste: null
+    property alias refusal: refusal
 
     function showDialog() {
         fileDialog.open();
@@ -17,9 +20,14 @@ Item {
     // The address goes to the copy as the dialog gives it: made into a
     // path there, a "#" or "%" in the name survives.
     function fileChosen(address) {
-        theScene.copyImage(address.toString());
-        if (liste)
-            liste.positionViewAtEnd();
+        const result = theScene.copyImage(address.toString());
+        if (result === 0) {
+            if (liste)
+                liste.positionViewAtEnd();
+            return;
+        }
+        refusal.text = result === 2 ? qsTr("The chosen picture is too large: nothing was changed.") : result === 3 ? qsTr("The picture could not be stored in the show: nothing was changed.") : qsTr("The chosen file is not a picture: nothing was changed.");
+        refusal.open();
     }
 
     visible: false
@@ -33,5 +41,25 @@ Item {
         // cameras write ".JPG".
         nameFilters: [qsTr("Image files (*.png *.jpg *.jpeg *.bmp *.PNG *.JPG *.JPEG *.BMP)"), qsTr("All files (*)")]
         onAccepted: openDialog.fileChosen(selectedFile)
+    }
+
+    Dialog {
+        id: refusal
+
+        property alias text: refusalText.text
+
+        objectName: "textureRefusal"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Bad image file")
+        standardButtons: Dialog.Ok
+
+        Label {
+            id: refusalText
+
+            width: 360
+            wrapMode: Text.WordWrap
+        }
     }
 }

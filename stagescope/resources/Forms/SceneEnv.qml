@@ -55,11 +55,12 @@ Node {
         const white = "qrc:/fixtures/white.png";
         if (!nomTexture)
             return white;
+        // A file beyond the pictures' bounds is drawn as missing.
         const library = theScene.sceneInfo.pathTexture + nomTexture;
-        if (theScene.fileExist(library))
+        if (theScene.isDrawablePicture(library))
             return String(theScene.fileUrl(library));
         const own = theScene.getPathSave() + "textures/walls/" + nomTexture;
-        if (theScene.fileExist(own))
+        if (theScene.isDrawablePicture(own))
             return String(theScene.fileUrl(own));
         return white;
     }

@@ -32,11 +32,12 @@ Dialog {
     function getTexture() {
         if (nameTex === "")
             return "qrc:/fixtures/white.png";
+        // A file beyond the pictures' bounds is drawn as missing.
         const library = theScene.sceneInfo.pathTexture + nameTex;
-        if (theScene.fileExist(library))
+        if (theScene.isDrawablePicture(library))
             return fileUrl(library);
         const own = theScene.getPathSave() + "textures/walls/" + nameTex;
-        if (theScene.fileExist(own))
+        if (theScene.isDrawablePicture(own))
             return fileUrl(own);
         return "qrc:/fixtures/white.png";
     }

@@ -26,6 +26,7 @@ TwoDViewForm {
     property alias clickMenu: clickMenu
     property alias fileDialog: fileDialog
     property alias messageNotPicture: messageNotPicture
+    property alias messageTooLarge: messageTooLarge
     property alias groupsComboBox: plan.group
 
     // Read from the stack itself: the popup opens while the page changes,
@@ -233,12 +234,15 @@ TwoDViewForm {
     // cut a name at a "#". The plan then shows the stored copy, so a copy
     // that failed leaves the former picture on show as in the show folder;
     // the source is emptied first, as the stored URL may stay the same. A
-    // file that is not a picture changes nothing and says so.
+    // file that is not a picture, or one too large, changes nothing and says
+    // so.
     function chooseBackground(url) {
         const taken = twoDViewFormHandler.setBackgroundImage(String(url));
         backgroundImage.source = "";
         backgroundImage.source = twoDViewFormHandler.getBackgroundImage();
-        if (!taken)
+        if (!taken && twoDViewFormHandler.lastPictureTooLarge())
+            messageTooLarge.open();
+        else if (!taken)
             messageNotPicture.open();
     }
 
@@ -431,6 +435,14 @@ TwoDViewForm {
         parent: Overlay.overlay
         title: qsTr("Bad image file")
         text: qsTr("The chosen file is not a picture: nothing was changed.")
+    }
+
+    MessageRequester {
+        id: messageTooLarge
+
+        parent: Overlay.overlay
+        title: qsTr("Bad image file")
+        text: qsTr("The chosen picture is too large: nothing was changed.")
     }
 
     Component.onCompleted: init()

@@ -106,9 +106,11 @@ DropArea {
 
         Loader {
             anchors.fill: parent
-            active: !!tile.record.image
+            // "picture": the item's picture when it is within the pictures'
+            // bounds, else drawn as missing.
+            active: !!tile.record.picture
             sourceComponent: Image {
-                source: tile.record.image
+                source: tile.record.picture
                 opacity: 0.3
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true

@@ -23,13 +23,20 @@ ButtonsSettingsForm {
         channel.show(data);
     }
 
+    // A picture refused as too large says so; any other refusal keeps the
+    // requester's own words.
+    function showBadImage(requester) {
+        requester.text = boardsFormHandler.lastPictureTooLarge() ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
+        requester.open();
+    }
+
     function accept_() {
         const id = buttonData.id;
         boardsFormHandler.setItemName(id, misc.name.text);
         boardsFormHandler.setItemColor(id, misc.colorButton.color);
         // The URL as the file dialog gave it: the handler makes the path.
-        if (!boardsFormHandler.setItemImage(id, String(misc.imagePreview.source)))
-            messageBadImage.open();
+        if (!boardsFormHandler.setItemImage(id, misc.chosenImage))
+            showBadImage(messageBadImage);
         boardsFormHandler.setButtonPriority(id, misc.priority.currentIndex);
         boardsFormHandler.setButtonFlash(id, misc.flash.checked);
         boardsFormHandler.setButtonAutoStart(id, misc.autoStart.checked);

@@ -8,11 +8,16 @@ ButtonsSettingsMiscForm {
 
     property alias colorDialog: colorDialog
     property alias fileDialog: fileDialog
+    // The picture the button takes on Ok, as the list or the file dialog
+    // gave it; the preview draws it only when it is a picture within bounds.
+    property string chosenImage: ""
+
+    onChosenImageChanged: imagePreview.source = boardsFormHandler.drawablePicture(chosenImage)
 
     function show(data) {
         name.text = data.name;
         colorButton.color = data.color;
-        imagePreview.source = data.image;
+        chosenImage = data.image;
         priority.currentIndex = data.priority;
         flash.checked = !!data.flash;
         autoStart.checked = !!data.autoStart;
@@ -33,11 +38,11 @@ ButtonsSettingsMiscForm {
     // and the folder it was in.
     function imageChosen(url, folder) {
         settings.lastImagePath = String(folder);
-        imagePreview.source = url;
+        chosenImage = String(url);
     }
 
     function removeImage() {
-        imagePreview.source = "";
+        chosenImage = "";
         if (typeof twoDView !== "undefined" && twoDView && typeof twoDView.refreshFixtures === "function")
             twoDView.refreshFixtures();
     }

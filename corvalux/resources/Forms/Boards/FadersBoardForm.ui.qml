@@ -54,8 +54,8 @@ BoardFrame {
 
             Image {
                 anchors.fill: parent
-                visible: cell.faderRecord.image !== undefined && cell.faderRecord.image !== ""
-                source: visible ? cell.faderRecord.image : ""
+                visible: cell.faderRecord.picture !== undefined && cell.faderRecord.picture !== ""
+                source: visible ? cell.faderRecord.picture : ""
                 fillMode: Image.Stretch
                 opacity: 0.3
             }

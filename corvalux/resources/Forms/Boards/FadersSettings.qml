@@ -18,8 +18,17 @@ FadersSettingsForm {
     property alias badImageRequester: badImageRequester
     property alias idErrorRequester: idErrorRequester
 
+    onImageSourceChanged: previewSource = boardsFormHandler.drawablePicture(imageSource)
+
     readonly property var dimmerRanges: ["From -100% to 0%", "From -100% to +100%"]
     readonly property var speedRanges: ["From 0% to 400%", "From 25% to 400%"]
+
+    // A picture refused as too large says so; any other refusal keeps the
+    // requester's own words.
+    function showBadImage(requester) {
+        requester.text = boardsFormHandler.lastPictureTooLarge() ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
+        requester.open();
+    }
 
     function fill() {
         const record = faderData;
@@ -59,7 +68,7 @@ FadersSettingsForm {
         boardsFormHandler.setItemColor(id, colour.value);
         // The URL goes as the dialog gave it: the handler makes the path.
         if (!boardsFormHandler.setItemImage(id, imageSource))
-            badImageRequester.open();
+            showBadImage(badImageRequester);
         if (faderData.type === 0) {
             if (range.currentIndex === 0)
                 boardsFormHandler.setFaderRange(id, -100, 0);

@@ -21,6 +21,9 @@ Dialog {
     property alias faderId: faderId
     // The image URL, empty when none.
     property string imageSource: ""
+    // What the preview draws of imageSource: empty for a file that is
+    // missing or beyond the pictures' bounds.
+    property string previewSource: ""
 
     // The software renderer cannot draw the style's shadow, and the
     // background is drawn through it: no shadow there.
@@ -94,8 +97,8 @@ Dialog {
 
                         Layout.preferredWidth: 50
                         Layout.preferredHeight: 50
-                        visible: dialog.imageSource !== ""
-                        source: dialog.imageSource
+                        visible: dialog.previewSource !== ""
+                        source: dialog.previewSource
                         sourceSize.width: 50
                         sourceSize.height: 50
                         fillMode: Image.PreserveAspectFit

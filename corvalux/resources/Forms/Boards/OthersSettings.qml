@@ -16,6 +16,11 @@ OthersSettingsForm {
     property alias messageBadImage: messageBadImage
     property alias colorDialog: colorDialog
     property alias fileDialog: fileDialog
+    // The picture the button takes on Ok, as the list or the file dialog
+    // gave it; the preview draws it only when it is a picture within bounds.
+    property string chosenImage: ""
+
+    onChosenImageChanged: imagePreview.source = boardsFormHandler.drawablePicture(chosenImage)
 
     onButtonDataChanged: {
         const data = buttonData || {};
@@ -23,7 +28,7 @@ OthersSettingsForm {
             return;
         name.text = data.name;
         colorButton.color = data.color;
-        imagePreview.source = data.image;
+        chosenImage = data.image;
         flash.checked = !!data.flash;
         autoStart.checked = !!data.autoStart;
         loopsCheck.checked = data.nbLoops !== 0;
@@ -33,6 +38,13 @@ OthersSettingsForm {
     }
 
     // The field in seconds as milliseconds, rounded; empty gives 0.
+    // A picture refused as too large says so; any other refusal keeps the
+    // requester's own words.
+    function showBadImage(requester) {
+        requester.text = boardsFormHandler.lastPictureTooLarge() ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
+        requester.open();
+    }
+
     function milliseconds() {
         return BoardMath.durationMilliseconds(duration.text);
     }
@@ -44,11 +56,11 @@ OthersSettingsForm {
     // The file dialog's Ok, with the URL as the dialog gives it.
     function imageChosen(url, folder) {
         settings.lastImagePath = String(folder);
-        imagePreview.source = url;
+        chosenImage = String(url);
     }
 
     function removeImage() {
-        imagePreview.source = "";
+        chosenImage = "";
         if (typeof twoDView !== "undefined" && twoDView && typeof twoDView.refreshFixtures === "function")
             twoDView.refreshFixtures();
     }
@@ -57,8 +69,8 @@ OthersSettingsForm {
         const id = buttonData.id;
         boardsFormHandler.setItemName(id, name.text);
         boardsFormHandler.setItemColor(id, colorButton.color);
-        if (!boardsFormHandler.setItemImage(id, String(imagePreview.source)))
-            messageBadImage.open();
+        if (!boardsFormHandler.setItemImage(id, chosenImage))
+            showBadImage(messageBadImage);
         boardsFormHandler.setButtonFlash(id, flash.checked);
         boardsFormHandler.setButtonAutoStart(id, autoStart.checked);
         boardsFormHandler.setButtonNbLoops(id, nbLoops.value);

@@ -146,9 +146,13 @@ Dialog {
 
     // The file URL goes to the handler as the dialog gives it; the model
     // made current is named, as the handler names it, by the decoded file
-    // name without its ending: "Spot 1.5.xml" is "Spot 1.5".
+    // name without its ending: "Spot 1.5.xml" is "Spot 1.5". A picture of
+    // the model that is refused stops the import, which says so.
     function importExternal(url) {
-        fixturesFormHandler.importExternalFixture(String(url));
+        if (!fixturesFormHandler.importExternalFixture(String(url))) {
+            showError(fixturesFormHandler.lastPictureTooLarge() ? qsTr("The model's picture file is too large: nothing was changed.") : qsTr("The model's picture file is not a picture: nothing was changed."));
+            return;
+        }
         const path = decodeURIComponent(String(url).replace(/^file:\/\//, ""));
         const file = path.substring(path.lastIndexOf("/") + 1);
         const dot = file.lastIndexOf(".");

@@ -15,6 +15,7 @@ FixturesPropertiesForm {
 
     property alias fileDialog: fileDialog
     property alias messageNotPicture: messageNotPicture
+    property alias messageTooLarge: messageTooLarge
 
     readonly property var typeNames: [qsTr("Not in Stagescope"), qsTr("Moving head spot/beam/hybrid"), qsTr("Moving head wash"), qsTr("Scanner"), qsTr("Parcan"), qsTr("LED bar"), qsTr("Moving LED bar")]
 
@@ -33,13 +34,16 @@ FixturesPropertiesForm {
 
     // The file dialog's Ok, with the chosen file's URL as the dialog gives
     // it and its folder. The thumbnail shows the model's picture as stored;
-    // a file that is not a picture changes nothing and says so.
+    // a file that is not a picture, or one too large, changes nothing and
+    // says so.
     function imageChosen(url, folder) {
         settings.lastImagePath = String(folder);
         const taken = fixturesFormHandler.setModelImage(String(url));
         showImage(fixturesFormHandler.getModelData().imageSource);
         if (taken)
             imageChanged();
+        else if (fixturesFormHandler.lastPictureTooLarge())
+            messageTooLarge.open();
         else
             messageNotPicture.open();
     }
@@ -109,5 +113,13 @@ FixturesPropertiesForm {
         parent: Overlay.overlay
         title: qsTr("Bad image file")
         text: qsTr("The chosen file is not a picture: nothing was changed.")
+    }
+
+    MessageRequester {
+        id: messageTooLarge
+
+        parent: Overlay.overlay
+        title: qsTr("Bad image file")
+        text: qsTr("The chosen picture is too large: nothing was changed.")
     }
 }
