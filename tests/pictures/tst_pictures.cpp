@@ -19,11 +19,11 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "SvgBomb.h"
 #include "TestConfig.h"
 #include <ctime>
 #include <memory>
 #include <sys/stat.h>
-#include <zlib.h>
 
 namespace {
 constexpr qint64 kGiB = qint64(1) << 30;
@@ -59,31 +59,7 @@ QByteArray svg(const QByteArray &body)
 bool writeSvgBomb(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    z_stream stream {};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS + 16, 9, Z_RLE) != Z_OK)
-        return false;
-    const QByteArray spaces(1 << 20, ' ');
-    QByteArray out(1 << 20, '\0');
-    bool written = true;
-    const auto feed = [&](const QByteArray &in, int flush) {
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-        stream.avail_in = uInt(in.size());
-        do {
-            stream.next_out = reinterpret_cast<Bytef *>(out.data());
-            stream.avail_out = uInt(out.size());
-            deflate(&stream, flush);
-            const qint64 produced = out.size() - stream.avail_out;
-            written = written && file.write(out.constData(), produced) == produced;
-        } while (stream.avail_out == 0);
-    };
-    feed(kSvgStart, Z_NO_FLUSH);
-    for (int i = 0; i < 1024; ++i)
-        feed(spaces, Z_NO_FLUSH);
-    feed("</svg>", Z_FINISH);
-    deflateEnd(&stream);
-    return written;
+    return file.open(QIODevice::WriteOnly) && svgbomb::write(file, 1024, kSvgStart);
 }
 
 // Bytes, then a sparse stretch up to size: nothing of it is stored.

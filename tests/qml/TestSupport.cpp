@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "GeneratorForm.h"
 #include "PlainTexts.h"
+#include "SvgBomb.h"
 #include "WidgetFileDialog.h"
 
 #include <RtMidi.h>
@@ -30,8 +31,6 @@
 #include <QUdpSocket>
 #include <QVariantMap>
 #include <QWindow>
-
-#include <zlib.h>
 
 #include <algorithm>
 
@@ -325,32 +324,7 @@ bool TestSupport::makeSvgBomb(const QString &path, int mebibytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    z_stream stream {};
-    if (!file.open(QIODevice::WriteOnly)
-        || deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS + 16, 9, Z_RLE) != Z_OK)
-        return false;
-    const QByteArray start = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" "
-                             "height=\"16\">";
-    const QByteArray spaces(1 << 20, ' ');
-    QByteArray out(1 << 20, '\0');
-    bool written = true;
-    const auto feed = [&](const QByteArray &in, int flush) {
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-        stream.avail_in = uInt(in.size());
-        do {
-            stream.next_out = reinterpret_cast<Bytef *>(out.data());
-            stream.avail_out = uInt(out.size());
-            deflate(&stream, flush);
-            const qint64 produced = out.size() - stream.avail_out;
-            written = written && file.write(out.constData(), produced) == produced;
-        } while (stream.avail_out == 0);
-    };
-    feed(start, Z_NO_FLUSH);
-    for (int i = 0; i < mebibytes; ++i)
-        feed(spaces, Z_NO_FLUSH);
-    feed("</svg>", Z_FINISH);
-    deflateEnd(&stream);
-    return written && file.commit();
+    return file.open(QIODevice::WriteOnly) && svgbomb::write(file, mebibytes) && file.commit();
 }
 
 QString TestSupport::fileDigest(const QString &path) const

@@ -22,9 +22,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "SvgBomb.h"
 #include "TestPorts.h"
 #include <memory>
-#include <zlib.h>
 
 using stagescope::SceneManager;
 
@@ -762,32 +762,9 @@ void TestStagescopeManager::copyImageJudgesThePicture_data()
                          "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
                          "\x00\x02\x02\x44\x01\x00;",
         43);
-    QByteArray svgBomb(1 << 20, '\0');
-    {
-        // 1 GiB of spaces in an SVG drawing, compressed from a small buffer.
-        z_stream stream {};
-        QVERIFY(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS + 16, 9, Z_RLE) == Z_OK);
-        const QByteArray start(
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">");
-        const QByteArray spaces(1 << 20, ' ');
-        QByteArray packed;
-        const auto feed = [&](const QByteArray &in, int flush) {
-            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-            stream.avail_in = uInt(in.size());
-            do {
-                stream.next_out = reinterpret_cast<Bytef *>(svgBomb.data());
-                stream.avail_out = uInt(svgBomb.size());
-                deflate(&stream, flush);
-                packed.append(svgBomb.constData(), svgBomb.size() - stream.avail_out);
-            } while (stream.avail_out == 0);
-        };
-        feed(start, Z_NO_FLUSH);
-        for (int i = 0; i < 1024; ++i)
-            feed(spaces, Z_NO_FLUSH);
-        feed("</svg>", Z_FINISH);
-        deflateEnd(&stream);
-        svgBomb = packed;
-    }
+    // 1 GiB of spaces in an SVG drawing, compressed from a small buffer.
+    const QByteArray svgBomb = svgbomb::bytes(
+        1024, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">");
     const QByteArray drawing("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
                              "height=\"20\"><rect width=\"40\" height=\"20\"/></svg>");
     const QByteArray wav = QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(40, '\0');
