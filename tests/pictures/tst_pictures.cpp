@@ -90,7 +90,8 @@ QByteArray pngHeaderClaiming(quint32 width, quint32 height)
         = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(length, 4) + chunk + QByteArray(crc, 4);
     // A few bytes of pixel data and the end, so the file reads as a PNG up
     // to its pixels.
-    const QByteArray data("IDAT\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 15);
+    static const char idat[] = "IDAT\x78\x9c\x63\x00\x00\x00\x01\x00\x01";
+    const QByteArray data(idat, sizeof idat - 1);
     qToBigEndian(quint32(data.size() - 4), length);
     qToBigEndian(
         quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))),
