@@ -156,7 +156,7 @@ void TestMainWindow::drawerQuit()
         stillRunning = window->isVisible();
         QCoreApplication::exit(kStuck);
     });
-    stuck.start(20000);
+    stuck.start(60000);
     bool askedWhileRunning = false;
     // Answered as soon as the question shows, as a user would.
     QTimer answering;

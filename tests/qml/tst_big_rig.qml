@@ -18,7 +18,10 @@ MainWindowCase {
     readonly property string groupName: "Rig"
     readonly property string projectName: "Rig board"
     // Milliseconds the window may take to answer after an action.
-    readonly property int answerBound: 20000
+    // Far above what a big rig costs now (well under two seconds on a quiet
+    // machine) and far below the minutes it froze for: a sanitizer build on a
+    // machine running the whole suite takes tens of seconds.
+    readonly property int answerBound: 90000
 
     property var ids: []
     property var speck: null

@@ -60,8 +60,9 @@ void resetPeakResident()
 }
 
 // Beyond the decoding's own bound: drawing, ending the decoder's threads, and
-// a machine busy with other work.
-constexpr qint64 kMarginMs = 10000;
+// a machine busy with other work (a sanitizer build running the whole suite
+// beside it takes twice the time). A decoding without a bound never ends.
+constexpr qint64 kMarginMs = 30000;
 
 // Sound files whose header says what it says, and files that hold no sound.
 struct SoundCase
