@@ -201,6 +201,9 @@ void TestPictures::initTestCase()
     QVERIFY(writeFile(chosen("two members.svg"), svgbomb::twoMembers(small, 1024)));
     QVERIFY(QFileInfo(chosen("two members.svg")).size() < 4 * 1024 * 1024);
     QVERIFY(writeFile(chosen("trailing.svgz"), svgbomb::member(small) + "not gzip at all"));
+    // The reader takes a compressed drawing only when the text's first 16
+    // bytes start one: after them, it draws nothing.
+    QVERIFY(writeFile(chosen("spaced.svgz"), svgbomb::member(QByteArray(20, '\n') + small)));
     QVERIFY(writeFile(chosen("split.svg"),
         svgbomb::member(kSvgStart) + svgbomb::member("<rect width=\"4\" height=\"4\"/></svg>")));
     // A whole drawing as a member that ends with the reader's first piece,
@@ -285,6 +288,8 @@ void TestPictures::judgement_data()
         << "trailing.svgz" << PictureFile::NotAPicture;
     QTest::newRow("a member after which the reader looks no further")
         << "cut.svg" << PictureFile::NotAPicture;
+    QTest::newRow("a compressed drawing that starts late")
+        << "spaced.svgz" << PictureFile::NotAPicture;
     QTest::newRow("1 GiB plain SVG") << "huge.svg" << PictureFile::TooLarge;
     QTest::newRow("300 MB of text starting with <") << "text.txt" << PictureFile::TooLarge;
     QTest::newRow("300 MB of text named .png") << "plain.png" << PictureFile::NotAPicture;
