@@ -190,10 +190,11 @@ StageCase {
     }
 
     // A file that is not taken changes nothing and is told, in the words
-    // of the verdict on it.
-    function test_refusals_data() {
+    // of the verdict on it. One window for all: the show that cannot store
+    // comes last.
+    function test_refusals() {
         const drawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">";
-        return [
+        const cases = [
             { "tag": "a sound", "name": "sound.wav", "content": "RIFF$\u0001\u0000\u0000WAVEfmt ",
               "text": "The chosen file is not a picture: nothing was changed." },
             { "tag": "a drawing that names another file", "name": "other.svg",
@@ -204,28 +205,27 @@ StageCase {
             { "tag": "a show that cannot store it", "name": "good.png", "picture": true,
               "text": "The picture could not be stored in the show: nothing was changed." }
         ];
-    }
-
-    function test_refusals(data) {
         start();
         openLoader(2);
         const before = names();
-        let address = "";
-        if (data.picture) {
-            verify(stage.breakSaveFolder());
-            address = stage.makeImage(data.name, 32, 32);
-        } else {
-            address = stage.makeFile(data.name, data.content, data.size || 0);
-        }
-        verify(address !== "", "the file " + data.name + " is made");
         const openDialog = loader().openDialog;
-        openDialog.fileChosen(address);
-        tryVerify(() => openDialog.refusal.opened);
-        compare(openDialog.refusal.text, data.text);
-        if (data.picture)
-            keep("stagescope-texture-refusal");
-        compare(names(), before, "nothing is listed");
-        openDialog.refusal.close();
-        tryVerify(() => !openDialog.refusal.visible);
+        for (const refused of cases) {
+            let address = "";
+            if (refused.picture) {
+                verify(stage.breakSaveFolder());
+                address = stage.makeImage(refused.name, 32, 32);
+            } else {
+                address = stage.makeFile(refused.name, refused.content, refused.size || 0);
+            }
+            verify(address !== "", refused.tag + ": the file is made");
+            openDialog.fileChosen(address);
+            tryVerify(() => openDialog.refusal.opened, 5000, refused.tag);
+            compare(openDialog.refusal.text, refused.text, refused.tag);
+            if (refused.picture)
+                keep("stagescope-texture-refusal");
+            compare(names(), before, refused.tag + ": nothing is listed");
+            openDialog.refusal.close();
+            tryVerify(() => !openDialog.refusal.visible, 5000, refused.tag);
+        }
     }
 }
