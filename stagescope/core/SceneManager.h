@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Patch.h"
+#include "PictureFile.h"
 #include "Profile.h"
 #include "SceneInfo.h"
 
@@ -164,13 +165,12 @@ public:
     // Lists of the import and texture dialogs.
     Q_INVOKABLE void changeCategory(int index);
     Q_INVOKABLE QString getTexture(QString objet) const;
-    // What bringing a picture into the show's wall textures came to.
-    enum ImageCopy { ImageTaken = 0, ImageNotAPicture = 1, ImageTooLarge = 2, ImageNotStored = 3 };
-    Q_ENUM(ImageCopy)
     // Judges the picture before anything changes, as every picture from
     // outside; a taken one is stored in a format the textures are written
     // in (its own suffix when that is PNG, JPEG or BMP, else as PNG).
-    Q_INVOKABLE int copyImage(QString origin);
+    // Accepted once stored, the refused picture's verdict, or NotStored
+    // when there is no show to store it in or writing failed.
+    Q_INVOKABLE PictureFile::Verdict copyImage(QString origin);
     // A texture file that may be drawn: present and within the pictures'
     // bounds (a show made elsewhere may hold any file).
     Q_INVOKABLE bool isDrawablePicture(QString path) const;

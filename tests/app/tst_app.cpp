@@ -663,9 +663,9 @@ void TestApp::chosenFilesByPathKind()
 
     // The 2D plan's background and the model's picture: the chosen file
     // itself, or nothing changed where it is not found.
-    QCOMPARE(app.twoDViewForm()->setBackgroundImage(hand(".png")), here);
+    QCOMPARE(app.twoDViewForm()->setBackgroundImage(hand(".png")) == PictureFile::Accepted, here);
     QCOMPARE(readFile(background), here ? readFile(where + ".png") : former);
-    QCOMPARE(app.fixturesForm()->setModelImage(hand(".png")), here);
+    QCOMPARE(app.fixturesForm()->setModelImage(hand(".png")) == PictureFile::Accepted, here);
     QCOMPARE(readFile(app.fixturesPath() + "Lamp.png"), here ? readFile(where + ".png") : former);
 }
 
@@ -715,16 +715,16 @@ void TestApp::leadingColonNamesLieInTheShow()
     const QVariantMap button = boards->getButtonsList(0, 0).value(0).toMap();
     const QString id = button.value("id").toString();
     QVERIFY(!id.isEmpty());
-    QVERIFY(boards->setItemImage(id, handed));
+    QCOMPARE(boards->setItemImage(id, handed), PictureFile::Accepted);
     const QString listed = boards->getButtonsList(0, 0).value(0).toMap().value("image").toString();
     QCOMPARE(QUrl(listed).toLocalFile(), file);
     // Handed back as the list gives it, and as the stored name, it stays.
-    QVERIFY(boards->setItemImage(id, listed));
-    QVERIFY(boards->setItemImage(id, name));
+    QCOMPARE(boards->setItemImage(id, listed), PictureFile::Accepted);
+    QCOMPARE(boards->setItemImage(id, name), PictureFile::Accepted);
     QCOMPARE(boards->getButtonsList(0, 0).value(0).toMap().value("image").toString(), listed);
 
     // The plan's background: the picture is the file in the show.
-    QVERIFY(app.twoDViewForm()->setBackgroundImage(handed));
+    QCOMPARE(app.twoDViewForm()->setBackgroundImage(handed), PictureFile::Accepted);
     QCOMPARE(readFile(show + "2dview_background.png"), readFile(file));
 }
 

@@ -482,8 +482,10 @@ void TestBoardItems::sliders()
     m_form->setItemDuration(three, 90000);
     QCOMPARE(item(three)->duration, qint32(90000));
     QVERIFY(writePicture(m_app->lightShowPath() + "a #1.png", "PNG"));
-    QVERIFY(m_form->setItemImage(three,
-        QUrl::fromLocalFile(m_app->lightShowPath() + "a #1.png").toString(QUrl::FullyEncoded)));
+    QCOMPARE(
+        m_form->setItemImage(three,
+            QUrl::fromLocalFile(m_app->lightShowPath() + "a #1.png").toString(QUrl::FullyEncoded)),
+        PictureFile::Accepted);
     QCOMPARE(item(three)->image, QString("a #1.png"));
 }
 
@@ -533,7 +535,7 @@ void TestBoardItems::itemImageTakesPicturesOnly()
     m_form->addMacroButton(0, 0);
     const QString button = ids(0).last();
     QVERIFY(writePicture(show + "former.png", "PNG"));
-    QVERIFY(m_form->setItemImage(button, show + "former.png"));
+    QCOMPARE(m_form->setItemImage(button, show + "former.png"), PictureFile::Accepted);
     QCOMPARE(item(button)->image, QString("former.png"));
 
     if (content == "png" || content == "jpeg")
@@ -551,7 +553,8 @@ void TestBoardItems::itemImageTakesPicturesOnly()
 
     const QString given = !asUrl ? (file.startsWith(show) ? file.mid(show.size()) : file)
                                  : QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
-    QCOMPARE(m_form->setItemImage(button, given), !stored.isEmpty());
+    QCOMPARE(m_form->setItemImage(button, given),
+        stored.isEmpty() ? PictureFile::NotAPicture : PictureFile::Accepted);
     QCOMPARE(item(button)->image, stored.isEmpty() ? QString("former.png") : stored);
 
     // The list hands the picture's URL; handed back unchanged it stays, as
@@ -559,14 +562,15 @@ void TestBoardItems::itemImageTakesPicturesOnly()
     const QString listed = m_form->getButtonsList(0, 0).last().toMap().value("image").toString();
     const QString image = item(button)->image;
     QCOMPARE(QUrl(listed).toLocalFile(), QDir::isAbsolutePath(image) ? image : show + image);
-    QVERIFY(m_form->setItemImage(button, listed));
+    QCOMPARE(m_form->setItemImage(button, listed), PictureFile::Accepted);
     QCOMPARE(item(button)->image, image);
     item(button)->image = "D:/elsewhere/f.png";
-    QVERIFY(m_form->setItemImage(
-        button, m_form->getButtonsList(0, 0).last().toMap().value("image").toString()));
+    QCOMPARE(m_form->setItemImage(
+                 button, m_form->getButtonsList(0, 0).last().toMap().value("image").toString()),
+        PictureFile::Accepted);
     QCOMPARE(item(button)->image, QString("D:/elsewhere/f.png"));
     // An empty path removes the picture.
-    QVERIFY(m_form->setItemImage(button, QString()));
+    QCOMPARE(m_form->setItemImage(button, QString()), PictureFile::Accepted);
     QVERIFY(item(button)->image.isEmpty());
 }
 
