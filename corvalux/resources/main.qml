@@ -569,24 +569,8 @@ ApplicationWindow {
         }
     }
 
-    Popup {
+    BusyIndicatorPopup {
         id: busyIndicatorPopup
-
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.NoAutoClose
-
-        // A new indicator for every showing. One kept across showings stops
-        // turning from the second on: its fade-out, started while the popup
-        // is hidden, is cut short when it shows again, leaves the turning
-        // ring hidden, and the popup shows an empty square.
-        Loader {
-            active: busyIndicatorPopup.visible
-
-            sourceComponent: BusyIndicator {
-                running: true
-            }
-        }
     }
 
     MessageRequester {
