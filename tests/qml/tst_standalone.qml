@@ -618,9 +618,6 @@ MainWindowCase {
         win.dialogFormLoader.item.close();
     }
 
-    // A scene after buttons without one could never be played: the user is
-    // told which and why, first of the button whose project is gone, and
-    // nothing is sent.
     // A picture for the eyes, where the run asks for them.
     function keepPicture(item, name) {
         const pictures = testSupport.screenshotFolder();
@@ -787,6 +784,9 @@ MainWindowCase {
         closeMessage(page.messageUpload);
     }
 
+    // A scene after buttons without one could never be played: the user is
+    // told which and why, first of the button whose project is gone, and
+    // nothing is sent.
     function test_sceneOutOfReach() {
         needDriver();
         const projects = generatorFormHandler.getPathProjects();
