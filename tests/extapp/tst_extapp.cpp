@@ -19,17 +19,10 @@
 #include "LogRecorder.h"
 #include "ProcessMemory.h"
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <memory>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
 // A client of the test on loopback.
 struct Client
 {
@@ -263,8 +256,8 @@ void TestExtApp::linesAreReassembledAndJunkIsSurvived()
 void TestExtApp::lightShowAnswer()
 {
     const QString show = m_data.path() + "/LightShows/Club/";
-    writeFile(m_data.path() + "/param.ini", "[Other]\nPROJECT=Club\n");
-    writeFile(show + "fixtures/Wash.xml",
+    QVERIFY(writeFile(m_data.path() + "/param.ini", "[Other]\nPROJECT=Club\n"));
+    QVERIFY(writeFile(show + "fixtures/Wash.xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<Model brand=\"Acme\">\n"
         "  <Mode name=\"2ch\">\n"
@@ -280,8 +273,8 @@ void TestExtApp::lightShowAnswer()
         "<Level name=\"red\" start=\"0\" end=\"9\" fixed=\"TRUE\"/></Channel>\n"
         "    </Channels>\n"
         "  </Mode>\n"
-        "</Model>\n");
-    writeFile(show + "fixtures.xml",
+        "</Model>\n"));
+    QVERIFY(writeFile(show + "fixtures.xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures>\n"
         "<Fixture><Address>1</Address><Universe>1</Universe><Name>Front &amp; left</Name>"
         "<Model mode=\"2ch\">Wash</Model><Id>101</Id></Fixture>\n"
@@ -289,10 +282,10 @@ void TestExtApp::lightShowAnswer()
         "<Model mode=\"9ch\">Gone</Model><Id>102</Id></Fixture>\n"
         "<Fixture><Address>511</Address><Universe>3</Universe><Name>Two\nlines</Name>"
         "<Model mode=\"2ch\">Wash</Model><Id>103</Id></Fixture>\n"
-        "</Fixtures>\n");
+        "</Fixtures>\n"));
     const QString installation = m_data.path() + "/installation/";
-    writeFile(installation + "fixtures_icons/color_wheel/levels/colors.ini",
-        "red=\"#ff0000\"\nblue=\"#0000ff\"\n[deep]\nuv=\"#7f00ff\"\n");
+    QVERIFY(writeFile(installation + "fixtures_icons/color_wheel/levels/colors.ini",
+        "red=\"#ff0000\"\nblue=\"#0000ff\"\n[deep]\nuv=\"#7f00ff\"\n"));
 
     startApp();
     m_app->fixtures()->setInstallationPath(installation);
@@ -361,8 +354,9 @@ void TestExtApp::lightShowAnswer()
 void TestExtApp::emptyPatchAnswer()
 {
     const QString show = m_data.path() + "/LightShows/Empty/";
-    writeFile(m_data.path() + "/param.ini", "[Other]\nPROJECT=Empty\n");
-    writeFile(show + "fixtures.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures/>\n");
+    QVERIFY(writeFile(m_data.path() + "/param.ini", "[Other]\nPROJECT=Empty\n"));
+    QVERIFY(writeFile(
+        show + "fixtures.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures/>\n"));
     startApp();
     // No colour table either.
     m_app->fixtures()->setInstallationPath(m_data.path() + "/nowhere/");
