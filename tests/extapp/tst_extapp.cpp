@@ -245,8 +245,10 @@ void TestExtApp::linesAreReassembledAndJunkIsSurvived()
     junk.send("tail of the long line\r\nHELLO|Junk|pw\r\n");
     QCOMPARE(junk.lines(2), (QStringList {"HELLO", "BEAT_ON"}));
     QCOMPARE(LogRecorder::count("App::extAppReadData : Line too long, discarded"), 1);
-    QVERIFY2(residentKiB() - before < 4 * 1024,
-        qPrintable(QString("grew by %1 KiB").arg(residentKiB() - before)));
+    // Read once: an unmeasured size is a failure, never a small growth.
+    const qint64 after = residentKiB();
+    QVERIFY(after > 0);
+    QVERIFY2(after - before < 4 * 1024, qPrintable(QString("grew by %1 KiB").arg(after - before)));
 
     // The first client is still served.
     client.send("GET_LIGHTSHOW\r\n");
