@@ -98,6 +98,9 @@ public:
     // The file URL of a path, made absolute against the working folder;
     // names with "#" or "%" keep them.
     Q_INVOKABLE QUrl fileUrl(const QString &chemin) const;
+    // The path of this system a path or file URL names, by the rule every
+    // file address of the visualiser follows: a leading ":" names a file.
+    Q_INVOKABLE QString localPath(const QString &text) const;
     Q_INVOKABLE void setAmbient(float intensity);
     Q_INVOKABLE float getAmbient() const;
 

@@ -209,6 +209,11 @@ QUrl SceneManager::fileUrl(const QString &chemin) const
     return QUrl::fromLocalFile(QFileInfo(localPath(chemin)).absoluteFilePath());
 }
 
+QString SceneManager::localPath(const QString &text) const
+{
+    return stagescope::localPath(text);
+}
+
 void SceneManager::addNbFaces(int faces)
 {
     m_totalFaces += faces;

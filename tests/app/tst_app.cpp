@@ -28,6 +28,7 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <atomic>
 #include <memory>
 
@@ -74,19 +75,6 @@ QStringList readLines(const QString &path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
@@ -635,9 +623,9 @@ void TestApp::chosenFilesByPathKind()
     QVERIFY(image.save(background, "PNG"));
     QVERIFY(image.save(app.fixturesPath() + "Lamp.png", "PNG"));
     const QByteArray former = readFile(background);
-    writeFile(app.fixturesPath() + "Lamp.xml",
+    QVERIFY(writeFile(app.fixturesPath() + "Lamp.xml",
         "<?xml version=\"1.0\"?><Model brand=\"B\" category=\"C\"><Mode name=\"Standard\">"
-        "<Channels><Channel name=\"dimmer\" path=\"dimmer/\"/></Channels></Mode></Model>");
+        "<Channels><Channel name=\"dimmer\" path=\"dimmer/\"/></Channels></Mode></Model>"));
     Fixture fixture;
     fixture.name = "Lamp";
     fixture.universe = 1;
@@ -734,12 +722,12 @@ void TestApp::copyFolderReproducesTreeAndKeepsExistingFiles()
     QTemporaryDir destination;
     QVERIFY(QDir(source.path()).mkpath("one/two"));
     QVERIFY(QDir(source.path()).mkpath("empty"));
-    writeFile(source.filePath("top.txt"), "top");
-    writeFile(source.filePath("one/mid.txt"), "mid");
-    writeFile(source.filePath("one/two/deep.txt"), "deep");
-    writeFile(source.filePath("one/two/kept.txt"), "new");
+    QVERIFY(writeFile(source.filePath("top.txt"), "top"));
+    QVERIFY(writeFile(source.filePath("one/mid.txt"), "mid"));
+    QVERIFY(writeFile(source.filePath("one/two/deep.txt"), "deep"));
+    QVERIFY(writeFile(source.filePath("one/two/kept.txt"), "new"));
     QVERIFY(QDir(destination.path()).mkpath("one/two"));
-    writeFile(destination.filePath("one/two/kept.txt"), "old");
+    QVERIFY(writeFile(destination.filePath("one/two/kept.txt"), "old"));
 
     App app(application(), nullptr, testConfig(m_data.path()));
     app.copyFolder(source.path(), destination.path());

@@ -25,6 +25,7 @@
 #include <RtMidi.h>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <memory>
 #include <vector>
 
@@ -46,13 +47,6 @@ MidiTrigger trigger(const QString &itemId, quint8 command, quint8 data1)
 MidiKey keyOf(const MidiTrigger &t)
 {
     return midiKey(t.device, t.channel, t.command, t.data1);
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 bool writePicture(const QString &path, const char *format)
@@ -541,15 +535,15 @@ void TestBoardItems::itemImageTakesPicturesOnly()
     if (content == "png" || content == "jpeg")
         QVERIFY(writePicture(file, content.toUpper().toLatin1().constData()));
     else if (content == "svg")
-        QVERIFY(writeBytes(file,
+        QVERIFY(writeFile(file,
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect "
             "width=\"8\" height=\"8\"/></svg>"));
     else if (content == "wav")
-        QVERIFY(writeBytes(file, QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(40, '\0')));
+        QVERIFY(writeFile(file, QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(40, '\0')));
     else if (content == "empty")
-        QVERIFY(writeBytes(file, QByteArray()));
+        QVERIFY(writeFile(file, QByteArray()));
     else if (content == "text")
-        QVERIFY(writeBytes(file, "not a picture\n"));
+        QVERIFY(writeFile(file, "not a picture\n"));
 
     const QString given = !asUrl ? (file.startsWith(show) ? file.mid(show.size()) : file)
                                  : QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);

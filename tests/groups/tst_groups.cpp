@@ -20,22 +20,11 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <memory>
 #include <type_traits>
 
 namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
 // The bytes of a picture of one colour in the format ("PNG", "JPEG", "BMP").
 QByteArray picture(const char *format, const QColor &colour, QSize size = QSize(40, 30))
 {

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <memory>
 
 namespace {
@@ -44,19 +45,6 @@ void collectMessages(QtMsgType type, const QMessageLogContext &context, const QS
     s_messages << message;
     if (s_previousHandler)
         s_previousHandler(type, context, message);
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QDomDocument parse(const QString &path)
