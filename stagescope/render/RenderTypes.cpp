@@ -13,6 +13,7 @@
 #include "ObjGeometry.h"
 #include "ReleaseTextures.h"
 #include "TestTexture.h"
+#include "ViewPicker.h"
 
 #include <KeySettings.h>
 
@@ -42,6 +43,7 @@ void registerRenderTypes(const QString &keysFile)
     qmlRegisterType<BoxGeometry>(module, 1, 0, "BoxGeometry");
     qmlRegisterType<TestTexture>(module, 1, 0, "TestTexture");
     qmlRegisterType<ReleaseTextures>(module, 1, 0, "ReleaseTextures");
+    qmlRegisterType<ViewPicker>(module, 1, 0, "ViewPicker");
     // One count per engine: the fixture nodes of that engine's scene.
     qmlRegisterSingletonType<FixtureCount>(module, 1, 0, "FixtureCount",
         [](QQmlEngine *, QJSEngine *) -> QObject * { return new FixtureCount; });

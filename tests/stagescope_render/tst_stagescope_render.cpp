@@ -12,6 +12,7 @@
 #include "ObjGeometry.h"
 #include "RenderTypes.h"
 #include "TestTexture.h"
+#include "ViewPicker.h"
 
 #include <ModelCipher.h>
 
@@ -19,13 +20,19 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSemaphore>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QVector2D>
 #include <QtTest>
 
+#include <QtQuick3D/private/qquick3dviewport_p.h>
+
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 using namespace stagescope;
 
@@ -137,6 +144,9 @@ private slots:
     void axisLine();
     void wireBox();
     void texturedPlane();
+
+    // Picking beside the render thread.
+    void pickWaitsForTheFrameBeingDrawn();
 
     // Data textures.
     void effectTextureStartsAtRest();
@@ -666,6 +676,42 @@ void TestStagescopeRender::texturedPlane()
 }
 
 // ---- Data textures -------------------------------------------------------
+
+// A frame under way on the render thread: a pick made meanwhile returns
+// only once the frame has ended, as the frame changes the tables of meshes
+// the pick reads.
+void TestStagescopeRender::pickWaitsForTheFrameBeingDrawn()
+{
+    QQuickWindow window;
+    auto *view = new QQuick3DViewport(window.contentItem());
+    view->setSize(QSizeF(100, 100));
+    ViewPicker picker;
+    picker.setView(view);
+    QCOMPARE(picker.view(), view);
+
+    QSemaphore begun;
+    std::atomic<bool> ended {false};
+    std::thread frame([&] {
+        emit window.beforeRendering();
+        begun.release();
+        // Long enough that a pick which does not wait ends first.
+        QThread::msleep(300);
+        ended = true;
+        emit window.afterRendering();
+    });
+    begun.acquire();
+    QVERIFY(!picker.pick(50, 50).objectHit());
+    const bool waited = ended;
+    frame.join();
+    QVERIFY(waited);
+
+    // Between frames a pick goes ahead at once, and a view gone leaves
+    // nothing to pick.
+    QVERIFY(!picker.pick(50, 50).objectHit());
+    delete view;
+    QVERIFY(!picker.view());
+    QVERIFY(!picker.pick(50, 50).objectHit());
+}
 
 void TestStagescopeRender::effectTextureStartsAtRest()
 {

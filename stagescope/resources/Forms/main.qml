@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import QtQuick3D
 // After QtQuick3D, whose material type has the same name as the style.
 import QtQuick.Controls.Material
+import ProceduralTextureExample 1.0
 import "qrc:/BaseControls"
 
 // The visualiser's main window: the tool bar, the 3D view with its orbit
@@ -107,6 +108,13 @@ ApplicationWindow {
         saveAndQuit();
     }
 
+    // Picks in the view apart from the frames its render thread draws.
+    ViewPicker {
+        id: picker
+
+        view: view
+    }
+
     View3D {
         id: view
 
@@ -156,7 +164,7 @@ ApplicationWindow {
                 objSel = -1;
                 moveCam = true;
                 if (mouse.buttons === Qt.LeftButton && sceneRoot.modeEdition) {
-                    const hit = view.pick(mouse.x, mouse.y).objectHit;
+                    const hit = picker.pick(mouse.x, mouse.y).objectHit;
                     if (hit && typeof hit.getRoot === "function") {
                         objSel = hit.getRoot();
                         moveCam = !objSel.selected;
