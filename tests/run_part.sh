@@ -4,7 +4,7 @@
 # Usage: run_part.sh [--rows] [--together <Case>]... [--only <function>]...
 #                    <part> <parts> <program> [options]
 # The program's test functions, as it lists them itself (-functions, with the
-# same options), are dealt out in turn: part 1 runs the 1st, the (parts+1)th
+# same options: "-input <file>" for a markup test file), are dealt out in turn: part 1 runs the 1st, the (parts+1)th
 # and so on. With --rows a QtTest program's rows are dealt out instead, as it
 # lists them itself (-datatags): "function:row". Every part lists them the
 # same way, so the parts together run every function and every row of the
@@ -43,10 +43,34 @@ if ! [[ "$part" =~ ^[0-9]+$ && "$parts" =~ ^[0-9]+$ ]] || [ "$part" -lt 1 ] \
     exit 2
 fi
 
+# The program's list: QtTest writes it on the standard output, Qt Quick Test
+# through its log, which run_test.sh and this script send to the standard
+# error. The two are read apart, so that nothing else the program says, a
+# warning of another thread say, is taken for a name or lands inside one: the
+# names come from the standard output, or from the log when the standard
+# output lists none. A name listed twice is dealt once.
+list() {
+    local out err status
+    out=$(mktemp "${TMPDIR:-/tmp}/run_part.XXXXXX") || exit 1
+    err=$(mktemp "${TMPDIR:-/tmp}/run_part.XXXXXX") || exit 1
+    QT_FORCE_STDERR_LOGGING=1 "$@" >"$out" 2>"$err"
+    status=$?
+    output=$(cat "$out")
+    log=$(cat "$err")
+    rm -f "$out" "$err"
+    return $status
+}
 names=()
+declare -A listed=()
+add() {
+    if [ -z "${listed[$1]+set}" ]; then
+        listed[$1]=1
+        names+=("$1")
+    fi
+}
 if [ $rows = yes ]; then
-    listing=$("$@" -datatags 2>&1) || {
-        echo "$listing" >&2
+    list "$@" -datatags || {
+        printf '%s\n%s\n' "$output" "$log" >&2
         echo "run_part.sh: the program could not list its rows" >&2
         exit 1
     }
@@ -54,23 +78,26 @@ if [ $rows = yes ]; then
     while IFS= read -r line; do
         [[ "$line" =~ ^[A-Za-z_][A-Za-z0-9_:]*\ ([A-Za-z_][A-Za-z0-9_]*)(\ (.*))?$ ]] || continue
         if [ -n "${BASH_REMATCH[3]}" ]; then
-            names+=("${BASH_REMATCH[1]}:${BASH_REMATCH[3]}")
+            add "${BASH_REMATCH[1]}:${BASH_REMATCH[3]}"
         else
-            names+=("${BASH_REMATCH[1]}")
+            add "${BASH_REMATCH[1]}"
         fi
-    done <<<"$listing"
+    done <<<"$output"
 else
-    listing=$("$@" -functions 2>&1) || {
-        echo "$listing" >&2
+    list "$@" -functions || {
+        printf '%s\n%s\n' "$output" "$log" >&2
         echo "run_part.sh: the program could not list its test functions" >&2
         exit 1
     }
-    # Qt Quick Test may write its list through the markup's log, "qml: "
-    # before each line.
-    while IFS= read -r line; do
-        [[ "$line" =~ ^(qml:\ )?([A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)?)\(\)$ ]] \
-            && names+=("${BASH_REMATCH[2]}")
-    done <<<"$listing"
+    # "function()" or "Case::function()"; Qt Quick Test may write its list
+    # through the markup's log, "qml: " before each line.
+    for text in "$output" "$log"; do
+        while IFS= read -r line; do
+            [[ "$line" =~ ^(qml:\ )?([A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)?)\(\)$ ]] \
+                && add "${BASH_REMATCH[2]}"
+        done <<<"$text"
+        [ ${#names[@]} -gt 0 ] && break
+    done
 fi
 if [ ${#only[@]} -gt 0 ]; then
     kept=()
@@ -85,7 +112,7 @@ if [ ${#only[@]} -gt 0 ]; then
     names=("${kept[@]}")
 fi
 if [ ${#names[@]} -lt "$parts" ]; then
-    echo "$listing" >&2
+    printf '%s\n%s\n' "$output" "$log" >&2
     echo "run_part.sh: ${#names[@]} listed, fewer than the $parts parts" >&2
     exit 2
 fi
