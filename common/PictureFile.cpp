@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgRenderer>
@@ -50,38 +52,85 @@ bool beyondAllocation(const QSize &size)
     return qint64(size.width()) * size.height() * 4 > limitMiB * 1024 * 1024;
 }
 
-// Unpacks gzip or zlib data into *out, stopping as soon as the drawing's
-// bound is passed: the unpacked text is never held beyond it.
+// The toolkit's SVG reader unpacks a compressed drawing a piece of input at
+// a time; it looks for a further member only in the piece it holds when a
+// member ends, and looks at the start of the text once, after the first
+// piece, for what a drawing begins with.
+constexpr qint64 kReaderPiece = 4096;
+constexpr qint64 kReaderStart = 16;
+
+bool startsAsDrawing(const QByteArray &text)
+{
+    const QByteArray start = text.left(kReaderStart);
+    return start.contains("<?xml") || start.contains("<svg") || start.contains("<!--")
+        || start.contains("<!DOCTYPE svg");
+}
+
+// Unpacks a compressed drawing into *out as the SVG reader does, every
+// member after the other, stopping as soon as the drawing's bound is
+// passed: the unpacked text is never held beyond it. Anything the reader
+// would unpack otherwise is none.
 PictureFile::Verdict unpack(const QByteArray &packed, QByteArray *out)
 {
     z_stream stream {};
-    // 32 added to the window bits: gzip and zlib headers both.
-    if (inflateInit2(&stream, MAX_WBITS + 32) != Z_OK)
+    // 16 added to the window bits: gzip members only, as the reader takes.
+    if (inflateInit2(&stream, MAX_WBITS + 16) != Z_OK)
         return PictureFile::NotAPicture;
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
-    stream.avail_in = uInt(packed.size());
     constexpr qint64 kChunk = 64 * 1024;
+    const qint64 size = packed.size();
+    qint64 fed = 0;
+    bool firstPiece = true;
     PictureFile::Verdict verdict = PictureFile::NotAPicture;
     out->clear();
     for (;;) {
-        const qint64 done = out->size();
-        if (done > PictureFile::kMaxDrawingBytes) {
+        if (stream.avail_in == 0) {
+            // The input ended inside a member: the drawing is cut short.
+            if (fed == size)
+                break;
+            const qint64 piece = qMin(kReaderPiece, size - fed);
+            stream.next_in
+                = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + fed));
+            stream.avail_in = uInt(piece);
+            fed += piece;
+        }
+        int result = Z_OK;
+        bool tooLarge = false;
+        // The piece, unpacked as far as it goes.
+        do {
+            const qint64 done = out->size();
+            if (done > PictureFile::kMaxDrawingBytes) {
+                tooLarge = true;
+                break;
+            }
+            out->resize(done + kChunk);
+            stream.next_out = reinterpret_cast<Bytef *>(out->data() + done);
+            stream.avail_out = uInt(kChunk);
+            result = inflate(&stream, Z_NO_FLUSH);
+            out->resize(done + kChunk - stream.avail_out);
+        } while (result == Z_OK && stream.avail_out == 0);
+        if (tooLarge || out->size() > PictureFile::kMaxDrawingBytes) {
             verdict = PictureFile::TooLarge;
             break;
         }
-        out->resize(done + kChunk);
-        stream.next_out = reinterpret_cast<Bytef *>(out->data() + done);
-        stream.avail_out = uInt(kChunk);
-        const int result = inflate(&stream, Z_NO_FLUSH);
-        out->resize(done + kChunk - stream.avail_out);
+        // A broken member, or bytes after a member that are none.
+        if (result != Z_OK && result != Z_STREAM_END
+            && (result != Z_BUF_ERROR || stream.avail_in > 0))
+            break;
+        if (firstPiece && !startsAsDrawing(*out))
+            break;
+        firstPiece = false;
         if (result == Z_STREAM_END) {
-            verdict = out->size() > PictureFile::kMaxDrawingBytes ? PictureFile::TooLarge
-                                                                  : PictureFile::Accepted;
+            if (stream.avail_in > 0) {
+                if (inflateReset(&stream) != Z_OK)
+                    break;
+                continue;
+            }
+            // The reader stops at a member that ends with its piece: more
+            // after it would be judged but never drawn.
+            if (fed == size)
+                verdict = PictureFile::Accepted;
             break;
         }
-        // A broken stream, or one that ends before its end.
-        if (result != Z_OK || (stream.avail_in == 0 && stream.avail_out != 0))
-            break;
     }
     inflateEnd(&stream);
     if (verdict != PictureFile::Accepted)
@@ -290,7 +339,18 @@ struct KeptVerdict
 
 QMutex s_keptMutex;
 QHash<QString, KeptVerdict> s_kept;
+
+// The verdicts by name for the markup of both programs (and of their
+// tests), which reads them as the handlers return them: registered as the
+// application starts, wherever the judgement is linked in.
+void registerVerdicts()
+{
+    qmlRegisterUncreatableMetaObject(PictureFile::staticMetaObject, "Pictures", 1, 0, "PictureFile",
+        QStringLiteral("PictureFile holds the verdicts on pictures only"));
+}
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerVerdicts)
 
 PictureFile PictureFile::read(const QString &path)
 {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 // A file chosen as a picture (a model's, the 2D plan's background, a board
@@ -18,10 +19,27 @@
 // an entity outside the document; a "data:" URL and a "#id" are inside) is
 // refused, because drawing it would open that file. Judging opens no file
 // but the one it judges, and reads no more of it than it needs.
+//
+// A compressed drawing is judged as the toolkit's SVG reader unpacks it:
+// every gzip member, one after the other, counted together against the
+// bound. Bytes that reader would not unpack as a whole drawing (anything
+// after a member that is not a member, a member cut short, a member after
+// which the reader stops looking for more) refuse the drawing, so that what
+// a screen draws is always what was judged.
 struct PictureFile
 {
+    Q_GADGET
+
+public:
     enum Format { None, Png, Jpeg, Svg, OtherRaster };
-    enum Verdict { Accepted, NotAPicture, TooLarge, NamesOtherFile };
+    // What became of a picture from outside. The judgement answers the
+    // first four; a screen's handler that stores the picture answers
+    // NotStored when nothing was stored although the picture was not
+    // refused (no show or model to store it in, a write that failed). The
+    // markup reads it as PictureFile.Accepted, PictureFile.TooLarge, ...
+    // (import Pictures).
+    enum Verdict { Accepted, NotAPicture, TooLarge, NamesOtherFile, NotStored };
+    Q_ENUM(Verdict)
 
     // Any picture file, raster or SVG, plain or compressed.
     static constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
@@ -43,7 +61,6 @@ struct PictureFile
     static PictureFile read(const QString &path);
     // Judges a picture's bytes held in memory, as read() judges a file.
     static PictureFile fromData(const QByteArray &bytes);
-    static bool isPicture(const QString &path) { return read(path).format != None; }
 
     // The verdict on a file a screen is about to draw, without decoding a
     // raster picture (the drawing decodes it, under the same allocation

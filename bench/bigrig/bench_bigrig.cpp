@@ -14,47 +14,30 @@
 // Run it from build/bin, inside a private network namespace:
 //   unshare -n sh -c 'ip link set lo up; ../bench/bench_bigrig'
 
-#include "App.h"
+#include "BenchMainWindow.h"
 #include "BoardsForm.h"
-#include "FileDialogWatch.h"
-#include "Fixtures.h"
-#include "PopupWheel.h"
-#include "Startup.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
-#include "TestConfig.h"
-#include <memory>
+using namespace benchwindow;
 
 namespace {
 constexpr int kUniverses = 10;
 const QString kGroup = QStringLiteral("All");
 const QString kBoardsProject = QStringLiteral("Rig");
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 // A moving head of four channels; the fixtures spread evenly over ten
 // universes; one group holds them all.
-bool writeShow(const QString &showPath, int count)
+bool writeRig(const QString &showPath, int count)
 {
-    if (!QDir().mkpath(showPath + "fixtures"))
-        return false;
-    const QByteArray model
+    Show show;
+    show.model = "Head";
+    show.modelFile
         = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           "<Model brand=\"Acme\" category=\"Test\"><Mode name=\"Standard\"><Channels>"
           "<Channel name=\"pan\" path=\"moving/\"/><Channel name=\"tilt\" path=\"moving/\"/>"
@@ -63,90 +46,39 @@ bool writeShow(const QString &showPath, int count)
           "<Level name=\"strobe\" start=\"32\" end=\"255\"/></Channel>"
           "<Channel name=\"dimmer\" path=\"beam/\"><Level name=\"full\" start=\"0\" end=\"255\"/>"
           "</Channel></Channels></Mode></Model>\n";
-    const int perUniverse = (count + kUniverses - 1) / kUniverses;
-    QByteArray patch = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures>";
+    show.label = "Head";
+    show.fixtures = count;
+    show.channels = 4;
+    show.perUniverse = (count + kUniverses - 1) / kUniverses;
     QByteArray group = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Groups><Group><Name>"
         + kGroup.toUtf8() + "</Name><Fixtures>";
-    for (int i = 0; i < count; ++i) {
-        const QString id = QString::number(100000 + i);
-        patch += QStringLiteral("<Fixture><Address>%1</Address><Universe>%2</Universe>"
-                                "<ArtNetIp></ArtNetIp><Name>Head %3</Name>"
-                                "<Model mode=\"Standard\">Head</Model><Id>%4</Id>"
-                                "<_2DView><PosX>0</PosX><PosY>0</PosY></_2DView></Fixture>")
-                     .arg(i % perUniverse * 4 + 1)
-                     .arg(i / perUniverse + 1)
-                     .arg(i + 1)
-                     .arg(id)
-                     .toUtf8();
-        group += "<Fixture id=\"" + id.toUtf8() + "\"/>";
-    }
-    patch += "</Fixtures>\n";
+    for (int i = 0; i < count; ++i)
+        group += "<Fixture id=\"" + fixtureId(i).toUtf8() + "\"/>";
     group += "</Fixtures></Group></Groups>\n";
-    return writeFile(showPath + "fixtures/Head.xml", model)
-        && writeFile(showPath + "fixtures.xml", patch) && writeFile(showPath + "groups.xml", group);
+    return writeShow(showPath, show) && writeFile(showPath + "groups.xml", group);
 }
 
-// Hands control to the event loop until nothing is left to do.
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// A main window over a show of `count` fixtures, on the screen `tab`.
-class Rig
+// The main window over a show of `count` fixtures, on the screen `tab`.
+class Rig : public MainWindow
 {
 public:
     bool start(benchmark::State &state, int count, int tab, const QString &boardsProject = {})
     {
-        if (!m_shown) {
-            m_config = testConfig(m_data.path() + "/");
-            // The show App opens first is "default".
-            if (!writeShow(m_data.path() + "/LightShows/default/", count)) {
+        if (!m_written) {
+            if (!writeRig(showPath(), count)) {
                 state.SkipWithError("cannot write the show");
                 return false;
             }
-            m_shown = true;
+            m_written = true;
         }
-        QSettings settings;
-        settings.clear();
-        settings.setValue("tab", tab);
-        settings.setValue("menu", tab);
-        settings.setValue("twoDView_lassoSel", true);
-        settings.setValue("boardsLastProject", boardsProject);
-        settings.sync();
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_app = std::make_unique<App>(
-            qobject_cast<QApplication *>(QCoreApplication::instance()), m_engine.get(), m_config);
-        registerDrawingItems();
-        publishHandlers(m_engine->rootContext(), *m_app);
-        m_engine->load(QUrl("qrc:/main.qml"));
-        if (m_engine->rootObjects().isEmpty()) {
-            state.SkipWithError("the main window did not load");
-            return false;
-        }
-        if (m_app->fixtures()->fixturesList().size() != count) {
-            state.SkipWithError("the patch was not read");
-            return false;
-        }
-        settle();
-        while (m_app->fixtures()->hasPendingSave())
-            QCoreApplication::processEvents();
-        return true;
+        return MainWindow::start(state, count, settings(tab, boardsProject));
     }
 
-    void stop()
+    // Makes the window only, for timing its start.
+    bool load(benchmark::State &state, int count, int tab, const QString &boardsProject)
     {
-        m_engine.reset();
-        m_app.reset();
-        settle();
+        return MainWindow::load(state, count, settings(tab, boardsProject));
     }
-
-    ~Rig() { stop(); }
-
-    QObject *root() const { return m_engine->rootObjects().first(); }
-    QObject *part(const char *name) const { return root()->property(name).value<QObject *>(); }
-    App &app() const { return *m_app; }
 
     int planSelection() const
     {
@@ -154,11 +86,13 @@ public:
     }
 
 private:
-    QTemporaryDir m_data;
-    AppConfig m_config;
-    bool m_shown = false;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    std::unique_ptr<App> m_app;
+    static QVariantMap settings(int tab, const QString &boardsProject)
+    {
+        return {{"tab", tab}, {"menu", tab}, {"twoDView_lassoSel", true},
+            {"boardsLastProject", boardsProject}};
+    }
+
+    bool m_written = false;
 };
 
 constexpr int kFixturesTab = 2;
@@ -214,7 +148,8 @@ void BM_LassoOverAll(benchmark::State &state)
     opening.start();
     while (!popup->property("opened").toBool() && opening.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    settle();
+    if (!rig.settled(state))
+        return;
     auto *area = qobject_cast<QQuickItem *>(
         rig.part("twoDView")->property("mouseArea").value<QObject *>());
     if (!area || !area->window() || area->width() < 10) {
@@ -256,6 +191,45 @@ void BM_GroupOfAll(benchmark::State &state)
     countPerFixture(state, count);
 }
 
+// The screen's timers that run now.
+QList<QObject *> runningTimers(QObject *screen)
+{
+    QList<QObject *> timers;
+    for (QObject *child : screen->children()) {
+        if (child->inherits("QQmlTimer") && child->property("running").toBool())
+            timers << child;
+    }
+    return timers;
+}
+
+// Waits until the Boards screen shows the boards of its project: they are
+// built and the window has drawn them. The screen builds them once its busy
+// indicator has had 100 ms to show: the timers the last action started (not
+// among `before`) run at once, so that the building is timed, not the wait.
+bool boardsShown(benchmark::State &state, Rig &rig, const QList<QObject *> &before)
+{
+    QObject *boardsMain = rig.part("boardsMain");
+    const auto started = [&] {
+        QList<QObject *> timers = runningTimers(boardsMain);
+        timers.removeIf([&](QObject *timer) { return before.contains(timer); });
+        return timers;
+    };
+    auto *window = qobject_cast<QQuickWindow *>(rig.root());
+    int frames = 0;
+    const QMetaObject::Connection counting
+        = QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    for (QObject *timer : started()) {
+        QMetaObject::invokeMethod(timer, "stop");
+        QMetaObject::invokeMethod(timer, "triggered");
+    }
+    const bool shown = serveUntil([&] { return frames > 0 && started().isEmpty(); })
+        && boardsMain->property("boardsItems").toList().size() == 1;
+    QObject::disconnect(counting);
+    if (!shown)
+        state.SkipWithError("the boards were not shown");
+    return shown;
+}
+
 // Makes and saves the boards project of the group (pan/tilt effects).
 bool makeBoardsProject(Rig &rig)
 {
@@ -291,17 +265,18 @@ void BM_OpenBoardsProject(benchmark::State &state)
         return;
     }
     QObject *boardsMain = rig.part("boardsMain");
-    QObject *refresh = boardsMain->property("timerRefreshBoardsCall").value<QObject *>();
     for (auto _ : state) {
+        // What the last opening left to do (the screen's animations) ends
+        // before the next one.
+        state.PauseTiming();
+        if (!rig.settled(state))
+            return;
+        const QList<QObject *> waiting = runningTimers(boardsMain);
+        state.ResumeTiming();
         QMetaObject::invokeMethod(
             boardsMain, "projectOpen", Q_ARG(QVariant, QVariant(kBoardsProject)));
-        // The screen builds the boards again once its busy indicator has
-        // had 100 ms to show: the building is timed, not the wait.
-        if (refresh->property("running").toBool()) {
-            QMetaObject::invokeMethod(refresh, "stop");
-            QMetaObject::invokeMethod(refresh, "triggered");
-        }
-        settle();
+        if (!boardsShown(state, rig, waiting))
+            return;
     }
     if (rig.app().boardsForm()->getBoardsList(0).size() != 1)
         state.SkipWithError("the board is not there");
@@ -309,7 +284,7 @@ void BM_OpenBoardsProject(benchmark::State &state)
 }
 
 // The program started on the Boards screen with that project as the last
-// one: from creating the window until it has drawn its first frame.
+// one: from creating the window until it shows the project's boards.
 void BM_StartWithBoardsProject(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -322,7 +297,8 @@ void BM_StartWithBoardsProject(benchmark::State &state)
     }
     rig.stop();
     for (auto _ : state) {
-        if (!rig.start(state, count, kBoardsTab, kBoardsProject))
+        if (!rig.load(state, count, kBoardsTab, kBoardsProject) || !boardsShown(state, rig, {})
+            || !rig.patchSaved(state))
             return;
         auto *window = qobject_cast<QQuickWindow *>(rig.root());
         if (!window || !QTest::qWaitForWindowExposed(window))
@@ -345,25 +321,5 @@ BENCHMARK(BM_StartWithBoardsProject) RIG_SIZES->Iterations(2);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    // No sound server is started for a measurement.
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-        qputenv("PULSE_SERVER", "unix:/nonexistent-corvalux-bench");
-    // A settings store of its own: the user's settings stay as they are.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName("ORVANE");
-    QApplication::setApplicationName("Corvalux");
-    // As the program installs them.
-    PopupWheel::install(application);
-    FileDialogWatch::install(application);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -6,86 +6,45 @@
 // Run it from build/bin, inside a private network namespace:
 //   unshare -n sh -c 'ip link set lo up; ../bench/bench_plan'
 
-#include "App.h"
-#include "Fixtures.h"
-#include "Startup.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
-#include <QTcpServer>
-#include <QTemporaryDir>
-#include <QUdpSocket>
+#include "BenchMainWindow.h"
 
 #include <benchmark/benchmark.h>
 
-#include "TestConfig.h"
-#include <memory>
+using namespace benchwindow;
 
 namespace {
 constexpr int kFixtures = 1000;
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 // A one-channel model and a patch of fixtures all at 0, 0 (not placed).
-bool writeShow(const QString &showPath)
+Show unplacedDimmers()
 {
-    if (!QDir().mkpath(showPath + "fixtures"))
-        return false;
-    const QByteArray model = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<Model brand=\"Acme\" category=\"Test\"><Mode name=\"Standard\">"
-                             "<Channels><Channel name=\"dimmer\" path=\"beam/\"/></Channels>"
-                             "</Mode></Model>\n";
-    QByteArray patch = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures>";
-    for (int i = 0; i < kFixtures; ++i) {
-        patch += QStringLiteral("<Fixture><Address>%1</Address><Universe>%2</Universe>"
-                                "<ArtNetIp></ArtNetIp><Name>Dimmer %3</Name>"
-                                "<Model mode=\"Standard\">Dim</Model><Id>%4</Id>"
-                                "<_2DView><PosX>0</PosX><PosY>0</PosY></_2DView></Fixture>")
-                     .arg(i % 512 + 1)
-                     .arg(i / 512 + 1)
-                     .arg(i + 1)
-                     .arg(100000 + i)
-                     .toUtf8();
-    }
-    patch += "</Fixtures>\n";
-    return writeFile(showPath + "fixtures/Dim.xml", model)
-        && writeFile(showPath + "fixtures.xml", patch);
+    Show show;
+    show.model = "Dim";
+    show.modelFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<Model brand=\"Acme\" category=\"Test\"><Mode name=\"Standard\">"
+                     "<Channels><Channel name=\"dimmer\" path=\"beam/\"/></Channels>"
+                     "</Mode></Model>\n";
+    show.label = "Dimmer";
+    show.fixtures = kFixtures;
+    return show;
 }
 } // namespace
 
 static void BM_OpenPlanOfUnplacedFixtures(benchmark::State &state)
 {
-    QTemporaryDir data;
-    AppConfig config = testConfig(data.path() + "/");
-    // The show App opens first is "default".
-    if (!writeShow(data.path() + "/LightShows/default/")) {
+    MainWindow window;
+    if (!writeShow(window.showPath(), unplacedDimmers())) {
         state.SkipWithError("cannot write the show");
         return;
     }
-    QQmlApplicationEngine engine;
-    App app(qobject_cast<QApplication *>(QCoreApplication::instance()), &engine, config);
-    registerDrawingItems();
-    publishHandlers(engine.rootContext(), app);
-    engine.load(QUrl("qrc:/main.qml"));
-    if (engine.rootObjects().isEmpty()) {
-        state.SkipWithError("the main window did not load");
+    if (!window.start(state, kFixtures))
+        return;
+    QObject *plan = window.part("twoDView");
+    Fixtures *fixtures = window.app().fixtures();
+    if (!plan) {
+        state.SkipWithError("no plan");
         return;
     }
-    QObject *plan = engine.rootObjects().first()->property("twoDView").value<QObject *>();
-    Fixtures *fixtures = app.fixtures();
-    if (!plan || fixtures->fixturesList().size() != kFixtures) {
-        state.SkipWithError("no plan, or the patch was not read");
-        return;
-    }
-    while (fixtures->hasPendingSave())
-        QCoreApplication::processEvents();
 
     for (auto _ : state) {
         state.PauseTiming();
@@ -95,8 +54,8 @@ static void BM_OpenPlanOfUnplacedFixtures(benchmark::State &state)
         }
         state.ResumeTiming();
         QMetaObject::invokeMethod(plan, "init");
-        while (fixtures->hasPendingSave())
-            QCoreApplication::processEvents();
+        if (!window.patchSaved(state))
+            return;
     }
     state.counters["patch writes"] = fixtures->patchWrites();
 }
@@ -104,22 +63,5 @@ BENCHMARK(BM_OpenPlanOfUnplacedFixtures)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    // No sound server is started for a measurement.
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-        qputenv("PULSE_SERVER", "unix:/nonexistent-corvalux-bench");
-    // A settings store of its own: the user's settings stay as they are.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName("ORVANE");
-    QApplication::setApplicationName("Corvalux");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -141,7 +141,9 @@ App::~App()
     m_boardsForm->closeProject();
     m_midi->close();
 
-    stagescopeSendOut("QUIT");
+    // Selections still on their way are moot once the visualiser quits;
+    // the quit itself must not wait behind them.
+    m_stagescopeLink->sendOutLast(QStringLiteral("QUIT"));
 
     m_stagescopeLink->close();
     m_controlServers->close();

@@ -279,28 +279,27 @@ void BoardsEditor::setItemDuration(QString itemId, int value)
     BOARDS_SET_FIELD(duration, qint32(value));
 }
 
-bool BoardsEditor::setItemImage(QString itemId, QString image)
+PictureFile::Verdict BoardsEditor::setItemImage(QString itemId, QString image)
 {
     const ShowPaths *paths = m_session.context()->showPaths();
     const QString stored = paths->toLightShowRelativePath(image);
-    // The file is read and judged before the engine's lock is taken.
+    // The item keeps the path, and the screens draw the file through the
+    // same judgement: it is judged (once per file) before the engine's lock
+    // is taken, never decoded here.
     const PictureFile::Verdict verdict = stored.isEmpty()
         ? PictureFile::Accepted
-        : PictureFile::read(paths->toLightShowAbsolutePath(stored, false)).verdict;
-    const bool picture = verdict == PictureFile::Accepted;
-    m_pictureTooLarge = verdict == PictureFile::TooLarge;
+        : PictureFile::judge(paths->toLightShowAbsolutePath(stored, false));
     QMutexLocker locker(&live()->mutex());
     BoardItem *item = editedItem(itemId);
     if (!item)
-        return true;
+        return PictureFile::NotStored;
     // The picture the item has passes again as it is, found or not (a show
     // made elsewhere); another file must be a picture, else the item keeps
     // its own.
-    if (stored != item->image && !picture)
-        return false;
-    m_pictureTooLarge = false;
+    if (stored != item->image && verdict != PictureFile::Accepted)
+        return verdict;
     item->image = stored;
-    return true;
+    return PictureFile::Accepted;
 }
 
 void BoardsEditor::setItemsColor(QColor color)

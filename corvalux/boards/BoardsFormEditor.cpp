@@ -212,14 +212,9 @@ void BoardsForm::setItemDuration(QString itemId, int value)
     m_editor->setItemDuration(itemId, value);
 }
 
-bool BoardsForm::setItemImage(QString itemId, QString image)
+PictureFile::Verdict BoardsForm::setItemImage(QString itemId, QString image)
 {
     return m_editor->setItemImage(itemId, image);
-}
-
-bool BoardsForm::lastPictureTooLarge() const
-{
-    return m_editor->lastPictureTooLarge();
 }
 
 QString BoardsForm::drawablePicture(QString url) const

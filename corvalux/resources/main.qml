@@ -569,24 +569,8 @@ ApplicationWindow {
         }
     }
 
-    Popup {
+    BusyIndicatorPopup {
         id: busyIndicatorPopup
-
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.NoAutoClose
-
-        // A new indicator for every showing. One kept across showings stops
-        // turning from the second on: its fade-out, started while the popup
-        // is hidden, is cut short when it shows again, leaves the turning
-        // ring hidden, and the popup shows an empty square.
-        Loader {
-            active: busyIndicatorPopup.visible
-
-            sourceComponent: BusyIndicator {
-                running: true
-            }
-        }
     }
 
     MessageRequester {
@@ -620,6 +604,8 @@ ApplicationWindow {
     // Closing the window while an upload or erase runs. Yes quits: the
     // driver is closed with the program, which ends the transfer where it
     // is. No lets it run to its end; the window stays until closed again.
+    // The question goes when the work it names ends, as its result shows:
+    // closing the window again asks as it does when nothing runs.
     MessageRequester {
         id: messageStopStandAlone
 
@@ -627,19 +613,46 @@ ApplicationWindow {
         property bool ok: false
         // What runs, set as the question opens.
         property bool erasing: false
+        // Closed by the end of the work, or answered after it: what shows
+        // then (the result, the usual question) keeps the keys.
+        property bool overtaken: false
 
         plainText: true
         title: qsTr("Warning")
         text: erasing ? qsTr("The interface's memory is being erased. Quitting now stops the erase and leaves the interface's memory incomplete.\nQuit all the same?") : qsTr("The data is being uploaded into the interface. Quitting now stops the upload and leaves the interface's memory incomplete.\nQuit all the same?")
         height: 280
         standardButtons: Dialog.Yes | Dialog.No
+        onAboutToShow: overtaken = false
         onAccepted: {
+            // A Yes that comes once the work has ended stops nothing: the
+            // window's close is asked as usual.
+            if (!standAloneFormHandler.busy) {
+                overtaken = true;
+                mainWindow.close();
+                return;
+            }
             ok = true;
             // The general question is answered by this one.
             messageSureToQuit.ok = true;
             Qt.quit();
         }
-        onClosed: mainWindow.restoreFocus()
+        onClosed: {
+            if (overtaken)
+                overtaken = false;
+            else
+                mainWindow.restoreFocus();
+        }
+
+        Connections {
+            function onBusyChanged() {
+                if (!standAloneFormHandler.busy && messageStopStandAlone.visible) {
+                    messageStopStandAlone.overtaken = true;
+                    messageStopStandAlone.close();
+                }
+            }
+
+            target: standAloneFormHandler
+        }
     }
 
     InputRequester {

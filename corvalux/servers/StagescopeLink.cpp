@@ -3,6 +3,7 @@
 #include "PeerMessages.h"
 
 #include <QMutexLocker>
+#include <QVariant>
 #include <QtDebug>
 
 namespace {
@@ -18,6 +19,7 @@ QHostAddress plainAddress(const QHostAddress &address)
 
 StagescopeLink::StagescopeLink(StagescopeLinkListener *listener)
     : m_listener(listener)
+    , m_pacer([this](const QString &text) { writeOut(text); })
 {
     QObject::connect(
         &m_socket, &QUdpSocket::readyRead, &m_socket, [this] { readDatagrams(); },
@@ -31,12 +33,18 @@ StagescopeLink::~StagescopeLink()
 
 void StagescopeLink::listen(quint16 port)
 {
-    if (!m_socket.bind(QHostAddress::Any, port))
+    if (!m_socket.bind(QHostAddress::Any, port)) {
         qDebug("App::App : Stagescope UDP server bind error. Port already in use !");
+        return;
+    }
+    // A visualiser may send a selection of many fixtures at once too.
+    m_socket.setSocketOption(
+        QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
 }
 
 void StagescopeLink::close()
 {
+    m_pacer.clear();
     m_socket.close();
 }
 
@@ -44,6 +52,8 @@ void StagescopeLink::setPeer(const QNetworkDatagram &greeting, bool usesIds)
 {
     QMutexLocker locker(&m_peerLock);
     if (greeting.isNull()) {
+        // What waited for the peer that went is not for whoever greets next.
+        m_pacer.clear();
         m_greeting = QNetworkDatagram();
         return;
     }
@@ -127,8 +137,20 @@ void StagescopeLink::readDatagrams()
 void StagescopeLink::sendOut(const QString &text)
 {
     // Only the GUI thread changes the peer, and this runs there.
-    if (!m_greeting.isValid())
-        return;
+    if (m_greeting.isValid())
+        m_pacer.send(text);
+}
+
+void StagescopeLink::sendOutLast(const QString &text)
+{
+    m_pacer.clear();
+    if (m_greeting.isValid())
+        writeOut(text);
+}
+
+void StagescopeLink::writeOut(const QString &text)
+{
+    // Runs only while a peer is remembered: forgetting it drops what waited.
     qDebug().noquote() << "App::stagescopeSendOut :" << text;
     if (m_socket.writeDatagram(
             text.toUtf8(), m_greeting.senderAddress(), quint16(m_greeting.senderPort()))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatagramPacer.h"
 #include "VisualiserPeer.h"
 
 #include <QMutex>
@@ -31,9 +32,19 @@ public:
 // visualiser has greeted, its commands count only from its address and
 // port. The DMX frames go out from the engine's visualiser sender, which
 // asks this object for the peer.
+//
+// A selection is one datagram per fixture, and the plan selects a whole rig
+// in one go: the texts leave paced (DatagramPacer), in the order they were
+// given, so that a burst does not overrun the peer's receive buffer.
 class StagescopeLink : public VisualiserPeer
 {
 public:
+    // The receive buffer the link socket asks for: room for a selection of
+    // every fixture the universes can hold (5120 one-channel fixtures, one
+    // short datagram each, which the system charges about a kilobyte apiece)
+    // with the frames of every universe besides. The system may grant less.
+    static constexpr int kReceiveBufferBytes = 6 * 1024 * 1024;
+
     explicit StagescopeLink(StagescopeLinkListener *listener);
     ~StagescopeLink() override;
 
@@ -50,8 +61,12 @@ public:
     bool usesIds() const { return m_usesIds; }
 
     // Sends one text datagram to the remembered peer; nothing without one.
-    // GUI thread.
+    // At once, or behind the texts that still wait when a burst is under
+    // way. GUI thread.
     void sendOut(const QString &text);
+    // The last word at shut-down: the texts that still wait are dropped, as
+    // the peer's quit makes them moot, and this one leaves at once.
+    void sendOutLast(const QString &text);
 
 private:
     void readDatagrams();
@@ -59,6 +74,8 @@ private:
     void setPeer(const QNetworkDatagram &greeting, bool usesIds);
     // The datagram comes from the remembered peer's address and port.
     bool fromPeer(const QNetworkDatagram &datagram) const;
+    // Writes one text to the remembered peer.
+    void writeOut(const QString &text);
 
     StagescopeLinkListener *m_listener;
     QUdpSocket m_socket;
@@ -67,4 +84,6 @@ private:
     mutable QMutex m_peerLock;
     QNetworkDatagram m_greeting;
     std::atomic<bool> m_usesIds {false};
+    // The texts on their way to the peer; forgotten with the peer.
+    DatagramPacer m_pacer;
 };

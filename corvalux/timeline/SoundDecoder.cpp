@@ -65,8 +65,12 @@ public:
         ++m_generation;
         m_failed = false;
         dropCheck();
-        // The decoder's threads read the file until it goes.
+        // The decoder's threads read the file until it goes. Qt's decoder
+        // announces its end when it is stopped (and may still have a buffer
+        // or an error on its way): cut off first, so that nothing of this
+        // decoding is announced once it is stopped.
         if (m_decoder) {
+            m_decoder->disconnect(this);
             m_decoder->stop();
             m_decoder.reset();
         }
@@ -91,8 +95,10 @@ private:
     // The player goes later: this may run inside one of its signals.
     void dropCheck()
     {
-        if (m_check)
+        if (m_check) {
+            m_check->disconnect(this);
             m_check->deleteLater();
+        }
         m_check = nullptr;
     }
 

@@ -14,7 +14,6 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QtDebug>
-#include <QtEndian>
 
 #include <limits>
 
@@ -387,8 +386,11 @@ TimeLine::SoundResult TimeLine::loadWaveForm(TimeLineItem &item, bool takeDurati
         m_waitLoop = nullptr;
     }
 
-    m_decoder->stop();
+    // The decoding ends before the decoder is stopped: Qt's decoder announces
+    // its end when it is stopped, and that must not pass for the end of the
+    // file (the length decoded so far would be taken for the whole sound).
     m_decoding = false;
+    m_decoder->stop();
     std::unique_ptr<WaveformPeaks> peaks = std::move(m_peaks);
 
     const bool timedOut = deadline.hasExpired();
@@ -420,24 +422,6 @@ TimeLine::SoundResult TimeLine::loadWaveForm(TimeLineItem &item, bool takeDurati
     return SoundResult::Drawn;
 }
 
-QImage TimeLine::drawWaveform(QByteArray samples, QAudioFormat format, int width, int height)
-{
-    if (format.sampleFormat() != QAudioFormat::Int16) {
-        qDebug("TimeLine::drawWaveform : Bad audio sample format !");
-        QImage image(qMax(width, 0), qMax(height, 0), QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        return image;
-    }
-    const qint64 n = samples.size() / 2;
-    const qint64 perColumn = width > 0 && n / width >= 2 ? n / width : 1;
-    // One column of peaks per pixel: the limit is never reached.
-    WaveformPeaks peaks(perColumn, qMax(width, 0) + 1);
-    const char *data = samples.constData();
-    for (qint64 i = 0; i < n; ++i)
-        peaks.addValue(qFromUnaligned<qint16>(data + i * 2));
-    return peaks.draw(width, height, n);
-}
-
 void TimeLine::readDecodedBuffer()
 {
     const QAudioBuffer buffer = m_decoder->read();
@@ -463,7 +447,7 @@ void TimeLine::readDecodedBuffer()
     if (format != m_format)
         return;
     if (!m_peaks->add(buffer)) {
-        qDebug("TimeLine::drawWaveform : Bad audio sample format !");
+        qDebug("TimeLine::readDecodedBuffer : Bad audio sample format !");
         audioDecodingError(QAudioDecoder::FormatError);
         return;
     }
@@ -472,6 +456,9 @@ void TimeLine::readDecodedBuffer()
 
 void TimeLine::audioDecodingError(QAudioDecoder::Error error)
 {
+    // A decoding that has ended keeps its outcome.
+    if (!m_decoding)
+        return;
     qDebug("TimeLine::audioDecodingError()");
     switch (error) {
     case QAudioDecoder::NoError:

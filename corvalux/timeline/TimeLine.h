@@ -5,7 +5,6 @@
 
 #include <QAudioDecoder>
 #include <QAudioFormat>
-#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -59,10 +58,9 @@ public:
     // Refused while another decoding waits.
     SoundResult loadWaveForm(TimeLineItem &item, bool takeDuration = false);
     bool isDecoding() const { return m_decoding; }
-    // Draws 16-bit samples over the width, one column per pixel.
-    static QImage drawWaveform(QByteArray samples, QAudioFormat format, int width, int height);
 
-    // Decoder notifications.
+    // Decoder notifications; what arrives once a decoding has ended is
+    // ignored.
     void readDecodedBuffer();
     void audioDecodingError(QAudioDecoder::Error error);
 

@@ -200,7 +200,9 @@ void TimeLineLight::drawItem(QPainter &painter, const TimeLineItem &item)
         const qint64 tenths = item.mediaDuration >= 100 ? item.mediaDuration / 100 : 1;
         const qint64 wide = item.mediaDuration >= 100 ? item.waveform.width() : 5;
         const int from = int((visibleStart - item.startTime) * wide / tenths);
-        const int to = int((qint64(visibleEnd) - item.startTime) * wide / tenths - 1);
+        // A visible part narrower than one column of a coarse waveform
+        // still shows the column it lies in.
+        const int to = qMax(from, int((qint64(visibleEnd) - item.startTime) * wide / tenths - 1));
         const QImage part = item.waveform.copy(QRect(QPoint(from, 0), QPoint(to, 99)));
         if (w > 2 && !part.isNull())
             painter.drawImage(x + 1, top + 1,

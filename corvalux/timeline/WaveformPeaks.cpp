@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-WaveformPeaks::WaveformPeaks(qint64 step, int maxColumns)
+WaveformPeaks::WaveformPeaks(qint64 step, int limit)
     : m_step(qMax<qint64>(1, step))
-    , m_maxColumns(size_t(qMax(1, maxColumns)))
+    , m_limit(size_t(qMax(1, limit)))
 {
 }
 
@@ -29,7 +29,7 @@ void WaveformPeaks::closeColumn()
 {
     m_columns.push_back(m_current);
     m_inColumn = 0;
-    if (m_columns.size() < 2 * m_maxColumns)
+    if (m_columns.size() < 2 * m_limit)
         return;
     // An even count: the next column starts on a boundary of the new step.
     const size_t half = m_columns.size() / 2;

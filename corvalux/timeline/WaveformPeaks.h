@@ -10,12 +10,15 @@
 //
 // Values are counted as the waveform counts them, every channel's sample
 // being one value. A column holds `step` values; when the columns reach twice
-// the limit, neighbours are merged and the step doubles, so however long the
-// sound turns out to be the peaks stay within that limit.
+// the limit, neighbours are merged pairwise, which leaves the limit's number,
+// and the step doubles. However long the sound turns out to be, at most twice
+// the limit are kept (the column being filled included): memory stays
+// bounded, and a waveform as wide as the limit is still drawn from at least
+// one column of peaks per pixel.
 class WaveformPeaks
 {
 public:
-    WaveformPeaks(qint64 step, int maxColumns);
+    WaveformPeaks(qint64 step, int limit);
 
     // Sample types other than 8-bit unsigned, 16-bit, 32-bit and float
     // are not taken (false).
@@ -43,7 +46,7 @@ private:
     void closeColumn();
 
     qint64 m_step;
-    size_t m_maxColumns;
+    size_t m_limit;
     std::vector<Peak> m_columns;
     Peak m_current {0, 0};
     qint64 m_inColumn = 0;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <QVariant>
 
 #include <cstring>
 
@@ -77,14 +78,21 @@ void Communication::initConnexion(QString address, int portTcp, int portUdp)
         m_connected = false;
     }
 
-    // Bound by the system at its first send, the greeting.
+    // On a port the system chooses, as the first send would bind it: the
+    // receive buffer can only be asked for on a bound socket.
     m_udp = new QUdpSocket(this);
     connect(m_udp, &QAbstractSocket::errorOccurred, this, &Communication::displayError);
     connect(m_udp, &QIODevice::readyRead, this, &Communication::ReadUdp);
+    if (m_udp->bind(QHostAddress::Any, 0))
+        m_udp->setSocketOption(
+            QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
 }
 
 void Communication::dropSockets()
 {
+    // What waited belongs to the sockets that go.
+    m_pacer.clear();
+    m_received.clear();
     // Deleted later: this may run inside one of their own notices (a
     // handler of a received message reconnecting or closing the link).
     if (m_tcp) {
@@ -103,6 +111,8 @@ void Communication::dropSockets()
 
 void Communication::closePort()
 {
+    // The quit notice that precedes it must leave.
+    m_pacer.flush();
     dropSockets();
 }
 
@@ -113,6 +123,12 @@ void Communication::sendTcp(QString line)
 }
 
 void Communication::sendUdp(QString text)
+{
+    if (m_udp)
+        m_pacer.send(text);
+}
+
+void Communication::writeUdp(const QString &text)
 {
     if (m_udp)
         m_udp->writeDatagram(text.toUtf8(), m_controller, toPort(m_portUdp));
@@ -183,17 +199,30 @@ bool Communication::fromController(const QHostAddress &sender) const
 
 void Communication::ReadUdp()
 {
+    // A handler may close or replace the link (the queue empties with its
+    // sockets), or delete it.
     const QPointer<Communication> alive(this);
-    while (m_udp && m_udp->isValid() && m_udp->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_udp->receiveDatagram();
-        if (!fromController(datagram.senderAddress()))
-            continue;
-        handleDatagram(datagram.data());
+    takeDatagrams();
+    while (!m_received.isEmpty()) {
+        handleDatagram(m_received.dequeue());
         if (!alive)
             return;
+        // What arrived meanwhile leaves the system's buffer at once, which
+        // keeps its room for the rest of a burst however slow the handlers.
+        takeDatagrams();
     }
     if (m_quit)
         emit Quitter();
+}
+
+void Communication::takeDatagrams()
+{
+    while (m_received.size() < kMaxReceived && m_udp && m_udp->isValid()
+        && m_udp->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_udp->receiveDatagram();
+        if (fromController(datagram.senderAddress()))
+            m_received.enqueue(datagram.data());
+    }
 }
 
 void Communication::handleDatagram(const QByteArray &data)

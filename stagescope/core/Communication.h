@@ -1,8 +1,12 @@
 #pragma once
 
+#include "DatagramPacer.h"
+
 #include <QAbstractSocket>
+#include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
+#include <QQueue>
 #include <QString>
 
 class QTcpSocket;
@@ -19,6 +23,12 @@ namespace stagescope {
 // the first "|") compared whole; the payload is everything after that "|".
 // Datagrams count only when they come from the controller's address, from
 // any of its ports (its commands and its frames leave from different ones).
+//
+// The controller selects a whole rig in one go, one datagram per fixture:
+// the UDP socket asks the system for room for the largest such selection,
+// and the reader takes what has arrived out of the system's buffer while it
+// handles the datagrams one by one, so a slow handler leaves that room to
+// the burst. What Stagescope sends leaves paced (DatagramPacer), in order.
 class Communication : public QObject
 {
     Q_OBJECT
@@ -26,6 +36,15 @@ public:
     // Bytes of a DMX frame on the wire: "DMX|", the universe, 512 channels.
     static constexpr int kFrameSize = 517;
     static constexpr int kChannels = 512;
+    // The receive buffer the UDP socket asks for: a selection of every
+    // fixture the universes can hold (5120 one-channel fixtures, one short
+    // datagram each, which the system charges about a kilobyte apiece) with
+    // the frames of every universe besides. The system may grant less.
+    static constexpr int kReceiveBufferBytes = 6 * 1024 * 1024;
+    // Datagrams taken out of the system's buffer ahead of their handling:
+    // more than the largest selection, and a bound on the memory they take
+    // when the handlers fall behind for good.
+    static constexpr int kMaxReceived = 8192;
 
     Communication(QString address, int portTcp, int portUdp, QObject *parent = nullptr);
     ~Communication() override;
@@ -33,12 +52,14 @@ public:
     // Drops both sockets and connects anew; blocks up to 1000 ms for the TCP
     // connection. The DMX gate closes.
     void initConnexion(QString address, int portTcp, int portUdp);
-    // Drops both sockets; nothing is sent or received until initConnexion.
+    // Sends what still waits to be sent, then drops both sockets; nothing is
+    // sent or received until initConnexion.
     void closePort();
     bool isConnected() const { return m_connected; }
     void setDmxAccepted(bool accepted) { m_dmxAccepted = accepted; }
     bool isDmxAccepted() const { return m_dmxAccepted; }
     void sendTcp(QString line);
+    // At once, or behind the texts that still wait when a burst is under way.
     void sendUdp(QString text);
 
     // The 512 channel bytes of the last accepted frame, descrambled.
@@ -76,6 +97,10 @@ signals:
 
 private:
     void dropSockets();
+    // Moves the datagrams of the controller that have arrived into the queue
+    // of those to handle, up to its bound.
+    void takeDatagrams();
+    void writeUdp(const QString &text);
     void acceptFrame(const QByteArray &data);
     bool fromController(const QHostAddress &sender) const;
 
@@ -89,6 +114,10 @@ private:
     bool m_connected = false;
     bool m_dmxAccepted = false;
     bool m_quit = false;
+    // Received from the controller, not yet handled, in arrival order.
+    QQueue<QByteArray> m_received;
+    // The texts on their way to the controller.
+    DatagramPacer m_pacer {[this](const QString &text) { writeUdp(text); }};
 };
 
 } // namespace stagescope

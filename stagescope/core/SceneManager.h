@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Patch.h"
+#include "PictureFile.h"
 #include "Profile.h"
 #include "SceneInfo.h"
 
@@ -97,6 +98,9 @@ public:
     // The file URL of a path, made absolute against the working folder;
     // names with "#" or "%" keep them.
     Q_INVOKABLE QUrl fileUrl(const QString &chemin) const;
+    // The path of this system a path or file URL names, by the rule every
+    // file address of the visualiser follows: a leading ":" names a file.
+    Q_INVOKABLE QString localPath(const QString &text) const;
     Q_INVOKABLE void setAmbient(float intensity);
     Q_INVOKABLE float getAmbient() const;
 
@@ -164,13 +168,12 @@ public:
     // Lists of the import and texture dialogs.
     Q_INVOKABLE void changeCategory(int index);
     Q_INVOKABLE QString getTexture(QString objet) const;
-    // What bringing a picture into the show's wall textures came to.
-    enum ImageCopy { ImageTaken = 0, ImageNotAPicture = 1, ImageTooLarge = 2, ImageNotStored = 3 };
-    Q_ENUM(ImageCopy)
     // Judges the picture before anything changes, as every picture from
     // outside; a taken one is stored in a format the textures are written
     // in (its own suffix when that is PNG, JPEG or BMP, else as PNG).
-    Q_INVOKABLE int copyImage(QString origin);
+    // Accepted once stored, the refused picture's verdict, or NotStored
+    // when there is no show to store it in or writing failed.
+    Q_INVOKABLE PictureFile::Verdict copyImage(QString origin);
     // A texture file that may be drawn: present and within the pictures'
     // bounds (a show made elsewhere may hold any file).
     Q_INVOKABLE bool isDrawablePicture(QString path) const;

@@ -129,23 +129,23 @@ QString SceneManager::showTextureFolder() const
     return folder;
 }
 
-int SceneManager::copyImage(QString origin)
+PictureFile::Verdict SceneManager::copyImage(QString origin)
 {
-    qDebug() << "OBSOLETE  copyImage";
+    qDebug().noquote() << "copyImage :" << origin;
     const QString source = localPath(origin);
     const QFileInfo chosen(source);
     if (chosen.fileName().isEmpty())
-        return ImageNotAPicture;
+        return PictureFile::NotAPicture;
     // Judged before anything changes, the show's folder included.
     const PictureFile picture = PictureFile::read(source);
-    if (picture.format == PictureFile::None) {
+    if (picture.verdict != PictureFile::Accepted) {
         qDebug().noquote() << "copyImage : picture refused" << source;
-        return picture.verdict == PictureFile::TooLarge ? ImageTooLarge : ImageNotAPicture;
+        return picture.verdict;
     }
     // Without a show the target would be the program's own folder.
     const QString folder = showTextureFolder();
     if (folder.isEmpty())
-        return ImageNotStored;
+        return PictureFile::NotStored;
     // The textures list these suffixes, and each names a format the
     // toolkit writes; any other picture (a GIF, an SVG drawing) is kept as
     // PNG under its own name.
@@ -160,7 +160,7 @@ int SceneManager::copyImage(QString origin)
 
     QImage image = picture.toImage();
     if (image.isNull())
-        return ImageNotAPicture;
+        return PictureFile::NotAPicture;
     if (image.height() > kMaxTextureSide || image.width() > kMaxTextureSide) {
         image = image.height() > image.width()
             ? image.scaledToHeight(kMaxTextureSide, Qt::FastTransformation)
@@ -170,11 +170,11 @@ int SceneManager::copyImage(QString origin)
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, suffix.toLatin1().constData())
         || !file.commit()) {
         qWarning().noquote() << "Stagescope II:  cannot write" << target;
-        return ImageNotStored;
+        return PictureFile::NotStored;
     }
     if (importTextures)
         importTextures->append(name);
-    return ImageTaken;
+    return PictureFile::Accepted;
 }
 
 bool SceneManager::isDrawablePicture(QString path) const
@@ -207,6 +207,11 @@ bool SceneManager::fileExist(QString chemin) const
 QUrl SceneManager::fileUrl(const QString &chemin) const
 {
     return QUrl::fromLocalFile(QFileInfo(localPath(chemin)).absoluteFilePath());
+}
+
+QString SceneManager::localPath(const QString &text) const
+{
+    return stagescope::localPath(text);
 }
 
 void SceneManager::addNbFaces(int faces)

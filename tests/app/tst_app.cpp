@@ -28,6 +28,7 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <atomic>
 #include <memory>
 
@@ -74,19 +75,6 @@ QStringList readLines(const QString &path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
@@ -635,9 +623,9 @@ void TestApp::chosenFilesByPathKind()
     QVERIFY(image.save(background, "PNG"));
     QVERIFY(image.save(app.fixturesPath() + "Lamp.png", "PNG"));
     const QByteArray former = readFile(background);
-    writeFile(app.fixturesPath() + "Lamp.xml",
+    QVERIFY(writeFile(app.fixturesPath() + "Lamp.xml",
         "<?xml version=\"1.0\"?><Model brand=\"B\" category=\"C\"><Mode name=\"Standard\">"
-        "<Channels><Channel name=\"dimmer\" path=\"dimmer/\"/></Channels></Mode></Model>");
+        "<Channels><Channel name=\"dimmer\" path=\"dimmer/\"/></Channels></Mode></Model>"));
     Fixture fixture;
     fixture.name = "Lamp";
     fixture.universe = 1;
@@ -663,9 +651,9 @@ void TestApp::chosenFilesByPathKind()
 
     // The 2D plan's background and the model's picture: the chosen file
     // itself, or nothing changed where it is not found.
-    QCOMPARE(app.twoDViewForm()->setBackgroundImage(hand(".png")), here);
+    QCOMPARE(app.twoDViewForm()->setBackgroundImage(hand(".png")) == PictureFile::Accepted, here);
     QCOMPARE(readFile(background), here ? readFile(where + ".png") : former);
-    QCOMPARE(app.fixturesForm()->setModelImage(hand(".png")), here);
+    QCOMPARE(app.fixturesForm()->setModelImage(hand(".png")) == PictureFile::Accepted, here);
     QCOMPARE(readFile(app.fixturesPath() + "Lamp.png"), here ? readFile(where + ".png") : former);
 }
 
@@ -715,16 +703,16 @@ void TestApp::leadingColonNamesLieInTheShow()
     const QVariantMap button = boards->getButtonsList(0, 0).value(0).toMap();
     const QString id = button.value("id").toString();
     QVERIFY(!id.isEmpty());
-    QVERIFY(boards->setItemImage(id, handed));
+    QCOMPARE(boards->setItemImage(id, handed), PictureFile::Accepted);
     const QString listed = boards->getButtonsList(0, 0).value(0).toMap().value("image").toString();
     QCOMPARE(QUrl(listed).toLocalFile(), file);
     // Handed back as the list gives it, and as the stored name, it stays.
-    QVERIFY(boards->setItemImage(id, listed));
-    QVERIFY(boards->setItemImage(id, name));
+    QCOMPARE(boards->setItemImage(id, listed), PictureFile::Accepted);
+    QCOMPARE(boards->setItemImage(id, name), PictureFile::Accepted);
     QCOMPARE(boards->getButtonsList(0, 0).value(0).toMap().value("image").toString(), listed);
 
     // The plan's background: the picture is the file in the show.
-    QVERIFY(app.twoDViewForm()->setBackgroundImage(handed));
+    QCOMPARE(app.twoDViewForm()->setBackgroundImage(handed), PictureFile::Accepted);
     QCOMPARE(readFile(show + "2dview_background.png"), readFile(file));
 }
 
@@ -734,12 +722,12 @@ void TestApp::copyFolderReproducesTreeAndKeepsExistingFiles()
     QTemporaryDir destination;
     QVERIFY(QDir(source.path()).mkpath("one/two"));
     QVERIFY(QDir(source.path()).mkpath("empty"));
-    writeFile(source.filePath("top.txt"), "top");
-    writeFile(source.filePath("one/mid.txt"), "mid");
-    writeFile(source.filePath("one/two/deep.txt"), "deep");
-    writeFile(source.filePath("one/two/kept.txt"), "new");
+    QVERIFY(writeFile(source.filePath("top.txt"), "top"));
+    QVERIFY(writeFile(source.filePath("one/mid.txt"), "mid"));
+    QVERIFY(writeFile(source.filePath("one/two/deep.txt"), "deep"));
+    QVERIFY(writeFile(source.filePath("one/two/kept.txt"), "new"));
     QVERIFY(QDir(destination.path()).mkpath("one/two"));
-    writeFile(destination.filePath("one/two/kept.txt"), "old");
+    QVERIFY(writeFile(destination.filePath("one/two/kept.txt"), "old"));
 
     App app(application(), nullptr, testConfig(m_data.path()));
     app.copyFolder(source.path(), destination.path());

@@ -25,6 +25,7 @@
 #include <RtMidi.h>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <memory>
 #include <vector>
 
@@ -46,13 +47,6 @@ MidiTrigger trigger(const QString &itemId, quint8 command, quint8 data1)
 MidiKey keyOf(const MidiTrigger &t)
 {
     return midiKey(t.device, t.channel, t.command, t.data1);
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 bool writePicture(const QString &path, const char *format)
@@ -482,8 +476,10 @@ void TestBoardItems::sliders()
     m_form->setItemDuration(three, 90000);
     QCOMPARE(item(three)->duration, qint32(90000));
     QVERIFY(writePicture(m_app->lightShowPath() + "a #1.png", "PNG"));
-    QVERIFY(m_form->setItemImage(three,
-        QUrl::fromLocalFile(m_app->lightShowPath() + "a #1.png").toString(QUrl::FullyEncoded)));
+    QCOMPARE(
+        m_form->setItemImage(three,
+            QUrl::fromLocalFile(m_app->lightShowPath() + "a #1.png").toString(QUrl::FullyEncoded)),
+        PictureFile::Accepted);
     QCOMPARE(item(three)->image, QString("a #1.png"));
 }
 
@@ -533,25 +529,26 @@ void TestBoardItems::itemImageTakesPicturesOnly()
     m_form->addMacroButton(0, 0);
     const QString button = ids(0).last();
     QVERIFY(writePicture(show + "former.png", "PNG"));
-    QVERIFY(m_form->setItemImage(button, show + "former.png"));
+    QCOMPARE(m_form->setItemImage(button, show + "former.png"), PictureFile::Accepted);
     QCOMPARE(item(button)->image, QString("former.png"));
 
     if (content == "png" || content == "jpeg")
         QVERIFY(writePicture(file, content.toUpper().toLatin1().constData()));
     else if (content == "svg")
-        QVERIFY(writeBytes(file,
+        QVERIFY(writeFile(file,
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect "
             "width=\"8\" height=\"8\"/></svg>"));
     else if (content == "wav")
-        QVERIFY(writeBytes(file, QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(40, '\0')));
+        QVERIFY(writeFile(file, QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(40, '\0')));
     else if (content == "empty")
-        QVERIFY(writeBytes(file, QByteArray()));
+        QVERIFY(writeFile(file, QByteArray()));
     else if (content == "text")
-        QVERIFY(writeBytes(file, "not a picture\n"));
+        QVERIFY(writeFile(file, "not a picture\n"));
 
     const QString given = !asUrl ? (file.startsWith(show) ? file.mid(show.size()) : file)
                                  : QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
-    QCOMPARE(m_form->setItemImage(button, given), !stored.isEmpty());
+    QCOMPARE(m_form->setItemImage(button, given),
+        stored.isEmpty() ? PictureFile::NotAPicture : PictureFile::Accepted);
     QCOMPARE(item(button)->image, stored.isEmpty() ? QString("former.png") : stored);
 
     // The list hands the picture's URL; handed back unchanged it stays, as
@@ -559,14 +556,15 @@ void TestBoardItems::itemImageTakesPicturesOnly()
     const QString listed = m_form->getButtonsList(0, 0).last().toMap().value("image").toString();
     const QString image = item(button)->image;
     QCOMPARE(QUrl(listed).toLocalFile(), QDir::isAbsolutePath(image) ? image : show + image);
-    QVERIFY(m_form->setItemImage(button, listed));
+    QCOMPARE(m_form->setItemImage(button, listed), PictureFile::Accepted);
     QCOMPARE(item(button)->image, image);
     item(button)->image = "D:/elsewhere/f.png";
-    QVERIFY(m_form->setItemImage(
-        button, m_form->getButtonsList(0, 0).last().toMap().value("image").toString()));
+    QCOMPARE(m_form->setItemImage(
+                 button, m_form->getButtonsList(0, 0).last().toMap().value("image").toString()),
+        PictureFile::Accepted);
     QCOMPARE(item(button)->image, QString("D:/elsewhere/f.png"));
     // An empty path removes the picture.
-    QVERIFY(m_form->setItemImage(button, QString()));
+    QCOMPARE(m_form->setItemImage(button, QString()), PictureFile::Accepted);
     QVERIFY(item(button)->image.isEmpty());
 }
 

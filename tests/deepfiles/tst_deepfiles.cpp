@@ -7,6 +7,7 @@
 #include "Generator.h"
 #include "Groups.h"
 #include "SafeFile.h"
+#include "TestFiles.h"
 #include "TimeLine.h"
 
 #include <QDir>
@@ -25,13 +26,6 @@ QStringList s_messages;
 void collectMessages(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     s_messages << message;
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 // How a file's bytes are laid out. A declaration that ends past the first

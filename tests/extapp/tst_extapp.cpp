@@ -19,17 +19,10 @@
 #include "LogRecorder.h"
 #include "ProcessMemory.h"
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <memory>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
 // A client of the test on loopback.
 struct Client
 {
@@ -252,8 +245,10 @@ void TestExtApp::linesAreReassembledAndJunkIsSurvived()
     junk.send("tail of the long line\r\nHELLO|Junk|pw\r\n");
     QCOMPARE(junk.lines(2), (QStringList {"HELLO", "BEAT_ON"}));
     QCOMPARE(LogRecorder::count("App::extAppReadData : Line too long, discarded"), 1);
-    QVERIFY2(residentKiB() - before < 4 * 1024,
-        qPrintable(QString("grew by %1 KiB").arg(residentKiB() - before)));
+    // Read once: an unmeasured size is a failure, never a small growth.
+    const qint64 after = residentKiB();
+    QVERIFY(after > 0);
+    QVERIFY2(after - before < 4 * 1024, qPrintable(QString("grew by %1 KiB").arg(after - before)));
 
     // The first client is still served.
     client.send("GET_LIGHTSHOW\r\n");
@@ -263,8 +258,8 @@ void TestExtApp::linesAreReassembledAndJunkIsSurvived()
 void TestExtApp::lightShowAnswer()
 {
     const QString show = m_data.path() + "/LightShows/Club/";
-    writeFile(m_data.path() + "/param.ini", "[Other]\nPROJECT=Club\n");
-    writeFile(show + "fixtures/Wash.xml",
+    QVERIFY(writeFile(m_data.path() + "/param.ini", "[Other]\nPROJECT=Club\n"));
+    QVERIFY(writeFile(show + "fixtures/Wash.xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<Model brand=\"Acme\">\n"
         "  <Mode name=\"2ch\">\n"
@@ -280,8 +275,8 @@ void TestExtApp::lightShowAnswer()
         "<Level name=\"red\" start=\"0\" end=\"9\" fixed=\"TRUE\"/></Channel>\n"
         "    </Channels>\n"
         "  </Mode>\n"
-        "</Model>\n");
-    writeFile(show + "fixtures.xml",
+        "</Model>\n"));
+    QVERIFY(writeFile(show + "fixtures.xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures>\n"
         "<Fixture><Address>1</Address><Universe>1</Universe><Name>Front &amp; left</Name>"
         "<Model mode=\"2ch\">Wash</Model><Id>101</Id></Fixture>\n"
@@ -289,10 +284,10 @@ void TestExtApp::lightShowAnswer()
         "<Model mode=\"9ch\">Gone</Model><Id>102</Id></Fixture>\n"
         "<Fixture><Address>511</Address><Universe>3</Universe><Name>Two\nlines</Name>"
         "<Model mode=\"2ch\">Wash</Model><Id>103</Id></Fixture>\n"
-        "</Fixtures>\n");
+        "</Fixtures>\n"));
     const QString installation = m_data.path() + "/installation/";
-    writeFile(installation + "fixtures_icons/color_wheel/levels/colors.ini",
-        "red=\"#ff0000\"\nblue=\"#0000ff\"\n[deep]\nuv=\"#7f00ff\"\n");
+    QVERIFY(writeFile(installation + "fixtures_icons/color_wheel/levels/colors.ini",
+        "red=\"#ff0000\"\nblue=\"#0000ff\"\n[deep]\nuv=\"#7f00ff\"\n"));
 
     startApp();
     m_app->fixtures()->setInstallationPath(installation);
@@ -361,8 +356,9 @@ void TestExtApp::lightShowAnswer()
 void TestExtApp::emptyPatchAnswer()
 {
     const QString show = m_data.path() + "/LightShows/Empty/";
-    writeFile(m_data.path() + "/param.ini", "[Other]\nPROJECT=Empty\n");
-    writeFile(show + "fixtures.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures/>\n");
+    QVERIFY(writeFile(m_data.path() + "/param.ini", "[Other]\nPROJECT=Empty\n"));
+    QVERIFY(writeFile(
+        show + "fixtures.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Fixtures/>\n"));
     startApp();
     // No colour table either.
     m_app->fixtures()->setInstallationPath(m_data.path() + "/nowhere/");

@@ -2,6 +2,7 @@
 #include "FixtureKeys.h"
 #include "Fixtures.h"
 #include "SafeFile.h"
+#include "TestFiles.h"
 
 #include <ModelCipher.h>
 
@@ -26,19 +27,6 @@ void collectMessages(QtMsgType type, const QMessageLogContext &context, const QS
     s_messages << message;
     if (s_previousHandler)
         s_previousHandler(type, context, message);
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray encipher(const QByteArray &plain, quint64 key)

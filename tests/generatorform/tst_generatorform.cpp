@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <atomic>
 #include <memory>
 
@@ -218,8 +219,7 @@ GeneratorProject TestGeneratorForm::makeProject(const QStringList &ids, qint64 d
 QString TestGeneratorForm::writeFile(const QString &name, const QByteArray &content)
 {
     const QString path = m_generator->projectFilePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+    if (!::writeFile(path, content))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }

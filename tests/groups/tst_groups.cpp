@@ -20,22 +20,11 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <memory>
 #include <type_traits>
 
 namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
 // The bytes of a picture of one colour in the format ("PNG", "JPEG", "BMP").
 QByteArray picture(const char *format, const QColor &colour, QSize size = QSize(40, 30))
 {
@@ -648,7 +637,7 @@ void TestGroups::backgroundSetReplacedAndRemoved()
     QVERIFY(writeFile(png, pngPicture));
     const QString pngUrl = QUrl::fromLocalFile(png).toString(QUrl::FullyEncoded);
     QVERIFY(pngUrl.contains("%23"));
-    QVERIFY(m_plan->setBackgroundImage(pngUrl));
+    QCOMPARE(m_plan->setBackgroundImage(pngUrl), PictureFile::Accepted);
     QCOMPARE(readFile(backgroundPath("png")), pngPicture);
     // The URL names the file itself.
     QCOMPARE(m_plan->getBackgroundImage(), urlOf("png"));
@@ -657,7 +646,7 @@ void TestGroups::backgroundSetReplacedAndRemoved()
     const QByteArray jpgPicture = picture("JPEG", Qt::blue);
     const QString jpg = m_outsideDir.filePath("stage.jpg");
     QVERIFY(writeFile(jpg, jpgPicture));
-    QVERIFY(m_plan->setBackgroundImage(jpg));
+    QCOMPARE(m_plan->setBackgroundImage(jpg), PictureFile::Accepted);
     QCOMPARE(readFile(backgroundPath("jpg")), jpgPicture);
     QVERIFY(!QFile::exists(backgroundPath("png")));
     QCOMPARE(m_plan->getBackgroundImage(), urlOf("jpg"));
@@ -678,7 +667,8 @@ void TestGroups::backgroundSetReplacedAndRemoved()
     const QByteArray upperPicture = picture("JPEG", Qt::green);
     const QString upper = m_outsideDir.filePath("Stage.JPG");
     QVERIFY(writeFile(upper, upperPicture));
-    QVERIFY(m_plan->setBackgroundImage(QUrl::fromLocalFile(upper).toString()));
+    QCOMPARE(
+        m_plan->setBackgroundImage(QUrl::fromLocalFile(upper).toString()), PictureFile::Accepted);
     QCOMPARE(readFile(backgroundPath("jpg")), upperPicture);
     QVERIFY(!QFile::exists(backgroundPath("JPG")));
     m_plan->init();
@@ -690,7 +680,7 @@ void TestGroups::backgroundSetReplacedAndRemoved()
     QVERIFY(writeFile(backgroundPath("PNG"), pngPicture));
     m_plan->init();
     QCOMPARE(m_plan->getBackgroundImage(), urlOf("PNG"));
-    QVERIFY(m_plan->setBackgroundImage(png));
+    QCOMPARE(m_plan->setBackgroundImage(png), PictureFile::Accepted);
     QCOMPARE(readFile(backgroundPath("png")), pngPicture);
     QCOMPARE(QDir(showPath()).entryList({"2dview_background*"}, QDir::Files),
         QStringList {"2dview_background.png"});
@@ -727,7 +717,7 @@ void TestGroups::choosingTheCurrentBackgroundKeepsIt()
     const QString path = relative ? "2dview_background." + suffix
         : asUrl                   ? QUrl::fromLocalFile(backgroundPath(suffix)).toString()
                                   : backgroundPath(suffix);
-    QVERIFY(m_plan->setBackgroundImage(path));
+    QCOMPARE(m_plan->setBackgroundImage(path), PictureFile::Accepted);
     QCOMPARE(readFile(backgroundPath(suffix)), current);
     QVERIFY(!QFile::exists(backgroundPath(other)));
     QVERIFY(!m_plan->getBackgroundImage().isEmpty());
@@ -761,7 +751,8 @@ void TestGroups::backgroundOfAnotherFormatIsKeptAsJpegOrPng()
     const QString path = m_outsideDir.filePath(chosen);
     QVERIFY(writeFile(path, contents));
 
-    QVERIFY(m_plan->setBackgroundImage(QUrl::fromLocalFile(path).toString()));
+    QCOMPARE(
+        m_plan->setBackgroundImage(QUrl::fromLocalFile(path).toString()), PictureFile::Accepted);
     QCOMPARE(QDir(showPath()).entryList({"2dview_background*"}, QDir::Files),
         QStringList {"2dview_background." + stored});
     if (unchanged) {
@@ -789,7 +780,7 @@ void TestGroups::failedBackgroundCopyKeepsTheFormerOne()
     const QStringList refused = {m_outsideDir.filePath("a.wav"), m_outsideDir.filePath("empty.png"),
         m_outsideDir.filePath("x.png"), m_outsideDir.filePath("missing.png"), QString()};
     for (const QString &path : refused) {
-        QVERIFY2(!m_plan->setBackgroundImage(path), qPrintable(path));
+        QVERIFY2(m_plan->setBackgroundImage(path) == PictureFile::NotAPicture, qPrintable(path));
         QCOMPARE(readFile(backgroundPath("jpg")), former);
         QCOMPARE(QDir(showPath()).entryList({"2dview_background*"}, QDir::Files),
             QStringList {"2dview_background.jpg"});

@@ -16,23 +16,11 @@
 #include <sys/resource.h>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <csignal>
 #include <memory>
 
 namespace {
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file below a folder, relative to it, with its contents.
 QMap<QString, QByteArray> tree(const QString &folder)
 {

@@ -7,6 +7,7 @@
 #include "Startup.h"
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include "WidgetFileDialog.h"
 #include <QApplication>
 #include <QDir>
@@ -68,12 +69,6 @@ struct LoadedWindow
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
 };
-
-bool writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
 
 // The show "default" of a data folder: one fixture "Spot" of the model
 // "Head", whose pan and tilt channels show icons of the library's "moving"

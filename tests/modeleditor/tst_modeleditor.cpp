@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -34,19 +35,6 @@ void collectMessages(QtMsgType type, const QMessageLogContext &context, const QS
     s_messages << message;
     if (s_previousHandler)
         s_previousHandler(type, context, message);
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray squareSvg(const char *colour)
@@ -353,7 +341,7 @@ void TestModelEditor::modelDetailsAndViewSettings()
     QVERIFY(form()->getModelData().isEmpty());
     QVERIFY(form()->getMatrixData().isEmpty());
     QVERIFY(!form()->isModelRGBCMY());
-    QVERIFY(!form()->setModelImage(""));
+    QCOMPARE(form()->setModelImage(""), PictureFile::NotStored);
     form()->setModelViewType(3);
 
     QCOMPARE(form()->getModelTypeImageSource(4), QString("qrc:/GFX/ModelsIcons/VIEW_TYPE_PARCAN"));
@@ -438,21 +426,24 @@ void TestModelEditor::setModelImage()
 
     // A large picture is scaled to fit 512 x 512, keeping its aspect.
     QVERIFY(writePicture(pictures + "large.png", 1024, 768, "PNG"));
-    QVERIFY(form()->setModelImage(QUrl::fromLocalFile(pictures + "large.png").toString()));
+    QCOMPARE(form()->setModelImage(QUrl::fromLocalFile(pictures + "large.png").toString()),
+        PictureFile::Accepted);
     QImageReader png(models() + "Spot.png");
     QCOMPARE(png.format(), QByteArray("png"));
     QCOMPARE(png.size(), QSize(512, 384));
 
     // A small one is copied unchanged and replaces the other pictures.
     QVERIFY(writePicture(pictures + "small #2.JPG", 300, 200, "JPEG"));
-    QVERIFY(form()->setModelImage(QUrl::fromLocalFile(pictures + "small #2.JPG").toString()));
+    QCOMPARE(form()->setModelImage(QUrl::fromLocalFile(pictures + "small #2.JPG").toString()),
+        PictureFile::Accepted);
     QCOMPARE(readFile(models() + "Spot.JPG"), readFile(pictures + "small #2.JPG"));
     QCOMPARE(
         QDir(models()).entryList({"Spot.*"}, QDir::Files), (QStringList {"Spot.JPG", "Spot.xml"}));
 
     // A vector picture is copied unchanged.
     QVERIFY(writeFile(pictures + "vector.svg", squareSvg("#ff0000")));
-    QVERIFY(form()->setModelImage(QUrl::fromLocalFile(pictures + "vector.svg").toString()));
+    QCOMPARE(form()->setModelImage(QUrl::fromLocalFile(pictures + "vector.svg").toString()),
+        PictureFile::Accepted);
     QCOMPARE(readFile(models() + "Spot.svg"), squareSvg("#ff0000"));
     QCOMPARE(
         QDir(models()).entryList({"Spot.*"}, QDir::Files), (QStringList {"Spot.svg", "Spot.xml"}));
@@ -461,7 +452,7 @@ void TestModelEditor::setModelImage()
     QVERIFY(writeFile(bank() + "Testbrand/Pars/Spot.PNG", "bank png"));
     QVERIFY(writeFile(bank() + "Testbrand/Pars/Spot.svg", "bank svg"));
     QVERIFY(writeFile(bank() + "Testbrand/Pars/Spot.jpg", "bank jpg"));
-    QVERIFY(form()->setModelImage(""));
+    QCOMPARE(form()->setModelImage(""), PictureFile::Accepted);
     QCOMPARE(QDir(models()).entryList({"Spot.*"}, QDir::Files),
         (QStringList {"Spot.png", "Spot.svg", "Spot.xml"}));
     QCOMPARE(readFile(models() + "Spot.png"), QByteArray("bank png"));
@@ -471,8 +462,9 @@ void TestModelEditor::setModelImage()
     // with none.
     QVERIFY(QFile::remove(bank() + "Testbrand/Pars/Spot.PNG"));
     QVERIFY(QFile::remove(bank() + "Testbrand/Pars/Spot.svg"));
-    QVERIFY(form()->setModelImage(QUrl::fromLocalFile(pictures + "small #2.JPG").toString()));
-    QVERIFY(form()->setModelImage(""));
+    QCOMPARE(form()->setModelImage(QUrl::fromLocalFile(pictures + "small #2.JPG").toString()),
+        PictureFile::Accepted);
+    QCOMPARE(form()->setModelImage(""), PictureFile::Accepted);
     QCOMPARE(QDir(models()).entryList({"Spot.*"}, QDir::Files), QStringList {"Spot.xml"});
 }
 
@@ -482,14 +474,15 @@ void TestModelEditor::setModelImageKeepsTheOldPictureOnFailure()
     QVERIFY(writePicture(models() + "Spot.jpg", 300, 200, "JPEG"));
     const QByteArray old = readFile(models() + "Spot.jpg");
 
-    QVERIFY(
-        !form()->setModelImage(QUrl::fromLocalFile(m_install->path() + "/none.png").toString()));
+    QCOMPARE(form()->setModelImage(QUrl::fromLocalFile(m_install->path() + "/none.png").toString()),
+        PictureFile::NotAPicture);
     QCOMPARE(readFile(models() + "Spot.jpg"), old);
 
     // The model's own picture chosen again, as a URL or relative to the show.
-    QVERIFY(form()->setModelImage(QUrl::fromLocalFile(models() + "Spot.jpg").toString()));
+    QCOMPARE(form()->setModelImage(QUrl::fromLocalFile(models() + "Spot.jpg").toString()),
+        PictureFile::Accepted);
     QCOMPARE(readFile(models() + "Spot.jpg"), old);
-    QVERIFY(form()->setModelImage("fixtures/Spot.jpg"));
+    QCOMPARE(form()->setModelImage("fixtures/Spot.jpg"), PictureFile::Accepted);
     QCOMPARE(readFile(models() + "Spot.jpg"), old);
     QCOMPARE(
         QDir(models()).entryList({"Spot.*"}, QDir::Files), (QStringList {"Spot.jpg", "Spot.xml"}));
@@ -564,8 +557,10 @@ void TestModelEditor::setModelImageTakesPicturesOnly()
     else if (content == "text")
         QVERIFY(writeFile(source, "not a picture at all\n"));
 
-    const bool taken = form()->setModelImage(QUrl::fromLocalFile(source).toString());
-    QCOMPARE(taken, !stored.isEmpty());
+    const PictureFile::Verdict verdict
+        = form()->setModelImage(QUrl::fromLocalFile(source).toString());
+    const bool taken = verdict == PictureFile::Accepted;
+    QCOMPARE(verdict, stored.isEmpty() ? PictureFile::NotAPicture : PictureFile::Accepted);
     const QStringList files = QDir(models()).entryList({"Spot.*"}, QDir::Files);
     if (!taken) {
         // Nothing changed: the pictures stay byte for byte, nothing is added.

@@ -319,8 +319,10 @@ void TestOs2l::objectWithoutEndIsDroppedAndTheClientKept()
     QCOMPARE(LogRecorder::count(dropped), 1);
     QCOMPARE(pending.pending(), 0);
     QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
-    QVERIFY2(residentKiB() - before < 4 * 1024,
-        qPrintable(QString("grew by %1 KiB").arg(residentKiB() - before)));
+    // Read once: an unmeasured size is a failure, never a small growth.
+    const qint64 after = residentKiB();
+    QVERIFY(after > 0);
+    QVERIFY2(after - before < 4 * 1024, qPrintable(QString("grew by %1 KiB").arg(after - before)));
 }
 
 void TestOs2l::clientTableFollowsConnections()

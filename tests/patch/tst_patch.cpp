@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <memory>
 
 namespace {
@@ -44,19 +45,6 @@ void collectMessages(QtMsgType type, const QMessageLogContext &context, const QS
     s_messages << message;
     if (s_previousHandler)
         s_previousHandler(type, context, message);
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QDomDocument parse(const QString &path)
@@ -955,12 +943,18 @@ void TestPatch::importFromAnyFolder()
     QVERIFY(writeFile(folder + "Wash 2.5.svg", kSvg));
     const QString url = QUrl::fromLocalFile(folder + "Wash 2.5.xml").toString(QUrl::FullyEncoded);
 
-    form()->importExternalFixture(url);
+    // Without a current fixture nothing is imported, and the screen is told.
+    QCOMPARE(form()->importExternalFixture(url), PictureFile::NotStored);
     QVERIFY(!QFileInfo::exists(showModels() + "Wash 2.5.xml"));
 
     addShowFixture("A", 1, 1);
     form()->setCurrentFixture(0);
-    form()->importExternalFixture(url);
+    // A picture without its model file beside it imports nothing.
+    QVERIFY(writeFile(folder + "Lone.png", pngBytes()));
+    QCOMPARE(form()->importExternalFixture(QUrl::fromLocalFile(folder + "Lone.png").toString()),
+        PictureFile::NotStored);
+    QVERIFY(!QFileInfo::exists(showModels() + "Lone.png"));
+    QCOMPARE(form()->importExternalFixture(url), PictureFile::Accepted);
     QCOMPARE(readFile(showModels() + "Wash 2.5.xml"), modelFile({"Standard"}));
     QCOMPARE(readFile(showModels() + "Wash 2.5.png"), pngBytes());
     QCOMPARE(readFile(showModels() + "Wash 2.5.svg"), QByteArray("old"));
@@ -968,12 +962,12 @@ void TestPatch::importFromAnyFolder()
     QCOMPARE(parse(showModels() + "Wash 2.5.xml").documentElement().attribute("brand"),
         QString("Testbrand"));
     QVERIFY(writeFile(folder + "Wash 2.5.xml", modelFile({"Newer"})));
-    form()->importExternalFixture(url);
+    QCOMPARE(form()->importExternalFixture(url), PictureFile::Accepted);
     QCOMPARE(modeNames(showModels() + "Wash 2.5.xml"), QStringList {"Newer"});
 
     // A path stored relative to the light show resolves against it.
     QVERIFY(writeFile(m_app->lightShowPath() + "inbox/Relative.xml", modelFile({"Standard"})));
-    form()->importExternalFixture("inbox/Relative.xml");
+    QCOMPARE(form()->importExternalFixture("inbox/Relative.xml"), PictureFile::Accepted);
     QVERIFY(QFileInfo::exists(showModels() + "Relative.xml"));
 }
 

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QMap>
 #include <QQmlApplicationEngine>
 #include <QTemporaryDir>
@@ -19,8 +20,10 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "ProcessMemory.h"
 #include "SvgBomb.h"
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <ctime>
 #include <memory>
 #include <sys/stat.h>
@@ -35,24 +38,55 @@ constexpr double kMaxCpuSeconds = 20.0;
 const QByteArray kSvgStart = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                              "width=\"16\" height=\"16\">";
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// The toolkit's SVG reader unpacks a compressed drawing 4 KiB at a time.
+constexpr int kReaderPiece = 4096;
 
 QByteArray svg(const QByteArray &body)
 {
     return kSvgStart + body + "</svg>";
 }
+
+// What a call costs: CPU time and how far the resident size peaks above
+// what it was before.
+class Cost
+{
+public:
+    Cost()
+    {
+        // Without the reset the peak can only read higher, never lower.
+        resetPeakResident();
+        m_beforeKiB = residentKiB();
+        m_start = std::clock();
+    }
+
+    void end()
+    {
+        m_cpu = double(std::clock() - m_start) / CLOCKS_PER_SEC;
+        m_peakKiB = peakResidentKiB();
+    }
+
+    double cpuSeconds() const { return m_cpu; }
+    qint64 growthKiB() const { return m_peakKiB - m_beforeKiB; }
+
+    // Empty when the cost was measured and stays within the bounds, else
+    // what is wrong: a reading that could not be made fails as an excess.
+    QString excess() const
+    {
+        if (m_beforeKiB == -1 || m_peakKiB == -1)
+            return QStringLiteral("the process's memory cannot be read");
+        if (m_cpu >= kMaxCpuSeconds)
+            return QStringLiteral("%1 s of CPU").arg(m_cpu);
+        if (growthKiB() >= kMaxGrowthKiB)
+            return QStringLiteral("%1 KiB of peak growth").arg(growthKiB());
+        return QString();
+    }
+
+private:
+    qint64 m_beforeKiB = -1;
+    qint64 m_peakKiB = -1;
+    std::clock_t m_start = 0;
+    double m_cpu = 0;
+};
 
 // A gzip stream of the SVG start, 1 GiB of spaces and its end, made from a
 // small buffer: about 1 MiB on disk.
@@ -114,26 +148,6 @@ QByteArray encoded(const char *format, Qt::GlobalColor colour = Qt::darkCyan)
     return bytes;
 }
 
-qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// The peak resident size starts afresh from the present one.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // Every file of a folder with its bytes: the show, byte for byte.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
@@ -159,6 +173,7 @@ private slots:
     void judgement();
     void throughTheScreens_data() { judgement_data(); }
     void throughTheScreens();
+    void heldByTheShowDrawnAsMissing_data();
     void heldByTheShowDrawnAsMissing();
     void addExternalJudgesThePictures();
     void iconsWithinBounds();
@@ -180,6 +195,27 @@ void TestPictures::initTestCase()
     // The files chosen: made once, the large ones sparse or compressed.
     QVERIFY(writeSvgBomb(chosen("Brightvale Par RGB.svg")));
     QVERIFY(QFileInfo(chosen("Brightvale Par RGB.svg")).size() < 4 * 1024 * 1024);
+    // Compressed drawings of more than one member, as the SVG reader takes
+    // them: every member unpacked, one after the other.
+    const QByteArray small = svg("<rect width=\"4\" height=\"4\"/>");
+    QVERIFY(writeFile(chosen("two members.svg"), svgbomb::twoMembers(small, 1024)));
+    QVERIFY(QFileInfo(chosen("two members.svg")).size() < 4 * 1024 * 1024);
+    QVERIFY(writeFile(chosen("trailing.svgz"), svgbomb::member(small) + "not gzip at all"));
+    // The reader takes a compressed drawing only when the text's first 16
+    // bytes start one: after them, it draws nothing.
+    QVERIFY(writeFile(chosen("spaced.svgz"), svgbomb::member(QByteArray(20, '\n') + small)));
+    QVERIFY(writeFile(chosen("split.svg"),
+        svgbomb::member(kSvgStart) + svgbomb::member("<rect width=\"4\" height=\"4\"/></svg>")));
+    // A whole drawing as a member that ends with the reader's first piece,
+    // then a member more: the reader looks no further, so it would draw
+    // less than the whole that is judged.
+    const QByteArray opening = kSvgStart + "<desc>";
+    const QByteArray closing = "</desc></svg>";
+    const QByteArray piece = svgbomb::storedMember(opening
+        + QByteArray(kReaderPiece - svgbomb::kStoredOverhead - opening.size() - closing.size(), 'x')
+        + closing);
+    QCOMPARE(piece.size(), kReaderPiece);
+    QVERIFY(writeFile(chosen("cut.svg"), piece + svgbomb::member("<!-- more -->")));
     QVERIFY(writeSparse(chosen("huge.svg"), kSvgStart, kGiB));
     QVERIFY(writeSparse(chosen("text.txt"), "<notes>", 300 * 1024 * 1024));
     QVERIFY(writeSparse(chosen("plain.png"), "not a picture at all", 300 * 1024 * 1024));
@@ -242,60 +278,73 @@ void TestPictures::addFixtureOfModel(const QString &model)
 void TestPictures::judgement_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("verdict");
+    QTest::addColumn<PictureFile::Verdict>("verdict");
 
     QTest::newRow("compressed SVG unpacking to 1 GiB")
-        << "Brightvale Par RGB.svg" << int(PictureFile::TooLarge);
-    QTest::newRow("1 GiB plain SVG") << "huge.svg" << int(PictureFile::TooLarge);
-    QTest::newRow("300 MB of text starting with <") << "text.txt" << int(PictureFile::TooLarge);
-    QTest::newRow("300 MB of text named .png") << "plain.png" << int(PictureFile::NotAPicture);
-    QTest::newRow("PNG header claiming 30000 x 30000")
-        << "claims.png" << int(PictureFile::TooLarge);
-    QTest::newRow("SVG naming a local file") << "local.svg" << int(PictureFile::NamesOtherFile);
-    QTest::newRow("SVG naming a FIFO") << "fifo.svg" << int(PictureFile::NamesOtherFile);
-    QTest::newRow("SVG using another file") << "use.svg" << int(PictureFile::NamesOtherFile);
-    QTest::newRow("SVG importing a stylesheet") << "import.svg" << int(PictureFile::NamesOtherFile);
-    QTest::newRow("SVG painting from another file")
-        << "fill.svg" << int(PictureFile::NamesOtherFile);
+        << "Brightvale Par RGB.svg" << PictureFile::TooLarge;
+    QTest::newRow("a small drawing, then a member of 1 GiB of spaces")
+        << "two members.svg" << PictureFile::TooLarge;
+    QTest::newRow("bytes after the member that are not gzip")
+        << "trailing.svgz" << PictureFile::NotAPicture;
+    QTest::newRow("a member after which the reader looks no further")
+        << "cut.svg" << PictureFile::NotAPicture;
+    QTest::newRow("a compressed drawing that starts late")
+        << "spaced.svgz" << PictureFile::NotAPicture;
+    QTest::newRow("1 GiB plain SVG") << "huge.svg" << PictureFile::TooLarge;
+    QTest::newRow("300 MB of text starting with <") << "text.txt" << PictureFile::TooLarge;
+    QTest::newRow("300 MB of text named .png") << "plain.png" << PictureFile::NotAPicture;
+    QTest::newRow("PNG header claiming 30000 x 30000") << "claims.png" << PictureFile::TooLarge;
+    QTest::newRow("SVG naming a local file") << "local.svg" << PictureFile::NamesOtherFile;
+    QTest::newRow("SVG naming a FIFO") << "fifo.svg" << PictureFile::NamesOtherFile;
+    QTest::newRow("SVG using another file") << "use.svg" << PictureFile::NamesOtherFile;
+    QTest::newRow("SVG importing a stylesheet") << "import.svg" << PictureFile::NamesOtherFile;
+    QTest::newRow("SVG painting from another file") << "fill.svg" << PictureFile::NamesOtherFile;
     QTest::newRow("SVG with a stylesheet instruction")
-        << "xmlstyle.svg" << int(PictureFile::NamesOtherFile);
-    QTest::newRow("SVG with an external entity")
-        << "entity.svg" << int(PictureFile::NamesOtherFile);
-    QTest::newRow("the FIFO itself") << "pipe" << int(PictureFile::NotAPicture);
-    QTest::newRow("good PNG") << "good.png" << int(PictureFile::Accepted);
-    QTest::newRow("good JPEG") << "good.jpg" << int(PictureFile::Accepted);
-    QTest::newRow("good SVG, data URL and #id inside") << "good.svg" << int(PictureFile::Accepted);
+        << "xmlstyle.svg" << PictureFile::NamesOtherFile;
+    QTest::newRow("SVG with an external entity") << "entity.svg" << PictureFile::NamesOtherFile;
+    QTest::newRow("the FIFO itself") << "pipe" << PictureFile::NotAPicture;
+    QTest::newRow("good PNG") << "good.png" << PictureFile::Accepted;
+    QTest::newRow("good JPEG") << "good.jpg" << PictureFile::Accepted;
+    QTest::newRow("good SVG, data URL and #id inside") << "good.svg" << PictureFile::Accepted;
+    QTest::newRow("compressed SVG of two members within the bounds")
+        << "split.svg" << PictureFile::Accepted;
 }
 
 void TestPictures::judgement()
 {
     QFETCH(QString, name);
-    QFETCH(int, verdict);
+    QFETCH(PictureFile::Verdict, verdict);
     const QString path = chosen(name);
 
-    resetPeak();
-    const qint64 before = statusKiB("VmRSS:");
-    const std::clock_t start = std::clock();
+    Cost cost;
     const PictureFile picture = PictureFile::read(path);
-    const double cpu = double(std::clock() - start) / CLOCKS_PER_SEC;
-    const qint64 growth = statusKiB("VmHWM:") - before;
-    qInfo().noquote() << name << "judged in" << cpu << "s of CPU, peak growth" << growth << "KiB";
-    QCOMPARE(int(picture.verdict), verdict);
+    cost.end();
+    qInfo().noquote() << name << "judged in" << cost.cpuSeconds() << "s of CPU, peak growth"
+                      << cost.growthKiB() << "KiB";
+    QCOMPARE(picture.verdict, verdict);
     QCOMPARE(picture.format == PictureFile::None, verdict != PictureFile::Accepted);
-    QVERIFY2(cpu < kMaxCpuSeconds, qPrintable(QString::number(cpu)));
-    QVERIFY2(growth < kMaxGrowthKiB, qPrintable(QString::number(growth)));
-    if (verdict == PictureFile::Accepted)
-        QVERIFY(!picture.toImage().isNull());
+    QVERIFY2(cost.excess().isEmpty(), qPrintable(cost.excess()));
 
     // What a screen asks before drawing: the same verdict, kept.
-    QCOMPARE(int(PictureFile::judge(path)), verdict);
+    QCOMPARE(PictureFile::judge(path), verdict);
     QCOMPARE(PictureFile::drawableUrl(path).isEmpty(), verdict != PictureFile::Accepted);
+    if (verdict != PictureFile::Accepted)
+        return;
+    // A screen's image given the file draws what was judged: the toolkit's
+    // own reader of the file makes the same picture.
+    const QImage judged = picture.toImage();
+    QVERIFY(!judged.isNull());
+    QImageReader reader(path);
+    const QImage drawn = reader.read();
+    QVERIFY2(!drawn.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        judged.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void TestPictures::throughTheScreens()
 {
     QFETCH(QString, name);
-    QFETCH(int, verdict);
+    QFETCH(PictureFile::Verdict, verdict);
     const bool taken = verdict == PictureFile::Accepted;
     const QString url = QUrl::fromLocalFile(chosen(name)).toString(QUrl::FullyEncoded);
     const QString show = m_app->lightShowPath();
@@ -312,7 +361,7 @@ void TestPictures::throughTheScreens()
     boards->getBoardsProject().pages[0].boards.append(Board());
     boards->addMacroButton(0, 0);
     const QString button = boards->getButtonsList(0, 0).last().toMap().value("id").toString();
-    QVERIFY(boards->setItemImage(button, show + "former.png"));
+    QCOMPARE(boards->setItemImage(button, show + "former.png"), PictureFile::Accepted);
     const QString formerImage
         = boards->getButtonsList(0, 0).last().toMap().value("image").toString();
     const auto state = [&]() {
@@ -322,21 +371,15 @@ void TestPictures::throughTheScreens()
     QVERIFY(before.last().contains("Lamp.png"));
     QVERIFY(before.first().contains("2dview_background.png"));
 
-    resetPeak();
-    const qint64 rss = statusKiB("VmRSS:");
-    const std::clock_t start = std::clock();
-    QCOMPARE(m_app->fixturesForm()->setModelImage(url), taken);
-    QCOMPARE(m_app->fixturesForm()->lastPictureTooLarge(), verdict == PictureFile::TooLarge);
-    QCOMPARE(m_app->twoDViewForm()->setBackgroundImage(url), taken);
-    QCOMPARE(m_app->twoDViewForm()->lastPictureTooLarge(), verdict == PictureFile::TooLarge);
-    QCOMPARE(boards->setItemImage(button, url), taken);
-    QCOMPARE(boards->lastPictureTooLarge(), verdict == PictureFile::TooLarge);
-    const double cpu = double(std::clock() - start) / CLOCKS_PER_SEC;
-    const qint64 growth = statusKiB("VmHWM:") - rss;
-    qInfo().noquote() << name << "through three screens in" << cpu << "s of CPU, peak growth"
-                      << growth << "KiB";
-    QVERIFY2(cpu < kMaxCpuSeconds, qPrintable(QString::number(cpu)));
-    QVERIFY2(growth < kMaxGrowthKiB, qPrintable(QString::number(growth)));
+    // Each screen answers with the verdict, from which it tells the user.
+    Cost cost;
+    QCOMPARE(m_app->fixturesForm()->setModelImage(url), verdict);
+    QCOMPARE(m_app->twoDViewForm()->setBackgroundImage(url), verdict);
+    QCOMPARE(boards->setItemImage(button, url), verdict);
+    cost.end();
+    qInfo().noquote() << name << "through three screens in" << cost.cpuSeconds()
+                      << "s of CPU, peak growth" << cost.growthKiB() << "KiB";
+    QVERIFY2(cost.excess().isEmpty(), qPrintable(cost.excess()));
 
     const QString image = boards->getButtonsList(0, 0).last().toMap().value("image").toString();
     if (!taken) {
@@ -351,41 +394,66 @@ void TestPictures::throughTheScreens()
     QCOMPARE(QUrl(image).toLocalFile(), chosen(name));
 }
 
+void TestPictures::heldByTheShowDrawnAsMissing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<PictureFile::Verdict>("verdict");
+
+    QTest::newRow("compressed SVG unpacking to 1 GiB")
+        << "Brightvale Par RGB.svg"
+        << "Brightvale Par RGB" << PictureFile::TooLarge;
+    QTest::newRow("a small drawing, then a member of 1 GiB of spaces")
+        << "two members.svg"
+        << "Brightvale Twin" << PictureFile::TooLarge;
+    QTest::newRow("bytes after the member that are not gzip")
+        << "trailing.svgz"
+        << "Brightvale Tail" << PictureFile::NotAPicture;
+    QTest::newRow("a member after which the reader looks no further")
+        << "cut.svg"
+        << "Brightvale Cut" << PictureFile::NotAPicture;
+}
+
 void TestPictures::heldByTheShowDrawnAsMissing()
 {
-    // A show made elsewhere holds the compressed SVG as a model's picture,
-    // as the plan's background and as a board button's picture.
+    QFETCH(QString, name);
+    QFETCH(QString, model);
+    QFETCH(PictureFile::Verdict, verdict);
+    // A show made elsewhere holds the file as a model's picture, as the
+    // plan's background and as a board button's picture.
     const QString show = m_app->lightShowPath();
-    const QByteArray bomb = readFile(chosen("Brightvale Par RGB.svg"));
+    const QByteArray held = readFile(chosen(name));
+    QVERIFY(!held.isEmpty());
     QDir(m_app->fixturesPath()).removeRecursively();
-    addFixtureOfModel("Brightvale Par RGB");
-    QVERIFY(writeFile(m_app->fixturesPath() + "Brightvale Par RGB.svg", bomb));
+    addFixtureOfModel(model);
+    QVERIFY(writeFile(m_app->fixturesPath() + model + ".svg", held));
     QFile::remove(show + "2dview_background.png");
-    QVERIFY(writeFile(show + "2dview_background.jpg", bomb));
-    QVERIFY(writeFile(show + "bomb.png", bomb));
+    QVERIFY(writeFile(show + "2dview_background.jpg", held));
+    const QString heldPicture = model + ".png";
+    QVERIFY(writeFile(show + heldPicture, held));
     BoardsForm *boards = m_app->boardsForm();
     boards->newProject();
     boards->getBoardsProject().pages[0].boards.append(Board());
     boards->addMacroButton(0, 0);
     const QString button = boards->getButtonsList(0, 0).last().toMap().value("id").toString();
-    QVERIFY(!boards->setItemImage(button, show + "bomb.png"));
+    QCOMPARE(boards->setItemImage(button, show + heldPicture), verdict);
     // As the show's boards project names it.
-    boards->getBoardsProject().items.value(button)->image = "bomb.png";
+    boards->getBoardsProject().items.value(button)->image = heldPicture;
     QVERIFY(writeFile(show + "good.png", encoded("PNG")));
     boards->addMacroButton(0, 0);
     const QString good = boards->getButtonsList(0, 0).last().toMap().value("id").toString();
-    QVERIFY(boards->setItemImage(good, show + "good.png"));
-
-    resetPeak();
-    const qint64 rss = statusKiB("VmRSS:");
-    const std::clock_t start = std::clock();
-    // Drawn as missing: the model's view type, no background, no picture;
-    // many fixtures of the model judge the file once.
+    QCOMPARE(boards->setItemImage(good, show + "good.png"), PictureFile::Accepted);
+    // Many fixtures of the model.
     for (int i = 0; i < 50; ++i)
-        addFixtureOfModel("Brightvale Par RGB");
+        addFixtureOfModel(model);
+    const QList<QMap<QString, QByteArray>> before {snapshot(show), snapshot(m_app->fixturesPath())};
+
+    // Drawn as missing: the model's view type, no background, no picture;
+    // the many fixtures of the model judge the file once.
+    Cost cost;
     int drawn = 0;
     for (const QVariant &entry : m_app->twoDViewForm()->getFixturesList()) {
-        if (entry.toMap().value("name").toString() != "Brightvale Par RGB")
+        if (entry.toMap().value("name").toString() != model)
             continue;
         ++drawn;
         QVERIFY(entry.toMap().value("source").toString().startsWith("qrc:/GFX/ModelsIcons/"));
@@ -405,12 +473,17 @@ void TestPictures::heldByTheShowDrawnAsMissing()
         QUrl::fromLocalFile(show + "good.png").toString());
     QCOMPARE(boards->drawablePicture(buttons.first().toMap().value("image").toString()), QString());
     // The picture it has passes again as it is: Ok in its dialog keeps it.
-    QVERIFY(boards->setItemImage(button, buttons.first().toMap().value("image").toString()));
-    const double cpu = double(std::clock() - start) / CLOCKS_PER_SEC;
-    const qint64 growth = statusKiB("VmHWM:") - rss;
-    QVERIFY2(cpu < kMaxCpuSeconds, qPrintable(QString::number(cpu)));
-    QVERIFY2(growth < kMaxGrowthKiB, qPrintable(QString::number(growth)));
+    QCOMPARE(boards->setItemImage(button, buttons.first().toMap().value("image").toString()),
+        PictureFile::Accepted);
+    cost.end();
+    qInfo().noquote() << name << "held by the show, drawn as missing in" << cost.cpuSeconds()
+                      << "s of CPU, peak growth" << cost.growthKiB() << "KiB";
+    QVERIFY2(cost.excess().isEmpty(), qPrintable(cost.excess()));
+    // Drawing changes nothing of the show.
+    QCOMPARE((QList<QMap<QString, QByteArray>> {snapshot(show), snapshot(m_app->fixturesPath())}),
+        before);
     QFile::remove(show + "2dview_background.jpg");
+    QFile::remove(show + heldPicture);
 }
 
 void TestPictures::addExternalJudgesThePictures()
@@ -423,30 +496,30 @@ void TestPictures::addExternalJudgesThePictures()
           "<Channels><Channel name=\"dimmer\" path=\"dimmer/\"/></Channels></Mode></Model>";
     QTemporaryDir outside;
     const QString folder = outside.path() + "/";
+    const QString url = QUrl::fromLocalFile(folder + "Wash.xml").toString();
     QVERIFY(writeFile(folder + "Wash.xml", model.toUtf8()));
     QVERIFY(writeFile(folder + "Wash.png", encoded("PNG")));
-    QVERIFY(QFile::copy(chosen("Brightvale Par RGB.svg"), folder + "Wash.svg"));
     const QMap<QString, QByteArray> before = snapshot(show);
 
-    // A bomb beside the model: nothing is copied, and the screen says why.
-    QVERIFY(!m_app->fixturesForm()->importExternalFixture(
-        QUrl::fromLocalFile(folder + "Wash.xml").toString()));
-    QVERIFY(m_app->fixturesForm()->lastPictureTooLarge());
-    QCOMPARE(snapshot(show), before);
-
-    // An SVG naming a file: refused, not as too large.
-    QVERIFY(QFile::remove(folder + "Wash.svg"));
-    QVERIFY(QFile::copy(chosen("fifo.svg"), folder + "Wash.svg"));
-    QVERIFY(!m_app->fixturesForm()->importExternalFixture(
-        QUrl::fromLocalFile(folder + "Wash.xml").toString()));
-    QVERIFY(!m_app->fixturesForm()->lastPictureTooLarge());
-    QCOMPARE(snapshot(show), before);
+    // A refused drawing beside the model: nothing is copied, and the
+    // verdict tells the screen why.
+    const QList<QPair<QString, PictureFile::Verdict>> refused {
+        {"Brightvale Par RGB.svg", PictureFile::TooLarge},
+        {"two members.svg", PictureFile::TooLarge},
+        {"trailing.svgz", PictureFile::NotAPicture},
+        {"fifo.svg", PictureFile::NamesOtherFile},
+    };
+    for (const auto &[name, verdict] : refused) {
+        QFile::remove(folder + "Wash.svg");
+        QVERIFY(QFile::copy(chosen(name), folder + "Wash.svg"));
+        QCOMPARE(m_app->fixturesForm()->importExternalFixture(url), verdict);
+        QCOMPARE(snapshot(show), before);
+    }
 
     // Good pictures come with the model, as they were.
     QVERIFY(QFile::remove(folder + "Wash.svg"));
     QVERIFY(QFile::copy(chosen("good.svg"), folder + "Wash.svg"));
-    QVERIFY(m_app->fixturesForm()->importExternalFixture(
-        QUrl::fromLocalFile(folder + "Wash.xml").toString()));
+    QCOMPARE(m_app->fixturesForm()->importExternalFixture(url), PictureFile::Accepted);
     QCOMPARE(readFile(m_app->fixturesPath() + "Wash.png"), readFile(folder + "Wash.png"));
     QCOMPARE(readFile(m_app->fixturesPath() + "Wash.svg"), readFile(folder + "Wash.svg"));
 }
@@ -455,10 +528,13 @@ void TestPictures::iconsWithinBounds()
 {
     // Icons are decoded from bytes: the same bounds hold.
     QVERIFY(PictureFile::decode(readFile(chosen("Brightvale Par RGB.svg"))).isNull());
+    QVERIFY(PictureFile::decode(readFile(chosen("two members.svg"))).isNull());
+    QVERIFY(PictureFile::decode(readFile(chosen("trailing.svgz"))).isNull());
     QVERIFY(PictureFile::decode(readFile(chosen("claims.png"))).isNull());
     QVERIFY(PictureFile::decode(readFile(chosen("local.svg"))).isNull());
     QCOMPARE(PictureFile::decode(readFile(chosen("good.png"))).size(), QSize(24, 16));
     QCOMPARE(PictureFile::decode(readFile(chosen("good.svg"))).size(), QSize(16, 16));
+    QCOMPARE(PictureFile::decode(readFile(chosen("split.svg"))).size(), QSize(16, 16));
     // A drawing whose own size passes the allocation limit is never drawn.
     QVERIFY(PictureFile::decode(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\"/>")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Pictures
 import "qrc:/TestHarness"
 
 // The button settings, linked buttons and triggers dialogs, loaded through
@@ -405,20 +406,28 @@ MainWindowCase {
         compare(String(record(id).color), "#aaaaaa");
     }
 
-    // A file that is not a picture is refused: the message opens, the
-    // button keeps its picture and the other settings are written. The
-    // picker lists pictures first.
+    // A file that is not a picture, or one too large, is refused: the
+    // message says which, the button keeps its picture and the other
+    // settings are written. The picker lists pictures first.
     function test_badImage_data() {
-        return [{ tag: "generator", id: "generator" }, { tag: "macro", id: "macro" }];
+        const notPicture = "Please browse the complete image file path from the root";
+        const tooLarge = "The chosen picture is too large: nothing was changed.";
+        return [{ tag: "generator", id: "generator", file: "a.wav", text: notPicture },
+                { tag: "macro", id: "macro", file: "a.wav", text: notPicture },
+                { tag: "generator, too large", id: "generator", file: "bomb.svg", text: tooLarge },
+                { tag: "macro, too large", id: "macro", file: "bomb.svg", text: tooLarge }];
     }
 
     function test_badImage(data) {
         const id = data.id === "generator" ? generator : macro;
         const folder = testSupport.showPath();
         picture(folder + "former.png");
-        verify(boardsFormHandler.setItemImage(id, "file://" + folder + "former.png"));
+        compare(boardsFormHandler.setItemImage(id, "file://" + folder + "former.png"), PictureFile.Accepted);
         const former = record(id).image;
-        verify(testSupport.makeSilentWav(folder + "a.wav", 100));
+        if (data.file === "a.wav")
+            verify(testSupport.makeSilentWav(folder + data.file, 100));
+        else
+            verify(testSupport.makeSvgBomb(folder + data.file, 1024));
         openSettings(id);
         const page = data.id === "generator" ? dialog.misc : dialog;
         compare(page.fileDialog.nameFilters.length, 2);
@@ -426,7 +435,7 @@ MainWindowCase {
         compare(page.fileDialog.nameFilters[1], "All files (*)");
         page.name.text = "Renamed";
         // The preview is never given a file that is no picture.
-        page.imageChosen("file://" + folder + "a.wav", "file://" + folder);
+        page.imageChosen("file://" + folder + data.file, "file://" + folder);
         compare(String(page.imagePreview.source), "");
         compare(win.settings.lastImagePath, "file://" + folder);
         page.flash.checked = true;
@@ -434,7 +443,7 @@ MainWindowCase {
         accept();
         waitOpened(message);
         compare(message.title, "Bad image file path");
-        compare(message.text, "Please browse the complete image file path from the root");
+        compare(message.text, data.text);
         message.close();
         waitClosed(message);
         compare(record(id).image, former);

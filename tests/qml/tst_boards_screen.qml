@@ -738,6 +738,37 @@ MainWindowCase {
         tryVerify(() => !stored.childWindow_visible);
     }
 
+    // The child window's busy indicator turns at every showing, not only the
+    // first: while it shows, a later frame of the window differs from the
+    // first one taken. Each page choice in the child shows it again (its
+    // first showing came as the window opened).
+    function test_childBusyIndicatorTurns() {
+        open();
+        freshProject(2);
+        page.showChildWindowToggled(true);
+        tryVerify(() => page.childWindow.visible);
+        waitRebuilt();
+        const child = page.boardsChild;
+        const indicator = child.busyPopup;
+        // The window's root item, at the window's origin.
+        const screen = page.childWindow.contentItem.parent;
+        for (const index of [1, 0, 1]) {
+            child.pagesList.currentIndex = index;
+            verify(indicator.visible, "page " + index + " shows the indicator");
+            // The refresh that ends the showing waits until the ring is seen.
+            child.refreshTimer.stop();
+            waitOpened(indicator);
+            const first = grabImage(screen);
+            tryVerify(() => indicator.opened && !grabImage(screen).equals(first), 5000,
+                      "the indicator turns as page " + index + " is chosen");
+            const pictures = testSupport.screenshotFolder();
+            if (pictures !== "")
+                grabImage(screen).save(pictures + "/corvalux-boards-child-busy.png");
+            child.refreshTimer.start();
+            waitRebuilt();
+        }
+    }
+
     // Closed full screen, the window keeps its windowed place; open when the
     // main window closes, it opens again at the next start, at that place.
     function test_childWindowPlace() {

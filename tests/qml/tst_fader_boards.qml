@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Pictures
 import "qrc:/TestHarness"
 import "PatchShow.js" as Show
 
@@ -510,7 +511,7 @@ MainWindowCase {
         const id = boardsFormHandler.addDimmerFader(0, 0);
         const folder = testSupport.makeScratchFolder();
         verify(testSupport.makePicture(folder + "former.png", 8, 8, "PNG"));
-        verify(boardsFormHandler.setItemImage(id, "file://" + folder + "former.png"));
+        compare(boardsFormHandler.setItemImage(id, "file://" + folder + "former.png"), PictureFile.Accepted);
         verify(testSupport.makeSilentWav(folder + "a.wav", 100));
         const board = rebuild()[0];
         const dialog = openSettings(board, 0);

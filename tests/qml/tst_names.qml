@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Pictures
 import "qrc:/TestHarness"
 
 // A show whose every kind of name looks like markup, opened in the real main
@@ -79,12 +80,12 @@ MainWindowCase {
         const pictures = testSupport.showPath() + "web/";
         verify(testSupport.makePicture(pictures + "button.png", 8, 8, "PNG"));
         verify(testSupport.makePicture(pictures + "fader.png", 8, 8, "PNG"));
-        verify(boardsFormHandler.setItemImage(button, "file://" + pictures + "button.png"));
+        compare(boardsFormHandler.setItemImage(button, "file://" + pictures + "button.png"), PictureFile.Accepted);
         const faders = boardsFormHandler.addBoard(0, 1);
         boardsFormHandler.renameBoard(0, faders, names.board);
         const fader = boardsFormHandler.addChannelFader(0, faders);
         boardsFormHandler.setItemName(fader, names.fader);
-        verify(boardsFormHandler.setItemImage(fader, "file://" + pictures + "fader.png"));
+        compare(boardsFormHandler.setItemImage(fader, "file://" + pictures + "fader.png"), PictureFile.Accepted);
         const colors = boardsFormHandler.addBoard(0, 2);
         boardsFormHandler.setBoardGroup(0, colors, names.group);
         boardsProject = names.boards;
@@ -313,29 +314,16 @@ MainWindowCase {
 
     // A picture that a show file names by a web address is looked for as a
     // local file, a name of the show's folder (a ":" is part of a name): it
-    // is missing, so the screens draw it as missing without opening it, and
-    // fetch nothing (no row expects a picture's warning any more).
-    function pictureWarning(picture) {
-        return new RegExp("QQuickImage: Cannot open: file:///.*/http://127\\.0\\.0\\.1:\\d+/" + picture + "\\.png$");
-    }
-
+    // is missing, so the screens draw it as missing without opening it,
+    // tell no problem and fetch nothing.
     function test_screens(data) {
-        for (const picture of data.pictures || [])
-            ignoreWarning(pictureWarning(picture));
         opened = data.open();
         wait(100);
         const expected = data.names.map(kind => names[kind]);
         if (data.title)
             expected.push(names.show + " - " + names[data.title]);
         checkShown(data.root ? data.root() : win, expected, data.tag);
-        // A missing picture is told once its loading has failed, which may
-        // come after the screen is shown.
-        const pictures = (data.pictures || []).slice().sort();
-        tryVerify(() => testSupport.problems().length >= pictures.length, 5000);
-        const problems = testSupport.problems();
-        compare(problems.length, pictures.length, JSON.stringify(problems));
-        const told = pictures.map(picture => problems.findIndex(problem => pictureWarning(picture).test(problem)));
-        verify(told.every((at, i) => at >= 0 && told.indexOf(at) === i), JSON.stringify(problems));
+        compare(testSupport.problems(), [], data.tag + ": no problem told");
         testSupport.clearProblems();
     }
 }

@@ -618,9 +618,6 @@ MainWindowCase {
         win.dialogFormLoader.item.close();
     }
 
-    // A scene after buttons without one could never be played: the user is
-    // told which and why, first of the button whose project is gone, and
-    // nothing is sent.
     // A picture for the eyes, where the run asks for them.
     function keepPicture(item, name) {
         const pictures = testSupport.screenshotFolder();
@@ -716,6 +713,57 @@ MainWindowCase {
         verify(!question.visible);
     }
 
+    // The question goes when the upload or erase it names ends: the result
+    // shows instead, nothing quits, and a Yes that comes after the end (or
+    // closing again) meets the question asked when nothing runs.
+    function test_workEndsUnderTheQuestion_data() {
+        return [
+            { "tag": "upload", "erase": false },
+            { "tag": "erase", "erase": true }
+        ];
+    }
+
+    function test_workEndsUnderTheQuestion(data) {
+        needDriver();
+        openPage(0);
+        simulatedInterface.clearRecords();
+        simulatedInterface.setAcknowledgeDelay(250);
+        if (data.erase) {
+            mouseClick(page.eraseButton);
+            answer(page.messageEraseConfirm, Dialog.Yes);
+        } else {
+            mouseClick(page.uploadButton);
+        }
+        verify(page.busy);
+        const question = win.messageStopStandAlone;
+        win.close();
+        waitOpened(question);
+
+        const result = data.erase ? page.messageErased : page.messageUpload;
+        waitOpened(result, 15000);
+        verify(!page.busy);
+        waitClosed(question);
+        keepPicture(win.contentItem, "corvalux-standalone-ended-under-question-" + data.tag);
+        compare(result.text, data.erase ? "The data has been erased from the interface."
+                                        : "The data has been uploaded into the interface.");
+        // The result has the keys: Escape closes it.
+        keyClick(Qt.Key_Escape);
+        waitClosed(result);
+        verify(win.visible);
+        verify(!question.visible);
+        compare(testSupport.quitRequests(), 0);
+
+        // A late Yes quits no more than a close does: both ask as usual.
+        question.accept();
+        compare(testSupport.quitRequests(), 0);
+        answer(win.messageSureToQuit, Dialog.No);
+        win.close();
+        verify(!question.visible);
+        answer(win.messageSureToQuit, Dialog.No);
+        verify(win.visible);
+        compare(testSupport.quitRequests(), 0);
+    }
+
     // The copy of the image that cannot be saved in the light show is named
     // with the result: the upload itself went well.
     function test_unsavedCopyIsNamed() {
@@ -736,6 +784,9 @@ MainWindowCase {
         closeMessage(page.messageUpload);
     }
 
+    // A scene after buttons without one could never be played: the user is
+    // told which and why, first of the button whose project is gone, and
+    // nothing is sent.
     function test_sceneOutOfReach() {
         needDriver();
         const projects = generatorFormHandler.getPathProjects();

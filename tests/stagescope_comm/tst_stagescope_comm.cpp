@@ -7,6 +7,7 @@
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -79,6 +80,8 @@ private slots:
     void framesComeOutDescrambled();
     void lostConnectionKeepsTheGate();
     void closedPortHearsNothing();
+    void aBurstOutrunningTheHandlersArrivesWhole();
+    void sendsLeaveInSlices();
 
 private:
     // The end of a show: the greeting binds the visualiser's socket.
@@ -399,6 +402,79 @@ void TestStagescopeComm::closedPortHearsNothing()
     QVERIFY(m_link->isConnected());
     QVERIFY(!m_link->isDmxAccepted());
     QVERIFY(m_controller->waitRequests(2));
+}
+
+// The controller's selection of a big rig keeps arriving while the handlers
+// work (here every handled selection brings the next slice of them), into a
+// receive buffer no larger than a kernel with the default limit grants:
+// nothing is lost.
+void TestStagescopeComm::aBurstOutrunningTheHandlersArrivesWhole()
+{
+    greet();
+    auto *socket = m_link->findChild<QUdpSocket *>();
+    QVERIFY(socket);
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 212992);
+
+    const int total = 2000;
+    int sent = 0;
+    QStringList expected;
+    const auto sendSlice = [&] {
+        for (int i = 0; i < 64 && sent < total; ++i, ++sent) {
+            m_controller->command("SELECT_FIXTURE|" + QByteArray::number(sent) + "|0");
+            expected << "SendSelect(" + QString::number(sent) + ")";
+        }
+    };
+    QObject handlers;
+    connect(m_link.get(), &Communication::SendSelect, &handlers, sendSlice);
+    sendSlice();
+    // Lost datagrams never come: the bound only ends a failing wait.
+    const bool whole = QTest::qWaitFor([&] { return m_log.size() >= total; }, 20000);
+    QVERIFY2(whole, qPrintable(QString::number(m_log.size())));
+    QCOMPARE(m_log, expected);
+}
+
+// What the visualiser sends in one go leaves in slices, in order, so a
+// controller whose buffer holds a few hundred datagrams hears every one;
+// closing the port sends what still waits, the quit notice last.
+void TestStagescopeComm::sendsLeaveInSlices()
+{
+    greet();
+    QUdpSocket &controller = m_controller->commands;
+    controller.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 212992);
+    m_controller->datagrams.clear();
+
+    QList<QByteArray> expected;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray text = "STAGESCOPE|SELECT_FIXTURE|" + QByteArray::number(i);
+        m_link->sendUdp(QString::fromLatin1(text));
+        expected << text;
+    }
+    m_link->sendUdp(QStringLiteral("STAGESCOPE|DESELECT_FIXTURES"));
+    expected << "STAGESCOPE|DESELECT_FIXTURES";
+    // Without the event loop only the first slice has left.
+    while (controller.hasPendingDatagrams())
+        m_controller->datagrams << controller.receiveDatagram().data();
+    QVERIFY(!m_controller->datagrams.isEmpty());
+    QVERIFY2(
+        m_controller->datagrams.size() < 200, QByteArray::number(m_controller->datagrams.size()));
+    const bool whole
+        = QTest::qWaitFor([&] { return m_controller->datagrams.size() >= expected.size(); }, 20000);
+    QVERIFY2(whole, QByteArray::number(m_controller->datagrams.size()));
+    QCOMPARE(m_controller->datagrams, expected);
+
+    m_controller->datagrams.clear();
+    expected.clear();
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray text = "STAGESCOPE|DESELECT_FIXTURE|" + QByteArray::number(i);
+        m_link->sendUdp(QString::fromLatin1(text));
+        expected << text;
+    }
+    m_link->sendUdp(QStringLiteral("STAGESCOPE|QUIT"));
+    expected << "STAGESCOPE|QUIT";
+    m_link->closePort();
+    QVERIFY(
+        QTest::qWaitFor([&] { return m_controller->datagrams.size() >= expected.size(); }, 5000));
+    QCOMPARE(m_controller->datagrams, expected);
 }
 
 QTEST_GUILESS_MAIN(TestStagescopeComm)

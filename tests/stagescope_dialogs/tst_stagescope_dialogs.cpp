@@ -5,6 +5,7 @@
 
 #include "StagescopeStage.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -68,6 +69,21 @@ public:
         }
         const QString path = m_pictures->filePath(name);
         if (!image.save(path))
+            return QString();
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    // A file of the given text outside the show, as the file dialog gives
+    // it; a larger size makes the rest a sparse stretch that takes no room.
+    Q_INVOKABLE QString makeFile(const QString &name, const QString &content, qint64 size)
+    {
+        if (!m_pictures)
+            m_pictures = std::make_unique<QTemporaryDir>();
+        const QString path = m_pictures->filePath(name);
+        QFile file(path);
+        const QByteArray bytes = content.toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+            || (size > bytes.size() && !file.resize(size)))
             return QString();
         return QUrl::fromLocalFile(path).toString();
     }

@@ -5,7 +5,7 @@ import "../support/stagescope"
 
 // The texture dialog: the library's textures then the show's, the preview
 // of the chosen name, Ok on the record, and images brought in through the
-// file dialog's accept handler.
+// file dialog's accept handler, or refused with the reason.
 StageCase {
     name: "Texture"
 
@@ -187,5 +187,45 @@ StageCase {
         compare(names().slice(4), ["big.png", "small.png", "tall.png", "small.png"]);
         tryVerify(() => list.atYEnd, 2000, "the list shows its end");
         verify(list.contentHeight > list.height, "the list is longer than its frame");
+    }
+
+    // A file that is not taken changes nothing and is told, in the words
+    // of the verdict on it. One window for all: the show that cannot store
+    // comes last.
+    function test_refusals() {
+        const drawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">";
+        const cases = [
+            { "tag": "a sound", "name": "sound.wav", "content": "RIFF$\u0001\u0000\u0000WAVEfmt ",
+              "text": "The chosen file is not a picture: nothing was changed." },
+            { "tag": "a drawing that names another file", "name": "other.svg",
+              "content": drawing + "<use href=\"other.svg#shape\"/></svg>",
+              "text": "The chosen file is not a picture: nothing was changed." },
+            { "tag": "1 GiB of drawing", "name": "huge.svg", "content": drawing, "size": 1073741824,
+              "text": "The chosen picture is too large: nothing was changed." },
+            { "tag": "a show that cannot store it", "name": "good.png", "picture": true,
+              "text": "The picture could not be stored in the show: nothing was changed." }
+        ];
+        start();
+        openLoader(2);
+        const before = names();
+        const openDialog = loader().openDialog;
+        for (const refused of cases) {
+            let address = "";
+            if (refused.picture) {
+                verify(stage.breakSaveFolder());
+                address = stage.makeImage(refused.name, 32, 32);
+            } else {
+                address = stage.makeFile(refused.name, refused.content, refused.size || 0);
+            }
+            verify(address !== "", refused.tag + ": the file is made");
+            openDialog.fileChosen(address);
+            tryVerify(() => openDialog.refusal.opened, 5000, refused.tag);
+            compare(openDialog.refusal.text, refused.text, refused.tag);
+            if (refused.picture)
+                keep("stagescope-texture-refusal");
+            compare(names(), before, refused.tag + ": nothing is listed");
+            openDialog.refusal.close();
+            tryVerify(() => !openDialog.refusal.visible, 5000, refused.tag);
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include "FadersForm.h"
 #include "RunningProgram.h"
 #include "TestConfig.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,12 +51,6 @@ LightLine lightLine(const QString &line)
     if (!match.hasMatch())
         return {};
     return {match.captured(1), match.captured(2).toInt(), match.captured(3)};
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 // A Corvalux started as a user starts it, headless.

@@ -6,7 +6,10 @@
 #include "Fixtures.h"
 #include "TwoDViewForm.h"
 
+#include "Communication.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -75,6 +78,56 @@ struct Peer
     QList<QByteArray> texts;
 };
 
+// Datagrams the kernel of the test's network dropped for want of room in a
+// receive buffer, or -1 when it cannot be read.
+qint64 receiveBufferErrors()
+{
+    QFile file(QStringLiteral("/proc/net/snmp"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QList<QByteArray> names;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.startsWith("Udp: "))
+            continue;
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (names.isEmpty()) {
+            names = fields;
+            continue;
+        }
+        const int at = int(names.indexOf("RcvbufErrors"));
+        return at > 0 && at < fields.size() ? fields.at(at).toLongLong() : -1;
+    }
+    return -1;
+}
+
+// A rig of one-channel fixtures, ids "1" to count, over as many universes
+// as it needs.
+QStringList patchRig(Fixtures *fixtures, int count)
+{
+    FixtureMode dimmer;
+    dimmer.model = "Dimmer";
+    dimmer.mode = "1ch";
+    FixtureChannel channel;
+    channel.name = "dimmer";
+    dimmer.channels.append(channel);
+    Fixtures::analyseModeChannels(&dimmer);
+    FixtureMode *mode = fixtures->cacheMode(std::move(dimmer));
+    QStringList ids;
+    for (int i = 0; i < count; ++i) {
+        const QString id = QString::number(i + 1);
+        Fixture fixture;
+        fixture.id = id;
+        fixture.name = "Dimmer " + id;
+        fixture.universe = qint16(i / 512 + 1);
+        fixture.address = qint16(i % 512 + 1);
+        fixture.start = qint16(i);
+        fixture.mode = mode;
+        fixtures->addFixture(fixture);
+        ids << id;
+    }
+    return ids;
+}
+
 FixtureMode makeMode()
 {
     FixtureMode mode;
@@ -121,6 +174,10 @@ private slots:
     void selectionsReachThePlan();
     void onlyThePeerEndsTheLink();
     void nothingWithoutPeerOrUniverses();
+    void aBurstGoesOutInSlices();
+    void bigSelectionsReachTheVisualiserWhole_data();
+    void bigSelectionsReachTheVisualiserWhole();
+    void visualiserBurstReachesThePlanWhole();
 
 private:
     // Sets some faders levels, routed to the visualiser only.
@@ -419,6 +476,155 @@ void TestStagescopeLink::nothingWithoutPeerOrUniverses()
     QVERIFY(peer.waitTexts(1));
     QCOMPARE(peer.texts, QList<QByteArray> {"DESELECT_FIXTURES"});
     QCOMPARE(LogRecorder::countStartingWith("App::stagescopeSendOut : DESELECT_FIXTURES"), 1);
+}
+
+// A selection of hundreds of fixtures is one datagram each, sent by the
+// plan in one go: the first of them leave at once, the rest follow from the
+// event loop, in order and behind them what is sent later.
+void TestStagescopeLink::aBurstGoesOutInSlices()
+{
+    Peer peer(m_config.stagescopePort);
+    peer.send("STAGESCOPE|HELLO|");
+    QTRY_VERIFY(m_app->stagescopeConnected());
+    peer.settle();
+    peer.texts.clear();
+
+    // A lone selection is on its way before the call returns.
+    AppForm *form = m_app->appForm();
+    form->stagescopeSelectFixture("101", true);
+    QVERIFY(peer.socket.hasPendingDatagrams());
+    peer.pump();
+    QCOMPARE(peer.texts, QList<QByteArray> {"SELECT_FIXTURE|101|0"});
+
+    // Without the event loop only the first slice of a burst has left.
+    QList<QByteArray> expected;
+    for (int i = 0; i < 1000; ++i) {
+        form->stagescopeSelectFixture(QString::number(i), true);
+        expected << "SELECT_FIXTURE|" + QByteArray::number(i) + "|0";
+    }
+    form->stagescopeReloadFixtures();
+    expected << "RELOAD_FIXTURES";
+    peer.texts.clear();
+    peer.pump();
+    QVERIFY(!peer.texts.isEmpty());
+    QVERIFY2(peer.texts.size() < 200, QByteArray::number(peer.texts.size()));
+    QVERIFY(peer.waitTexts(expected.size(), 20000));
+    QCOMPARE(peer.texts, expected);
+
+    // The peer's quit drops what still waits for it; a new peer gets
+    // nothing of it.
+    for (int i = 0; i < 1000; ++i)
+        form->stagescopeSelectFixture(QString::number(i), true);
+    peer.send("STAGESCOPE|QUIT");
+    QTRY_VERIFY(!m_app->stagescopeConnected());
+    Peer next(m_config.stagescopePort);
+    next.send("STAGESCOPE|HELLO|");
+    QTRY_VERIFY(m_app->stagescopeConnected());
+    form->stagescopeDeSelectFixtures();
+    QVERIFY(next.waitTexts(1));
+    next.settle();
+    QCOMPARE(next.texts, QList<QByteArray> {"DESELECT_FIXTURES"});
+
+    // Shutting down in the middle of a burst: the quit still reaches the
+    // peer, and last.
+    for (int i = 0; i < 1000; ++i)
+        form->stagescopeSelectFixture(QString::number(i), true);
+    m_app.reset();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            next.pump();
+            return next.texts.last() == "QUIT";
+        },
+        5000));
+}
+
+void TestStagescopeLink::bigSelectionsReachTheVisualiserWhole_data()
+{
+    QTest::addColumn<bool>("defaultCap");
+    QTest::newRow("buffer as the kernel grants it") << false;
+    // What a kernel with the default limit (net.core.rmem_max of 208 KiB)
+    // grants the visualiser whatever it asks for.
+    QTest::newRow("buffer of the default limit") << true;
+}
+
+// The controller selects a rig of a thousand fixtures at once, asks for a
+// reload and clears them one by one: the visualiser, the real link object
+// on loopback, hears every one of them in order.
+void TestStagescopeLink::bigSelectionsReachTheVisualiserWhole()
+{
+    QFETCH(bool, defaultCap);
+    const QStringList ids = patchRig(m_app->fixtures(), 1000);
+    m_app->updateNbUniverses();
+
+    stagescope::Communication link(
+        QStringLiteral("127.0.0.1"), m_config.extAppPort, m_config.stagescopePort);
+    QStringList heard;
+    connect(&link, &stagescope::Communication::SendSelect, this,
+        [&](const QString &id) { heard << "select " + id; });
+    connect(&link, qOverload<QString>(&stagescope::Communication::SendDeselect), this,
+        [&](const QString &id) { heard << "deselect " + id; });
+    connect(&link, qOverload<>(&stagescope::Communication::SendDeselect), this,
+        [&] { heard << "deselect all"; });
+    connect(
+        &link, &stagescope::Communication::SendReloadFixtures, this, [&] { heard << "reload"; });
+    QTRY_VERIFY(m_app->stagescopeConnected());
+    auto *socket = link.findChild<QUdpSocket *>();
+    QVERIFY(socket);
+    if (defaultCap)
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 212992);
+    const int granted
+        = socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
+    const qint64 dropsBefore = receiveBufferErrors();
+
+    QStringList expected;
+    AppForm *form = m_app->appForm();
+    for (const QString &id : ids) {
+        form->stagescopeSelectFixture(id, true);
+        expected << "select " + id;
+    }
+    form->stagescopeReloadFixtures();
+    expected << "reload";
+    for (const QString &id : ids) {
+        form->stagescopeSelectFixture(id, false);
+        expected << "deselect " + id;
+    }
+    form->stagescopeDeSelectFixtures();
+    expected << "deselect all";
+
+    // Lost datagrams never come: the bound only ends a failing wait.
+    const bool whole = QTest::qWaitFor([&] { return heard.size() >= expected.size(); }, 30000);
+    qInfo().noquote() << "visualiser's receive buffer:" << granted
+                      << "bytes; datagrams dropped by the kernel meanwhile:"
+                      << receiveBufferErrors() - dropsBefore;
+    QVERIFY2(whole, qPrintable(QString::number(heard.size())));
+    QCOMPARE(heard, expected);
+}
+
+// The reverse way: the visualiser's link sends a selection of a thousand
+// fixtures in one go and the controller's plan hears every one.
+void TestStagescopeLink::visualiserBurstReachesThePlanWhole()
+{
+    const QStringList ids = patchRig(m_app->fixtures(), 1000);
+    m_app->updateNbUniverses();
+    stagescope::Communication link(
+        QStringLiteral("127.0.0.1"), m_config.extAppPort, m_config.stagescopePort);
+    QTRY_VERIFY(m_app->stagescopeConnected());
+    TwoDViewForm *plan = m_app->twoDViewForm();
+    QStringList heard;
+    connect(plan, &TwoDViewForm::stagescopeFixtureSelected, this,
+        [&](const QString &id, bool) { heard << id; });
+    QSignalSpy cleared(plan, &TwoDViewForm::stagescopeFixturesDeSelected);
+    const qint64 dropsBefore = receiveBufferErrors();
+
+    for (const QString &id : ids)
+        link.sendUdp("STAGESCOPE|SELECT_FIXTURE|" + id);
+    link.sendUdp("STAGESCOPE|DESELECT_FIXTURES");
+
+    const bool whole = QTest::qWaitFor([&] { return !cleared.isEmpty(); }, 30000);
+    qInfo().noquote() << "datagrams dropped by the kernel meanwhile:"
+                      << receiveBufferErrors() - dropsBefore;
+    QVERIFY2(whole, qPrintable(QString::number(heard.size())));
+    QCOMPARE(heard, ids);
 }
 
 QTEST_MAIN(TestStagescopeLink)

@@ -42,7 +42,9 @@ StageCase {
             item("movePos").complete();
             item("recentrage").complete();
         }
-        tryVerify(() => !item("movePos").running && !item("recentrage").running, 5000, "the move to the view ends");
+        // A bound for a move that never ends: one second of steps, each drawn
+        // by software on a machine that may be busy.
+        tryVerify(() => !item("movePos").running && !item("recentrage").running, 60000, "the move to the view ends");
     }
 
     function test_keys_data() {
@@ -130,7 +132,9 @@ StageCase {
     }
 
     // Twice round by the arrow keys, then back the long way: the angles
-    // are interpolated, never wrapped.
+    // are interpolated, never wrapped. The animations step by a fixed
+    // interval per tick meanwhile, so that the move is seen over its steps
+    // and not only its end, whatever the machine's load.
     function test_frontViewUnwindsTheOrbit() {
         start();
         const nodecam = item("nodecam");
@@ -140,8 +144,13 @@ StageCase {
         const seen = [];
         const record = () => seen.push(nodecam.eulerRotation.y);
         nodecam.eulerRotationChanged.connect(record);
-        chooseView(0);
-        nodecam.eulerRotationChanged.disconnect(record);
+        stage.stepAnimations(true);
+        try {
+            chooseView(0);
+        } finally {
+            stage.stepAnimations(false);
+            nodecam.eulerRotationChanged.disconnect(record);
+        }
         verify(seen.length > 3, "the view turns over several frames: " + seen);
         verify(seen[0] <= 720 && seen[0] > 360, "it starts from the orbit: " + seen[0]);
         compare(seen[seen.length - 1], 0);

@@ -703,7 +703,7 @@ void TestStagescopeManager::copyImage()
     // As a file dialog hands it over: a URL, percent-encoded.
     const QString url = QUrl::fromLocalFile(pictures.filePath(name)).toString(QUrl::FullyEncoded);
 
-    scene.copyImage(url);
+    QCOMPARE(scene.copyImage(url), PictureFile::Accepted);
     const QImage copy(scene.getPathSave() + "textures/walls/" + name);
     QCOMPARE(copy.size(), stored);
     QCOMPARE(rows(scene.getImportTextures()).mid(before), QStringList {name});
@@ -725,7 +725,7 @@ void TestStagescopeManager::copyNothingWithoutShowOrPicture()
     {
         // No show: nothing lands in the current folder.
         SceneManager scene;
-        scene.copyImage(red);
+        QCOMPARE(scene.copyImage(red), PictureFile::NotStored);
         scene.copyTexture(red);
         QVERIFY(!QFileInfo::exists(folder.filePath("textures")));
         QVERIFY(rows(scene.getImportTextures()).isEmpty());
@@ -734,7 +734,7 @@ void TestStagescopeManager::copyNothingWithoutShowOrPicture()
         SceneManager scene;
         scene.loadContinue("show1");
         const QString walls = scene.getPathSave() + "textures/walls/";
-        scene.copyImage(fake);
+        QCOMPARE(scene.copyImage(fake), PictureFile::NotAPicture);
         QVERIFY(!QFileInfo::exists(walls + "fake.png"));
         QVERIFY(rows(scene.getImportTextures()).isEmpty());
         // Copied as it is, once: a second copy finds it there.
@@ -752,7 +752,7 @@ void TestStagescopeManager::copyImageJudgesThePicture_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<PictureFile::Verdict>("result");
     // Empty: nothing stored.
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QSize>("storedSize");
@@ -768,23 +768,35 @@ void TestStagescopeManager::copyImageJudgesThePicture_data()
     const QByteArray drawing("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
                              "height=\"20\"><rect width=\"40\" height=\"20\"/></svg>");
     const QByteArray wav = QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(40, '\0');
+    // A small drawing, then a second member of 1 GiB of spaces: the
+    // toolkit's reader unpacks both.
+    const QByteArray twoMembers = svgbomb::twoMembers(drawing, 1024);
 
-    QTest::newRow("GIF, kept as PNG") << "anim.gif" << gif << 0 << "anim.png" << QSize(1, 1);
+    QTest::newRow("GIF, kept as PNG")
+        << "anim.gif" << gif << PictureFile::Accepted << "anim.png" << QSize(1, 1);
     QTest::newRow("SVG drawing, kept as PNG")
-        << "drawing.svg" << drawing << 0 << "drawing.png" << QSize(40, 20);
-    QTest::newRow("WAV") << "sound.wav" << wav << 1 << QString() << QSize();
-    QTest::newRow("text named .png")
-        << "text.png" << QByteArray("no picture") << 1 << QString() << QSize();
+        << "drawing.svg" << drawing << PictureFile::Accepted << "drawing.png" << QSize(40, 20);
+    QTest::newRow("WAV") << "sound.wav" << wav << PictureFile::NotAPicture << QString() << QSize();
+    QTest::newRow("text named .png") << "text.png" << QByteArray("no picture")
+                                     << PictureFile::NotAPicture << QString() << QSize();
     QTest::newRow("compressed SVG unpacking to 1 GiB")
-        << "bomb.svgz" << svgBomb << 2 << QString() << QSize();
-    QTest::newRow("the same named .png") << "bomb.png" << svgBomb << 2 << QString() << QSize();
+        << "bomb.svgz" << svgBomb << PictureFile::TooLarge << QString() << QSize();
+    QTest::newRow("the same named .png")
+        << "bomb.png" << svgBomb << PictureFile::TooLarge << QString() << QSize();
+    QTest::newRow("a small drawing, then a member of 1 GiB")
+        << "two.svgz" << twoMembers << PictureFile::TooLarge << QString() << QSize();
+    QTest::newRow("SVG naming another file")
+        << "other.svg"
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                      "<use href=\"other.svg#shape\"/></svg>")
+        << PictureFile::NamesOtherFile << QString() << QSize();
 }
 
 void TestStagescopeManager::copyImageJudgesThePicture()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
-    QFETCH(int, result);
+    QFETCH(PictureFile::Verdict, result);
     QFETCH(QString, stored);
     QFETCH(QSize, storedSize);
     writeSilentController();
@@ -797,8 +809,7 @@ void TestStagescopeManager::copyImageJudgesThePicture()
 
     QTemporaryDir pictures;
     writeFile(pictures.filePath(name), content);
-    const int copied = scene.copyImage(QUrl::fromLocalFile(pictures.filePath(name)).toString());
-    QCOMPARE(copied, result);
+    QCOMPARE(scene.copyImage(QUrl::fromLocalFile(pictures.filePath(name)).toString()), result);
     if (stored.isEmpty()) {
         // Nothing changes: no file, no row.
         QCOMPARE(QDir(walls).entryList(QDir::Files), filesBefore);

@@ -109,6 +109,34 @@ StageCase {
         verify(!boxOf(node).visible);
     }
 
+    // A texture path from a show is a file's, also when it begins with ":"
+    // as Qt's resources do: the scene controller makes every such address
+    // a file URL of the working folder.
+    function test_textureIsNeverAResource_data() {
+        return [{
+                "tag": "plain name",
+                "texname": "plain.png",
+                "path": "plain.png"
+            }, {
+                "tag": "leading colon",
+                "texname": ":crate.png",
+                "path": "./:crate.png"
+            }, {
+                "tag": "name of a resource",
+                "texname": ":/fixtures/white.png",
+                "path": "./:/fixtures/white.png"
+            }];
+    }
+
+    function test_textureIsNeverAResource(data) {
+        compare(theScene.localPath(data.texname), data.path);
+        const node = addCrate("address " + data.tag, Qt.vector3d(0, 0, 2), Qt.vector3d(0, 0, 0), data.texname);
+        compare(node.texname, data.path, "the path the object keeps");
+        const source = String(node.matc.tex.texture.source);
+        verify(source.startsWith("file:///"), source);
+        compare(stage.localFile(source), stage.currentFolder() + "/" + data.path.replace(/^\.\//, ""));
+    }
+
     function test_editsAreStoredAndMarked_data() {
         return [{
                 "tag": "translateX",

@@ -4,6 +4,7 @@
 #include "StagescopeStage.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQuick3DObject>
@@ -42,6 +43,9 @@ public:
     }
 
     Q_INVOKABLE QString localFile(const QUrl &url) const { return url.toLocalFile(); }
+
+    // The program's working folder, which relative paths are read against.
+    Q_INVOKABLE QString currentFolder() const { return QDir::currentPath(); }
 
     // A small picture under the test's home folder; its path, or "".
     Q_INVOKABLE QString writePicture(const QString &name) const

@@ -24,8 +24,7 @@ public:
     // The groups file the last save wrote.
     Q_INVOKABLE QString savedGroups() const
     {
-        QFile file(m_scene->getPathSave() + "groups.xml");
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return QString::fromUtf8(readFile(m_scene->getPathSave() + "groups.xml"));
     }
 
     // The controller's light-show port and the port it hears the visualiser

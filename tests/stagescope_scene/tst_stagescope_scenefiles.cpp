@@ -7,6 +7,7 @@
 #include "ImportModel.h"
 #include "LightManager.h"
 #include "SafeFile.h"
+#include "TestFiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -36,19 +37,6 @@ const QByteArray xmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 QString saveFolder()
 {
     return QDir::homePath() + "/Corvalux_II/LightShows/Show/Stagescope/";
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList entries(const QString &folder)

@@ -2,6 +2,7 @@
 
 #include "FileManager.h"
 #include "SceneInfo.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,19 +32,6 @@ QString dataFolder()
 QString saveFolder(const QString &show)
 {
     return dataFolder() + "LightShows/" + show + "/Stagescope/";
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every path under the home folder, to show that nothing was created.

@@ -14,6 +14,7 @@
 #include "Projecteur.h"
 #include "RenderTypes.h"
 #include "SceneManager.h"
+#include "TestFiles.h"
 #include "WidgetFileDialog.h"
 
 #include <QDir>
@@ -49,13 +50,6 @@ QString home()
 {
     return QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
         + QStringLiteral("/Corvalux_II/");
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 // An item under root by its object name, through the items each shows (a

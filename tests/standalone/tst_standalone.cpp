@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <memory>
 #include <vector>
 
@@ -66,12 +67,6 @@ QStringList libraryCalls(const QString &path)
     QStringList calls = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     calls.removeIf([](const QString &call) { return call.startsWith(QLatin1String("send_dmx")); });
     return calls;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A scene file read back from its bytes, independently of the writer.
@@ -637,7 +632,7 @@ void TestStandAlone::sceneFileBelongsToTheNamedProject()
     addFixture("710", 0, "dimmer");
     saveProject("a", {"710"}, 1000, "dimmer", {});
     m_form->setButtonScene(kPimlo, 1, "a");
-    const QByteArray good = readAll(scenePath(kPimlo, 1));
+    const QByteArray good = readFile(scenePath(kPimlo, 1));
     QVERIFY(parseScene(good).valid);
 
     // The same project fails to render: the last good file stays.
@@ -646,7 +641,7 @@ void TestStandAlone::sceneFileBelongsToTheNamedProject()
     project.write("<not a project");
     project.close();
     m_form->setButtonScene(kPimlo, 1, "a");
-    QCOMPARE(readAll(scenePath(kPimlo, 1)), good);
+    QCOMPARE(readFile(scenePath(kPimlo, 1)), good);
 
     // Another project that cannot be rendered: the file of "a" goes.
     m_form->setButtonScene(kPimlo, 1, "missing");
@@ -667,14 +662,14 @@ void TestStandAlone::reRenderBeforeUpload()
     QFile::remove(scenePath(kPimlo, 3));
     // A file left for the zoned button 3, which names no scene.
     QVERIFY(QFile::copy(scenePath(kPimlo, 1), scenePath(kPimlo, 2)));
-    QCOMPARE(parseScene(readAll(scenePath(kPimlo, 0))).lengths(), QList<qint32>({100}));
+    QCOMPARE(parseScene(readFile(scenePath(kPimlo, 0))).lengths(), QList<qint32>({100}));
 
     // The projects change after they were chosen.
     saveProject("one", {"720"}, 4500, "dimmer", {});
     saveProject("two", {"720"}, 300, "dimmer", {});
     QVERIFY(m_form->convertButtonsScenes(kPimlo).isEmpty());
-    QCOMPARE(parseScene(readAll(scenePath(kPimlo, 0))).lengths(), QList<qint32>({205, 205, 40}));
-    QCOMPARE(parseScene(readAll(scenePath(kPimlo, 1))).lengths(), QList<qint32>({30}));
+    QCOMPARE(parseScene(readFile(scenePath(kPimlo, 0))).lengths(), QList<qint32>({205, 205, 40}));
+    QCOMPARE(parseScene(readFile(scenePath(kPimlo, 1))).lengths(), QList<qint32>({30}));
     QVERIFY(!QFile::exists(scenePath(kPimlo, 2)));
     QVERIFY(!QFile::exists(scenePath(kPimlo, 3)));
 }
@@ -687,7 +682,7 @@ void TestStandAlone::stepsOfASingleSegment()
     addFixture("801", 1, "dimmer");
     saveProject("single", {"800", "801"}, 5000, "dimmer", {});
     QVERIFY(m_form->convertScene(0, 0, "single"));
-    const ParsedScene scene = parseScene(readAll(scenePath(0, 0)));
+    const ParsedScene scene = parseScene(readFile(scenePath(0, 0)));
     QVERIFY(scene.valid);
     QCOMPARE(scene.stepCount, 3);
     QCOMPARE(scene.lengths(), QList<qint32>({205, 205, 90}));
@@ -701,7 +696,7 @@ void TestStandAlone::secondSegmentStartsAStep()
     saveProject("two segments", {"810"}, 3000, "dimmer",
         {point(0, 0), point(21845, 65535), point(65535, 65535)});
     QVERIFY(m_form->convertScene(0, 1, "two segments"));
-    const ParsedScene scene = parseScene(readAll(scenePath(0, 1)));
+    const ParsedScene scene = parseScene(readFile(scenePath(0, 1)));
     QCOMPARE(scene.lengths(), QList<qint32>({100, 200}));
     // Each step holds the frame at its own end.
     QCOMPARE(quint8(scene.records.at(0).levels.at(0)), quint8(255));
@@ -712,7 +707,7 @@ void TestStandAlone::durationZeroGivesOneStep()
     addFixture("820", 0, "dimmer");
     saveProject("instant", {"820"}, 0, "dimmer", {point(0, 51400), point(65535, 0)});
     QVERIFY(m_form->convertScene(0, 2, "instant"));
-    const ParsedScene scene = parseScene(readAll(scenePath(0, 2)));
+    const ParsedScene scene = parseScene(readFile(scenePath(0, 2)));
     QCOMPARE(scene.lengths(), QList<qint32>({5}));
     QCOMPARE(quint8(scene.records.at(0).levels.at(0)), quint8(51400 >> 8));
     QCOMPARE(quint8(scene.blocks.at(0).at(0)), quint8(1)); // set flag of the first step
@@ -728,7 +723,7 @@ void TestStandAlone::recordsPerUniverse()
     saveProject("u1", {"831"}, 3000, "dimmer",
         {point(0, 0), point(21845, 0), point(43690, 65535), point(65535, 65535)});
     QVERIFY(m_form->convertScene(0, 3, "u1"));
-    const QByteArray bytes = readAll(scenePath(0, 3));
+    const QByteArray bytes = readFile(scenePath(0, 3));
     const ParsedScene scene = parseScene(bytes);
     QCOMPARE(scene.universes, 3);
     QCOMPARE(bytes.size(), 32 + 3 * 2048 + 5 * 1045);
@@ -747,7 +742,8 @@ void TestStandAlone::headerNameOfButtonTen()
     addFixture("840", 0, "dimmer");
     saveProject("p", {"840"}, 100, "dimmer", {});
     QVERIFY(m_form->convertScene(0, 9, "p"));
-    const ParsedScene scene = parseScene(readAll(m_form->scenesPath() + "interface1_button10.sce"));
+    const ParsedScene scene
+        = parseScene(readFile(m_form->scenesPath() + "interface1_button10.sce"));
     QCOMPARE(scene.nameField, QByteArray("interface1_butt") + QByteArray(1, '\0'));
     QCOMPARE(scene.format, 6);
     QCOMPARE(scene.value, 0);
@@ -761,7 +757,7 @@ void TestStandAlone::renderedLevelsKeepTheFrame()
     saveProject("fade", {"850"}, 1000, "dimmer",
         {point(0, 0, GeneratorPoint::TransitionLine), point(65535, 65535)});
     QVERIFY(m_form->convertScene(0, 4, "fade"));
-    const ParsedScene scene = parseScene(readAll(scenePath(0, 4)));
+    const ParsedScene scene = parseScene(readFile(scenePath(0, 4)));
     QCOMPARE(scene.lengths(), QList<qint32>({100}));
     const ParsedRecord &r = scene.records.at(0);
     GeneratorProject project;
@@ -909,7 +905,7 @@ void TestStandAlone::bytesOfASmallFile()
     // The handler writes exactly these bytes with the show's universe count.
     QCOMPARE(int(m_app->nbUniverses()), 1);
     QVERIFY(m_form->saveBinayScene("small.sce", steps, 0x11223344));
-    const QByteArray written = readAll(m_form->scenesPath() + "small.sce");
+    const QByteArray written = readFile(m_form->scenesPath() + "small.sce");
     QCOMPARE(written, SceneFile::encode("small.sce", steps, 0x11223344, 1, *m_app->channelPatch()));
     QCOMPARE(written.size(), 32 + 2048 + 2 * 1045);
 }

@@ -4,6 +4,7 @@
 // nobody.
 
 #include "RunningProgram.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,12 +26,6 @@ const QString kShow = QStringLiteral("sent");
 QString showFolder()
 {
     return QDir::homePath() + QStringLiteral("/Corvalux_II/LightShows/") + kShow + QLatin1Char('/');
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 QByteArray xmlEscaped(const QString &text)

@@ -18,6 +18,7 @@
 #include "FadersForm.h"
 #include "Fixtures.h"
 #include "TestConfig.h"
+#include "TestFiles.h"
 
 #include "Program.h"
 #include "RenderTypes.h"
@@ -202,13 +203,6 @@ public:
 
 private:
     static QString userData() { return QDir::homePath() + QStringLiteral("/Corvalux_II/"); }
-
-    static bool writeFile(const QString &path, const QByteArray &content)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-    }
 
     bool fail(const QString &why)
     {

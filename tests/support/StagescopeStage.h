@@ -33,6 +33,7 @@
 #include <QtQuickTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <memory>
 
 namespace stagetest {
@@ -45,14 +46,6 @@ inline QString userData()
 
 // Warnings of the markup (they name its file), kept for the test to see.
 inline QStringList s_markupWarnings;
-
-inline bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 } // namespace stagetest
 
 using namespace stagetest;
@@ -281,8 +274,8 @@ public:
     // controller, so also once the visualiser's quit sequence has run.
     Q_INVOKABLE QString sceneFileText(const QString &name) const
     {
-        QFile file(m_app ? m_app->lightShowPath() + "Stagescope/" + name : QString());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return m_app ? QString::fromUtf8(readFile(m_app->lightShowPath() + "Stagescope/" + name))
+                     : QString();
     }
 
     Q_INVOKABLE QStringList sceneFiles() const

@@ -1,12 +1,15 @@
+#include "TestFiles.h"
 #include "TimeLine.h"
 #include "WavWriter.h"
 #include "WaveformPeaks.h"
 
 #include <QDomDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -82,6 +85,19 @@ QByteArray samplesOf(const QList<qint16> &values)
         reinterpret_cast<const char *>(values.constData()), values.size() * int(sizeof(qint16)));
 }
 
+// Draws 16-bit stereo values over the width as a decoding that ran to the
+// end of its file does: peaks gathered at the step that gives each column
+// its share, spread over the whole width.
+QImage drawValues(const QList<qint16> &values, int width)
+{
+    const qint64 n = values.size();
+    const qint64 step = width > 0 && n / width >= 2 ? n / width : 1;
+    WaveformPeaks peaks(step, TimeLine::kMaxWaveformWidth);
+    if (n > 0 && !peaks.add(QAudioBuffer(samplesOf(values), int16Stereo())))
+        return {};
+    return peaks.draw(width, 100, n);
+}
+
 TimeLineItem mediaItem(const QString &path, int mediaDuration)
 {
     TimeLineItem item;
@@ -125,18 +141,22 @@ QVariant field(const TimeLineItem &item, const QString &name)
 
 // Delivers a known part of a sound as soon as it starts, then neither
 // finishes nor fails: only the deadline ends its decoding, with exactly that
-// part decoded however busy the machine is.
+// part decoded however busy the machine is. Like Qt's decoder, it announces
+// its end when it is stopped, and it gives the length the file states.
 class PartDecoder : public SoundDecoder
 {
 public:
     QByteArray part;
+    qint64 stated = 0;
 
     void start(const QString &) override
     {
+        if (stated > 0)
+            emit durationFound(stated);
         if (!part.isEmpty())
             deliver(part);
     }
-    void stop() override { }
+    void stop() override { emit finished(); }
     QAudioBuffer read() override
     {
         QAudioBuffer buffer(m_pending, int16Stereo());
@@ -183,10 +203,12 @@ private slots:
     void drawExtremes();
     void drawTenSecondsOverFiftyColumns();
     void drawFewerValuesThanColumns();
-    void drawRefusesOtherSampleFormats();
-    void peaksStayWithinTheirLimit();
+    void sampleTypesDrawAlike_data();
+    void sampleTypesDrawAlike();
+    void peaksStayWithinTwiceTheirLimit();
 
     void decodesThirtySecondFile();
+    void decoderAnnouncesNothingOnceStopped();
     void missingSoundFileIsFlagged();
     void decoderReports_data();
     void decoderReports();
@@ -201,14 +223,11 @@ private:
     }
     void writeProjectFile(const QString &name, const QByteArray &content) const
     {
-        QFile file(projectFile(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(writeFile(projectFile(name), content));
     }
     QDomElement savedRoot(const QString &name)
     {
-        QFile file(projectFile(name));
-        if (!file.open(QIODevice::ReadOnly) || !m_doc.setContent(&file))
+        if (!m_doc.setContent(readFile(projectFile(name))))
             return {};
         return m_doc.documentElement();
     }
@@ -231,9 +250,7 @@ void TestTimeLine::initTestCase()
     m_notSound = m_sounds.filePath("notsound.wav");
     QVERIFY(WavWriter::writeFullScale(m_fullScale30s, 30000));
     QVERIFY(WavWriter::writeSilence(m_silence1s, 1000));
-    QFile text(m_notSound);
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write("These are words, not sound.\n");
+    QVERIFY(writeFile(m_notSound, "These are words, not sound.\n"));
 }
 
 void TestTimeLine::init()
@@ -250,9 +267,7 @@ void TestTimeLine::newProjectFile()
 {
     QVERIFY(m_timeLine->saveProject("new", TimeLineProject()));
 
-    QFile file(projectFile("new"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readLine().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    QVERIFY(readFile(projectFile("new")).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 
     const QDomElement root = savedRoot("new");
     QCOMPARE(root.tagName(), QString("TimeLine"));
@@ -625,10 +640,8 @@ void TestTimeLine::failedLoadKeepsProject()
     QVERIFY(m_timeLine->loadProject("good", project));
     const TimeLineItem *firstItem = &project.items.front();
 
-    QFile file(projectFile("good"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray saved = file.readAll();
-    file.close();
+    const QByteArray saved = readFile(projectFile("good"));
+    QVERIFY(!saved.isEmpty());
     if (damage == "truncated")
         writeProjectFile("bad", saved.left(saved.size() / 2));
     else if (damage == "empty")
@@ -719,8 +732,7 @@ void TestTimeLine::drawExtremes()
     QFETCH(int, bottom);
 
     // Three columns of the same two values.
-    const QImage image
-        = TimeLine::drawWaveform(samplesOf(values + values + values), int16Stereo(), 3, 100);
+    const QImage image = drawValues(values + values + values, 3);
     QCOMPARE(image.size(), QSize(3, 100));
     QVERIFY(everyColumnDrawn(image, top, bottom));
 }
@@ -732,7 +744,7 @@ void TestTimeLine::drawTenSecondsOverFiftyColumns()
     QList<qint16> values(882000, 0);
     values[17639] = 32767;
     values[17640] = -32768;
-    const QImage image = TimeLine::drawWaveform(samplesOf(values), int16Stereo(), 50, 100);
+    const QImage image = drawValues(values, 50);
     QCOMPARE(drawnRows(image, 0), qMakePair(1, 50));
     QCOMPARE(drawnRows(image, 1), qMakePair(50, 99));
     for (int x = 2; x < 50; ++x)
@@ -741,40 +753,80 @@ void TestTimeLine::drawTenSecondsOverFiftyColumns()
 
 void TestTimeLine::drawFewerValuesThanColumns()
 {
-    const QImage image
-        = TimeLine::drawWaveform(samplesOf({32767, 0, -16384}), int16Stereo(), 10, 100);
+    const QImage image = drawValues({32767, 0, -16384, 16384}, 10);
     QCOMPARE(image.size(), QSize(10, 100));
     QCOMPARE(drawnRows(image, 0), qMakePair(1, 1));
     QCOMPARE(drawnRows(image, 1), qMakePair(50, 50));
     QCOMPARE(drawnRows(image, 2), qMakePair(75, 75));
-    for (int x = 3; x < 10; ++x)
+    QCOMPARE(drawnRows(image, 3), qMakePair(25, 25));
+    for (int x = 4; x < 10; ++x)
         QCOMPARE(drawnRows(image, x), qMakePair(-1, -1));
 
-    QVERIFY(TimeLine::drawWaveform(QByteArray(), int16Stereo(), 0, 100).isNull());
-    QVERIFY(nothingDrawn(TimeLine::drawWaveform(QByteArray(), int16Stereo(), 4, 100)));
+    QVERIFY(drawValues({}, 0).isNull());
+    const QImage empty = drawValues({}, 4);
+    QCOMPARE(empty.size(), QSize(4, 100));
+    QVERIFY(nothingDrawn(empty));
 }
 
-void TestTimeLine::drawRefusesOtherSampleFormats()
+void TestTimeLine::sampleTypesDrawAlike_data()
 {
-    QAudioFormat format = int16Stereo();
-    format.setSampleFormat(QAudioFormat::Float);
-    LogCapture log;
-    const QImage image = TimeLine::drawWaveform(QByteArray(400, '\x7f'), format, 10, 100);
-    QVERIFY(log.contains("TimeLine::drawWaveform : Bad audio sample format !"));
-    QCOMPARE(image.size(), QSize(10, 100));
-    QVERIFY(nothingDrawn(image));
+    // The decoder gives a file's samples as they are stored: each type is
+    // drawn on the scale of 16-bit values.
+    QTest::addColumn<int>("sampleFormat");
+    QTest::addColumn<QByteArray>("samples");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    const auto bytes = [](auto... values) {
+        QByteArray data;
+        for (auto value : {values...})
+            data.append(reinterpret_cast<const char *>(&value), sizeof(value));
+        return data;
+    };
+    QTest::newRow("8-bit full scale")
+        << int(QAudioFormat::UInt8) << bytes(quint8(255), quint8(0)) << 1 << 99;
+    QTest::newRow("8-bit silence sits in the middle")
+        << int(QAudioFormat::UInt8) << bytes(quint8(128), quint8(128)) << 50 << 50;
+    QTest::newRow("16-bit full scale")
+        << int(QAudioFormat::Int16) << bytes(qint16(32767), qint16(-32768)) << 1 << 99;
+    QTest::newRow("32-bit full scale")
+        << int(QAudioFormat::Int32)
+        << bytes(std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min()) << 1 << 99;
+    QTest::newRow("float full scale and past it")
+        << int(QAudioFormat::Float) << bytes(1.0f, -4.0f) << 1 << 99;
+    QTest::newRow("float not a number is silence")
+        << int(QAudioFormat::Float) << bytes(std::numeric_limits<float>::quiet_NaN(), 0.0f) << 50
+        << 50;
 }
 
-void TestTimeLine::peaksStayWithinTheirLimit()
+void TestTimeLine::sampleTypesDrawAlike()
+{
+    QFETCH(int, sampleFormat);
+    QFETCH(QByteArray, samples);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+
+    QAudioFormat format = int16Stereo();
+    format.setSampleFormat(QAudioFormat::SampleFormat(sampleFormat));
+    // One stereo frame a column.
+    WaveformPeaks peaks(2, TimeLine::kMaxWaveformWidth);
+    QVERIFY(peaks.add(QAudioBuffer(samples + samples, format)));
+    QCOMPARE(peaks.values(), qint64(4));
+    const QImage image = peaks.draw(2, 100, 4);
+    QVERIFY(everyColumnDrawn(image, top, bottom));
+}
+
+void TestTimeLine::peaksStayWithinTwiceTheirLimit()
 {
     // Far more values than the step expected: neighbours merge, the step
     // doubles, and the columns never pass twice the limit.
     WaveformPeaks peaks(1, 100);
     const qint64 count = 1000000;
+    int most = 0;
     for (qint64 i = 0; i < count; ++i) {
         peaks.addValue(i == 755000 ? 32767 : (i == 5000 ? -32768 : 0));
-        QVERIFY(peaks.columns() <= 200);
+        most = qMax(most, peaks.columns());
     }
+    QCOMPARE(most, 200);
     QCOMPARE(peaks.values(), count);
     QVERIFY(peaks.step() >= count / 200);
 
@@ -799,6 +851,31 @@ void TestTimeLine::decodesThirtySecondFile()
     QVERIFY(!m_timeLine->isDecoding());
     QCOMPARE(item.waveform.size(), QSize(1500, 100));
     QVERIFY(everyColumnDrawn(item.waveform, 1, 99));
+}
+
+void TestTimeLine::decoderAnnouncesNothingOnceStopped()
+{
+    // Ten minutes of sound: far more than is decoded before the stop.
+    const QString path = m_sounds.filePath("ten minutes.wav");
+    QVERIFY(WavWriter::writeHeaderAndData(path, WavWriter::Header(), 8000LL * 600));
+    std::unique_ptr<SoundDecoder> decoder = makeSoundDecoder();
+    QSignalSpy buffers(decoder.get(), &SoundDecoder::bufferReady);
+    QSignalSpy finished(decoder.get(), &SoundDecoder::finished);
+    QSignalSpy errors(decoder.get(), &SoundDecoder::error);
+    decoder->start(path);
+    QVERIFY(buffers.wait(30000));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(errors.count(), 0);
+
+    // Qt's decoder announces its end as it stops: that must not reach the
+    // timeline as the end of the file, nor may anything still on its way.
+    const int delivered = buffers.count();
+    decoder->stop();
+    QTest::qWait(200);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(buffers.count(), delivered);
+    QVERIFY(!decoder->read().isValid());
 }
 
 void TestTimeLine::missingSoundFileIsFlagged()
@@ -921,26 +998,34 @@ void TestTimeLine::timeOutDrawsWhatWasDecoded()
     auto owned = std::make_unique<PartDecoder>();
     PartDecoder *decoder = owned.get();
     decoder->part = samplesOf(part);
+    decoder->stated = 30000;
     m_timeLine->setDecoder(std::move(owned));
     m_timeLine->setDecodingTimeout(1);
 
-    TimeLineItem item = mediaItem(m_fullScale30s, 30000);
-    {
-        LogCapture log;
-        QCOMPARE(m_timeLine->loadWaveForm(item), TimeLine::SoundResult::Drawn);
-        QVERIFY(log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"));
+    // A stored item keeps its length; a sound file being added takes the
+    // length the file states. The decoder's end, announced as it is
+    // stopped at the deadline, is not the end of the file.
+    for (const bool takeDuration : {false, true}) {
+        TimeLineItem item = mediaItem(m_fullScale30s, takeDuration ? 0 : 30000);
+        {
+            LogCapture log;
+            QCOMPARE(m_timeLine->loadWaveForm(item, takeDuration), TimeLine::SoundResult::Drawn);
+            QVERIFY(log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"));
+        }
+        QVERIFY(!item.fileMissing);
+        QCOMPARE(item.mediaDuration, 30000);
+        QCOMPARE(item.waveform.size(), QSize(1500, 100));
+        for (int x = 0; x < drawnColumns - 1; ++x)
+            QCOMPARE(drawnRows(item.waveform, x), qMakePair(50, 50));
+        QCOMPARE(drawnRows(item.waveform, drawnColumns - 1), qMakePair(lastTop, lastBottom));
+        for (int x = drawnColumns; x < 1500; ++x)
+            QCOMPARE(drawnRows(item.waveform, x), qMakePair(-1, -1));
     }
-    QVERIFY(!item.fileMissing);
-    QCOMPARE(item.waveform.size(), QSize(1500, 100));
-    for (int x = 0; x < drawnColumns - 1; ++x)
-        QCOMPARE(drawnRows(item.waveform, x), qMakePair(50, 50));
-    QCOMPARE(drawnRows(item.waveform, drawnColumns - 1), qMakePair(lastTop, lastBottom));
-    for (int x = drawnColumns; x < 1500; ++x)
-        QCOMPARE(drawnRows(item.waveform, x), qMakePair(-1, -1));
 
     // A buffer still on its way belongs to no decoding and is dropped.
     decoder->deliver(samplesOf(QList<qint16>(3000, 32767)));
     decoder->part = samplesOf(QList<qint16>(100, 0));
+    decoder->stated = 0;
     TimeLineItem silent = mediaItem(m_silence1s, 1000);
     m_timeLine->loadWaveForm(silent);
     QCOMPARE(drawnRows(silent.waveform, 0), qMakePair(50, 50));

@@ -16,7 +16,10 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "ProcessMemory.h"
 #include "TestConfig.h"
+#include "TestFiles.h"
+
 #include <memory>
 
 #include <sys/stat.h>
@@ -35,28 +38,6 @@ QStringList describe(const TimeLineProject &project)
                     .arg(item.selected ? "*" : "");
     }
     return list;
-}
-
-// The highest resident size of this process since the last reset, in KiB.
-qint64 peakResidentKiB()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Starts the peak over from the present size (Linux 4.0 and later); where
-// that is refused the peak only counts when it grows past the old one.
-void resetPeakResident()
-{
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 // Beyond the decoding's own bound: drawing, ending the decoder's threads, and
@@ -181,15 +162,15 @@ QString TestTimeLineForm::writeSound(const QString &name, const SoundCase &sound
 {
     const QString path = m_app->lightShowPath() + "sounds/" + name;
     QDir().mkpath(m_app->lightShowPath() + "sounds");
-    QFile file(path);
     bool written = false;
     if (sound.kind == "wav") {
         written = WavWriter::writeHeaderAndData(path, sound.header, sound.dataBytes);
     } else if (sound.kind == "pipe") {
         QFile::remove(path);
         written = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    } else if (file.open(QIODevice::WriteOnly)) {
-        written = sound.kind == "empty" || file.write("These are words, not sound.\n") > 0;
+    } else {
+        written = writeFile(
+            path, sound.kind == "empty" ? QByteArray() : "These are words, not sound.\n");
     }
     if (!written)
         qFatal("cannot write %s", qPrintable(path));
@@ -431,19 +412,22 @@ void TestTimeLineForm::soundFilesWithinBounds()
     const QString path = writeSound(QString("sound %1.wav").arg(QTest::currentDataTag()), sound);
     QVERIFY(m_form->addBpmTool(100, 1));
 
-    resetPeakResident();
+    // The peak starts over here, or the growth of this one file is not seen.
+    QVERIFY(resetPeakResident());
     const qint64 before = peakResidentKiB();
     QElapsedTimer clock;
     clock.start();
     const bool added = m_form->addMediaFile(QUrl::fromLocalFile(path).toString(), 0, 0);
     const qint64 elapsed = clock.elapsed();
-    const qint64 grown = peakResidentKiB() - before;
-    qInfo("%s: %lld ms, peak resident size grown by %lld KiB", QTest::currentDataTag(), elapsed,
-        grown);
+    const qint64 after = peakResidentKiB();
+    QVERIFY(before != -1 && after != -1);
+    const qint64 grown = after - before;
+    qInfo("%s: %lld ms, peak resident size grown by %lld KiB, item %d ms", QTest::currentDataTag(),
+        elapsed, grown, added ? at(0).mediaDuration : 0);
 
     // Far below what the claims would take (gigabytes); generous for the
     // sanitizers' own keeping of freed memory.
-    QVERIFY2(before > 0 && grown < 512 * 1024, qPrintable(QString("%1 KiB").arg(grown)));
+    QVERIFY2(grown < 512 * 1024, qPrintable(QString("%1 KiB").arg(grown)));
     QVERIFY2(
         elapsed < TimeLine::kDecodingTimeoutMs + kMarginMs, qPrintable(QString::number(elapsed)));
     QCOMPARE(added, duration > 0);
@@ -727,13 +711,11 @@ void TestTimeLineForm::zoomStepFromAFileIsHeld()
     QFETCH(int, zoom);
     QFETCH(short, step);
     QFETCH(qint16, factor);
-    QFile file(m_form->getPathProjects() + "zoomed.xml");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QString("<TimeLine><Params><Duration>600</Duration><Tracks>3</Tracks>"
-                       "<Zoom>%1</Zoom></Params></TimeLine>")
-                   .arg(zoom)
-                   .toUtf8());
-    file.close();
+    QVERIFY(writeFile(m_form->getPathProjects() + "zoomed.xml",
+        QString("<TimeLine><Params><Duration>600</Duration><Tracks>3</Tracks>"
+                "<Zoom>%1</Zoom></Params></TimeLine>")
+            .arg(zoom)
+            .toUtf8()));
 
     QSignalSpy zoomChanged(m_form, &TimeLineForm::zoomSliderStateChanged);
     QVERIFY(m_form->loadProject("zoomed"));

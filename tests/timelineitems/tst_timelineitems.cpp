@@ -77,6 +77,8 @@ private slots:
     void trackAndItemColours();
     void waveformFlagsAndMissingFile();
     void longSoundsWaveformIsScaledToItsItem();
+    void viewWithinOneColumnShowsThatColumn_data();
+    void viewWithinOneColumnShowsThatColumn();
     void hiddenSoundTrackStartsLightTracksAtOne();
     void repaintDoesNotRebuild();
     void pictureFollowsTheView_data();
@@ -447,6 +449,43 @@ void TestTimeLineItems::longSoundsWaveformIsScaledToItsItem()
     const QImage image = renderTracks();
     QCOMPARE(image.pixel(200, 50), QColor(Qt::blue).rgb());
     QCOMPARE(image.pixel(300, 50), qRgb(255, 255, 255));
+}
+
+void TestTimeLineItems::viewWithinOneColumnShowsThatColumn_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QRgb>("colour");
+    // The view (200 tenths) lies inside one column of 294 tenths.
+    QTest::newRow("the item's start") << 0 << QColor(Qt::blue).rgb();
+    QTest::newRow("within the sixth column") << 1500 << QColor(Qt::red).rgb();
+}
+
+void TestTimeLineItems::viewWithinOneColumnShowsThatColumn()
+{
+    QFETCH(int, start);
+    QFETCH(QRgb, colour);
+
+    // 245 hours of sound: its waveform is held to 30000 columns, one for
+    // every 294 tenths. The first column is blue, the sixth red, the rest
+    // white.
+    m_form->setProjectDuration("245:00:00");
+    TimeLineItem &media = addItem(TimeLineItem::MEDIA, 0, 0, 8820000);
+    media.mediaDuration = 882000000;
+    media.waveform = QImage(30000, 100, QImage::Format_RGB32);
+    media.waveform.fill(Qt::white);
+    QPainter painter(&media.waveform);
+    painter.fillRect(0, 0, 1, 100, Qt::blue);
+    painter.fillRect(5, 0, 1, 100, Qt::red);
+    painter.end();
+    media.color = QColor(0, 80, 0);
+    m_tracks->setEdit(false, QColor());
+    m_form->setStart(start);
+    QCOMPARE(m_form->project().viewStart, start);
+
+    // The column is drawn across the whole item as seen.
+    const QImage image = renderTracks();
+    for (const int x : {20, 500, 980})
+        QCOMPARE(image.pixel(x, 50), colour);
 }
 
 void TestTimeLineItems::waveformFlagsAndMissingFile()

@@ -28,6 +28,7 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
 #include <functional>
 #include <memory>
 #include <vector>
@@ -67,15 +68,9 @@ GeneratorPoint point(qint32 time, qint32 y, qint32 transition = GeneratorPoint::
     return p;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList readLines(const QString &path)
 {
-    return QString::fromUtf8(readAll(path)).split('\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(readFile(path)).split('\n', Qt::SkipEmptyParts);
 }
 
 void putLe(QByteArray &bytes, int at, quint32 value, int size)
@@ -672,7 +667,8 @@ void TestUpload::libraryReceivesTheRecords()
     auto buttons = noButtons();
     auto functions = std::make_unique<StandAloneFunctions>();
     m_form->buildUploadRecords(0, buttons.data(), functions.get());
-    QCOMPARE(readAll(records), QByteArray(reinterpret_cast<const char *>(buttons.data()), 20 * 60));
+    QCOMPARE(
+        readFile(records), QByteArray(reinterpret_cast<const char *>(buttons.data()), 20 * 60));
     // The DMX output reaches the library meanwhile: only the upload counts here.
     const QStringList uploads = readLines(m_log).filter(QRegularExpression("^upload_data"));
     QCOMPARE(uploads, QStringList({"upload_data 3 0 " + m_app->lightShowPath()}));
@@ -1004,7 +1000,7 @@ void TestUpload::overCapacity()
     // A scene that fits goes through on the same interface.
     writeScene(0, 0, sceneBytes(fullScene(0, 511, 200, 1)));
     QCOMPARE(runUpload(hw, buttons.data(), functions.get(), 0, showFolder()), 0);
-    QCOMPARE(readAll(copyFile(0)), hw.image());
+    QCOMPARE(readFile(copyFile(0)), hw.image());
 }
 
 void TestUpload::damagedSceneFiles_data()
@@ -1123,7 +1119,7 @@ void TestUpload::networkChunks()
     }
     QCOMPARE(got, headers);
     QCOMPARE(m_net->reassembled(), image);
-    QCOMPARE(readAll(copyFile(0)), image);
+    QCOMPARE(readFile(copyFile(0)), image);
 }
 
 void TestUpload::acknowledgements_data()
@@ -1184,7 +1180,7 @@ void TestUpload::acknowledgements()
     QCOMPARE(got, headers);
     if (result == 0)
         QCOMPARE(m_net->reassembled(), image);
-    QCOMPARE(readAll(copyFile(0)), image); // written all the same
+    QCOMPARE(readFile(copyFile(0)), image); // written all the same
     QVERIFY(!hw.isPaused());
 }
 
@@ -1440,7 +1436,7 @@ void TestUpload::unpluggedDuringTheWaits()
     QCOMPARE(runUpload(hw, buttons.data(), functions.get(), 0, showFolder()), 1);
     QCOMPARE(requestsOf(m_usb, device), QList<int>({15, 10}));
     QVERIFY(m_usb.writes(device).isEmpty());
-    QCOMPARE(readAll(copyFile(0)), hw.image());
+    QCOMPARE(readFile(copyFile(0)), hw.image());
     QVERIFY(!hw.isPaused());
 }
 
@@ -1461,7 +1457,7 @@ void TestUpload::endToEnd()
     const QString copy = folder + "standalone/standalonedata_universe1.bin";
 
     // The scene file's steps, read straight from its bytes.
-    const QByteArray file = readAll(m_form->scenesPath() + StandAloneForm::sceneFileName(0, 0));
+    const QByteArray file = readFile(m_form->scenesPath() + StandAloneForm::sceneFileName(0, 0));
     const int universes = quint8(file.at(28));
     QCOMPARE(universes, 2);
     QList<QByteArray> u0;
@@ -1484,7 +1480,7 @@ void TestUpload::endToEnd()
     QCOMPARE(runUpload(*m_hw, buttons.data(), functions.get(), 0, folder), 0);
     const QByteArray usbImage = joined(m_usb.writes(device));
     QCOMPARE(usbImage, m_hw->image());
-    QCOMPARE(readAll(copy), usbImage);
+    QCOMPARE(readFile(copy), usbImage);
     const Reader::Image parsed = Reader::parse(usbImage);
     QVERIFY2(parsed.valid, qPrintable(parsed.error));
     QCOMPARE(parsed.scenes.size(), 1);
@@ -1510,7 +1506,7 @@ void TestUpload::endToEnd()
     startHardware();
     QCOMPARE(runUpload(*m_hw, buttons.data(), functions.get(), 0, folder), 0);
     QCOMPARE(m_net->reassembled(), usbImage);
-    QCOMPARE(readAll(copy), usbImage);
+    QCOMPARE(readFile(copy), usbImage);
 }
 
 // ---- The screen's handler over the driver ----
@@ -1593,7 +1589,7 @@ void TestUpload::unreadableProjectIsNamed()
     // before it went is uploaded, and the user is told so first.
     saveProject("two", {"510"}, 1000, "dimmer", {point(0, 65535)}, app.get());
     QVERIFY(form->convertScene(0, 1, "two"));
-    const QByteArray before = readAll(form->scenesPath() + StandAloneForm::sceneFileName(0, 1));
+    const QByteArray before = readFile(form->scenesPath() + StandAloneForm::sceneFileName(0, 1));
     QVERIFY(QFile::remove(app->generator()->getPathProjects() + "two.xml"));
     m_net->clearRecords();
     QVERIFY(form->uploadData(0));
@@ -1604,7 +1600,7 @@ void TestUpload::unreadableProjectIsNamed()
                 "it had before is uploaded."));
     QCOMPARE(finished.at(1).at(0).toInt(), 0);
     QCOMPARE(finished.at(1).at(1).toString(), QString());
-    QCOMPARE(readAll(form->scenesPath() + StandAloneForm::sceneFileName(0, 1)), before);
+    QCOMPARE(readFile(form->scenesPath() + StandAloneForm::sceneFileName(0, 1)), before);
     const Reader::Image parsed = Reader::parse(m_net->reassembled());
     QVERIFY2(parsed.valid, qPrintable(parsed.error));
     QCOMPARE(parsed.scenes.size(), 3);
@@ -1645,7 +1641,7 @@ void TestUpload::unsavedCopyIsNamed()
     QTRY_COMPARE(finished.count(), 2);
     QCOMPARE(finished.at(1).at(0).toInt(), 0);
     QCOMPARE(finished.at(1).at(2).toString(), QString());
-    QCOMPARE(readAll(copy), m_net->reassembled());
+    QCOMPARE(readFile(copy), m_net->reassembled());
 }
 
 QTEST_MAIN(TestUpload)

@@ -3,6 +3,7 @@
 #include "BoardTypes.h"
 #include "GeneratorPoint.h"
 #include "MidiTrigger.h"
+#include "PictureFile.h"
 
 #include <QColor>
 #include <QImage>
@@ -188,12 +189,13 @@ public:
     Q_INVOKABLE void setItemName(QString itemId, QString name);
     Q_INVOKABLE void setItemColor(QString itemId, QColor color);
     Q_INVOKABLE void setItemDuration(QString itemId, int value);
-    // False, with the item's picture kept, for a file that is not a
-    // picture (neither a raster picture nor an SVG drawing) or is beyond
-    // the pictures' bounds; an empty path removes it.
-    Q_INVOKABLE bool setItemImage(QString itemId, QString image);
-    // Whether the last picture refused was refused as too large.
-    Q_INVOKABLE bool lastPictureTooLarge() const;
+    // Accepted once the item has the picture (an empty path removes it, and
+    // the picture the item has passes again as it is); the refused
+    // picture's verdict, with the item's picture kept, for a file that is
+    // not a picture (neither a raster picture nor an SVG drawing), names
+    // another file or is beyond the pictures' bounds; NotStored when there
+    // is no such item.
+    Q_INVOKABLE PictureFile::Verdict setItemImage(QString itemId, QString image);
     // What a dialog's preview may draw of a chosen picture: its URL, or
     // empty when it is missing or beyond the pictures' bounds.
     Q_INVOKABLE QString drawablePicture(QString url) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardTypes.h"
+#include "PictureFile.h"
 
 #include <QColor>
 #include <QImage>
@@ -70,9 +71,7 @@ public:
     void setItemName(QString itemId, QString name);
     void setItemColor(QString itemId, QColor color);
     void setItemDuration(QString itemId, int value);
-    bool setItemImage(QString itemId, QString image);
-    // Whether the last picture refused was refused as too large.
-    bool lastPictureTooLarge() const { return m_pictureTooLarge; }
+    PictureFile::Verdict setItemImage(QString itemId, QString image);
     // The URL a screen may draw for a picture's URL or path: empty when the
     // file is missing or beyond the pictures' bounds.
     QString drawablePicture(const QString &url) const;
@@ -132,5 +131,4 @@ private:
 
     BoardsSession &m_session;
     BoardsPlayback &m_playback;
-    bool m_pictureTooLarge = false;
 };

@@ -13,15 +13,6 @@ Node {
     property int nbTriangle: 0
     property real maxSize: 1.0
 
-    // The address of a picture path. Each part of the path is escaped, so
-    // that a "#" or "%" in a name stays part of it; a name that begins with
-    // ":" gains "./", so that it never reaches Qt's resources.
-    function fileUrl(path) {
-        const local = path.startsWith(":") ? "./" + path : path;
-        const parts = local.split("/").map(part => encodeURIComponent(part));
-        return (local.startsWith("/") ? "file://" : "file:") + parts.join("/");
-    }
-
     function activateAnim(etat) {
         turning.running = etat;
     }
@@ -42,7 +33,7 @@ Node {
             specularAmount: 0.25
             specularRoughness: 0.2
             diffuseMap: Texture {
-                source: viewer.texname === "" ? "qrc:/fixtures/white.png" : viewer.fileUrl(viewer.texname)
+                source: viewer.texname === "" ? "qrc:/fixtures/white.png" : theScene.fileUrl(viewer.texname)
             }
         }
     }

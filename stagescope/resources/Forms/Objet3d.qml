@@ -68,17 +68,7 @@ Node {
 
     function initTexture() {
         if (matc)
-            matc.setTextureDiffuse(texname === "" ? "qrc:/fixtures/white.png" : fileUrl(texname));
-    }
-
-    // A path as a file URL, each part encoded, so that a name with "#" or
-    // "%" reaches the same file; a relative path stays relative, and one
-    // that begins with ":" gains "./", so that it never reaches Qt's
-    // resources.
-    function fileUrl(localPath) {
-        const path = localPath.startsWith(":") ? "./" + localPath : localPath;
-        const encoded = path.split("/").map(part => encodeURIComponent(part)).join("/");
-        return path.startsWith("/") ? "file://" + encoded : "file:" + encoded;
+            matc.setTextureDiffuse(texname === "" ? "qrc:/fixtures/white.png" : String(theScene.fileUrl(texname)));
     }
 
     function forcePosition() {

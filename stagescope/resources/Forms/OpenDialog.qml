@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pictures
 import "qrc:/BaseControls"
 
 // Brings an image of the user's own into the show's wall textures through
@@ -20,13 +21,13 @@ Item {
     // The address goes to the copy as the dialog gives it: made into a
     // path there, a "#" or "%" in the name survives.
     function fileChosen(address) {
-        const result = theScene.copyImage(address.toString());
-        if (result === 0) {
+        const verdict = theScene.copyImage(address.toString());
+        if (verdict === PictureFile.Accepted) {
             if (liste)
                 liste.positionViewAtEnd();
             return;
         }
-        refusal.text = result === 2 ? qsTr("The chosen picture is too large: nothing was changed.") : result === 3 ? qsTr("The picture could not be stored in the show: nothing was changed.") : qsTr("The chosen file is not a picture: nothing was changed.");
+        refusal.text = verdict === PictureFile.TooLarge ? qsTr("The chosen picture is too large: nothing was changed.") : verdict === PictureFile.NotStored ? qsTr("The picture could not be stored in the show: nothing was changed.") : qsTr("The chosen file is not a picture: nothing was changed.");
         refusal.open();
     }
 
@@ -51,6 +52,9 @@ Item {
         objectName: "textureRefusal"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        // A width of its own: the text wraps within it, rather than the
+        // dialog's width following the text that follows the dialog's.
+        width: 400
         modal: true
         title: qsTr("Bad image file")
         standardButtons: Dialog.Ok
@@ -58,7 +62,7 @@ Item {
         Label {
             id: refusalText
 
-            width: 360
+            width: refusal.availableWidth
             wrapMode: Text.WordWrap
         }
     }

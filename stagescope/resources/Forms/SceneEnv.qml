@@ -65,10 +65,6 @@ Node {
         return white;
     }
 
-    function ressourcePath() {
-        return Qt.platform.os === "android" ? "qrc" : "file:///";
-    }
-
     function setUV(id) {
         const mat = material(id);
         if (mat)

@@ -15,19 +15,6 @@ Dialog {
     property alias liste: listTexture
     property alias openDialog: openDialog
 
-    function ressourcePath() {
-        return Qt.platform.os === "android" ? "qrc" : "file:";
-    }
-
-    // The address of a path, each part escaped, so that a "#" or "%" in a
-    // name stays part of it.
-    function fileUrl(path) {
-        const parts = path.split("/").map(part => encodeURIComponent(part));
-        if (ressourcePath() !== "file:")
-            return ressourcePath() + parts.join("/");
-        return (path.startsWith("/") ? "file://" : "file:") + parts.join("/");
-    }
-
     // The library's file first, then the show's own, else white.
     function getTexture() {
         if (nameTex === "")
@@ -35,10 +22,10 @@ Dialog {
         // A file beyond the pictures' bounds is drawn as missing.
         const library = theScene.sceneInfo.pathTexture + nameTex;
         if (theScene.isDrawablePicture(library))
-            return fileUrl(library);
+            return String(theScene.fileUrl(library));
         const own = theScene.getPathSave() + "textures/walls/" + nameTex;
         if (theScene.isDrawablePicture(own))
-            return fileUrl(own);
+            return String(theScene.fileUrl(own));
         return "qrc:/fixtures/white.png";
     }
 

@@ -405,8 +405,10 @@ ApplicationWindow {
 
             // ---- Decor objects ----
             function addObject(ajout, indice, shortchemin, nom, chemin, pos, rot, rotGrp, sca, col, nameTex) {
-                chemin = localPath(chemin);
-                nameTex = localPath(nameTex);
+                // The paths as the scene controller reads every file
+                // address: a leading ":" names a file, not a resource.
+                chemin = theScene.localPath(chemin);
+                nameTex = theScene.localPath(nameTex);
                 const node = objetComponent.createObject(sceneRoot, {
                         "identif": indice,
                         "nameId": nom,
@@ -429,23 +431,6 @@ ApplicationWindow {
                     elements.addElement(nom, pos, rot, rotGrp, sca, col, shortchemin, shortchemin, nameTex);
                 myobjet = node;
                 instances.push(node);
-            }
-
-            // A file address as a path of this system; anything else as it
-            // is. Only a leading "file:" is a scheme, with its host if any; a
-            // stray "%" in the address stays as written. A path that begins
-            // with ":" names a file: it gains "./", so that it never reaches
-            // Qt's resources.
-            function localPath(text) {
-                let path = String(text);
-                if (/^file:\//i.test(path)) {
-                    path = path.replace(/^file:(\/\/[^\/]*)?/i, "");
-                    try {
-                        path = decodeURIComponent(path);
-                    } catch (error) {
-                    }
-                }
-                return path.startsWith(":") ? "./" + path : path;
             }
 
             function findObject(nomObj) {

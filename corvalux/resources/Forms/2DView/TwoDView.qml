@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Pictures
 import "../Misc"
 import "qrc:/BaseControls"
 
@@ -237,12 +238,12 @@ TwoDViewForm {
     // file that is not a picture, or one too large, changes nothing and says
     // so.
     function chooseBackground(url) {
-        const taken = twoDViewFormHandler.setBackgroundImage(String(url));
+        const verdict = twoDViewFormHandler.setBackgroundImage(String(url));
         backgroundImage.source = "";
         backgroundImage.source = twoDViewFormHandler.getBackgroundImage();
-        if (!taken && twoDViewFormHandler.lastPictureTooLarge())
+        if (verdict === PictureFile.TooLarge)
             messageTooLarge.open();
-        else if (!taken)
+        else if (verdict !== PictureFile.Accepted)
             messageNotPicture.open();
     }
 

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/Forms/Misc"
 import "qrc:/BaseControls"
 
 // The child window's content: its own page choice and board items, built by
@@ -45,15 +45,7 @@ BoardsChildForm {
         }
     }
 
-    Popup {
+    BusyIndicatorPopup {
         id: busyPopup
-
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.NoAutoClose
-
-        BusyIndicator {
-            running: busyPopup.visible
-        }
     }
 }

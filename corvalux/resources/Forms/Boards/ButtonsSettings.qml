@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pictures
 import "qrc:/Forms/Misc"
 import "qrc:/BaseControls"
 
@@ -23,10 +24,13 @@ ButtonsSettingsForm {
         channel.show(data);
     }
 
-    // A picture refused as too large says so; any other refusal keeps the
-    // requester's own words.
-    function showBadImage(requester) {
-        requester.text = boardsFormHandler.lastPictureTooLarge() ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
+    // A refused picture says so: as too large, or in the requester's own
+    // words. A picture taken, or an item that is no longer there, says
+    // nothing.
+    function showVerdict(requester, verdict) {
+        if (verdict === PictureFile.Accepted || verdict === PictureFile.NotStored)
+            return;
+        requester.text = verdict === PictureFile.TooLarge ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
         requester.open();
     }
 
@@ -35,8 +39,7 @@ ButtonsSettingsForm {
         boardsFormHandler.setItemName(id, misc.name.text);
         boardsFormHandler.setItemColor(id, misc.colorButton.color);
         // The URL as the file dialog gave it: the handler makes the path.
-        if (!boardsFormHandler.setItemImage(id, misc.chosenImage))
-            showBadImage(messageBadImage);
+        showVerdict(messageBadImage, boardsFormHandler.setItemImage(id, misc.chosenImage));
         boardsFormHandler.setButtonPriority(id, misc.priority.currentIndex);
         boardsFormHandler.setButtonFlash(id, misc.flash.checked);
         boardsFormHandler.setButtonAutoStart(id, misc.autoStart.checked);

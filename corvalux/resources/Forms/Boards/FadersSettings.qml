@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pictures
 import "qrc:/Forms/Misc"
 import "qrc:/BaseControls"
 
@@ -23,10 +24,13 @@ FadersSettingsForm {
     readonly property var dimmerRanges: ["From -100% to 0%", "From -100% to +100%"]
     readonly property var speedRanges: ["From 0% to 400%", "From 25% to 400%"]
 
-    // A picture refused as too large says so; any other refusal keeps the
-    // requester's own words.
-    function showBadImage(requester) {
-        requester.text = boardsFormHandler.lastPictureTooLarge() ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
+    // A refused picture says so: as too large, or in the requester's own
+    // words. A picture taken, or an item that is no longer there, says
+    // nothing.
+    function showVerdict(requester, verdict) {
+        if (verdict === PictureFile.Accepted || verdict === PictureFile.NotStored)
+            return;
+        requester.text = verdict === PictureFile.TooLarge ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
         requester.open();
     }
 
@@ -67,8 +71,7 @@ FadersSettingsForm {
         boardsFormHandler.setItemName(id, name.text);
         boardsFormHandler.setItemColor(id, colour.value);
         // The URL goes as the dialog gave it: the handler makes the path.
-        if (!boardsFormHandler.setItemImage(id, imageSource))
-            showBadImage(badImageRequester);
+        showVerdict(badImageRequester, boardsFormHandler.setItemImage(id, imageSource));
         if (faderData.type === 0) {
             if (range.currentIndex === 0)
                 boardsFormHandler.setFaderRange(id, -100, 0);

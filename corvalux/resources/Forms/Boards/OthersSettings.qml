@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pictures
 import "qrc:/Forms/Misc"
 import "BoardMath.js" as BoardMath
 import "qrc:/BaseControls"
@@ -38,10 +39,13 @@ OthersSettingsForm {
     }
 
     // The field in seconds as milliseconds, rounded; empty gives 0.
-    // A picture refused as too large says so; any other refusal keeps the
-    // requester's own words.
-    function showBadImage(requester) {
-        requester.text = boardsFormHandler.lastPictureTooLarge() ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
+    // A refused picture says so: as too large, or in the requester's own
+    // words. A picture taken, or an item that is no longer there, says
+    // nothing.
+    function showVerdict(requester, verdict) {
+        if (verdict === PictureFile.Accepted || verdict === PictureFile.NotStored)
+            return;
+        requester.text = verdict === PictureFile.TooLarge ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
         requester.open();
     }
 
@@ -69,8 +73,7 @@ OthersSettingsForm {
         const id = buttonData.id;
         boardsFormHandler.setItemName(id, name.text);
         boardsFormHandler.setItemColor(id, colorButton.color);
-        if (!boardsFormHandler.setItemImage(id, chosenImage))
-            showBadImage(messageBadImage);
+        showVerdict(messageBadImage, boardsFormHandler.setItemImage(id, chosenImage));
         boardsFormHandler.setButtonFlash(id, flash.checked);
         boardsFormHandler.setButtonAutoStart(id, autoStart.checked);
         boardsFormHandler.setButtonNbLoops(id, nbLoops.value);

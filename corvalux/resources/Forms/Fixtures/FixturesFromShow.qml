@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Pictures
 import "qrc:/Forms/Misc"
 import "qrc:/BaseControls"
 
@@ -147,10 +148,13 @@ Dialog {
     // The file URL goes to the handler as the dialog gives it; the model
     // made current is named, as the handler names it, by the decoded file
     // name without its ending: "Spot 1.5.xml" is "Spot 1.5". A picture of
-    // the model that is refused stops the import, which says so.
+    // the model that is refused stops the import, which says so; when
+    // nothing was imported otherwise (no model file there), the list is
+    // shown as it is.
     function importExternal(url) {
-        if (!fixturesFormHandler.importExternalFixture(String(url))) {
-            showError(fixturesFormHandler.lastPictureTooLarge() ? qsTr("The model's picture file is too large: nothing was changed.") : qsTr("The model's picture file is not a picture: nothing was changed."));
+        const verdict = fixturesFormHandler.importExternalFixture(String(url));
+        if (verdict !== PictureFile.Accepted && verdict !== PictureFile.NotStored) {
+            showError(verdict === PictureFile.TooLarge ? qsTr("The model's picture file is too large: nothing was changed.") : qsTr("The model's picture file is not a picture: nothing was changed."));
             return;
         }
         const path = decodeURIComponent(String(url).replace(/^file:\/\//, ""));

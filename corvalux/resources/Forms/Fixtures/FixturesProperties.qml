@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Pictures
 import "qrc:/Forms/Misc"
 import "qrc:/BaseControls"
 
@@ -38,11 +39,11 @@ FixturesPropertiesForm {
     // says so.
     function imageChosen(url, folder) {
         settings.lastImagePath = String(folder);
-        const taken = fixturesFormHandler.setModelImage(String(url));
+        const verdict = fixturesFormHandler.setModelImage(String(url));
         showImage(fixturesFormHandler.getModelData().imageSource);
-        if (taken)
+        if (verdict === PictureFile.Accepted)
             imageChanged();
-        else if (fixturesFormHandler.lastPictureTooLarge())
+        else if (verdict === PictureFile.TooLarge)
             messageTooLarge.open();
         else
             messageNotPicture.open();
