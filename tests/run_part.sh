@@ -4,8 +4,8 @@
 # Usage: run_part.sh [--rows] [--together <Case>]... [--only <function>]...
 #                    <part> <parts> <program> [options]
 # The program's test functions, as it lists them itself (-functions, with the
-# same options: "-input <file>" for a markup test file), are dealt out in turn: part 1 runs the 1st, the (parts+1)th
-# and so on. With --rows a QtTest program's rows are dealt out instead, as it
+# same options: "-input <file>" for a markup test file), are dealt out in
+# turn: part 1 runs the 1st, the (parts+1)th and so on. With --rows a QtTest program's rows are dealt out instead, as it
 # lists them itself (-datatags): "function:row". Every part lists them the
 # same way, so the parts together run every function and every row of the
 # program, one added later included, each in exactly one part. QtTest lists
@@ -89,15 +89,23 @@ else
         echo "run_part.sh: the program could not list its test functions" >&2
         exit 1
     }
-    # "function()" or "Case::function()"; Qt Quick Test may write its list
-    # through the markup's log, "qml: " before each line.
-    for text in "$output" "$log"; do
+    # QtTest lists "function()" on the standard output. Qt Quick Test lists
+    # "Case::test_function()" (or benchmark_) in its log, "qml: " before each
+    # line when it goes through the markup's log; the program's own messages
+    # share that log, and one of the same look as a QtTest name
+    # ("App::dmxTimerThread()", a debug line of the controller's DMX thread)
+    # would be dealt as a function that no part can run, and shift the deal
+    # of the parts that listed it against those that did not. So a name from
+    # the log must have the form only Qt Quick Test gives its functions.
+    while IFS= read -r line; do
+        [[ "$line" =~ ^([A-Za-z_][A-Za-z0-9_]*)\(\)$ ]] && add "${BASH_REMATCH[1]}"
+    done <<<"$output"
+    if [ ${#names[@]} -eq 0 ]; then
         while IFS= read -r line; do
-            [[ "$line" =~ ^(qml:\ )?([A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)?)\(\)$ ]] \
+            [[ "$line" =~ ^(qml:\ )?([A-Za-z_][A-Za-z0-9_]*::(test|benchmark)_[A-Za-z0-9_]*)\(\)$ ]] \
                 && add "${BASH_REMATCH[2]}"
-        done <<<"$text"
-        [ ${#names[@]} -gt 0 ] && break
-    done
+        done <<<"$log"
+    fi
 fi
 if [ ${#only[@]} -gt 0 ]; then
     kept=()

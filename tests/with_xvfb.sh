@@ -75,4 +75,16 @@ if [ "$ready" != "$number" ]; then
 fi
 DISPLAY=":$number" "$@"
 rc=$?
+# Say why a run fails whose own log may end well: a program killed by a
+# signal, or a server that ended under it (Qt ends a program whose display
+# goes with status 1).
+if ! kill -0 "$server" 2>/dev/null; then
+    echo "with_xvfb.sh: the virtual X server on :$number ended before the command did:" >&2
+    sed 's/^/    /' "$tmp/log" >&2
+fi
+if [ $rc -gt 128 ]; then
+    echo "with_xvfb.sh: the command was ended by signal $((rc - 128)) ($(kill -l $((rc - 128))))" >&2
+elif [ $rc -ne 0 ]; then
+    echo "with_xvfb.sh: the command ended with status $rc" >&2
+fi
 exit $rc
