@@ -26,7 +26,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/stagescope-shots.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 rm -f "$output"/stagescope-*.png
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 4)}
 total=0
 summary=""
 for program in "$@"; do
