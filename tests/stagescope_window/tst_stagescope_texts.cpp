@@ -26,6 +26,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 #include <memory>
@@ -258,11 +259,12 @@ void TestStagescopeTexts::start(const Show &show)
     m_window = stagescope::setUpMainWindow(*m_engine, *m_scene);
     QVERIFY(m_window);
     m_window->requestActivate();
-    // A loaded machine may take long to map the window and hand it the keys.
+    // A loaded machine may take long to map the window and hand it the keys,
+    // and to start talking to the controller.
     QVERIFY(QTest::qWaitForWindowActive(m_window, 30000));
-    QVERIFY(m_controller->waitRequests(1));
+    QVERIFY(m_controller->waitRequests(1, 30000));
     m_controller->sendLines(show.lines());
-    QVERIFY(m_controller->waitGreeting());
+    QVERIFY(m_controller->waitGreeting(30000));
     QTRY_COMPARE(m_scene->getLighting()->getNbLights(), show.names.size());
     QTRY_COMPARE(evaluate("sceneRoot.instances.length").toInt(), show.names.size());
     // The splash screen, open from the start, goes.
@@ -292,6 +294,12 @@ QVariant TestStagescopeTexts::evaluate(QObject *scope, const QString &expression
 void TestStagescopeTexts::click(QQuickItem *item, Qt::MouseButton button)
 {
     QVERIFY(item);
+    // A layout places an item that has just been shown when it is polished,
+    // before the next frame; until then the item is not where the click
+    // goes. A frame already on its way says nothing of that: wait for the
+    // polish of the item and of everything that places it.
+    for (const QQuickItem *placed = item; placed; placed = placed->parentItem())
+        QVERIFY(QQuickTest::qWaitForPolish(placed, 30000));
     QTest::mouseClick(m_window, button, {},
         item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
@@ -487,14 +495,11 @@ void TestStagescopeTexts::refusedValueGivesWay()
     QQuickItem *control = part(owner, field);
     QQuickItem *elsewhere = part(owner, other);
     QVERIFY(control && elsewhere);
-    // Clicks go where the field is once the screen has come in and is
-    // laid out.
+    // Clicks go where the field is once the screen has come in (and click
+    // waits for it to be laid out).
     if (owner->inherits("QQuickPopup"))
         QTRY_VERIFY(owner->property("opened").toBool());
     QTRY_VERIFY(control->isVisible() && control->width() > 0);
-    QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
-    m_window->requestUpdate();
-    QVERIFY(frames.wait(2000));
     // A spin box is typed into through its text input.
     auto *input = control->inherits("QQuickSpinBox")
         ? control->property("contentItem").value<QQuickItem *>()

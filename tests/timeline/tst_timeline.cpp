@@ -14,6 +14,14 @@
 
 namespace {
 
+// How long a case that decodes a real file through Qt's decoder waits for
+// its end. That decoder hands over about 23 ms of sound at a time, each
+// step a round trip through its threads, so on a loaded machine 30 s of
+// sound can take longer than the program's deadline, which would cut the
+// waveform. The deadline itself is covered with a decoder of the tests'
+// own; this bound only catches a decoding that never ends.
+constexpr int kWholeFileTimeoutMs = 120000;
+
 // Collects the debug log while it lives.
 class LogCapture
 {
@@ -258,6 +266,7 @@ void TestTimeLine::init()
     m_show = std::make_unique<QTemporaryDir>();
     QVERIFY(m_show->isValid());
     m_timeLine = std::make_unique<TimeLine>(nullptr);
+    m_timeLine->setDecodingTimeout(kWholeFileTimeoutMs);
     m_timeLine->initAt(m_show->path() + "/");
     QVERIFY(QFileInfo(m_show->path() + "/timeline/projects").isDir());
     QCOMPARE(m_timeLine->getPathProjects(), m_show->path() + "/timeline/projects/");
@@ -846,7 +855,10 @@ void TestTimeLine::peaksStayWithinTwiceTheirLimit()
 void TestTimeLine::decodesThirtySecondFile()
 {
     TimeLineItem item = mediaItem(m_fullScale30s, 30000);
-    m_timeLine->loadWaveForm(item);
+    LogCapture log;
+    QCOMPARE(m_timeLine->loadWaveForm(item), TimeLine::SoundResult::Drawn);
+    QVERIFY2(!log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"),
+        "the decoding was cut off before the end of the file");
     QVERIFY(!item.fileMissing);
     QVERIFY(!m_timeLine->isDecoding());
     QCOMPARE(item.waveform.size(), QSize(1500, 100));

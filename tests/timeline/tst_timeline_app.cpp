@@ -22,6 +22,10 @@ void TestTimeLineApp::foldersAndSoundFilesFollowTheLightShow()
     QQmlApplicationEngine engine;
     App app(qobject_cast<QApplication *>(QCoreApplication::instance()), &engine);
     TimeLine *timeLine = app.timeLine();
+    // The file is read whole however busy the machine (Qt's decoder may take
+    // longer than the program's deadline there); the bound only catches a
+    // decoding that never ends.
+    timeLine->setDecodingTimeout(120000);
 
     const QString projects = app.lightShowPath() + "timeline/projects/";
     QCOMPARE(timeLine->getPathProjects(), projects);

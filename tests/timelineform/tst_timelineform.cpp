@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "LogRecorder.h"
 #include "ProcessMemory.h"
 #include "TestConfig.h"
 #include "TestFiles.h"
@@ -44,6 +45,9 @@ QStringList describe(const TimeLineProject &project)
 // a machine busy with other work (a sanitizer build running the whole suite
 // beside it takes twice the time). A decoding without a bound never ends.
 constexpr qint64 kMarginMs = 30000;
+
+// Logged when the deadline, not the decoder, ended a decoding.
+const QString kDeadlineLine = QStringLiteral("TimeLine::loadWaveForm : m_audioDecoding timeout");
 
 // Sound files whose header says what it says, and files that hold no sound.
 struct SoundCase
@@ -132,11 +136,13 @@ void TestTimeLineForm::initTestCase()
         qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, config);
     m_form = m_app->timeLineForm();
     QVERIFY(m_form);
+    LogRecorder::install();
 }
 
 void TestTimeLineForm::cleanupTestCase()
 {
     m_app.reset();
+    LogRecorder::uninstall();
 }
 
 // A fresh project ten minutes long, seen 1000 tenths wide.
@@ -415,6 +421,7 @@ void TestTimeLineForm::soundFilesWithinBounds()
     // The peak starts over here, or the growth of this one file is not seen.
     QVERIFY(resetPeakResident());
     const qint64 before = peakResidentKiB();
+    LogRecorder::clear();
     QElapsedTimer clock;
     clock.start();
     const bool added = m_form->addMediaFile(QUrl::fromLocalFile(path).toString(), 0, 0);
@@ -433,8 +440,9 @@ void TestTimeLineForm::soundFilesWithinBounds()
     QCOMPARE(added, duration > 0);
     if (!added) {
         QVERIFY(m_form->soundRefused());
-        // At once, not at the decoding's deadline; nothing changed.
-        QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+        // At once, not at the decoding's deadline (which a busy machine
+        // may take long to reach either way); nothing changed.
+        QVERIFY(!LogRecorder::contains(kDeadlineLine));
         QCOMPARE(describe(m_form->project()), QStringList({"1@100+10*"}));
         return;
     }
@@ -482,12 +490,16 @@ void TestTimeLineForm::projectNamingABadSoundOpensInTime()
     project.items = {item};
     QVERIFY(m_app->timeLine()->saveProject("stored", project));
 
+    LogRecorder::clear();
     QElapsedTimer clock;
     clock.start();
     QVERIFY(m_form->loadProject("stored"));
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed < (readable ? TimeLine::kDecodingTimeoutMs + kMarginMs : 5000),
-        qPrintable(QString::number(elapsed)));
+    QVERIFY2(
+        elapsed < TimeLine::kDecodingTimeoutMs + kMarginMs, qPrintable(QString::number(elapsed)));
+    // A file with no sound is not waited for until the deadline.
+    if (!readable)
+        QVERIFY(!LogRecorder::contains(kDeadlineLine));
     QCOMPARE(describe(m_form->project()), QStringList({QString("0@0+%1").arg(item.length)}));
     QCOMPARE(at(0).fileMissing, !readable);
     QCOMPARE(at(0).waveform.isNull(), !readable);
