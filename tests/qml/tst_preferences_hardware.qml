@@ -518,11 +518,24 @@ MainWindowCase {
             mouseWheel(over, over.width / 2, over.height / 2, 0, delta);
             wait(50);
         }
-        tryVerify(condition, 2000, what);
+        tryVerify(condition, 5000, what);
+    }
+
+    // The page at rest and its content laid out: a page still moving may
+    // yet come back from past its end, and a layout with a polish pending
+    // may yet grow the content.
+    function settled(page) {
+        if (page.moving)
+            return false;
+        for (let i = 0; i < page.contentItem.children.length; ++i) {
+            if (isPolishScheduled(page.contentItem.children[i]))
+                return false;
+        }
+        return true;
     }
 
     function wheelToEnd(over, page) {
-        wheelUntil(over, () => page.contentY >= page.contentHeight - page.height + page.originY - 1,
+        wheelUntil(over, () => settled(page) && page.contentY >= page.contentHeight - page.height + page.originY - 1,
                    -120, "the wheel scrolls to the end");
     }
 
@@ -542,6 +555,7 @@ MainWindowCase {
         waitForRendering(tab);
         const page = pageOf(tab.sendToInterface);
         const under = pageOf(hw.port);
+        tryVerify(() => settled(page), 5000, "the settings are laid out");
         compare(page.contentY, 0);
         const button = () => tab.sendToInterface.mapToItem(page, 0, 0).y;
         verify(button() > page.height, "\"Send to interface\" lies below the fold");
