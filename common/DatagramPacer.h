@@ -24,6 +24,12 @@ public:
     // be held up for a hundred milliseconds without losing any.
     static constexpr int kSliceTexts = 64;
     static constexpr int kSliceMs = 20;
+    // The receive buffer each end of the link asks for: room for a selection
+    // of every fixture the universes can hold (5120 one-channel fixtures, one
+    // short datagram each, which the system charges about a kilobyte apiece)
+    // with the frames of every universe besides. The system may grant less,
+    // which the pacing makes up for.
+    static constexpr int kReceiveBufferBytes = 6 * 1024 * 1024;
 
     using Writer = std::function<void(const QString &text)>;
 

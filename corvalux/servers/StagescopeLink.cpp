@@ -38,8 +38,8 @@ void StagescopeLink::listen(quint16 port)
         return;
     }
     // A visualiser may send a selection of many fixtures at once too.
-    m_socket.setSocketOption(
-        QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
+    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+        QVariant(DatagramPacer::kReceiveBufferBytes));
 }
 
 void StagescopeLink::close()

@@ -39,12 +39,6 @@ public:
 class StagescopeLink : public VisualiserPeer
 {
 public:
-    // The receive buffer the link socket asks for: room for a selection of
-    // every fixture the universes can hold (5120 one-channel fixtures, one
-    // short datagram each, which the system charges about a kilobyte apiece)
-    // with the frames of every universe besides. The system may grant less.
-    static constexpr int kReceiveBufferBytes = 6 * 1024 * 1024;
-
     explicit StagescopeLink(StagescopeLinkListener *listener);
     ~StagescopeLink() override;
 

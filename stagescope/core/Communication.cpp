@@ -84,8 +84,8 @@ void Communication::initConnexion(QString address, int portTcp, int portUdp)
     connect(m_udp, &QAbstractSocket::errorOccurred, this, &Communication::displayError);
     connect(m_udp, &QIODevice::readyRead, this, &Communication::ReadUdp);
     if (m_udp->bind(QHostAddress::Any, 0))
-        m_udp->setSocketOption(
-            QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
+        m_udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+            QVariant(DatagramPacer::kReceiveBufferBytes));
 }
 
 void Communication::dropSockets()

@@ -36,11 +36,6 @@ public:
     // Bytes of a DMX frame on the wire: "DMX|", the universe, 512 channels.
     static constexpr int kFrameSize = 517;
     static constexpr int kChannels = 512;
-    // The receive buffer the UDP socket asks for: a selection of every
-    // fixture the universes can hold (5120 one-channel fixtures, one short
-    // datagram each, which the system charges about a kilobyte apiece) with
-    // the frames of every universe besides. The system may grant less.
-    static constexpr int kReceiveBufferBytes = 6 * 1024 * 1024;
     // Datagrams taken out of the system's buffer ahead of their handling:
     // more than the largest selection, and a bound on the memory they take
     // when the handlers fall behind for good.
