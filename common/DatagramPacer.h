@@ -20,18 +20,14 @@ class DatagramPacer
 {
 public:
     // A slice of texts per period: a few thousand a second, so that the
-    // largest rig's selection takes a second or two while the receiver may
-    // be held up for a hundred milliseconds without losing any.
+    // largest rig's selection takes a second or two, while the thread that
+    // empties the receiver's buffer may go unscheduled for a hundred
+    // milliseconds without any being lost.
     static constexpr int kSliceTexts = 64;
     static constexpr int kSliceMs = 20;
-    // The receive buffer each end of the link asks for: room for a selection
-    // of every fixture the universes can hold (5120 one-channel fixtures, one
-    // short datagram each, which the system charges about a kilobyte apiece)
-    // with the frames of every universe besides. The system may grant less,
-    // which the pacing makes up for.
-    static constexpr int kReceiveBufferBytes = 6 * 1024 * 1024;
-
-    using Writer = std::function<void(const QString &text)>;
+    // Runs once the text has been written, wherever the writer runs it.
+    using AfterWrite = std::function<void()>;
+    using Writer = std::function<void(const QString &text, AfterWrite afterWrite)>;
 
     explicit DatagramPacer(Writer writer)
         : m_writer(std::move(writer))
@@ -45,10 +41,12 @@ public:
     DatagramPacer &operator=(const DatagramPacer &) = delete;
 
     // Sends the text now when nothing waits and this period's slice has
-    // room, else after what waits.
-    void send(const QString &text)
+    // room, else after what waits. `afterWrite` goes to the writer with it,
+    // for what must follow the text and not overtake it; it is dropped with
+    // the text.
+    void send(const QString &text, AfterWrite afterWrite = {})
     {
-        m_waiting.enqueue(text);
+        m_waiting.enqueue({text, std::move(afterWrite)});
         if (!m_timer.isActive())
             sendSlice();
     }
@@ -58,7 +56,7 @@ public:
     {
         m_timer.stop();
         while (!m_waiting.isEmpty())
-            m_writer(m_waiting.dequeue());
+            write(m_waiting.dequeue());
     }
 
     // Forgets everything that waits.
@@ -79,14 +77,22 @@ private:
         }
         while (!m_waiting.isEmpty() && m_sent < kSliceTexts) {
             ++m_sent;
-            m_writer(m_waiting.dequeue());
+            write(m_waiting.dequeue());
         }
         if (!m_waiting.isEmpty())
             m_timer.start(int(qMax<qint64>(1, kSliceMs - m_period.elapsed())));
     }
 
+    struct Text
+    {
+        QString text;
+        AfterWrite afterWrite;
+    };
+
+    void write(Text text) { m_writer(text.text, std::move(text.afterWrite)); }
+
     Writer m_writer;
-    QQueue<QString> m_waiting;
+    QQueue<Text> m_waiting;
     QTimer m_timer;
     // The current period and what it has sent.
     QElapsedTimer m_period;

@@ -242,7 +242,11 @@ public:
     // ---- Visualiser link (GUI thread unless marked) ----
     StagescopeLink *stagescopeLink() const { return m_stagescopeLink.get(); }
     // Sends one text datagram to the remembered peer; nothing without one.
-    void stagescopeSendOut(const QString &text) { m_stagescopeLink->sendOut(text); }
+    // `afterSent`: StagescopeLink::sendOut.
+    void stagescopeSendOut(const QString &text, DatagramPacer::AfterWrite afterSent = {})
+    {
+        m_stagescopeLink->sendOut(text, std::move(afterSent));
+    }
     // Whether a visualiser has greeted. Any thread.
     bool stagescopeConnected() const { return m_stagescopeLink->stagescopeConnected(); }
     // ---- end visualiser link ----

@@ -3,7 +3,6 @@
 #include "PeerMessages.h"
 
 #include <QMutexLocker>
-#include <QVariant>
 #include <QtDebug>
 
 namespace {
@@ -19,11 +18,14 @@ QHostAddress plainAddress(const QHostAddress &address)
 
 StagescopeLink::StagescopeLink(StagescopeLinkListener *listener)
     : m_listener(listener)
-    , m_pacer([this](const QString &text) { writeOut(text); })
+    , m_pacer([this](const QString &text, DatagramPacer::AfterWrite afterWrite) {
+        writeOut(text, std::move(afterWrite));
+    })
 {
-    QObject::connect(
-        &m_socket, &QUdpSocket::readyRead, &m_socket, [this] { readDatagrams(); },
-        Qt::DirectConnection);
+    QObject::connect(&m_socket, &LinkSocket::received, &m_socket, [this] { readDatagrams(); });
+    QObject::connect(&m_socket, &LinkSocket::writeFailed, &m_socket, [](const QString &error) {
+        qDebug().noquote() << "App::stagescopeSendOut : writeDatagram error -" << error;
+    });
 }
 
 StagescopeLink::~StagescopeLink()
@@ -33,13 +35,8 @@ StagescopeLink::~StagescopeLink()
 
 void StagescopeLink::listen(quint16 port)
 {
-    if (!m_socket.bind(QHostAddress::Any, port)) {
+    if (!m_socket.bind(QHostAddress::Any, port))
         qDebug("App::App : Stagescope UDP server bind error. Port already in use !");
-        return;
-    }
-    // A visualiser may send a selection of many fixtures at once too.
-    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
-        QVariant(DatagramPacer::kReceiveBufferBytes));
 }
 
 void StagescopeLink::close()
@@ -51,9 +48,12 @@ void StagescopeLink::close()
 void StagescopeLink::setPeer(const QNetworkDatagram &greeting, bool usesIds)
 {
     QMutexLocker locker(&m_peerLock);
-    if (greeting.isNull()) {
-        // What waited for the peer that went is not for whoever greets next.
+    // What waited for the peer that went, or that another one replaces (a
+    // visualiser started again after a crash says no quit), is not for
+    // whoever greets next. The same peer greeting again keeps it.
+    if (greeting.isNull() || !fromPeer(greeting))
         m_pacer.clear();
+    if (greeting.isNull()) {
         m_greeting = QNetworkDatagram();
         return;
     }
@@ -89,8 +89,8 @@ bool StagescopeLink::fromPeer(const QNetworkDatagram &datagram) const
 
 void StagescopeLink::readDatagrams()
 {
-    while (m_socket.hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket.receiveDatagram();
+    const QList<QNetworkDatagram> datagrams = m_socket.takeReceived();
+    for (const QNetworkDatagram &datagram : datagrams) {
         const QByteArray data = datagram.data();
         qDebug().noquote() << "App::stagescopeReadDatagrams :" << data;
         const StagescopeCommand message = readStagescopeDatagram(data);
@@ -134,11 +134,13 @@ void StagescopeLink::readDatagrams()
     }
 }
 
-void StagescopeLink::sendOut(const QString &text)
+void StagescopeLink::sendOut(const QString &text, DatagramPacer::AfterWrite afterSent)
 {
     // Only the GUI thread changes the peer, and this runs there.
     if (m_greeting.isValid())
-        m_pacer.send(text);
+        m_pacer.send(text, std::move(afterSent));
+    else if (afterSent)
+        afterSent();
 }
 
 void StagescopeLink::sendOutLast(const QString &text)
@@ -148,13 +150,10 @@ void StagescopeLink::sendOutLast(const QString &text)
         writeOut(text);
 }
 
-void StagescopeLink::writeOut(const QString &text)
+void StagescopeLink::writeOut(const QString &text, DatagramPacer::AfterWrite afterWrite)
 {
     // Runs only while a peer is remembered: forgetting it drops what waited.
     qDebug().noquote() << "App::stagescopeSendOut :" << text;
-    if (m_socket.writeDatagram(
-            text.toUtf8(), m_greeting.senderAddress(), quint16(m_greeting.senderPort()))
-        < 0)
-        qDebug().noquote() << "App::stagescopeSendOut : writeDatagram error -"
-                           << m_socket.errorString();
+    m_socket.writeDatagram(text.toUtf8(), m_greeting.senderAddress(),
+        quint16(m_greeting.senderPort()), std::move(afterWrite));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "DatagramPacer.h"
+#include "LinkSocket.h"
 #include "VisualiserPeer.h"
 
 #include <QMutex>
 #include <QNetworkDatagram>
 #include <QString>
-#include <QUdpSocket>
 
 #include <atomic>
 
@@ -35,7 +35,9 @@ public:
 //
 // A selection is one datagram per fixture, and the plan selects a whole rig
 // in one go: the texts leave paced (DatagramPacer), in the order they were
-// given, so that a burst does not overrun the peer's receive buffer.
+// given, so that a burst does not overrun the peer's receive buffer; what
+// arrives is taken out of the system's buffer on the socket's own thread
+// (LinkSocket) and handled here on the GUI thread.
 class StagescopeLink : public VisualiserPeer
 {
 public:
@@ -53,11 +55,14 @@ public:
     bool stagescopeConnected() const override;
     bool stagescopePeer(Address *address) const override;
     bool usesIds() const { return m_usesIds; }
+    LinkSocket *socket() { return &m_socket; }
 
     // Sends one text datagram to the remembered peer; nothing without one.
     // At once, or behind the texts that still wait when a burst is under
-    // way. GUI thread.
-    void sendOut(const QString &text);
+    // way. `afterSent` runs once the text has left (on the socket's thread),
+    // or at once when there is no peer; never when the text is dropped with
+    // its peer. GUI thread.
+    void sendOut(const QString &text, DatagramPacer::AfterWrite afterSent = {});
     // The last word at shut-down: the texts that still wait are dropped, as
     // the peer's quit makes them moot, and this one leaves at once.
     void sendOutLast(const QString &text);
@@ -69,10 +74,10 @@ private:
     // The datagram comes from the remembered peer's address and port.
     bool fromPeer(const QNetworkDatagram &datagram) const;
     // Writes one text to the remembered peer.
-    void writeOut(const QString &text);
+    void writeOut(const QString &text, DatagramPacer::AfterWrite afterWrite = {});
 
     StagescopeLinkListener *m_listener;
-    QUdpSocket m_socket;
+    LinkSocket m_socket;
     // The last greeting: written on the GUI thread under the peer lock, read
     // by the sender thread under it.
     mutable QMutex m_peerLock;

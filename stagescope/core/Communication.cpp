@@ -1,14 +1,13 @@
 #include "Communication.h"
 
 #include "DmxScrambler.h"
+#include "LinkSocket.h"
 #include "Trace.h"
 
 #include <QDebug>
 #include <QNetworkDatagram>
 #include <QPointer>
 #include <QTcpSocket>
-#include <QUdpSocket>
-#include <QVariant>
 
 #include <cstring>
 
@@ -79,20 +78,22 @@ void Communication::initConnexion(QString address, int portTcp, int portUdp)
     }
 
     // On a port the system chooses, as the first send would bind it: the
-    // receive buffer can only be asked for on a bound socket.
-    m_udp = new QUdpSocket(this);
-    connect(m_udp, &QAbstractSocket::errorOccurred, this, &Communication::displayError);
-    connect(m_udp, &QIODevice::readyRead, this, &Communication::ReadUdp);
-    if (m_udp->bind(QHostAddress::Any, 0))
-        m_udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
-            QVariant(DatagramPacer::kReceiveBufferBytes));
+    // receive buffer can only be asked for on a bound socket. Datagrams
+    // count only when they come from the controller's address, from any of
+    // its ports (its commands and its frames leave from different ones).
+    m_udp = new LinkSocket(this);
+    connect(m_udp, &LinkSocket::errorOccurred, this, &Communication::displayError);
+    connect(m_udp, &LinkSocket::received, this, &Communication::ReadUdp);
+    const QHostAddress controller = m_controller;
+    m_udp->bind(QHostAddress::Any, 0, [controller](const QHostAddress &sender) {
+        return !controller.isNull() && plainAddress(sender) == controller;
+    });
 }
 
 void Communication::dropSockets()
 {
     // What waited belongs to the sockets that go.
     m_pacer.clear();
-    m_received.clear();
     // Deleted later: this may run inside one of their own notices (a
     // handler of a received message reconnecting or closing the link).
     if (m_tcp) {
@@ -102,6 +103,8 @@ void Communication::dropSockets()
         m_tcp = nullptr;
     }
     if (m_udp) {
+        // Closed at once: the texts handed to it before leave first, and
+        // nothing more is received.
         disconnect(m_udp, nullptr, this, nullptr);
         m_udp->close();
         m_udp->deleteLater();
@@ -128,10 +131,10 @@ void Communication::sendUdp(QString text)
         m_pacer.send(text);
 }
 
-void Communication::writeUdp(const QString &text)
+void Communication::writeUdp(const QString &text, DatagramPacer::AfterWrite afterWrite)
 {
     if (m_udp)
-        m_udp->writeDatagram(text.toUtf8(), m_controller, toPort(m_portUdp));
+        m_udp->writeDatagram(text.toUtf8(), m_controller, toPort(m_portUdp), std::move(afterWrite));
 }
 
 void Communication::Connexion_OK()
@@ -192,37 +195,24 @@ void Communication::handleLine(const QString &line)
     }
 }
 
-bool Communication::fromController(const QHostAddress &sender) const
-{
-    return !m_controller.isNull() && plainAddress(sender) == m_controller;
-}
-
 void Communication::ReadUdp()
 {
-    // A handler may close or replace the link (the queue empties with its
-    // sockets), or delete it.
+    if (!m_udp)
+        return;
+    // A handler may close or replace the link, which drops the rest of the
+    // batch with its socket, or delete it.
     const QPointer<Communication> alive(this);
-    takeDatagrams();
-    while (!m_received.isEmpty()) {
-        handleDatagram(m_received.dequeue());
+    LinkSocket *const socket = m_udp;
+    const QList<QNetworkDatagram> datagrams = socket->takeReceived();
+    for (const QNetworkDatagram &datagram : datagrams) {
+        handleDatagram(datagram.data());
         if (!alive)
             return;
-        // What arrived meanwhile leaves the system's buffer at once, which
-        // keeps its room for the rest of a burst however slow the handlers.
-        takeDatagrams();
+        if (m_udp != socket)
+            break;
     }
     if (m_quit)
         emit Quitter();
-}
-
-void Communication::takeDatagrams()
-{
-    while (m_received.size() < kMaxReceived && m_udp && m_udp->isValid()
-        && m_udp->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_udp->receiveDatagram();
-        if (fromController(datagram.senderAddress()))
-            m_received.enqueue(datagram.data());
-    }
 }
 
 void Communication::handleDatagram(const QByteArray &data)

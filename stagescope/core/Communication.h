@@ -6,11 +6,10 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
-#include <QQueue>
 #include <QString>
 
+class LinkSocket;
 class QTcpSocket;
-class QUdpSocket;
 
 namespace stagescope {
 
@@ -24,11 +23,11 @@ namespace stagescope {
 // Datagrams count only when they come from the controller's address, from
 // any of its ports (its commands and its frames leave from different ones).
 //
-// The controller selects a whole rig in one go, one datagram per fixture:
-// the UDP socket asks the system for room for the largest such selection,
-// and the reader takes what has arrived out of the system's buffer while it
-// handles the datagrams one by one, so a slow handler leaves that room to
-// the burst. What Stagescope sends leaves paced (DatagramPacer), in order.
+// The controller selects a whole rig in one go, one datagram per fixture,
+// while the window may hold this thread for a third of a second drawing a
+// frame: the UDP socket is read on a thread of its own (LinkSocket), which
+// keeps what arrives, in order, until the reader here takes it. What
+// Stagescope sends leaves paced (DatagramPacer), in order.
 class Communication : public QObject
 {
     Q_OBJECT
@@ -36,10 +35,6 @@ public:
     // Bytes of a DMX frame on the wire: "DMX|", the universe, 512 channels.
     static constexpr int kFrameSize = 517;
     static constexpr int kChannels = 512;
-    // Datagrams taken out of the system's buffer ahead of their handling:
-    // more than the largest selection, and a bound on the memory they take
-    // when the handlers fall behind for good.
-    static constexpr int kMaxReceived = 8192;
 
     Communication(QString address, int portTcp, int portUdp, QObject *parent = nullptr);
     ~Communication() override;
@@ -63,7 +58,7 @@ public:
     void handleLine(const QString &line);
     // What the UDP reader does with one datagram that came from the
     // controller; a "QUIT" among them is announced by the reader after its
-    // batch.
+    // batch (what had arrived when it ran).
     void handleDatagram(const QByteArray &data);
     // Undoes the controller's scrambling of the frame buffer, in place.
     void decodeDmx();
@@ -92,12 +87,8 @@ signals:
 
 private:
     void dropSockets();
-    // Moves the datagrams of the controller that have arrived into the queue
-    // of those to handle, up to its bound.
-    void takeDatagrams();
-    void writeUdp(const QString &text);
+    void writeUdp(const QString &text, DatagramPacer::AfterWrite afterWrite);
     void acceptFrame(const QByteArray &data);
-    bool fromController(const QHostAddress &sender) const;
 
     quint8 m_frame[kChannels] = {};
     QString m_address = QStringLiteral("127.0.0.1");
@@ -105,14 +96,14 @@ private:
     int m_portTcp = 7348;
     int m_portUdp = 7347;
     QTcpSocket *m_tcp = nullptr;
-    QUdpSocket *m_udp = nullptr;
+    LinkSocket *m_udp = nullptr;
     bool m_connected = false;
     bool m_dmxAccepted = false;
     bool m_quit = false;
-    // Received from the controller, not yet handled, in arrival order.
-    QQueue<QByteArray> m_received;
     // The texts on their way to the controller.
-    DatagramPacer m_pacer {[this](const QString &text) { writeUdp(text); }};
+    DatagramPacer m_pacer {[this](const QString &text, DatagramPacer::AfterWrite afterWrite) {
+        writeUdp(text, std::move(afterWrite));
+    }};
 };
 
 } // namespace stagescope

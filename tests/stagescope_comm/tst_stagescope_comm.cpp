@@ -4,7 +4,10 @@
 
 #include "Communication.h"
 #include "FakeController.h"
+#include "LinkSocket.h"
+#include "PacedSender.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QUdpSocket>
@@ -81,6 +84,7 @@ private slots:
     void lostConnectionKeepsTheGate();
     void closedPortHearsNothing();
     void aBurstOutrunningTheHandlersArrivesWhole();
+    void aBurstWhileTheWindowIsHeldArrivesWhole();
     void sendsLeaveInSlices();
 
 private:
@@ -405,15 +409,15 @@ void TestStagescopeComm::closedPortHearsNothing()
 }
 
 // The controller's selection of a big rig keeps arriving while the handlers
-// work (here every handled selection brings the next slice of them), into a
-// receive buffer no larger than a kernel with the default limit grants:
-// nothing is lost.
+// work (here the handling of each slice of them brings the next one, as the
+// controller paces them), into a receive buffer no larger than a kernel with
+// the default limit grants: nothing is lost.
 void TestStagescopeComm::aBurstOutrunningTheHandlersArrivesWhole()
 {
     greet();
-    auto *socket = m_link->findChild<QUdpSocket *>();
+    auto *socket = m_link->findChild<LinkSocket *>();
     QVERIFY(socket);
-    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 212992);
+    socket->setReceiveBufferSize(212992);
 
     const int total = 2000;
     int sent = 0;
@@ -425,10 +429,46 @@ void TestStagescopeComm::aBurstOutrunningTheHandlersArrivesWhole()
         }
     };
     QObject handlers;
-    connect(m_link.get(), &Communication::SendSelect, &handlers, sendSlice);
+    int handled = 0;
+    connect(m_link.get(), &Communication::SendSelect, &handlers, [&] {
+        if (++handled % 64 == 0)
+            sendSlice();
+    });
     sendSlice();
     // Lost datagrams never come: the bound only ends a failing wait.
     const bool whole = QTest::qWaitFor([&] { return m_log.size() >= total; }, 20000);
+    QVERIFY2(whole, qPrintable(QString::number(m_log.size())));
+    QCOMPARE(m_log, expected);
+}
+
+// The controller selects the largest rig, paced as it sends, while the
+// window holds this thread for a second (a frame drawn in software holds it
+// a third of that), into a receive buffer as a stock system grants it
+// (net.core.rmem_max 212,992: twice that, some four hundred short
+// datagrams): every selection is handled afterwards, in order.
+void TestStagescopeComm::aBurstWhileTheWindowIsHeldArrivesWhole()
+{
+    greet();
+    auto *socket = m_link->findChild<LinkSocket *>();
+    QVERIFY(socket);
+    socket->setReceiveBufferSize(212992);
+    QCOMPARE(socket->receiveBufferSize(), 2 * 212992);
+
+    const int total = 5120;
+    QList<QByteArray> texts;
+    QStringList expected;
+    for (int i = 0; i < total; ++i) {
+        texts << "SELECT_FIXTURE|" + QByteArray::number(i) + "|0";
+        expected << "SendSelect(" + QString::number(i) + ")";
+    }
+    PacedSender controller(m_controller->peerPort, texts);
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 1000) { }
+    QVERIFY2(!controller.done(), "the burst must still be arriving while the window is held");
+
+    // Lost datagrams never come: the bound only ends a failing wait.
+    const bool whole = QTest::qWaitFor([&] { return m_log.size() >= total; }, 30000);
     QVERIFY2(whole, qPrintable(QString::number(m_log.size())));
     QCOMPARE(m_log, expected);
 }
@@ -451,9 +491,11 @@ void TestStagescopeComm::sendsLeaveInSlices()
     }
     m_link->sendUdp(QStringLiteral("STAGESCOPE|DESELECT_FIXTURES"));
     expected << "STAGESCOPE|DESELECT_FIXTURES";
-    // Without the event loop only the first slice has left.
-    while (controller.hasPendingDatagrams())
-        m_controller->datagrams << controller.receiveDatagram().data();
+    // Without the event loop only the first slice leaves.
+    while (controller.waitForReadyRead(300)) {
+        while (controller.hasPendingDatagrams())
+            m_controller->datagrams << controller.receiveDatagram().data();
+    }
     QVERIFY(!m_controller->datagrams.isEmpty());
     QVERIFY2(
         m_controller->datagrams.size() < 200, QByteArray::number(m_controller->datagrams.size()));

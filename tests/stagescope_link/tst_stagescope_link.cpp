@@ -7,8 +7,10 @@
 #include "TwoDViewForm.h"
 
 #include "Communication.h"
+#include "LinkSocket.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
@@ -18,6 +20,7 @@
 #include <QtTest>
 
 #include "LogRecorder.h"
+#include "PacedSender.h"
 #include "TestConfig.h"
 #include <cstring>
 #include <memory>
@@ -46,7 +49,15 @@ struct Peer
                 frames << data;
             else
                 texts << data;
+            arrivals << (data.startsWith("DMX|") ? QByteArray("DMX") : data);
         }
+    }
+    // Takes what arrives without running the event loop, until nothing
+    // more comes for a while.
+    void pumpWithoutEventLoop(int quietMs = 300)
+    {
+        while (socket.waitForReadyRead(quietMs))
+            pump();
     }
     bool waitFrames(int count, int ms = 5000)
     {
@@ -76,6 +87,8 @@ struct Peer
     quint16 controllerPort;
     QList<QByteArray> frames;
     QList<QByteArray> texts;
+    // Texts and frames ("DMX") in the order they arrived.
+    QList<QByteArray> arrivals;
 };
 
 // Datagrams the kernel of the test's network dropped for want of room in a
@@ -175,9 +188,12 @@ private slots:
     void onlyThePeerEndsTheLink();
     void nothingWithoutPeerOrUniverses();
     void aBurstGoesOutInSlices();
+    void aReloadGoesBeforeItsFrames_data();
+    void aReloadGoesBeforeItsFrames();
     void bigSelectionsReachTheVisualiserWhole_data();
     void bigSelectionsReachTheVisualiserWhole();
     void visualiserBurstReachesThePlanWhole();
+    void aBurstWhileTheControllerIsHeldReachesThePlanWhole();
 
 private:
     // Sets some faders levels, routed to the visualiser only.
@@ -321,7 +337,8 @@ void TestStagescopeLink::outgoingTexts()
     peer.frames.clear();
     m_app->lockDmxStream(true);
     form->stagescopeChangeLightShow();
-    QVERIFY(m_app->dmxEngine()->stagescopeOutputDue() && m_app->dmxEngine()->dmxOutputDue());
+    QVERIFY(m_app->dmxEngine()->dmxOutputDue());
+    QTRY_VERIFY(m_app->dmxEngine()->stagescopeOutputDue());
     form->stagescopeReloadFixtures();
     m_app->lockDmxStream(false);
     QVERIFY(peer.waitTexts(6));
@@ -489,11 +506,10 @@ void TestStagescopeLink::aBurstGoesOutInSlices()
     peer.settle();
     peer.texts.clear();
 
-    // A lone selection is on its way before the call returns.
+    // A lone selection leaves without the event loop.
     AppForm *form = m_app->appForm();
     form->stagescopeSelectFixture("101", true);
-    QVERIFY(peer.socket.hasPendingDatagrams());
-    peer.pump();
+    peer.pumpWithoutEventLoop();
     QCOMPARE(peer.texts, QList<QByteArray> {"SELECT_FIXTURE|101|0"});
 
     // Without the event loop only the first slice of a burst has left.
@@ -505,7 +521,7 @@ void TestStagescopeLink::aBurstGoesOutInSlices()
     form->stagescopeReloadFixtures();
     expected << "RELOAD_FIXTURES";
     peer.texts.clear();
-    peer.pump();
+    peer.pumpWithoutEventLoop();
     QVERIFY(!peer.texts.isEmpty());
     QVERIFY2(peer.texts.size() < 200, QByteArray::number(peer.texts.size()));
     QVERIFY(peer.waitTexts(expected.size(), 20000));
@@ -525,6 +541,32 @@ void TestStagescopeLink::aBurstGoesOutInSlices()
     next.settle();
     QCOMPARE(next.texts, QList<QByteArray> {"DESELECT_FIXTURES"});
 
+    // A greeting from another port without a quit (a visualiser started
+    // again after a crash) drops what waited for the peer it replaces...
+    for (int i = 0; i < 1000; ++i)
+        form->stagescopeSelectFixture(QString::number(i), true);
+    Peer restarted(m_config.stagescopePort);
+    restarted.send("STAGESCOPE|HELLO|");
+    QTRY_VERIFY(LogRecorder::count("App::stagescopeReadDatagrams : STAGESCOPE|HELLO|") == 3);
+    form->stagescopeDeSelectFixtures();
+    QVERIFY(restarted.waitTexts(1));
+    restarted.settle();
+    QCOMPARE(restarted.texts, QList<QByteArray> {"DESELECT_FIXTURES"});
+
+    // ... while the same peer greeting again, as it does after each reload,
+    // keeps its own.
+    expected.clear();
+    for (int i = 0; i < 1000; ++i) {
+        form->stagescopeSelectFixture(QString::number(i), true);
+        expected << "SELECT_FIXTURE|" + QByteArray::number(i) + "|0";
+    }
+    restarted.send("STAGESCOPE|HELLO|");
+    form->stagescopeDeSelectFixtures();
+    expected << "DESELECT_FIXTURES";
+    restarted.texts.clear();
+    QVERIFY(restarted.waitTexts(expected.size(), 20000));
+    QCOMPARE(restarted.texts, expected);
+
     // Shutting down in the middle of a burst: the quit still reaches the
     // peer, and last.
     for (int i = 0; i < 1000; ++i)
@@ -532,10 +574,49 @@ void TestStagescopeLink::aBurstGoesOutInSlices()
     m_app.reset();
     QVERIFY(QTest::qWaitFor(
         [&] {
-            next.pump();
-            return next.texts.last() == "QUIT";
+            restarted.pump();
+            return restarted.texts.last() == "QUIT";
         },
         5000));
+}
+
+void TestStagescopeLink::aReloadGoesBeforeItsFrames_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("reload") << QByteArray("RELOAD_FIXTURES");
+    QTest::newRow("other show") << QByteArray("CHANGE_LIGHTSHOW");
+}
+
+// A reload asked for while a big selection still drains towards the peer
+// waits behind it, and the fresh frames asked for with it follow it: a frame
+// that came first would be dropped by a peer about to reload, which would
+// then show the rig without its levels.
+void TestStagescopeLink::aReloadGoesBeforeItsFrames()
+{
+    QFETCH(QByteArray, text);
+    setVisualiserLevels();
+    const QStringList ids = patchRig(m_app->fixtures(), 1000);
+    m_app->updateNbUniverses();
+    Peer peer(m_config.stagescopePort);
+    peer.send("STAGESCOPE|HELLO|");
+    QVERIFY(peer.waitFrames(2));
+    peer.settle();
+    peer.arrivals.clear();
+
+    AppForm *form = m_app->appForm();
+    for (const QString &id : ids)
+        form->stagescopeSelectFixture(id, true);
+    if (text == "RELOAD_FIXTURES")
+        form->stagescopeReloadFixtures();
+    else
+        form->stagescopeChangeLightShow();
+    QVERIFY(peer.waitFrames(4, 20000));
+    peer.settle();
+
+    const qsizetype at = peer.arrivals.indexOf(text);
+    QVERIFY(at >= 0);
+    QCOMPARE(peer.arrivals.indexOf("DMX"), at + 1);
+    QCOMPARE(at, qsizetype(ids.size()));
 }
 
 void TestStagescopeLink::bigSelectionsReachTheVisualiserWhole_data()
@@ -568,12 +649,11 @@ void TestStagescopeLink::bigSelectionsReachTheVisualiserWhole()
     connect(
         &link, &stagescope::Communication::SendReloadFixtures, this, [&] { heard << "reload"; });
     QTRY_VERIFY(m_app->stagescopeConnected());
-    auto *socket = link.findChild<QUdpSocket *>();
+    auto *socket = link.findChild<LinkSocket *>();
     QVERIFY(socket);
     if (defaultCap)
-        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 212992);
-    const int granted
-        = socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
+        socket->setReceiveBufferSize(212992);
+    const int granted = socket->receiveBufferSize();
     const qint64 dropsBefore = receiveBufferErrors();
 
     QStringList expected;
@@ -621,6 +701,41 @@ void TestStagescopeLink::visualiserBurstReachesThePlanWhole()
     link.sendUdp("STAGESCOPE|DESELECT_FIXTURES");
 
     const bool whole = QTest::qWaitFor([&] { return !cleared.isEmpty(); }, 30000);
+    qInfo().noquote() << "datagrams dropped by the kernel meanwhile:"
+                      << receiveBufferErrors() - dropsBefore;
+    QVERIFY2(whole, qPrintable(QString::number(heard.size())));
+    QCOMPARE(heard, ids);
+}
+
+// The same towards the controller: a visualiser of the test sends a
+// selection of the largest rig, paced as the visualiser sends, while the
+// controller's window holds its thread for a second, into a receive buffer
+// as a stock system grants it: the plan hears every one, in order.
+void TestStagescopeLink::aBurstWhileTheControllerIsHeldReachesThePlanWhole()
+{
+    const QStringList ids = patchRig(m_app->fixtures(), 5120);
+    m_app->updateNbUniverses();
+    auto *socket = m_app->stagescopeLink()->socket();
+    QVERIFY(socket);
+    socket->setReceiveBufferSize(212992);
+    QCOMPARE(socket->receiveBufferSize(), 2 * 212992);
+    TwoDViewForm *plan = m_app->twoDViewForm();
+    QStringList heard;
+    connect(plan, &TwoDViewForm::stagescopeFixtureSelected, this,
+        [&](const QString &id, bool) { heard << id; });
+    const qint64 dropsBefore = receiveBufferErrors();
+
+    QList<QByteArray> texts {"STAGESCOPE|HELLO|"};
+    for (const QString &id : ids)
+        texts << "STAGESCOPE|SELECT_FIXTURE|" + id.toUtf8();
+    PacedSender visualiser(m_config.stagescopePort, texts);
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 1000) { }
+    QVERIFY2(!visualiser.done(), "the burst must still be arriving while the window is held");
+
+    // Lost datagrams never come: the bound only ends a failing wait.
+    const bool whole = QTest::qWaitFor([&] { return heard.size() >= ids.size(); }, 30000);
     qInfo().noquote() << "datagrams dropped by the kernel meanwhile:"
                       << receiveBufferErrors() - dropsBefore;
     QVERIFY2(whole, qPrintable(QString::number(heard.size())));
