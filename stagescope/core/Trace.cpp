@@ -55,6 +55,16 @@ void traceScene(SceneManager *scene)
         });
     }
 
+    // The selection mirror, as the markup hears it.
+    QObject::connect(scene, &SceneManager::select, scene, [](const QString &id) {
+        qCInfo(lcTrace).noquote().nospace() << "select " << id;
+    });
+    QObject::connect(scene, &SceneManager::deselectOne, scene, [scene] {
+        qCInfo(lcTrace).noquote().nospace() << "deselect " << scene->getNameSelected();
+    });
+    QObject::connect(scene, &SceneManager::deselect, scene,
+        [] { qCInfo(lcTrace).noquote().nospace() << "deselect all"; });
+
     using S = SceneManager;
     traceSignal(scene, &S::gobosChanged, "gobosChanged");
     traceSignal(scene, &S::gobosDefilementChanged, "gobosDefilementChanged");
