@@ -3,6 +3,7 @@
 // window's markup tests share.
 
 #include "Communication.h"
+#include "LinkSocket.h"
 #include "StagescopeStage.h"
 
 #include <QAbstractSocket>
@@ -12,13 +13,15 @@ class PanelsSupport : public StageSupport
     Q_OBJECT
 
 public:
-    // Sockets the link holds; a closed one goes at the next turn of the
-    // event loop.
+    // Sockets the link holds (the UDP one lives in its LinkSocket); a
+    // closed one goes at the next turn of the event loop.
     Q_INVOKABLE int linkSockets() const
     {
         if (!m_scene || !m_scene->getCommunication())
             return -1;
-        return int(m_scene->getCommunication()->findChildren<QAbstractSocket *>().size());
+        const stagescope::Communication *link = m_scene->getCommunication();
+        return int(link->findChildren<QAbstractSocket *>().size()
+            + link->findChildren<LinkSocket *>().size());
     }
 
     // The groups file the last save wrote.
