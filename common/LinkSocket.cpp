@@ -1,10 +1,31 @@
 #include "LinkSocket.h"
 
+#include "ThreadJoin.h"
+
 #include <QMutexLocker>
 #include <QThread>
 #include <QUdpSocket>
 #include <QVariant>
 #include <QtDebug>
+
+// The socket's parent on the socket's thread. Woken by name, so that the
+// wake-up carries nothing but the call: the tasks travel in LinkSocket's
+// own queue.
+class LinkSocketWorker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LinkSocketWorker(LinkSocket *owner)
+        : m_owner(owner)
+    {
+    }
+
+public slots:
+    void runTasks() { m_owner->runTasks(); }
+
+private:
+    LinkSocket *const m_owner;
+};
 
 LinkSocket::LinkSocket(QObject *parent, int maxWaiting)
     : QObject(parent)
@@ -12,24 +33,65 @@ LinkSocket::LinkSocket(QObject *parent, int maxWaiting)
 {
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("LinkSocket"));
-    m_worker = new QObject;
+    m_worker = new LinkSocketWorker(this);
     m_worker->moveToThread(m_thread);
+    // What the socket's thread tells, told again on the owner's thread. Queued
+    // to this object, which lives there: a notice still on its way goes with
+    // it.
+    QObject::connect(
+        this, &LinkSocket::socketThreadReceived, this, &LinkSocket::received, Qt::QueuedConnection);
+    QObject::connect(this, &LinkSocket::socketThreadError, this, &LinkSocket::errorOccurred,
+        Qt::QueuedConnection);
+    QObject::connect(this, &LinkSocket::socketThreadWriteFailed, this, &LinkSocket::writeFailed,
+        Qt::QueuedConnection);
+    QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    QObject::connect(
+        m_thread, &QThread::finished, m_worker, [this] { ThreadJoin::leaving(this); },
+        Qt::DirectConnection);
     m_thread->start();
 }
 
 LinkSocket::~LinkSocket()
 {
     close();
-    runOnSocketThread([this] { delete m_worker; });
-    m_worker = nullptr;
     m_thread->quit();
     m_thread->wait();
-    delete m_thread;
+    ThreadJoin::joined(this);
+    ThreadJoin::deleteJoined(m_thread);
 }
 
-void LinkSocket::runOnSocketThread(const std::function<void()> &work) const
+quint64 LinkSocket::post(std::function<void()> task)
 {
-    QMetaObject::invokeMethod(m_worker, work, Qt::BlockingQueuedConnection);
+    quint64 number = 0;
+    {
+        std::lock_guard<std::mutex> locker(m_tasksLock);
+        m_tasks.push_back(std::move(task));
+        number = ++m_tasksPosted;
+    }
+    QMetaObject::invokeMethod(m_worker, "runTasks", Qt::QueuedConnection);
+    return number;
+}
+
+void LinkSocket::runOnSocketThread(std::function<void()> task)
+{
+    const quint64 number = post(std::move(task));
+    std::unique_lock<std::mutex> locker(m_tasksLock);
+    m_taskDone.wait(locker, [&] { return m_tasksRun >= number; });
+}
+
+void LinkSocket::runTasks()
+{
+    // Every wake-up runs what waits, so a later one may find nothing.
+    std::unique_lock<std::mutex> locker(m_tasksLock);
+    while (!m_tasks.empty()) {
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        locker.unlock();
+        task();
+        locker.lock();
+        ++m_tasksRun;
+        m_taskDone.notify_all();
+    }
 }
 
 bool LinkSocket::bind(const QHostAddress &address, quint16 port, SenderFilter accept)
@@ -43,8 +105,7 @@ bool LinkSocket::bind(const QHostAddress &address, quint16 port, SenderFilter ac
         QObject::connect(m_socket, &QUdpSocket::readyRead, m_worker, [this] { readPending(); });
         QObject::connect(m_socket, &QAbstractSocket::errorOccurred, m_worker,
             [this](QAbstractSocket::SocketError error) {
-                QMetaObject::invokeMethod(
-                    this, [this, error] { emit errorOccurred(error); }, Qt::QueuedConnection);
+                emit socketThreadError(error, QPrivateSignal());
             });
         bound = m_socket->bind(address, port);
         if (bound) {
@@ -59,7 +120,7 @@ bool LinkSocket::bind(const QHostAddress &address, quint16 port, SenderFilter ac
     return bound;
 }
 
-int LinkSocket::receiveBufferSize() const
+int LinkSocket::receiveBufferSize()
 {
     int bytes = 0;
     runOnSocketThread([&] {
@@ -101,18 +162,12 @@ void LinkSocket::close()
 void LinkSocket::writeDatagram(
     const QByteArray &data, const QHostAddress &to, quint16 port, AfterWrite afterWrite)
 {
-    QMetaObject::invokeMethod(
-        m_worker,
-        [this, data, to, port, afterWrite = std::move(afterWrite)] {
-            if (m_socket && m_socket->writeDatagram(data, to, port) < 0) {
-                const QString error = m_socket->errorString();
-                QMetaObject::invokeMethod(
-                    this, [this, error] { emit writeFailed(error); }, Qt::QueuedConnection);
-            }
-            if (afterWrite)
-                afterWrite();
-        },
-        Qt::QueuedConnection);
+    post([this, data, to, port, afterWrite = std::move(afterWrite)] {
+        if (m_socket && m_socket->writeDatagram(data, to, port) < 0)
+            emit socketThreadWriteFailed(m_socket->errorString(), QPrivateSignal());
+        if (afterWrite)
+            afterWrite();
+    });
 }
 
 void LinkSocket::readPending()
@@ -130,15 +185,16 @@ void LinkSocket::readPending()
                 continue;
             }
             m_waitingBytes += size;
-            m_waiting.enqueue(std::move(datagram));
+            // Moved, not copied (as enqueue would): the datagram's bytes are
+            // the owner's alone from here on.
+            m_waiting.append(std::move(datagram));
             notify = !m_noticePending;
             m_noticePending = true;
         }
         // At the first datagram, not after the loop, which a steady stream
-        // keeps going. Posted to this object, which lives on the owner's
-        // thread: the notice goes with it.
+        // keeps going.
         if (notify)
-            QMetaObject::invokeMethod(this, [this] { emit received(); }, Qt::QueuedConnection);
+            emit socketThreadReceived(QPrivateSignal());
     }
 }
 
@@ -158,9 +214,8 @@ QList<QNetworkDatagram> LinkSocket::takeReceived()
         bound = m_maxWaiting;
     }
     if (dropped > 0)
-        qWarning().noquote() << "LinkSocket :" << dropped
-                             << "datagram(s) dropped: more than" << bound
-                             << "were waiting to be handled";
+        qWarning().noquote() << "LinkSocket :" << dropped << "datagram(s) dropped: more than"
+                             << bound << "were waiting to be handled";
     return taken;
 }
 
@@ -175,3 +230,5 @@ qint64 LinkSocket::dropped() const
     QMutexLocker locker(&m_lock);
     return m_dropped;
 }
+
+#include "LinkSocket.moc"

@@ -8,10 +8,14 @@
 #include <QObject>
 #include <QQueue>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 
 class QThread;
 class QUdpSocket;
+class LinkSocketWorker;
 
 // The UDP socket of the visualiser link, at either end. A selection of a
 // whole rig is one datagram per fixture, and the system may cap a receive
@@ -59,7 +63,7 @@ public:
     bool isBound() const { return m_bound; }
     quint16 localPort() const { return m_localPort; }
     // What the system grants, in bytes; 0 while unbound.
-    int receiveBufferSize() const;
+    int receiveBufferSize();
     void setReceiveBufferSize(int bytes);
     // Stops receiving and sending, once the writes handed over before have
     // left; what waited for the owner is dropped.
@@ -77,21 +81,32 @@ public:
     qint64 dropped() const;
 
 signals:
-    // Something waits to be taken (emitted on the owner's thread, once until
-    // the next take).
+    // On the owner's thread. Something waits to be taken (once until the
+    // next take).
     void received();
     void errorOccurred(QAbstractSocket::SocketError error);
     void writeFailed(const QString &error);
 
+    // The same, emitted on the socket's thread.
+    void socketThreadReceived(QPrivateSignal);
+    void socketThreadError(QAbstractSocket::SocketError error, QPrivateSignal);
+    void socketThreadWriteFailed(const QString &error, QPrivateSignal);
+
 private:
+    friend class LinkSocketWorker;
+
     // On the socket's thread.
     void readPending();
-    // Runs `work` on the socket's thread and waits for it.
-    void runOnSocketThread(const std::function<void()> &work) const;
+    void runTasks();
+    // Hands `task` to the socket's thread, behind those handed before; the
+    // number it will have run once it is done.
+    quint64 post(std::function<void()> task);
+    // ... and waits for it.
+    void runOnSocketThread(std::function<void()> task);
 
     QThread *m_thread = nullptr;
     // Lives on m_thread, parent of the socket.
-    QObject *m_worker = nullptr;
+    LinkSocketWorker *m_worker = nullptr;
     // Created, used and deleted on m_thread only.
     QUdpSocket *m_socket = nullptr;
     SenderFilter m_accept;
@@ -100,6 +115,15 @@ private:
     bool m_hasSocket = false;
     bool m_bound = false;
     quint16 m_localPort = 0;
+
+    // The work handed to the socket's thread. A lock and a queue of our own
+    // rather than calls posted through the toolkit, whose ordering happens
+    // out of the thread checker's sight.
+    std::mutex m_tasksLock;
+    std::condition_variable m_taskDone;
+    std::deque<std::function<void()>> m_tasks;
+    quint64 m_tasksPosted = 0;
+    quint64 m_tasksRun = 0;
 
     // Shared by both threads.
     mutable QMutex m_lock;

@@ -25,7 +25,8 @@ void TestLinkSocket::aBoundKeepsTheFirstAndLogsTheRest()
     QUdpSocket sender;
     const auto send = [&](int from, int to) {
         for (int i = from; i < to; ++i)
-            sender.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost, socket.localPort());
+            sender.writeDatagram(
+                QByteArray::number(i), QHostAddress::LocalHost, socket.localPort());
     };
     send(0, 15);
     QTRY_COMPARE(socket.dropped(), 5);
@@ -41,7 +42,8 @@ void TestLinkSocket::aBoundKeepsTheFirstAndLogsTheRest()
         taken << datagram.data();
     QCOMPARE(taken, (QList<QByteArray> {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     QCOMPARE(LogRecorder::lines(),
-        QStringList {"LinkSocket : 5 datagram(s) dropped: more than 10 were waiting to be handled"});
+        QStringList {
+            "LinkSocket : 5 datagram(s) dropped: more than 10 were waiting to be handled"});
 
     // Once taken, there is room again, and a drop is told once.
     send(15, 17);

@@ -56,9 +56,8 @@ void traceScene(SceneManager *scene)
     }
 
     // The selection mirror, as the markup hears it.
-    QObject::connect(scene, &SceneManager::select, scene, [](const QString &id) {
-        qCInfo(lcTrace).noquote().nospace() << "select " << id;
-    });
+    QObject::connect(scene, &SceneManager::select, scene,
+        [](const QString &id) { qCInfo(lcTrace).noquote().nospace() << "select " << id; });
     QObject::connect(scene, &SceneManager::deselectOne, scene, [scene] {
         qCInfo(lcTrace).noquote().nospace() << "deselect " << scene->getNameSelected();
     });

@@ -291,10 +291,15 @@ void TestStagescopeComm::datagrams()
 void TestStagescopeComm::quitAfterTheBatch()
 {
     greet();
-    // Sent before the event loop runs again: one batch for the reader.
+    // Arrived before the event loop runs again: one batch for the reader.
     m_controller->command("SELECT_FIXTURE|1");
     m_controller->command("QUIT");
     m_controller->command("SELECT_FIXTURE|3");
+    auto *socket = m_link->findChild<LinkSocket *>();
+    QVERIFY(socket);
+    QDeadlineTimer arrival(5000);
+    while (socket->waiting() < 3 && !arrival.hasExpired())
+        QThread::msleep(1);
     QVERIFY(QTest::qWaitFor([this] { return m_log.contains("Quitter()"); }, 5000));
     QCOMPARE(m_log, (QStringList {"SendSelect(1)", "SendSelect(3)", "Quitter()"}));
 
@@ -473,17 +478,22 @@ void TestStagescopeComm::aBurstWhileTheWindowIsHeldArrivesWhole()
     QCOMPARE(m_log, expected);
 }
 
-// What the visualiser sends in one go leaves in slices, in order, so a
-// controller whose buffer holds a few hundred datagrams hears every one;
-// closing the port sends what still waits, the quit notice last.
+// What the visualiser sends in one go leaves in slices, in order, at most a
+// slice per period (the controller, which reads on a thread of its own, is
+// then never handed more than its buffer holds); closing the port sends what
+// still waits, the quit notice last.
 void TestStagescopeComm::sendsLeaveInSlices()
 {
     greet();
+    // The test's controller reads on this thread, which the burst holds:
+    // room for the whole of it, whatever the machine's speed.
     QUdpSocket &controller = m_controller->commands;
-    controller.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 212992);
+    controller.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8 * 1024 * 1024);
     m_controller->datagrams.clear();
 
     QList<QByteArray> expected;
+    QElapsedTimer burst;
+    burst.start();
     for (int i = 0; i < 1000; ++i) {
         const QByteArray text = "STAGESCOPE|SELECT_FIXTURE|" + QByteArray::number(i);
         m_link->sendUdp(QString::fromLatin1(text));
@@ -491,14 +501,17 @@ void TestStagescopeComm::sendsLeaveInSlices()
     }
     m_link->sendUdp(QStringLiteral("STAGESCOPE|DESELECT_FIXTURES"));
     expected << "STAGESCOPE|DESELECT_FIXTURES";
-    // Without the event loop only the first slice leaves.
+    const qint64 slices = burst.elapsed() / DatagramPacer::kSliceMs + 2;
+    // Without the event loop at most a slice per period of the burst leaves
+    // (one, where the burst takes less than a period to give).
     while (controller.waitForReadyRead(300)) {
         while (controller.hasPendingDatagrams())
             m_controller->datagrams << controller.receiveDatagram().data();
     }
     QVERIFY(!m_controller->datagrams.isEmpty());
-    QVERIFY2(
-        m_controller->datagrams.size() < 200, QByteArray::number(m_controller->datagrams.size()));
+    QVERIFY2(m_controller->datagrams.size() <= slices * DatagramPacer::kSliceTexts,
+        qPrintable(
+            QStringLiteral("%1 in %2 slices").arg(m_controller->datagrams.size()).arg(slices)));
     const bool whole
         = QTest::qWaitFor([&] { return m_controller->datagrams.size() >= expected.size(); }, 20000);
     QVERIFY2(whole, QByteArray::number(m_controller->datagrams.size()));

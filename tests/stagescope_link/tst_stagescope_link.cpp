@@ -29,13 +29,15 @@ namespace {
 constexpr int kFrameSize = 517;
 
 // A visualiser of the test on loopback: it keeps the texts and the DMX
-// frames that reach it apart.
+// frames that reach it apart. It reads through the link's own socket, on a
+// thread of its own, so that what a slow test thread does not take at once
+// is not lost in a small receive buffer.
 struct Peer
 {
     explicit Peer(quint16 controllerPort)
         : controllerPort(controllerPort)
     {
-        socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress);
+        socket.bind(QHostAddress::LocalHost, 0);
     }
     void send(const QByteArray &text)
     {
@@ -43,8 +45,8 @@ struct Peer
     }
     void pump()
     {
-        while (socket.hasPendingDatagrams()) {
-            const QByteArray data = socket.receiveDatagram().data();
+        for (const QNetworkDatagram &datagram : socket.takeReceived()) {
+            const QByteArray data = datagram.data();
             if (data.startsWith("DMX|"))
                 frames << data;
             else
@@ -56,8 +58,14 @@ struct Peer
     // more comes for a while.
     void pumpWithoutEventLoop(int quietMs = 300)
     {
-        while (socket.waitForReadyRead(quietMs))
-            pump();
+        QDeadlineTimer quiet(quietMs);
+        while (!quiet.hasExpired()) {
+            QThread::msleep(5);
+            if (socket.waiting() > 0) {
+                pump();
+                quiet.setRemainingTime(quietMs);
+            }
+        }
     }
     bool waitFrames(int count, int ms = 5000)
     {
@@ -83,7 +91,7 @@ struct Peer
         QTest::qWait(ms);
         pump();
     }
-    QUdpSocket socket;
+    LinkSocket socket;
     quint16 controllerPort;
     QList<QByteArray> frames;
     QList<QByteArray> texts;
@@ -512,18 +520,23 @@ void TestStagescopeLink::aBurstGoesOutInSlices()
     peer.pumpWithoutEventLoop();
     QCOMPARE(peer.texts, QList<QByteArray> {"SELECT_FIXTURE|101|0"});
 
-    // Without the event loop only the first slice of a burst has left.
+    // Without the event loop at most a slice per period of the burst has
+    // left (one, where the burst takes less than a period to give).
     QList<QByteArray> expected;
+    QElapsedTimer burst;
+    burst.start();
     for (int i = 0; i < 1000; ++i) {
         form->stagescopeSelectFixture(QString::number(i), true);
         expected << "SELECT_FIXTURE|" + QByteArray::number(i) + "|0";
     }
     form->stagescopeReloadFixtures();
     expected << "RELOAD_FIXTURES";
+    const qint64 slices = burst.elapsed() / DatagramPacer::kSliceMs + 2;
     peer.texts.clear();
     peer.pumpWithoutEventLoop();
     QVERIFY(!peer.texts.isEmpty());
-    QVERIFY2(peer.texts.size() < 200, QByteArray::number(peer.texts.size()));
+    QVERIFY2(peer.texts.size() <= slices * DatagramPacer::kSliceTexts,
+        qPrintable(QStringLiteral("%1 in %2 slices").arg(peer.texts.size()).arg(slices)));
     QVERIFY(peer.waitTexts(expected.size(), 20000));
     QCOMPARE(peer.texts, expected);
 

@@ -6,6 +6,7 @@
 // up meanwhile as a window drawing a long frame holds it.
 
 #include "DatagramPacer.h"
+#include "ThreadJoin.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -39,11 +40,17 @@ public:
             poll.start(5);
             loop.exec();
             m_done = true;
+            ThreadJoin::leaving(this);
         }));
         m_thread->start();
     }
 
-    ~PacedSender() { m_thread->wait(); }
+    ~PacedSender()
+    {
+        m_thread->wait();
+        ThreadJoin::joined(this);
+        ThreadJoin::deleteJoined(m_thread.release());
+    }
 
     // Every text has been handed to the system.
     bool done() const { return m_done; }

@@ -9,14 +9,14 @@
 #include <QThread>
 
 #if defined(__SANITIZE_THREAD__)
-#define CORVALUX_THREAD_SANITIZER 1
+#define THREAD_JOIN_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-#define CORVALUX_THREAD_SANITIZER 1
+#define THREAD_JOIN_SANITIZER 1
 #endif
 #endif
 
-#ifdef CORVALUX_THREAD_SANITIZER
+#ifdef THREAD_JOIN_SANITIZER
 #include <sanitizer/tsan_interface.h>
 // In the tool's run-time library, not in every version of its header.
 extern "C" void __tsan_ignore_thread_begin(void);
@@ -28,7 +28,7 @@ namespace ThreadJoin {
 // (the object the thread belongs to).
 inline void leaving([[maybe_unused]] void *owner)
 {
-#ifdef CORVALUX_THREAD_SANITIZER
+#ifdef THREAD_JOIN_SANITIZER
     __tsan_release(owner);
 #endif
 }
@@ -36,7 +36,7 @@ inline void leaving([[maybe_unused]] void *owner)
 // The owner once wait() returned true: what the thread published is seen.
 inline void joined([[maybe_unused]] void *owner)
 {
-#ifdef CORVALUX_THREAD_SANITIZER
+#ifdef THREAD_JOIN_SANITIZER
     __tsan_acquire(owner);
 #endif
 }
@@ -47,11 +47,11 @@ inline void joined([[maybe_unused]] void *owner)
 // check Qt's teardown of that one object.
 inline void deleteJoined(QThread *thread)
 {
-#ifdef CORVALUX_THREAD_SANITIZER
+#ifdef THREAD_JOIN_SANITIZER
     __tsan_ignore_thread_begin();
 #endif
     delete thread;
-#ifdef CORVALUX_THREAD_SANITIZER
+#ifdef THREAD_JOIN_SANITIZER
     __tsan_ignore_thread_end();
 #endif
 }
