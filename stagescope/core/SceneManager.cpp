@@ -275,6 +275,11 @@ void SceneManager::quitter()
     if (quitDone)
         return;
     quitDone = true;
+    // Whatever ends the program (its window, the controller, a signal), the
+    // window still runs while the owned objects go below: a fixture node
+    // that is deselected then writes its placement into the light list,
+    // and the groups panel, losing its rows, clears the selection.
+    emit quitting();
 
     if (communication)
         communication->sendUdp(QStringLiteral("STAGESCOPE|QUIT"));

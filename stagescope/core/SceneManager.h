@@ -219,6 +219,9 @@ signals:
     void necessiteSave();
     void confirmationSave(QString name);
     void close();
+    // The quit sequence begins: the markup ends its editing now, while the
+    // objects it writes into still exist.
+    void quitting();
     // Whether the capture's file was written.
     void capturefinish(bool written);
     void refreshDMX();

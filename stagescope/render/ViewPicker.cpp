@@ -75,11 +75,16 @@ QQuick3DPickResult ViewPicker::pick(float x, float y)
         while (m_turns->drawing && m_turns->changed.wait(&m_turns->lock, deadline)) { }
         m_turns->picking = true;
     }
-    const QQuick3DPickResult result = m_view->pick(x, y);
+    const QQuick3DPickResult result = pickInView(x, y);
     QMutexLocker locker(&m_turns->lock);
     m_turns->picking = false;
     m_turns->changed.wakeAll();
     return result;
+}
+
+QQuick3DPickResult ViewPicker::pickInView(float x, float y)
+{
+    return m_view->pick(x, y);
 }
 
 } // namespace stagescope

@@ -43,6 +43,10 @@ public:
 signals:
     void viewChanged();
 
+protected:
+    // The pick itself, once it has its turn: the view's own.
+    virtual QQuick3DPickResult pickInView(float x, float y);
+
 private:
     // Whether a frame is being drawn or a pick made. Shared with the render
     // thread's handlers, which may still run while this object goes.

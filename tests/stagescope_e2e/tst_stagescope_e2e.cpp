@@ -71,6 +71,19 @@ const QList<QPair<QString, QString>> kVisualiserEnvironment
         QVERIFY2(holds, #condition);                                                               \
     } while (false)
 
+// The markup's own words: a script error or warning names its file
+// ("qrc:/Forms/Fixture.qml:458: TypeError: ...") or says QML.
+QStringList markupWarnings(const QStringList &lines)
+{
+    QStringList found;
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1String("qrc:/")) || line.contains(QLatin1String(".qml:"))
+            || line.contains(QLatin1String("QML")))
+            found << line;
+    }
+    return found;
+}
+
 bool listensOn(quint16 port)
 {
     QTcpSocket probe;
@@ -91,7 +104,8 @@ private slots:
 
     void realProgramsGreetLoadAndDraw();
     void controllerChangeReachesTheRightLight();
-    void terminatedVisualiserSavesAndSaysGoodbye();
+    void visualiserEndsCleanly_data();
+    void visualiserEndsCleanly();
 
 private:
     // Checks the show arrived whole and the first frames reached every
@@ -234,6 +248,7 @@ void TestStagescopeE2e::realProgramsGreetLoadAndDraw()
     QCOMPARE(stagescope.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(stagescope.process().exitCode(), 0);
     QVERIFY(QFileInfo::exists(showFolder() + "Stagescope/Stagescope.ini"));
+    VERIFY_OR_SHOW(markupWarnings(stagescope.lines()).isEmpty(), stagescope.log());
 }
 
 void TestStagescopeE2e::controllerChangeReachesTheRightLight()
@@ -267,6 +282,7 @@ void TestStagescopeE2e::controllerChangeReachesTheRightLight()
     QCOMPARE(stagescope.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(stagescope.process().exitCode(), 0);
     QVERIFY(QFileInfo::exists(showFolder() + "Stagescope/Stagescope.ini"));
+    VERIFY_OR_SHOW(markupWarnings(stagescope.lines()).isEmpty(), stagescope.log());
 
     // Nothing moved but what was changed: light 0 until the red, then
     // light 1's red alone.
@@ -279,8 +295,27 @@ void TestStagescopeE2e::controllerChangeReachesTheRightLight()
     }
 }
 
-void TestStagescopeE2e::terminatedVisualiserSavesAndSaysGoodbye()
+// However the visualiser ends, a selection it holds goes with the window,
+// without a word from the markup: a signal (kill, Ctrl-C) runs its quit
+// sequence without asking, as the controller's "QUIT" does when nothing is
+// left unsaved.
+void TestStagescopeE2e::visualiserEndsCleanly_data()
 {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("selection");
+
+    // Each row starts a visualiser: the two signals share their handler,
+    // and the controller's "QUIT" without a selection ends the tests above.
+    QTest::newRow("SIGTERM, a selection held") << int(SIGTERM) << true;
+    QTest::newRow("SIGINT, nothing selected") << int(SIGINT) << false;
+    QTest::newRow("the controller's QUIT, a selection held") << 0 << true;
+}
+
+void TestStagescopeE2e::visualiserEndsCleanly()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, selection);
+
     startControllerCore();
     RunningProgram stagescope;
     stagescope.start(STAGESCOPE_PROGRAM, kVisualiserEnvironment);
@@ -289,18 +324,42 @@ void TestStagescopeE2e::terminatedVisualiserSavesAndSaysGoodbye()
             [&] { return m_app->stagescopeConnected() || !stagescope.running(); }, kStartMs)
             && stagescope.running(),
         stagescope.log());
-    QVERIFY(waitShowAndFirstFrames(stagescope) >= 0);
+    const int firstFrames = waitShowAndFirstFrames(stagescope);
+    QVERIFY(firstFrames >= 0);
 
-    // kill: the visualiser quits as its window's quit does, without asking.
-    stagescope.signal(SIGTERM);
+    if (selection) {
+        // Two of the three lights, as the plan selects them. A lone text
+        // leaves at once, ahead of the frame the fader change makes, and
+        // the visualiser handles what arrives in order: once that frame has
+        // moved a light, the selection is held.
+        m_app->appForm()->stagescopeSelectFixture("1700000000001", true);
+        m_app->appForm()->stagescopeSelectFixture("1700000000003", true);
+        m_app->fadersForm()->init();
+        m_app->appForm()->setStream3D("Faders", true);
+        m_app->fadersForm()->setChannelValue(0, 0, 255);
+        VERIFY_OR_SHOW(
+            stagescope.waitLine("dimmerChanged light 0: 1", kDeliveryMs, firstFrames) >= 0,
+            stagescope.log());
+    }
+
+    if (signal != 0) {
+        stagescope.signal(signal);
+    } else {
+        // The controller's end says "QUIT"; with nothing unsaved the
+        // visualiser ends without asking.
+        m_app.reset();
+    }
     VERIFY_OR_SHOW(stagescope.waitEnd(kStartMs), stagescope.log());
     QCOMPARE(stagescope.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(stagescope.process().exitCode(), 0);
-    // The controller hears its goodbye and drops the peer.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_app->stagescopeConnected(), kDeliveryMs);
+    VERIFY_OR_SHOW(markupWarnings(stagescope.lines()).isEmpty(), stagescope.log());
     QVERIFY(QFileInfo::exists(showFolder() + "Stagescope/Stagescope.ini"));
     QSettings store("ORVANE", "Stagescope");
     QVERIFY(store.contains("window_width"));
+    if (signal != 0) {
+        // The controller hears its goodbye and drops the peer.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app->stagescopeConnected(), kDeliveryMs);
+    }
 }
 
 QTEST_MAIN(TestStagescopeE2e)

@@ -141,10 +141,11 @@ WideCase {
         }
     }
 
-    // A press on a wall hits nothing.
+    // A press on a wall hits nothing: picked as a click picks, through the
+    // window's picker.
     function test_wallsAreNeverPicked() {
         drawn();
         for (const point of [[512, 550], [512, 150], [40, 300]])
-            compare(item("view").pick(point[0], point[1]).objectHit, null, "at " + point);
+            compare(item("picker").pick(point[0], point[1]).objectHit, null, "at " + point);
     }
 }

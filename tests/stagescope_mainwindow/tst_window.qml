@@ -340,6 +340,47 @@ StageCase {
         }
     }
 
+    // Whatever starts the quit sequence, a selection held goes with the
+    // window without a markup error: a signal, which runs the quit sequence
+    // without the window, or the window's own quit (its close, nothing
+    // unsaved). A group chosen in its panel selects the spot 101 too.
+    function test_quitWithASelection_data() {
+        return [{
+                "tag": "signal, a group chosen",
+                "how": "signal",
+                "group": true
+            }, {
+                "tag": "window closed, a fixture selected",
+                "how": "close",
+                "group": false
+            }];
+    }
+
+    function test_quitWithASelection(data) {
+        start();
+        stage.letQuitRun();
+        if (data.group) {
+            clickButton(item("buttonGroupe"));
+            const row = findChild(item("listeObjects"), "groupRow0");
+            verify(row, "the panel shows the group");
+            clickButton(row);
+            verify(object("crate_1").selected, "the group's members are selected");
+        } else {
+            clickNode(fixture("101"));
+        }
+        verify(fixture("101").selected);
+        verify(theScene.isSaved(), "nothing to ask about");
+        if (data.how === "signal")
+            theScene.quitter();
+        else
+            win.close();
+        compare(stage.quits(), 1);
+        verify(!theScene.sceneInfo, "the quit sequence ran to its end");
+        // The window goes as it does when the program ends.
+        stop();
+        compare(stage.markupWarnings(), [], "the quit ran without a markup error");
+    }
+
     // The tool bar and, in edit mode, the add button come back, written
     // or not; the notice only after a written file.
     function test_captureRestoresTheToolBar_data() {

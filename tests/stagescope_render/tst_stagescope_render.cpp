@@ -31,6 +31,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -109,6 +110,22 @@ public:
     Q_INVOKABLE QImage getAllGobos() const { return atlas; }
 };
 
+// A picker whose pick can be held up, as a pick of a large scene takes its
+// time.
+class HeldPicker : public stagescope::ViewPicker
+{
+public:
+    std::function<void()> whilePicking;
+
+protected:
+    QQuick3DPickResult pickInView(float x, float y) override
+    {
+        if (whilePicking)
+            whilePicking();
+        return ViewPicker::pickInView(x, y);
+    }
+};
+
 } // namespace
 
 class TestStagescopeRender : public QObject
@@ -146,7 +163,8 @@ private slots:
     void texturedPlane();
 
     // Picking beside the render thread.
-    void pickWaitsForTheFrameBeingDrawn();
+    void picksAndFramesTakeTurns_data();
+    void picksAndFramesTakeTurns();
 
     // Data textures.
     void effectTextureStartsAtRest();
@@ -677,36 +695,63 @@ void TestStagescopeRender::texturedPlane()
 
 // ---- Data textures -------------------------------------------------------
 
-// A frame under way on the render thread: a pick made meanwhile returns
-// only once the frame has ended, as the frame changes the tables of meshes
-// the pick reads.
-void TestStagescopeRender::pickWaitsForTheFrameBeingDrawn()
+// A frame or a pick under way on another thread: the other, started
+// meanwhile, goes ahead only once the first has ended, as a frame changes
+// the tables of meshes a pick reads.
+void TestStagescopeRender::picksAndFramesTakeTurns_data()
 {
+    QTest::addColumn<bool>("frameFirst");
+
+    QTest::newRow("a pick waits for the frame being drawn") << true;
+    QTest::newRow("the next frame waits for the pick under way") << false;
+}
+
+void TestStagescopeRender::picksAndFramesTakeTurns()
+{
+    QFETCH(bool, frameFirst);
+
     QQuickWindow window;
     auto *view = new QQuick3DViewport(window.contentItem());
     view->setSize(QSizeF(100, 100));
-    ViewPicker picker;
+    HeldPicker picker;
     picker.setView(view);
     QCOMPARE(picker.view(), view);
 
     QSemaphore begun;
     std::atomic<bool> ended {false};
-    std::thread frame([&] {
-        emit window.beforeRendering();
+    // Long enough that a second which does not wait ends first.
+    const auto holdThenEnd = [&] {
         begun.release();
-        // Long enough that a pick which does not wait ends first.
         QThread::msleep(300);
         ended = true;
-        emit window.afterRendering();
+    };
+    picker.whilePicking = frameFirst ? std::function<void()>() : holdThenEnd;
+    std::atomic<bool> firstHit {false};
+    std::thread first([&] {
+        if (frameFirst) {
+            emit window.beforeRendering();
+            holdThenEnd();
+            emit window.afterRendering();
+        } else {
+            firstHit = picker.pick(50, 50).objectHit() != nullptr;
+        }
     });
     begun.acquire();
-    QVERIFY(!picker.pick(50, 50).objectHit());
+    bool secondHit = false;
+    if (frameFirst)
+        secondHit = picker.pick(50, 50).objectHit() != nullptr;
+    else
+        emit window.beforeRendering();
     const bool waited = ended;
-    frame.join();
+    if (!frameFirst)
+        emit window.afterRendering();
+    first.join();
     QVERIFY(waited);
+    QVERIFY(!firstHit && !secondHit);
 
     // Between frames a pick goes ahead at once, and a view gone leaves
     // nothing to pick.
+    picker.whilePicking = {};
     QVERIFY(!picker.pick(50, 50).objectHit());
     delete view;
     QVERIFY(!picker.view());

@@ -48,12 +48,9 @@ ApplicationWindow {
             quitScene();
     }
 
-    // The editing ends before the scene controller's quit sequence deletes
-    // the light list under the still running window: a fixture node that
-    // is deselected writes its placement into that list, and the groups
-    // panel, losing its rows, clears the selection.
+    // The editing ends at the start of the quit sequence (quitting), as it
+    // does for a quit that does not come from the window.
     function quitScene() {
-        sceneRoot.deselectionnerAll();
         theScene.quitter();
     }
 
@@ -1317,6 +1314,11 @@ ApplicationWindow {
         }
         function onNoticesChanged() {
             theWin.showNotices();
+        }
+        // Before the scene controller deletes the light list under the
+        // still running window.
+        function onQuitting() {
+            sceneRoot.deselectionnerAll();
         }
         function onResetLight() {
             sceneRoot.deselectionnerAll();
