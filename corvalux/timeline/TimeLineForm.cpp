@@ -203,7 +203,7 @@ void TimeLineForm::setProjectDuration(QString duration)
     if (refusedWhileBusy("setProjectDuration"))
         return;
     m_project.duration = textToTime(duration);
-    m_project.scrollBarMaxValue = qint16(m_project.duration / 10);
+    m_project.scrollBarMaxValue = m_project.duration / 10;
     emit scrollBarMaxValueChanged();
 }
 

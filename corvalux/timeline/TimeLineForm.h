@@ -40,13 +40,15 @@ class TimeLineForm : public QObject
 {
     Q_OBJECT
     // A WRITE stores the value and emits nothing: the signals come only from
-    // the operations that move the view.
-    Q_PROPERTY(short scrollBarMaxValue READ scrollBarMaxValue WRITE setScrollBarMaxValue NOTIFY
+    // the operations that move the view. The horizontal values count seconds
+    // of the whole duration, so they are ints: a short would wrap past
+    // 9:06:07.
+    Q_PROPERTY(int scrollBarMaxValue READ scrollBarMaxValue WRITE setScrollBarMaxValue NOTIFY
             scrollBarMaxValueChanged)
-    Q_PROPERTY(short scrollBarPageLength READ scrollBarPageLength WRITE setScrollBarPageLength
-            NOTIFY scrollBarPageLengthChanged)
-    Q_PROPERTY(short scrollBarState READ scrollBarState WRITE setScrollBarState NOTIFY
-            scrollBarStateChanged)
+    Q_PROPERTY(int scrollBarPageLength READ scrollBarPageLength WRITE setScrollBarPageLength NOTIFY
+            scrollBarPageLengthChanged)
+    Q_PROPERTY(
+        int scrollBarState READ scrollBarState WRITE setScrollBarState NOTIFY scrollBarStateChanged)
     Q_PROPERTY(short vScrollBarMaxValue READ vScrollBarMaxValue WRITE setVScrollBarMaxValue NOTIFY
             vScrollBarMaxValueChanged)
     Q_PROPERTY(short vScrollBarPageLength READ vScrollBarPageLength WRITE setVScrollBarPageLength
@@ -143,12 +145,12 @@ public:
 
     static constexpr qint16 kMaxZoomStep = 7;
 
-    short scrollBarMaxValue() const { return m_project.scrollBarMaxValue; }
-    void setScrollBarMaxValue(short value) { m_project.scrollBarMaxValue = value; }
-    short scrollBarPageLength() const { return m_project.scrollBarPageLength; }
-    void setScrollBarPageLength(short value) { m_project.scrollBarPageLength = value; }
-    short scrollBarState() const { return m_project.scrollBarState; }
-    void setScrollBarState(short value) { m_project.scrollBarState = value; }
+    int scrollBarMaxValue() const { return m_project.scrollBarMaxValue; }
+    void setScrollBarMaxValue(int value) { m_project.scrollBarMaxValue = value; }
+    int scrollBarPageLength() const { return m_project.scrollBarPageLength; }
+    void setScrollBarPageLength(int value) { m_project.scrollBarPageLength = value; }
+    int scrollBarState() const { return m_project.scrollBarState; }
+    void setScrollBarState(int value) { m_project.scrollBarState = value; }
     short vScrollBarMaxValue() const { return m_project.vScrollBarMaxValue; }
     void setVScrollBarMaxValue(short value) { m_project.vScrollBarMaxValue = value; }
     short vScrollBarPageLength() const { return m_project.vScrollBarPageLength; }

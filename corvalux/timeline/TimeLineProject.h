@@ -44,10 +44,12 @@ struct TimeLineProject
     // Tenths of a second.
     int duration = 300;
     float playTime = 0;
-    // Horizontal scroll values in seconds, vertical ones in tracks.
-    qint16 scrollBarMaxValue = 30;
-    qint16 scrollBarPageLength = 30;
-    qint16 scrollBarState = 0;
+    // Horizontal scroll values in seconds, vertical ones in tracks. The
+    // horizontal ones are as wide as the duration: a tenth of any duration
+    // (some 33,000 hours from the screen's field, more from a file) fits.
+    int scrollBarMaxValue = 30;
+    int scrollBarPageLength = 30;
+    int scrollBarState = 0;
     qint16 vScrollBarMaxValue = 0;
     qint16 vScrollBarPageLength = 10;
     qint16 vScrollBarState = 0;

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <limits>
+
 using namespace TimeLineItemMath;
 
 TimeLineScale::TimeLineScale(QQuickItem *parent)
@@ -46,8 +48,9 @@ void TimeLineScale::paint(QPainter *painter)
     painter->setBrush(Qt::black);
     painter->drawRect(0, 0, w, h);
 
-    // A tick every 5 pixels; the loop may step once past the duration.
-    int t = p.viewStart;
+    // A tick every 5 pixels; the loop may step once past the duration, which
+    // may lie at the largest int.
+    qint64 t = p.viewStart;
     int x = 0;
     const QFontMetrics metrics = painter->fontMetrics();
     while (x <= w && t <= p.duration) {
@@ -55,7 +58,8 @@ void TimeLineScale::paint(QPainter *painter)
         x += 5;
         painter->drawLine(x, h, x, h - (x % 50 == 0 ? 10 : 5));
         if (x % 100 == 0) {
-            const QString label = TimeLineForm::timeToText(t, false);
+            const QString label = TimeLineForm::timeToText(
+                int(qMin<qint64>(t, std::numeric_limits<int>::max())), false);
             painter->drawText(x - metrics.horizontalAdvance(label) / 2, h - 20, label);
         }
     }

@@ -4,6 +4,7 @@
 #include "TimeLineForm.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,12 +22,26 @@ int timePart(const QString &text)
     return ok ? value : 0;
 }
 
+// A time in tenths held to what an int holds: a duration read from a file
+// may lie near the largest int, and the view's end lies a span beyond.
+int heldTime(qint64 time)
+{
+    return int(qBound(
+        qint64(std::numeric_limits<int>::min()), time, qint64(std::numeric_limits<int>::max())));
+}
+
+// The view start at a horizontal scroll state, in seconds.
+int startOfState(int state)
+{
+    return heldTime(qint64(state) * 10);
+}
+
 } // namespace
 
 void TimeLineForm::resetView()
 {
     updateVScrollBar();
-    m_project.scrollBarMaxValue = qint16(m_project.duration / 10);
+    m_project.scrollBarMaxValue = m_project.duration / 10;
     emit scrollBarMaxValueChanged();
     setStart(0);
     setZoom(m_project.zoomSliderState);
@@ -37,9 +52,9 @@ void TimeLineForm::updateScrollBar(short width)
     if (width != 0)
         m_viewWidth = width;
     const int span = (m_viewWidth / 5) * m_project.zoomFactor;
-    m_project.viewStart = m_project.scrollBarState * 10;
-    m_project.viewEnd = m_project.viewStart + span;
-    m_project.scrollBarPageLength = qint16(span / 10);
+    m_project.viewStart = startOfState(m_project.scrollBarState);
+    m_project.viewEnd = heldTime(qint64(m_project.viewStart) + span);
+    m_project.scrollBarPageLength = span / 10;
     emit scrollBarPageLengthChanged();
 }
 
@@ -92,9 +107,9 @@ void TimeLineForm::setStart(int start, bool fromGUI)
     if (start < 0 || start > m_project.duration)
         return;
     m_project.viewStart = start;
-    m_project.viewEnd = start + (m_viewWidth / 5) * m_project.zoomFactor;
+    m_project.viewEnd = heldTime(qint64(start) + (m_viewWidth / 5) * m_project.zoomFactor);
     if (!fromGUI) {
-        m_project.scrollBarState = qint16(start / 10);
+        m_project.scrollBarState = start / 10;
         emit scrollBarStateChanged();
     }
 }
@@ -111,9 +126,9 @@ void TimeLineForm::setZoom(short zoom, bool fromGUI)
     }
 
     const int span = (m_viewWidth / 5) * m_project.zoomFactor;
-    m_project.viewStart = m_project.scrollBarState * 10;
-    m_project.viewEnd = m_project.viewStart + span;
-    m_project.scrollBarPageLength = qint16(span / 10);
+    m_project.viewStart = startOfState(m_project.scrollBarState);
+    m_project.viewEnd = heldTime(qint64(m_project.viewStart) + span);
+    m_project.scrollBarPageLength = span / 10;
     emit scrollBarPageLengthChanged();
 
     // Keep the play time in the middle when the project allows it.
@@ -121,8 +136,8 @@ void TimeLineForm::setZoom(short zoom, bool fromGUI)
         = int(m_project.playTime - float((m_project.viewEnd - m_project.viewStart) / 2));
     if (centred >= 0 && centred <= m_project.duration) {
         m_project.viewStart = centred;
-        m_project.viewEnd = centred + span;
-        m_project.scrollBarState = qint16(centred / 10);
+        m_project.viewEnd = heldTime(qint64(centred) + span);
+        m_project.scrollBarState = centred / 10;
         emit scrollBarStateChanged();
     }
 }
@@ -136,12 +151,12 @@ void TimeLineForm::setPlayTime(float time)
 int TimeLineForm::timeToX(int time) const
 {
     const int factor = m_project.zoomFactor > 0 ? m_project.zoomFactor : 1;
-    return ((time - m_project.viewStart) / factor) * 5;
+    return heldTime(((qint64(time) - m_project.viewStart) / factor) * 5);
 }
 
 int TimeLineForm::xToTime(qint16 pixel) const
 {
-    return (pixel / 5) * m_project.zoomFactor + m_project.viewStart;
+    return heldTime(qint64(pixel / 5) * m_project.zoomFactor + m_project.viewStart);
 }
 
 qint16 TimeLineForm::getTrackY(qint16 track) const

@@ -425,6 +425,56 @@ MainWindowCase {
                "the view starts at " + viewStart);
     }
 
+    // A timeline longer than 16-bit seconds reach, its duration typed in
+    // the field: the horizontal bar is a small part of its width, and dragged
+    // to its end it shows the end of the timeline, with a BPM tool there
+    // drawn under the ruler's time; set anywhere, it moves the view there.
+    function test_long_timeline_scrolls_to_its_end_data() {
+        return [
+            { tag: "9:06:08", duration: "9:06:08", tenths: 327680 },
+            { tag: "10:00:00", duration: "10:00:00", tenths: 360000 },
+            { tag: "245:00:00", duration: "245:00:00", tenths: 8820000 }
+        ];
+    }
+
+    function test_long_timeline_scrolls_to_its_end(data) {
+        open();
+        page.newProject();
+        page.durationField.text = data.duration;
+        page.durationField.editingFinished();
+        compare(timeLineFormHandler.getProjectDuration(), data.duration);
+
+        const bpm = { name: "BPM at the end", track: 1, start: data.tenths - 20,
+                      end: data.tenths - 10, color: "#ffd000" };
+        // Items are placed inside the view only.
+        timeLineFormHandler.setStart(data.tenths - 100);
+        page.menuTime = bpm.start;
+        page.menuTrack = bpm.track;
+        page.addBpmTool();
+        timeLineFormHandler.setItemsColor(bpm.color);
+        timeLineFormHandler.setStart(0);
+        page.setEditMode(false);
+        page.timeLine.drawTracks();
+
+        const bar = page.timeLine.hScrollBar;
+        verify(bar.size > 0 && bar.size < 0.01, "the bar's size: " + bar.size);
+        compare(bar.position, 0);
+        const scale = page.timeLine.timeLineScale;
+        const span = Math.floor(scale.width / 5);
+        waitForRendering(bar);
+        const handle = bar.contentItem;
+        const grip = handle.mapToItem(bar, handle.width / 2, handle.height / 2);
+        mouseDrag(bar, grip.x, grip.y, bar.width, 0);
+        fuzzyCompare(bar.position, 1 - bar.size, 1e-9);
+        const first = checkItemsOnRuler([bpm]);
+        verify(first <= data.tenths && data.tenths <= first + span,
+               "the end " + data.tenths + " is shown from " + first);
+
+        bar.setPosition(0.5);
+        const middle = rulerTime(0);
+        verify(Math.abs(middle - data.tenths / 2) <= 10, "the middle shows " + middle);
+    }
+
     // The play-time text shows the play time however it was set: by the
     // marker, or back at 0 with a loaded or new project.
     function test_play_time_text_follows_data() {

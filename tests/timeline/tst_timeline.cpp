@@ -156,6 +156,7 @@ class PartDecoder : public SoundDecoder
 public:
     QByteArray part;
     qint64 stated = 0;
+    QAudioFormat format = int16Stereo();
 
     void start(const QString &) override
     {
@@ -167,7 +168,7 @@ public:
     void stop() override { emit finished(); }
     QAudioBuffer read() override
     {
-        QAudioBuffer buffer(m_pending, int16Stereo());
+        QAudioBuffer buffer(m_pending, format);
         m_pending.clear();
         return buffer;
     }
@@ -220,6 +221,7 @@ private slots:
     void missingSoundFileIsFlagged();
     void decoderReports_data();
     void decoderReports();
+    void otherSampleTypesAreRefused();
     void decodingRefusedWhileOneWaits();
     void timeOutDrawsWhatWasDecoded_data();
     void timeOutDrawsWhatWasDecoded();
@@ -948,6 +950,41 @@ void TestTimeLine::decoderReports()
         QVERIFY2(log.contains(text), qPrintable(log.text()));
         QVERIFY(!log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"));
     }
+}
+
+void TestTimeLine::otherSampleTypesAreRefused()
+{
+    // Samples of a type past those the waveform takes (8-bit, 16-bit,
+    // 32-bit, float): the peaks take nothing of them.
+    QAudioFormat format = int16Stereo();
+    format.setSampleFormat(QAudioFormat::NSampleFormats);
+    const QByteArray samples(400, '\x7f');
+    const QAudioBuffer buffer(samples, format);
+    QVERIFY(buffer.isValid());
+    WaveformPeaks peaks(1, TimeLine::kMaxWaveformWidth);
+    QVERIFY(!peaks.add(buffer));
+    QCOMPARE(peaks.values(), qint64(0));
+
+    // A decoder handing them over: the sound is refused at once as one that
+    // cannot be read, without waiting for the deadline, and the item keeps
+    // the waveform it had.
+    auto owned = std::make_unique<PartDecoder>();
+    owned->format = format;
+    owned->part = samples;
+    m_timeLine->setDecoder(std::move(owned));
+    m_timeLine->setDecodingTimeout(10000);
+    TimeLineItem item = mediaItem(m_silence1s, 1000);
+    item.waveform = marker();
+    LogCapture log;
+    QCOMPARE(m_timeLine->loadWaveForm(item, true), TimeLine::SoundResult::Unreadable);
+    QVERIFY2(log.contains("TimeLine::readDecodedBuffer : Bad audio sample format !"),
+        qPrintable(log.text()));
+    QVERIFY(log.contains("Format error"));
+    QVERIFY(!log.contains("TimeLine::loadWaveForm : m_audioDecoding timeout"));
+    QVERIFY(!m_timeLine->isDecoding());
+    QVERIFY(item.fileMissing);
+    QCOMPARE(item.mediaDuration, 1000);
+    QCOMPARE(item.waveform, marker());
 }
 
 void TestTimeLine::decodingRefusedWhileOneWaits()

@@ -99,6 +99,8 @@ private slots:
     void spanAndPageLength();
     void timeAndPixels();
     void startMustLieInsideTheProject();
+    void longTimelinesScrollToTheirEnd_data();
+    void longTimelinesScrollToTheirEnd();
     void zoomCentresOnThePlayTime_data();
     void zoomCentresOnThePlayTime();
     void zoomStepFromAFileIsHeld_data();
@@ -635,16 +637,16 @@ void TestTimeLineForm::spanAndPageLength_data()
 {
     QTest::addColumn<short>("step");
     QTest::addColumn<int>("span");
-    QTest::addColumn<short>("page");
-    QTest::newRow("step 0") << short(0) << 120 << short(12);
-    QTest::newRow("step 3") << short(3) << 960 << short(96);
+    QTest::addColumn<int>("page");
+    QTest::newRow("step 0") << short(0) << 120 << 12;
+    QTest::newRow("step 3") << short(3) << 960 << 96;
 }
 
 void TestTimeLineForm::spanAndPageLength()
 {
     QFETCH(short, step);
     QFETCH(int, span);
-    QFETCH(short, page);
+    QFETCH(int, page);
     QSignalSpy pageChanged(m_form, &TimeLineForm::scrollBarPageLengthChanged);
     m_form->updateScrollBar(600);
     m_form->setZoom(step, true);
@@ -678,13 +680,72 @@ void TestTimeLineForm::startMustLieInsideTheProject()
 
     m_form->setStart(duration);
     QCOMPARE(m_form->project().viewStart, duration);
-    QCOMPARE(m_form->scrollBarState(), short(duration / 10));
+    QCOMPARE(m_form->scrollBarState(), duration / 10);
     QCOMPARE(stateChanged.count(), 1);
 
     // From the scroll bar: the bar already knows its state.
     m_form->setStart(250, true);
     QCOMPARE(m_form->project().viewStart, 250);
-    QCOMPARE(m_form->scrollBarState(), short(duration / 10));
+    QCOMPARE(m_form->scrollBarState(), duration / 10);
+}
+
+void TestTimeLineForm::longTimelinesScrollToTheirEnd_data()
+{
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<int>("tenths");
+    // The horizontal scroll values count seconds: past 9:06:07 they no
+    // longer fit 16 bits.
+    QTest::newRow("9:06:08") << "9:06:08" << 327680;
+    QTest::newRow("10:00:00") << "10:00:00" << 360000;
+    QTest::newRow("245:00:00") << "245:00:00" << 8820000;
+    QTest::newRow("the longest the field takes") << "32767:32767:32767" << 1199599870;
+}
+
+void TestTimeLineForm::longTimelinesScrollToTheirEnd()
+{
+    QFETCH(QString, duration);
+    QFETCH(int, tenths);
+    TimeLineProject &project = m_form->project();
+    QSignalSpy maxChanged(m_form, &TimeLineForm::scrollBarMaxValueChanged);
+    m_form->setProjectDuration(duration);
+    QCOMPARE(project.duration, tenths);
+    QCOMPARE(maxChanged.count(), 1);
+    const int max = m_form->scrollBarMaxValue();
+    QCOMPARE(max, tenths / 10);
+    const int page = m_form->scrollBarPageLength();
+    QCOMPARE(page, 100);
+
+    // The bar moved to its end, as the screen writes it: the view shows the
+    // end of the timeline.
+    m_form->setScrollBarState(max - page);
+    m_form->setStart(m_form->scrollBarState() * 10, true);
+    QCOMPARE(project.viewStart, (max - page) * 10);
+    QVERIFY2(project.viewStart <= tenths && tenths <= project.viewEnd,
+        qPrintable(QString("%1-%2").arg(project.viewStart).arg(project.viewEnd)));
+    // A width or a zoom step keeps the view where the bar is.
+    m_form->updateScrollBar(5000);
+    QCOMPARE(project.viewStart, (max - page) * 10);
+    m_form->setZoom(1, true);
+    QCOMPARE(m_form->scrollBarPageLength(), 2 * page);
+    QCOMPARE(project.viewStart, (max - page) * 10);
+    m_form->setZoom(0, true);
+
+    // Playing pages to the play time, near the end: the bar follows.
+    QSignalSpy stateChanged(m_form, &TimeLineForm::scrollBarStateChanged);
+    m_form->setStart(0);
+    m_form->setPlayTime(float(tenths - 500));
+    m_form->timerTick();
+    const int now = int(project.playTime);
+    QCOMPARE(project.viewStart, now);
+    QCOMPARE(m_form->scrollBarState(), now / 10);
+    QCOMPARE(stateChanged.count(), 2);
+
+    // A zoom step centres the view on the play time, the bar with it.
+    m_form->setZoom(2);
+    QVERIFY(project.viewStart < now && now < project.viewEnd);
+    QCOMPARE(m_form->scrollBarState(), project.viewStart / 10);
+    QCOMPARE(m_form->scrollBarPageLength(), 4 * page);
+    m_form->setZoom(0);
 }
 
 void TestTimeLineForm::zoomCentresOnThePlayTime_data()
@@ -705,7 +766,7 @@ void TestTimeLineForm::zoomCentresOnThePlayTime()
     m_form->setZoom(0);
     QCOMPARE(m_form->project().viewStart, viewStart);
     QCOMPARE(m_form->project().viewEnd, viewStart + 120);
-    QCOMPARE(m_form->scrollBarState(), short(viewStart / 10));
+    QCOMPARE(m_form->scrollBarState(), viewStart / 10);
 }
 
 void TestTimeLineForm::zoomStepFromAFileIsHeld_data()
@@ -735,7 +796,7 @@ void TestTimeLineForm::zoomStepFromAFileIsHeld()
     QCOMPARE(m_form->project().zoomFactor, factor);
     QCOMPARE(zoomChanged.count(), 1);
     QCOMPARE(m_form->project().viewEnd, 1000 * factor);
-    QCOMPARE(m_form->scrollBarMaxValue(), short(60));
+    QCOMPARE(m_form->scrollBarMaxValue(), 60);
 }
 
 void TestTimeLineForm::trackRows()

@@ -430,7 +430,7 @@ void TestTimeLinePlay::tickInsideAndOutsideTheView()
     QCOMPARE(scrolls.count(), 1);
     QCOMPARE(project.viewStart, 1001);
     QCOMPARE(project.viewEnd, 2001);
-    QCOMPARE(project.scrollBarState, qint16(100));
+    QCOMPARE(project.scrollBarState, 100);
     QCOMPARE(m_form->playTime(), QString("0:01:40.1"));
 
     // Past the project's end the view stays.
