@@ -37,7 +37,7 @@ public:
     // NotStored when nothing was stored although the picture was not
     // refused (no show or model to store it in, a write that failed). The
     // markup reads it as PictureFile.Accepted, PictureFile.TooLarge, ...
-    // (import Pictures).
+    // (import Pictures), registered by each program with its own types.
     enum Verdict { Accepted, NotAPicture, TooLarge, NamesOtherFile, NotStored };
     Q_ENUM(Verdict)
 
