@@ -1,7 +1,6 @@
 #include "PictureFile.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +9,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
-#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgRenderer>
@@ -339,18 +337,7 @@ struct KeptVerdict
 
 QMutex s_keptMutex;
 QHash<QString, KeptVerdict> s_kept;
-
-// The verdicts by name for the markup of both programs (and of their
-// tests), which reads them as the handlers return them: registered as the
-// application starts, wherever the judgement is linked in.
-void registerVerdicts()
-{
-    qmlRegisterUncreatableMetaObject(PictureFile::staticMetaObject, "Pictures", 1, 0, "PictureFile",
-        QStringLiteral("PictureFile holds the verdicts on pictures only"));
-}
 } // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerVerdicts)
 
 PictureFile PictureFile::read(const QString &path)
 {

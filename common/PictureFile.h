@@ -35,10 +35,12 @@ public:
     // What became of a picture from outside. The judgement answers the
     // first four; a screen's handler that stores the picture answers
     // NotStored when nothing was stored although the picture was not
-    // refused (no show or model to store it in, a write that failed). The
-    // markup reads it as PictureFile.Accepted, PictureFile.TooLarge, ...
-    // (import Pictures).
-    enum Verdict { Accepted, NotAPicture, TooLarge, NamesOtherFile, NotStored };
+    // refused (no show or model to store it in, a write that failed), and
+    // NothingToTake when what it was pointed at holds nothing it takes (a
+    // picture with no model file beside it), which a screen need not tell.
+    // The markup reads it as PictureFile.Accepted, PictureFile.TooLarge, ...
+    // (import Pictures), registered by each program with its own types.
+    enum Verdict { Accepted, NotAPicture, TooLarge, NamesOtherFile, NotStored, NothingToTake };
     Q_ENUM(Verdict)
 
     // Any picture file, raster or SVG, plain or compressed.
@@ -56,8 +58,9 @@ public:
     // An SVG drawing's text, unpacked; empty for anything else.
     QByteArray drawing;
 
-    // Reads and judges the file at a local path; a file that cannot be read
-    // is none.
+    // Reads and judges the file at a local path, a raster picture decoded
+    // (a picture chosen for a screen goes through here: what the screen
+    // keeps must draw); a file that cannot be read is none.
     static PictureFile read(const QString &path);
     // Judges a picture's bytes held in memory, as read() judges a file.
     static PictureFile fromData(const QByteArray &bytes);

@@ -10,6 +10,7 @@
 #include "GeneratorScale.h"
 #include "GroupsForm.h"
 #include "ImageItem.h"
+#include "PictureFile.h"
 #include "StandAloneForm.h"
 #include "TimeLineForm.h"
 #include "TimeLineLight.h"
@@ -64,6 +65,9 @@ void registerDrawingItems()
     qmlRegisterType<GeneratorGraph>("GeneratorItems", 1, 0, "GeneratorGraph");
     qmlRegisterType<TimeLineScale>("TimeLineItems", 1, 0, "TimeLineScale");
     qmlRegisterType<TimeLineLight>("TimeLineItems", 1, 0, "TimeLineLight");
+    // The verdicts the picture handlers return, read by name.
+    qmlRegisterUncreatableMetaObject(PictureFile::staticMetaObject, "Pictures", 1, 0, "PictureFile",
+        QStringLiteral("PictureFile holds the verdicts on pictures only"));
 }
 
 void publishHandlers(QQmlContext *context, App &app)

@@ -19,7 +19,8 @@ inline constexpr char kCorvaluxInstanceKey[] = "Q7rvL2xK9mTz4WbN8cYpH3dF6gJsA1eU
 void closeWindowsOnQuit(QQmlApplicationEngine &engine, QCoreApplication &application);
 
 // Registers the drawing items with the markup: ImageItem 1.0,
-// GeneratorItems 1.0 and TimeLineItems 1.0.
+// GeneratorItems 1.0 and TimeLineItems 1.0; and the verdicts on pictures
+// the handlers return, as PictureFile of Pictures 1.0.
 void registerDrawingItems();
 
 // Publishes the nine handlers of App to the markup, in the order the screens

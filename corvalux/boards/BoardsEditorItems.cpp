@@ -283,21 +283,28 @@ PictureFile::Verdict BoardsEditor::setItemImage(QString itemId, QString image)
 {
     const ShowPaths *paths = m_session.context()->showPaths();
     const QString stored = paths->toLightShowRelativePath(image);
-    // The item keeps the path, and the screens draw the file through the
-    // same judgement: it is judged (once per file) before the engine's lock
-    // is taken, never decoded here.
-    const PictureFile::Verdict verdict = stored.isEmpty()
-        ? PictureFile::Accepted
-        : PictureFile::judge(paths->toLightShowAbsolutePath(stored, false));
+    QString former;
+    {
+        QMutexLocker locker(&live()->mutex());
+        const BoardItem *item = editedItem(itemId);
+        if (!item)
+            return PictureFile::NotStored;
+        former = item->image;
+    }
+    // The picture the item has passes again as it is, found or not (a show
+    // made elsewhere). Another file must be a picture, judged as the model's
+    // picture and the plan's background are, its pixels decoded: with the
+    // engine's lock let go, which the decoding would hold up.
+    if (!stored.isEmpty() && stored != former) {
+        const PictureFile::Verdict verdict
+            = PictureFile::read(paths->toLightShowAbsolutePath(stored, false)).verdict;
+        if (verdict != PictureFile::Accepted)
+            return verdict;
+    }
     QMutexLocker locker(&live()->mutex());
     BoardItem *item = editedItem(itemId);
     if (!item)
         return PictureFile::NotStored;
-    // The picture the item has passes again as it is, found or not (a show
-    // made elsewhere); another file must be a picture, else the item keeps
-    // its own.
-    if (stored != item->image && verdict != PictureFile::Accepted)
-        return verdict;
     item->image = stored;
     return PictureFile::Accepted;
 }

@@ -11,6 +11,7 @@
 #include "PictureFile.h"
 
 #include <QMutexLocker>
+#include <QUrl>
 #include <QVariantMap>
 
 namespace {
@@ -36,17 +37,29 @@ void BoardsEditor::addDrawablePictures(QVariantList *list)
     // the bounds, which is drawn as missing.
     for (QVariant &entry : *list) {
         QVariantMap map = entry.toMap();
-        map.insert(QStringLiteral("picture"), drawablePicture(map.value("image").toString()));
+        map.insert(QStringLiteral("picture"), tilePicture(map.value("image").toString()));
         entry = map;
     }
+}
+
+QString BoardsEditor::tilePicture(const QString &url) const
+{
+    if (url.isEmpty())
+        return QString();
+    return PictureFile::drawableUrl(
+        m_session.context()->showPaths()->toLightShowAbsolutePath(url, false));
 }
 
 QString BoardsEditor::drawablePicture(const QString &url) const
 {
     if (url.isEmpty())
         return QString();
-    return PictureFile::drawableUrl(
-        m_session.context()->showPaths()->toLightShowAbsolutePath(url, false));
+    // The one picture a dialog shows is judged as Ok judges it: decoded, so
+    // that the preview never draws what the item would refuse.
+    const QString path = m_session.context()->showPaths()->toLightShowAbsolutePath(url, false);
+    if (PictureFile::read(path).verdict != PictureFile::Accepted)
+        return QString();
+    return QUrl::fromLocalFile(path).toString();
 }
 
 QVariantList BoardsEditor::getBoardsList(short page)

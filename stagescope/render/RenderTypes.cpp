@@ -11,6 +11,7 @@
 #include "MatrixGeometry.h"
 #include "ModelKey.h"
 #include "ObjGeometry.h"
+#include "PictureFile.h"
 #include "ReleaseTextures.h"
 #include "TestTexture.h"
 #include "ViewPicker.h"
@@ -47,6 +48,9 @@ void registerRenderTypes(const QString &keysFile)
     // One count per engine: the fixture nodes of that engine's scene.
     qmlRegisterSingletonType<FixtureCount>(module, 1, 0, "FixtureCount",
         [](QQmlEngine *, QJSEngine *) -> QObject * { return new FixtureCount; });
+    // The verdicts the texture copy returns, read by name.
+    qmlRegisterUncreatableMetaObject(PictureFile::staticMetaObject, "Pictures", 1, 0, "PictureFile",
+        QStringLiteral("PictureFile holds the verdicts on pictures only"));
 }
 
 } // namespace stagescope

@@ -11,7 +11,8 @@ namespace stagescope {
 quint64 readModelKey(const QString &keysFile = QStringLiteral("../Stagescope/keys.ini"));
 
 // Registers the renderer's native types for the markup in the module
-// "ProceduralTextureExample" 1.0 and gives the OBJ loader the model key, read
+// "ProceduralTextureExample" 1.0, and the verdicts on pictures as
+// PictureFile of "Pictures" 1.0, and gives the OBJ loader the model key, read
 // once here. Called by main before the markup is loaded, and by the tests.
 void registerRenderTypes(const QString &keysFile = QStringLiteral("../Stagescope/keys.ini"));
 

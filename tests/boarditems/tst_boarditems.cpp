@@ -24,6 +24,7 @@
 
 #include <RtMidi.h>
 
+#include "BrokenPng.h"
 #include "TestConfig.h"
 #include "TestFiles.h"
 #include <memory>
@@ -488,7 +489,8 @@ void TestBoardItems::itemImageTakesPicturesOnly_data()
     // "<show>" stands for the light show's folder, "<out>" for a folder
     // outside it.
     QTest::addColumn<QString>("file");
-    // "png", "jpeg", "svg", "wav", "empty", "text" or "none" (not written).
+    // "png", "jpeg", "svg", "wav", "empty", "text", "broken" (a PNG whose
+    // header is whole and body broken) or "none" (not written).
     QTest::addColumn<QString>("content");
     QTest::addColumn<bool>("asUrl");
     // The item's stored path; empty: refused, the former one kept.
@@ -508,6 +510,8 @@ void TestBoardItems::itemImageTakesPicturesOnly_data()
                                 << "empty" << true << QString();
     QTest::newRow("text named x.png") << "<out>x.png"
                                       << "text" << true << QString();
+    QTest::newRow("PNG whose header is whole and body broken") << "<out>broken.png"
+                                                               << "broken" << true << QString();
     QTest::newRow("missing file") << "<out>none.png"
                                   << "none" << true << QString();
     QTest::newRow("drive path of another system") << "C:/pics/e.png"
@@ -544,6 +548,8 @@ void TestBoardItems::itemImageTakesPicturesOnly()
         QVERIFY(writeFile(file, QByteArray()));
     else if (content == "text")
         QVERIFY(writeFile(file, "not a picture\n"));
+    else if (content == "broken")
+        QVERIFY(writeFile(file, brokenpng::bytes()));
 
     const QString given = !asUrl ? (file.startsWith(show) ? file.mid(show.size()) : file)
                                  : QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);

@@ -949,10 +949,11 @@ void TestPatch::importFromAnyFolder()
 
     addShowFixture("A", 1, 1);
     form()->setCurrentFixture(0);
-    // A picture without its model file beside it imports nothing.
+    // A picture without its model file beside it imports nothing, and
+    // there is nothing to tell.
     QVERIFY(writeFile(folder + "Lone.png", pngBytes()));
     QCOMPARE(form()->importExternalFixture(QUrl::fromLocalFile(folder + "Lone.png").toString()),
-        PictureFile::NotStored);
+        PictureFile::NothingToTake);
     QVERIFY(!QFileInfo::exists(showModels() + "Lone.png"));
     QCOMPARE(form()->importExternalFixture(url), PictureFile::Accepted);
     QCOMPARE(readFile(showModels() + "Wash 2.5.xml"), modelFile({"Standard"}));

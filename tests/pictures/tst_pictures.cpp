@@ -20,6 +20,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "BrokenPng.h"
 #include "ProcessMemory.h"
 #include "SvgBomb.h"
 #include "TestConfig.h"
@@ -171,8 +172,10 @@ private slots:
 
     void judgement_data();
     void judgement();
-    void throughTheScreens_data() { judgement_data(); }
+    void throughTheScreens_data();
     void throughTheScreens();
+    void aWriteThatFailsIsTold_data();
+    void aWriteThatFailsIsTold();
     void heldByTheShowDrawnAsMissing_data();
     void heldByTheShowDrawnAsMissing();
     void addExternalJudgesThePictures();
@@ -239,6 +242,7 @@ void TestPictures::initTestCase()
     QVERIFY(writeFile(chosen("entity.svg"),
         "<!DOCTYPE svg [<!ENTITY e SYSTEM \"" + QFile::encodeName(chosen("secret.png")) + "\">]>"
             + svg("<text>&e;</text>")));
+    QVERIFY(writeFile(chosen("broken.png"), brokenpng::bytes()));
     QVERIFY(writeFile(chosen("good.png"), encoded("PNG")));
     QVERIFY(writeFile(chosen("good.jpg"), encoded("JPEG")));
     QVERIFY(writeFile(chosen("good.svg"),
@@ -341,6 +345,15 @@ void TestPictures::judgement()
         judged.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
+void TestPictures::throughTheScreens_data()
+{
+    judgement_data();
+    // Its header tells a PNG of 24 x 16 pixels; only reading them finds
+    // that they are none.
+    QTest::newRow("PNG whose header is whole and body broken")
+        << "broken.png" << PictureFile::NotAPicture;
+}
+
 void TestPictures::throughTheScreens()
 {
     QFETCH(QString, name);
@@ -392,6 +405,64 @@ void TestPictures::throughTheScreens()
     QVERIFY(after.first() != before.first());
     QVERIFY(after.last() != before.last());
     QCOMPARE(QUrl(image).toLocalFile(), chosen(name));
+}
+
+void TestPictures::aWriteThatFailsIsTold_data()
+{
+    // Where a directory stands in the way of a file that must be written
+    // (which holds for any user, root included): the model's JPEG picture,
+    // the plan's JPEG background, the model file "Add external" copies, or,
+    // through a link into a missing folder, the second of its pictures.
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("inTheWay");
+    QTest::newRow("model's picture") << "model"
+                                     << "fixtures/Lamp.jpg";
+    QTest::newRow("plan's background") << "plan"
+                                       << "2dview_background.jpg";
+    QTest::newRow("Add external, the model file") << "external"
+                                                  << "fixtures/Wash.xml";
+    QTest::newRow("Add external, a picture") << "external"
+                                             << "fixtures/Wash.svg";
+}
+
+void TestPictures::aWriteThatFailsIsTold()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, inTheWay);
+    const QString show = m_app->lightShowPath();
+    QDir(m_app->fixturesPath()).removeRecursively();
+    addFixtureOfModel("Lamp");
+    QVERIFY(writeFile(m_app->fixturesPath() + "Lamp.png", encoded("PNG", Qt::gray)));
+    QFile::remove(show + "2dview_background.jpg");
+    QVERIFY(writeFile(show + "2dview_background.png", encoded("PNG", Qt::gray)));
+    QTemporaryDir outside;
+    const QString folder = outside.path() + "/";
+    QVERIFY(writeFile(folder + "Wash.xml",
+        "<?xml version=\"1.0\"?><Model brand=\"B\" category=\"C\"><Mode name=\"Standard\">"
+        "<Channels><Channel name=\"dimmer\" path=\"dimmer/\"/></Channels></Mode></Model>"));
+    QVERIFY(writeFile(folder + "Wash.png", encoded("PNG")));
+    QVERIFY(QFile::copy(chosen("good.svg"), folder + "Wash.svg"));
+    if (inTheWay.endsWith(".svg"))
+        QVERIFY(QFile::link(folder + "missing/Wash.svg", show + inTheWay));
+    else
+        QVERIFY(QDir().mkpath(show + inTheWay));
+    const QList<QMap<QString, QByteArray>> before {snapshot(show), snapshot(m_app->fixturesPath())};
+
+    const QString jpeg = QUrl::fromLocalFile(chosen("good.jpg")).toString();
+    PictureFile::Verdict verdict = PictureFile::Accepted;
+    if (screen == "model")
+        verdict = m_app->fixturesForm()->setModelImage(jpeg);
+    else if (screen == "plan")
+        verdict = m_app->twoDViewForm()->setBackgroundImage(jpeg);
+    else
+        verdict = m_app->fixturesForm()->importExternalFixture(
+            QUrl::fromLocalFile(folder + "Wash.xml").toString());
+    // Told as a picture that could not be stored, with the show as it was.
+    QCOMPARE(verdict, PictureFile::NotStored);
+    QCOMPARE((QList<QMap<QString, QByteArray>> {snapshot(show), snapshot(m_app->fixturesPath())}),
+        before);
+    QFile::remove(show + inTheWay);
+    QDir(show + inTheWay).removeRecursively();
 }
 
 void TestPictures::heldByTheShowDrawnAsMissing_data()

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "BoardsForm.h"
+#include "BrokenPng.h"
 #include "Fixtures.h"
 #include "GeneratorForm.h"
 #include "PlainTexts.h"
@@ -313,6 +314,12 @@ QString TestSupport::readFile(const QString &path) const
 bool TestSupport::makePicture(const QString &path, int width, int height, const QString &format)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    if (format == QLatin1String("broken PNG")) {
+        const QByteArray bytes = brokenpng::bytes(width, height);
+        QSaveFile file(path);
+        return !bytes.isEmpty() && file.open(QIODevice::WriteOnly)
+            && file.write(bytes) == bytes.size() && file.commit();
+    }
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     QSaveFile file(path);

@@ -92,7 +92,8 @@ public:
     Q_INVOKABLE bool makeSilentWav(const QString &path, int milliseconds);
     Q_INVOKABLE bool exists(const QString &path) const;
     Q_INVOKABLE QString readFile(const QString &path) const;
-    // A picture of one colour, written in the format ("PNG", "JPEG").
+    // A picture of one colour, written in the format ("PNG", "JPEG"); or,
+    // with "broken PNG", a PNG whose header is whole and body broken.
     Q_INVOKABLE bool makePicture(const QString &path, int width, int height, const QString &format);
     // A compressed SVG drawing that unpacks to that many MiB of spaces,
     // made from a small buffer.

@@ -406,16 +406,21 @@ MainWindowCase {
         compare(String(record(id).color), "#aaaaaa");
     }
 
-    // A file that is not a picture, or one too large, is refused: the
-    // message says which, the button keeps its picture and the other
-    // settings are written. The picker lists pictures first.
+    // A file that is not a picture (a raster picture whose pixels do not
+    // decode included), or one too large, is refused: the message says
+    // which, the button keeps its picture and the other settings are
+    // written. The picker lists pictures first.
     function test_badImage_data() {
         const notPicture = "Please browse the complete image file path from the root";
         const tooLarge = "The chosen picture is too large: nothing was changed.";
         return [{ tag: "generator", id: "generator", file: "a.wav", text: notPicture },
                 { tag: "macro", id: "macro", file: "a.wav", text: notPicture },
                 { tag: "generator, too large", id: "generator", file: "bomb.svg", text: tooLarge },
-                { tag: "macro, too large", id: "macro", file: "bomb.svg", text: tooLarge }];
+                { tag: "macro, too large", id: "macro", file: "bomb.svg", text: tooLarge },
+                { tag: "generator, a PNG whose body is broken", id: "generator", file: "broken.png",
+                  text: notPicture },
+                { tag: "macro, a PNG whose body is broken", id: "macro", file: "broken.png",
+                  text: notPicture }];
     }
 
     function test_badImage(data) {
@@ -426,6 +431,8 @@ MainWindowCase {
         const former = record(id).image;
         if (data.file === "a.wav")
             verify(testSupport.makeSilentWav(folder + data.file, 100));
+        else if (data.file === "broken.png")
+            verify(testSupport.makePicture(folder + data.file, 30, 20, "broken PNG"));
         else
             verify(testSupport.makeSvgBomb(folder + data.file, 1024));
         openSettings(id);

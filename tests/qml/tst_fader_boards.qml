@@ -506,24 +506,33 @@ MainWindowCase {
 
     // A file that is not a picture is refused with the message: the fader
     // keeps its picture, the other settings are applied.
-    function test_settingsNotAPicture() {
+    function test_settingsNotAPicture_data() {
+        return [{ "tag": "WAV", "file": "a.wav" },
+                { "tag": "PNG whose header is whole and body broken", "file": "broken.png" }];
+    }
+
+    function test_settingsNotAPicture(data) {
         open([1]);
         const id = boardsFormHandler.addDimmerFader(0, 0);
         const folder = testSupport.makeScratchFolder();
         verify(testSupport.makePicture(folder + "former.png", 8, 8, "PNG"));
         compare(boardsFormHandler.setItemImage(id, "file://" + folder + "former.png"), PictureFile.Accepted);
-        verify(testSupport.makeSilentWav(folder + "a.wav", 100));
+        if (data.file === "a.wav")
+            verify(testSupport.makeSilentWav(folder + data.file, 100));
+        else
+            verify(testSupport.makePicture(folder + data.file, 30, 20, "broken PNG"));
         const board = rebuild()[0];
         const dialog = openSettings(board, 0);
         compare(dialog.fileDialog.nameFilters[1], "All files (*)");
         dialog.name.text = "Front";
         // The preview is never given a file that is no picture.
-        dialog.imageChosen("file://" + folder + "a.wav", "file://" + folder);
+        dialog.imageChosen("file://" + folder + data.file, "file://" + folder);
         compare(dialog.previewSource, "");
         dialog.accept();
         waitClosed(dialog);
         waitOpened(dialog.badImageRequester);
         compare(dialog.badImageRequester.title, "Bad image file path");
+        compare(dialog.badImageRequester.text, "Please browse the complete image file path from the root");
         dialog.badImageRequester.close();
         waitClosed(dialog.badImageRequester);
         const record = faders()[0];

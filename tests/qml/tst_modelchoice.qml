@@ -456,7 +456,14 @@ MainWindowCase {
             { "tag": "a show model's name", "base": "Dim4", "file": "Dim4.xml", "xml": true,
               "current": "Dim4", "replaced": true },
             { "tag": "a picture that is none", "base": "Wash", "file": "Wash.xml", "xml": true,
-              "current": "Dim1", "refused": true }
+              "current": "Dim1", "refused": "text",
+              "message": "The model's picture file is not a picture: nothing was changed." },
+            { "tag": "a PNG whose header is whole and body broken", "base": "Wash",
+              "file": "Wash.xml", "xml": true, "current": "Dim1", "refused": "broken PNG",
+              "message": "The model's picture file is not a picture: nothing was changed." },
+            { "tag": "a folder where the model file is written", "base": "Beam",
+              "file": "Beam.xml", "xml": true, "current": "Dim1", "refused": "folder",
+              "message": "The model could not be stored in the show: nothing was changed." }
         ];
     }
 
@@ -466,24 +473,33 @@ MainWindowCase {
         const folder = testSupport.makeScratchFolder() + "/";
         if (data.xml)
             verify(testSupport.makeFile(folder + data.base + ".xml", Show.modelText(2)));
-        if (data.refused)
+        const stored = testSupport.showPath() + "fixtures/" + data.base;
+        if (data.refused === "text")
             verify(testSupport.makeFile(folder + data.base + ".png", "not really a picture"));
+        else if (data.refused === "broken PNG")
+            verify(testSupport.makePicture(folder + data.base + ".png", 8, 8, data.refused));
         else
             verify(testSupport.makePicture(folder + data.base + ".png", 8, 8, "PNG"));
+        // A folder standing where the model file must be written: the copy
+        // fails, whoever runs the test.
+        if (data.refused === "folder")
+            verify(testSupport.makeFolder(stored + ".xml"));
         const url = "file://" + folder.split("/").map(encodeURIComponent).join("/") + data.file;
         chooser.importExternal(url.replace(/[^/]*$/, encodeURIComponent(data.file)));
-        const stored = testSupport.showPath() + "fixtures/" + data.base;
         if (data.refused) {
             // Nothing is copied, and the chooser says why.
             waitOpened(chooser.messageError);
-            compare(chooser.messageError.text,
-                    "The model's picture file is not a picture: nothing was changed.");
+            compare(chooser.messageError.text, data.message);
             chooser.messageError.close();
             waitClosed(chooser.messageError);
+            if (data.refused === "folder")
+                verify(testSupport.removeAll(stored + ".xml"));
             verify(!testSupport.exists(stored + ".xml"));
             verify(!testSupport.exists(stored + ".png"));
             return;
         }
+        // Nothing to tell, also where there was nothing to import.
+        verify(!chooser.messageError.opened);
         compare(chooser.currentModel(), data.current);
         compare(testSupport.exists(stored + ".xml"), data.xml);
         if (data.xml)

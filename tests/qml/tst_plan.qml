@@ -794,34 +794,52 @@ MainWindowCase {
         compare(plan.backgroundImage.source, "");
     }
 
-    // A file that is not a picture changes nothing: the plan keeps its
-    // background byte for byte and says so.
-    function test_backgroundNotAPicture_data() {
+    // A file that is not a picture, or a picture whose copy cannot be
+    // written, changes nothing: the plan keeps its background byte for byte
+    // and says which.
+    function test_backgroundRefused_data() {
         return [{ "tag": "WAV", "name": "a.wav" }, { "tag": "empty file", "name": "empty.png" },
-                { "tag": "text named x.png", "name": "x.png" }];
+                { "tag": "text named x.png", "name": "x.png" },
+                { "tag": "PNG whose header is whole and body broken", "name": "broken.png" },
+                { "tag": "a folder where the copy is written", "name": "b.jpg",
+                  "inTheWay": "2dview_background.jpg" }];
     }
 
-    function test_backgroundNotAPicture(data) {
+    function test_backgroundRefused(data) {
         load(1);
         plan.chooseBackground(picture("stage.png"));
         tryCompare(plan.backgroundImage, "status", Image.Ready);
         const stored = testSupport.showPath() + "2dview_background.png";
         const before = testSupport.fileDigest(stored);
         const folder = testSupport.makeScratchFolder();
+        let chosen = "file://" + folder + data.name;
         if (data.name === "a.wav")
             verify(testSupport.makeSilentWav(folder + data.name, 100));
+        else if (data.name === "broken.png")
+            verify(testSupport.makePicture(folder + data.name, 30, 20, "broken PNG"));
+        else if (data.inTheWay)
+            chosen = picture(data.name);
         else
             verify(testSupport.makeFile(folder + data.name,
                                         data.name === "x.png" ? "not a picture\n" : ""));
+        // A folder standing where the copy must be written: the write fails,
+        // whoever runs the test.
+        if (data.inTheWay)
+            verify(testSupport.makeFolder(testSupport.showPath() + data.inTheWay));
 
-        plan.chooseBackground("file://" + folder + data.name);
-        tryCompare(plan.messageNotPicture, "opened", true);
-        compare(plan.messageNotPicture.title, "Bad image file");
-        compare(backgroundFiles(), ["2dview_background.png"]);
+        plan.chooseBackground(chosen);
+        const message = data.inTheWay ? plan.messageNotStored : plan.messageNotPicture;
+        tryCompare(message, "opened", true);
+        compare(message.title, "Bad image file");
+        compare(message.text, data.inTheWay ? "The picture could not be stored in the show: nothing was changed." : "The chosen file is not a picture: nothing was changed.");
+        verify(!(data.inTheWay ? plan.messageNotPicture : plan.messageNotStored).opened);
+        compare(backgroundFiles().filter(name => name !== data.inTheWay), ["2dview_background.png"]);
         compare(testSupport.fileDigest(stored), before);
         tryCompare(plan.backgroundImage, "status", Image.Ready);
-        plan.messageNotPicture.close();
-        tryCompare(plan.messageNotPicture, "visible", false);
+        message.close();
+        tryCompare(message, "visible", false);
+        if (data.inTheWay)
+            verify(testSupport.removeAll(testSupport.showPath() + data.inTheWay));
         plan.removeBackground();
     }
 

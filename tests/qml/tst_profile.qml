@@ -336,6 +336,10 @@ MainWindowCase {
                 { "tag": "WAV", "name": "a.wav", "make": "wav", "stored": "" },
                 { "tag": "empty file", "name": "empty.png", "make": "empty", "stored": "" },
                 { "tag": "text named x.png", "name": "x.png", "make": "text", "stored": "" },
+                { "tag": "PNG whose header is whole and body broken", "name": "broken.png",
+                  "make": "broken PNG", "stored": "" },
+                { "tag": "a folder where the picture is written", "name": "pic.jpg",
+                  "make": "JPEG", "stored": "", "inTheWay": "Lamp.jpg" },
                 { "tag": "name with #, % and colon", "name": "a #1: 100%.png", "make": "PNG",
                   "stored": "Lamp.png" }];
     }
@@ -354,9 +358,13 @@ MainWindowCase {
         verify(/^Pictures \(\*\.png .*\*\.svg .*\*\.jpg/.test(p.fileDialog.nameFilters[0]));
         compare(p.fileDialog.nameFilters[1], "All files (*)");
 
+        // A folder standing where the picture must be written: the write
+        // fails, whoever runs the test.
+        if (data.inTheWay)
+            verify(testSupport.makeFolder(models + data.inTheWay));
         const folder = testSupport.makeScratchFolder();
         const file = folder + data.name;
-        if (data.make === "PNG" || data.make === "JPEG")
+        if (data.make === "PNG" || data.make === "JPEG" || data.make === "broken PNG")
             verify(testSupport.makePicture(file, 30, 20, data.make));
         else if (data.make === "large")
             verify(testSupport.makePicture(file, 1024, 768, "PNG"));
@@ -370,15 +378,21 @@ MainWindowCase {
         p.imageChosen("file://" + file.split("/").map(encodeURIComponent).join("/"),
                       "file://" + folder);
 
-        const pictures = testSupport.entriesOf(models).filter(name => name.startsWith("Lamp."));
+        const pictures = testSupport.entriesOf(models).filter(name => name.startsWith("Lamp.") && name !== data.inTheWay);
         if (data.stored === "") {
-            tryCompare(p.messageNotPicture, "opened", true);
-            compare(p.messageNotPicture.title, "Bad image file");
+            // What failed is told: a file that is none, or a write.
+            const message = data.inTheWay ? p.messageNotStored : p.messageNotPicture;
+            tryCompare(message, "opened", true);
+            compare(message.title, "Bad image file");
+            compare(message.text, data.inTheWay ? "The picture could not be stored in the show: nothing was changed." : "The chosen file is not a picture: nothing was changed.");
+            verify(!(data.inTheWay ? p.messageNotPicture : p.messageNotStored).opened);
             compare(pictures, ["Lamp.png", "Lamp.svg", "Lamp.xml"]);
             compare([testSupport.fileDigest(models + "Lamp.png"),
                      testSupport.fileDigest(models + "Lamp.svg")], before);
-            p.messageNotPicture.close();
-            tryCompare(p.messageNotPicture, "visible", false);
+            message.close();
+            tryCompare(message, "visible", false);
+            if (data.inTheWay)
+                verify(testSupport.removeAll(models + data.inTheWay));
         } else {
             verify(!p.messageNotPicture.visible);
             compare(pictures, [data.stored, "Lamp.xml"]);

@@ -192,12 +192,13 @@ public:
     // Accepted once the item has the picture (an empty path removes it, and
     // the picture the item has passes again as it is); the refused
     // picture's verdict, with the item's picture kept, for a file that is
-    // not a picture (neither a raster picture nor an SVG drawing), names
-    // another file or is beyond the pictures' bounds; NotStored when there
-    // is no such item.
+    // not a picture (neither a raster picture whose pixels decode nor an
+    // SVG drawing), names another file or is beyond the pictures' bounds;
+    // NotStored when there is no such item.
     Q_INVOKABLE PictureFile::Verdict setItemImage(QString itemId, QString image);
     // What a dialog's preview may draw of a chosen picture: its URL, or
-    // empty when it is missing or beyond the pictures' bounds.
+    // empty when it is missing, not a picture or beyond the pictures'
+    // bounds, judged as setItemImage judges it.
     Q_INVOKABLE QString drawablePicture(QString url) const;
     Q_INVOKABLE void setItemsColor(QColor color);
     Q_INVOKABLE void setButtonAutoStart(QString buttonId, bool value);

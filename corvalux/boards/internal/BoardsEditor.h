@@ -72,8 +72,9 @@ public:
     void setItemColor(QString itemId, QColor color);
     void setItemDuration(QString itemId, int value);
     PictureFile::Verdict setItemImage(QString itemId, QString image);
-    // The URL a screen may draw for a picture's URL or path: empty when the
-    // file is missing or beyond the pictures' bounds.
+    // The URL a dialog's preview may draw for a picture's URL or path: empty
+    // when the file is missing, is no picture a screen takes (its pixels
+    // decoded) or is beyond the pictures' bounds.
     QString drawablePicture(const QString &url) const;
     void setItemsColor(QColor color);
     void setButtonAutoStart(QString buttonId, bool value);
@@ -113,6 +114,10 @@ private:
     Live *live() const;
     QString imageUrl(const QString &image) const;
     void addDrawablePictures(QVariantList *list);
+    // The URL a board's tile may draw: judged once per file without
+    // decoding it (a board draws many), empty when missing or beyond the
+    // bounds.
+    QString tilePicture(const QString &url) const;
     QList<const BoardItem *> listedItems(qint16 page, qint16 board);
     // Gives the items of the page's boards their page, board and position.
     void reindexPage(qint16 page);

@@ -141,6 +141,12 @@ MainWindowCase {
     function test_othersSettings() {
         openDialog("OthersSettings", settingsProperties(macro));
         save("Boards_OthersSettings");
+        // The message on a picture refused, as Ok shows it.
+        dialog.messageBadImage.open();
+        waitOpened(dialog.messageBadImage);
+        save("Boards_OthersSettings_BadImage");
+        dialog.messageBadImage.close();
+        waitClosed(dialog.messageBadImage);
     }
 
     function test_linkedButtons() {

@@ -100,6 +100,12 @@ MainWindowCase {
         const dialog = boards[0].openSettings(boardsFormHandler.getFadersList(0, 0)[1]);
         waitOpened(dialog);
         save("Boards_FaderSettings");
+        // The message on a picture refused, as Ok shows it.
+        dialog.badImageRequester.open();
+        waitOpened(dialog.badImageRequester);
+        save("Boards_FaderSettings_BadImage");
+        dialog.badImageRequester.close();
+        waitClosed(dialog.badImageRequester);
         dialog.close();
         waitClosed(dialog);
     }

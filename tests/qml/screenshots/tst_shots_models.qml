@@ -53,6 +53,19 @@ MainWindowCase {
         form.brand.currentIndex = form.brand.model.indexOf("Kestrel Stage");
         form.model.currentIndex = 1;
         save("Models_Bank");
+        chooser.fixturesFromBank.close();
+        waitClosed(chooser.fixturesFromBank);
+        // "Add external" of a model whose file cannot be written: a folder
+        // stands where it goes.
+        const folder = testSupport.makeScratchFolder();
+        verify(testSupport.makeFile(folder + "Beam.xml", Show.modelText(2)));
+        verify(testSupport.makeFolder(testSupport.showPath() + "fixtures/Beam.xml"));
+        chooser.importExternal("file://" + folder + "Beam.xml");
+        waitOpened(chooser.messageError);
+        save("Models_ChooserExternalNotStored");
+        chooser.messageError.close();
+        waitClosed(chooser.messageError);
+        testSupport.removeAll(testSupport.showPath() + "fixtures/Beam.xml");
     }
 
     function profile(view, page, screen) {
@@ -114,6 +127,15 @@ MainWindowCase {
         save("Models_ProfilePropertiesNotAPicture");
         properties.messageNotPicture.close();
         waitClosed(properties.messageNotPicture);
+        // A picture that cannot be written: a folder stands where it goes.
+        verify(testSupport.makePicture(folder + "b.jpg", 40, 30, "JPEG"));
+        verify(testSupport.makeFolder(models + "Spot 1.5.jpg"));
+        properties.imageChosen("file://" + folder + "b.jpg", "file://" + folder);
+        waitOpened(properties.messageNotStored);
+        save("Models_ProfilePropertiesNotStored");
+        properties.messageNotStored.close();
+        waitClosed(properties.messageNotStored);
+        testSupport.removeAll(models + "Spot 1.5.jpg");
     }
 
     function test_stagescopeHead() {

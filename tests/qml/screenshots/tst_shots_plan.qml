@@ -80,6 +80,16 @@ MainWindowCase {
         save("Plan_BackgroundNotAPicture");
         win.twoDView.messageNotPicture.close();
         waitClosed(win.twoDView.messageNotPicture);
+        // A picture whose copy cannot be written: a folder stands where it
+        // goes.
+        verify(testSupport.makePicture(folder + "b.jpg", 40, 30, "JPEG"));
+        verify(testSupport.makeFolder(testSupport.showPath() + "2dview_background.jpg"));
+        win.twoDView.chooseBackground("file://" + folder + "b.jpg");
+        waitOpened(win.twoDView.messageNotStored);
+        save("Plan_BackgroundNotStored");
+        win.twoDView.messageNotStored.close();
+        waitClosed(win.twoDView.messageNotStored);
+        testSupport.removeAll(testSupport.showPath() + "2dview_background.jpg");
         for (const name of ["Spot 1.5.xml", "Spot 1.5.svg", "Wash.v2.xml", "Wash.v2.png"])
             testSupport.removeAll(models + name);
     }

@@ -28,6 +28,7 @@ TwoDViewForm {
     property alias fileDialog: fileDialog
     property alias messageNotPicture: messageNotPicture
     property alias messageTooLarge: messageTooLarge
+    property alias messageNotStored: messageNotStored
     property alias groupsComboBox: plan.group
 
     // Read from the stack itself: the popup opens while the page changes,
@@ -235,14 +236,16 @@ TwoDViewForm {
     // cut a name at a "#". The plan then shows the stored copy, so a copy
     // that failed leaves the former picture on show as in the show folder;
     // the source is emptied first, as the stored URL may stay the same. A
-    // file that is not a picture, or one too large, changes nothing and says
-    // so.
+    // file that is not a picture, one too large, or a copy that failed
+    // changes nothing and says so.
     function chooseBackground(url) {
         const verdict = twoDViewFormHandler.setBackgroundImage(String(url));
         backgroundImage.source = "";
         backgroundImage.source = twoDViewFormHandler.getBackgroundImage();
         if (verdict === PictureFile.TooLarge)
             messageTooLarge.open();
+        else if (verdict === PictureFile.NotStored)
+            messageNotStored.open();
         else if (verdict !== PictureFile.Accepted)
             messageNotPicture.open();
     }
@@ -444,6 +447,14 @@ TwoDViewForm {
         parent: Overlay.overlay
         title: qsTr("Bad image file")
         text: qsTr("The chosen picture is too large: nothing was changed.")
+    }
+
+    MessageRequester {
+        id: messageNotStored
+
+        parent: Overlay.overlay
+        title: qsTr("Bad image file")
+        text: qsTr("The picture could not be stored in the show: nothing was changed.")
     }
 
     Component.onCompleted: init()

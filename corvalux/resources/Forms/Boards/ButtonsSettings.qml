@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Pictures
-import "qrc:/Forms/Misc"
 import "qrc:/BaseControls"
 
 // The settings of a generator button. The fields hold the edits; Ok writes
@@ -24,22 +22,12 @@ ButtonsSettingsForm {
         channel.show(data);
     }
 
-    // A refused picture says so: as too large, or in the requester's own
-    // words. A picture taken, or an item that is no longer there, says
-    // nothing.
-    function showVerdict(requester, verdict) {
-        if (verdict === PictureFile.Accepted || verdict === PictureFile.NotStored)
-            return;
-        requester.text = verdict === PictureFile.TooLarge ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
-        requester.open();
-    }
-
     function accept_() {
         const id = buttonData.id;
         boardsFormHandler.setItemName(id, misc.name.text);
         boardsFormHandler.setItemColor(id, misc.colorButton.color);
         // The URL as the file dialog gave it: the handler makes the path.
-        showVerdict(messageBadImage, boardsFormHandler.setItemImage(id, misc.chosenImage));
+        messageBadImage.showVerdict(boardsFormHandler.setItemImage(id, misc.chosenImage));
         boardsFormHandler.setButtonPriority(id, misc.priority.currentIndex);
         boardsFormHandler.setButtonFlash(id, misc.flash.checked);
         boardsFormHandler.setButtonAutoStart(id, misc.autoStart.checked);
@@ -71,11 +59,9 @@ ButtonsSettingsForm {
 
     onAccepted: accept_()
 
-    MessageRequester {
+    BadImageRequester {
         id: messageBadImage
 
         parent: buttonsSettings.parent
-        title: qsTr("Bad image file path")
-        text: qsTr("Please browse the complete image file path from the root")
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Pictures
 import "qrc:/Forms/Misc"
 import "qrc:/BaseControls"
 
@@ -23,16 +22,6 @@ FadersSettingsForm {
 
     readonly property var dimmerRanges: ["From -100% to 0%", "From -100% to +100%"]
     readonly property var speedRanges: ["From 0% to 400%", "From 25% to 400%"]
-
-    // A refused picture says so: as too large, or in the requester's own
-    // words. A picture taken, or an item that is no longer there, says
-    // nothing.
-    function showVerdict(requester, verdict) {
-        if (verdict === PictureFile.Accepted || verdict === PictureFile.NotStored)
-            return;
-        requester.text = verdict === PictureFile.TooLarge ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
-        requester.open();
-    }
 
     function fill() {
         const record = faderData;
@@ -71,7 +60,7 @@ FadersSettingsForm {
         boardsFormHandler.setItemName(id, name.text);
         boardsFormHandler.setItemColor(id, colour.value);
         // The URL goes as the dialog gave it: the handler makes the path.
-        showVerdict(badImageRequester, boardsFormHandler.setItemImage(id, imageSource));
+        badImageRequester.showVerdict(boardsFormHandler.setItemImage(id, imageSource));
         if (faderData.type === 0) {
             if (range.currentIndex === 0)
                 boardsFormHandler.setFaderRange(id, -100, 0);
@@ -121,12 +110,10 @@ FadersSettingsForm {
     }
 
     // Shown over the screen once the dialog itself has closed.
-    MessageRequester {
+    BadImageRequester {
         id: badImageRequester
 
         parent: dialog.parent
-        title: qsTr("Bad image file path")
-        text: qsTr("Please browse the complete image file path from the root")
     }
 
     MessageRequester {

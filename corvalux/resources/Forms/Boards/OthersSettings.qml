@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Pictures
 import "qrc:/Forms/Misc"
 import "BoardMath.js" as BoardMath
 import "qrc:/BaseControls"
@@ -39,16 +38,6 @@ OthersSettingsForm {
     }
 
     // The field in seconds as milliseconds, rounded; empty gives 0.
-    // A refused picture says so: as too large, or in the requester's own
-    // words. A picture taken, or an item that is no longer there, says
-    // nothing.
-    function showVerdict(requester, verdict) {
-        if (verdict === PictureFile.Accepted || verdict === PictureFile.NotStored)
-            return;
-        requester.text = verdict === PictureFile.TooLarge ? qsTr("The chosen picture is too large: nothing was changed.") : qsTr("Please browse the complete image file path from the root");
-        requester.open();
-    }
-
     function milliseconds() {
         return BoardMath.durationMilliseconds(duration.text);
     }
@@ -73,7 +62,7 @@ OthersSettingsForm {
         const id = buttonData.id;
         boardsFormHandler.setItemName(id, name.text);
         boardsFormHandler.setItemColor(id, colorButton.color);
-        showVerdict(messageBadImage, boardsFormHandler.setItemImage(id, chosenImage));
+        messageBadImage.showVerdict(boardsFormHandler.setItemImage(id, chosenImage));
         boardsFormHandler.setButtonFlash(id, flash.checked);
         boardsFormHandler.setButtonAutoStart(id, autoStart.checked);
         boardsFormHandler.setButtonNbLoops(id, nbLoops.value);
@@ -127,11 +116,9 @@ OthersSettingsForm {
         nameFilters: [qsTr("Pictures") + " (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.svg *.SVG *.gif *.GIF *.bmp *.BMP)", qsTr("All files (*)")]
         onAccepted: othersSettings.imageChosen(selectedFile, currentFolder)
     }
-    MessageRequester {
+    BadImageRequester {
         id: messageBadImage
 
         parent: othersSettings.parent
-        title: qsTr("Bad image file path")
-        text: qsTr("Please browse the complete image file path from the root")
     }
 }

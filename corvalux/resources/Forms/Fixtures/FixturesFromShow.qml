@@ -148,12 +148,16 @@ Dialog {
     // The file URL goes to the handler as the dialog gives it; the model
     // made current is named, as the handler names it, by the decoded file
     // name without its ending: "Spot 1.5.xml" is "Spot 1.5". A picture of
-    // the model that is refused stops the import, which says so; when
-    // nothing was imported otherwise (no model file there), the list is
-    // shown as it is.
+    // the model that is refused, or a model that could not be stored, stops
+    // the import, which says so; when there was nothing to import (no model
+    // file there), the list is shown as it is.
     function importExternal(url) {
         const verdict = fixturesFormHandler.importExternalFixture(String(url));
-        if (verdict !== PictureFile.Accepted && verdict !== PictureFile.NotStored) {
+        if (verdict === PictureFile.NotStored) {
+            showError(qsTr("The model could not be stored in the show: nothing was changed."));
+            return;
+        }
+        if (verdict !== PictureFile.Accepted && verdict !== PictureFile.NothingToTake) {
             showError(verdict === PictureFile.TooLarge ? qsTr("The model's picture file is too large: nothing was changed.") : qsTr("The model's picture file is not a picture: nothing was changed."));
             return;
         }

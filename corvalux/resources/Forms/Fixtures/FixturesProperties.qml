@@ -17,6 +17,7 @@ FixturesPropertiesForm {
     property alias fileDialog: fileDialog
     property alias messageNotPicture: messageNotPicture
     property alias messageTooLarge: messageTooLarge
+    property alias messageNotStored: messageNotStored
 
     readonly property var typeNames: [qsTr("Not in Stagescope"), qsTr("Moving head spot/beam/hybrid"), qsTr("Moving head wash"), qsTr("Scanner"), qsTr("Parcan"), qsTr("LED bar"), qsTr("Moving LED bar")]
 
@@ -35,8 +36,8 @@ FixturesPropertiesForm {
 
     // The file dialog's Ok, with the chosen file's URL as the dialog gives
     // it and its folder. The thumbnail shows the model's picture as stored;
-    // a file that is not a picture, or one too large, changes nothing and
-    // says so.
+    // a file that is not a picture, one too large, or a picture that could
+    // not be written changes nothing and says so.
     function imageChosen(url, folder) {
         settings.lastImagePath = String(folder);
         const verdict = fixturesFormHandler.setModelImage(String(url));
@@ -45,6 +46,8 @@ FixturesPropertiesForm {
             imageChanged();
         else if (verdict === PictureFile.TooLarge)
             messageTooLarge.open();
+        else if (verdict === PictureFile.NotStored)
+            messageNotStored.open();
         else
             messageNotPicture.open();
     }
@@ -122,5 +125,13 @@ FixturesPropertiesForm {
         parent: Overlay.overlay
         title: qsTr("Bad image file")
         text: qsTr("The chosen picture is too large: nothing was changed.")
+    }
+
+    MessageRequester {
+        id: messageNotStored
+
+        parent: Overlay.overlay
+        title: qsTr("Bad image file")
+        text: qsTr("The picture could not be stored in the show: nothing was changed.")
     }
 }
