@@ -46,7 +46,8 @@ public:
 
     // Reads a project file and appends it to project, App's trigger table
     // and Live's fader lists. A file that cannot be opened or parsed changes
-    // nothing and gives false.
+    // nothing and gives false; so does an empty name (no project was ever
+    // opened), without a word in the log.
     bool loadProject(const QString &name, BoardsProject &project);
 
     // The two halves of loadProject, for a caller that closes the open

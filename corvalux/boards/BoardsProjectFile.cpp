@@ -380,6 +380,10 @@ bool Boards::loadProject(const QString &name, BoardsProject &project)
 
 bool Boards::readProject(const QString &name, BoardsProjectData &data)
 {
+    // The name of the last project opened is empty until one has been
+    // opened: there is no file to look for, and nothing to tell.
+    if (name.isEmpty())
+        return false;
     const QString path = projectFilePath(name);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

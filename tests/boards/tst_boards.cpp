@@ -1056,6 +1056,14 @@ void TestBoards::failuresChangeNothing()
         "Boards::loadProject : Error while opening file " + m_boards->projectFilePath("absent")));
     unchanged();
 
+    // No project was ever opened: the start asks the boards screen's handler
+    // for the empty name it stored. Nothing to open, nothing to tell.
+    LogRecorder::clear();
+    QVERIFY(!m_boards->loadProject(QString(), project));
+    QVERIFY(!m_app->boardsForm()->loadProject(QString()));
+    QCOMPARE(LogRecorder::countStartingWith("Boards::loadProject"), 0);
+    unchanged();
+
     // A file cut short: nothing of it is used.
     writeProjectFile("broken",
         R"(<Boards><Items><Item id="bpmButton"><MidiTrigger device="0"/></Item></Items><Pages><Page name="X">)");

@@ -107,6 +107,46 @@ MainWindowCase {
         signalName: "bpmChanged"
     }
 
+    // What happens around a page change behind a busy popup, in order:
+    // "opened" (its enter transition over), "frame" (a frame its window
+    // presented from then on), "drawn" (the popup counts itself drawn whole)
+    // and "work" (the page rebuild ran).
+    property var busyLog: []
+    // The popup, its window and the timer of the work being watched.
+    property var busyWatched: null
+    property real busyOpacityWhenDrawn: -1
+
+    Connections {
+        target: testCase.busyWatched ? testCase.busyWatched.popup : null
+
+        function onOpened() {
+            testCase.busyLog.push("opened");
+        }
+        function onDrawnChanged() {
+            if (!target.drawn)
+                return;
+            testCase.busyOpacityWhenDrawn = target.opacity;
+            testCase.busyLog.push("drawn");
+        }
+    }
+
+    Connections {
+        target: testCase.busyWatched ? testCase.busyWatched.window : null
+
+        function onFrameSwapped() {
+            if (testCase.busyLog.length > 0)
+                testCase.busyLog.push("frame");
+        }
+    }
+
+    Connections {
+        target: testCase.busyWatched ? testCase.busyWatched.timer : null
+
+        function onTriggered() {
+            testCase.busyLog.push("work");
+        }
+    }
+
     // The window on the boards page, its project as the store left it.
     function open(store) {
         const values = { "tab": 5, "menu": 5 };
@@ -143,6 +183,7 @@ MainWindowCase {
     }
 
     function tearDown() {
+        busyWatched = null;
         if (page && page.childWindow.visible)
             page.childWindow.close();
         page = null;
@@ -764,8 +805,85 @@ MainWindowCase {
             const pictures = testSupport.screenshotFolder();
             if (pictures !== "")
                 grabImage(screen).save(pictures + "/corvalux-boards-child-busy.png");
-            child.refreshTimer.start();
+            child.busyPopup.startWhenDrawn(child.refreshTimer);
             waitRebuilt();
+        }
+    }
+
+    // A page change holds its window while the page is rebuilt: the rebuild
+    // starts once the busy popup has been drawn whole (opened, and a frame
+    // of its window presented since), in the main window and in the child
+    // window. A window that draws nothing (hidden here) holds its frames
+    // back: the rebuild waits for a frame, and without one starts all the
+    // same once the popup's wait limit has passed.
+    function test_workWaitsForTheBusyPopup_data() {
+        const rows = [];
+        for (const child of [false, true]) {
+            const name = child ? "child window, " : "main window, ";
+            rows.push({ "tag": name + "drawn", "child": child, "frames": "at once" });
+            rows.push({ "tag": name + "frames held back", "child": child, "frames": "held" });
+            rows.push({ "tag": name + "never drawn", "child": child, "frames": "never" });
+        }
+        return rows;
+    }
+
+    function test_workWaitsForTheBusyPopup(data) {
+        open();
+        useStandIns();
+        freshProject(2);
+        let window = win;
+        let popup = win.busyIndicatorPopup;
+        let timer = page.timerRefreshPageBoardsCall;
+        let pages = page.pagesList;
+        if (data.child) {
+            page.showChildWindowToggled(true);
+            tryVerify(() => page.childWindow.visible);
+            waitRebuilt();
+            window = page.childWindow;
+            popup = page.boardsChild.busyPopup;
+            timer = page.boardsChild.refreshTimer;
+            pages = page.boardsChild.pagesList;
+        }
+        const limit = popup.drawnWaitLimit;
+        // Held back, only a frame can start the work.
+        if (data.frames === "held")
+            popup.drawnWaitLimit = 3600000;
+        if (data.frames !== "at once") {
+            window.hide();
+            tryVerify(() => !window.visible);
+        }
+        busyLog = [];
+        busyOpacityWhenDrawn = -1;
+        busyWatched = { "popup": popup, "window": window, "timer": timer };
+
+        pages.currentIndex = 1;
+        verify(popup.visible, "the popup opens with the page change");
+        verify(timer.running, "the rebuild is pending");
+        if (data.frames === "held") {
+            tryVerify(() => popup.opened, 20000, "the popup opens whole in a window that draws nothing");
+            verify(timer.running, "the rebuild waits while no frame comes");
+            compare(busyLog, ["opened"]);
+            verify(!popup.drawn);
+            window.show();
+        }
+        tryVerify(() => busyLog.indexOf("work") >= 0, 20000, "the rebuild runs: " + busyLog.join(" "));
+        const work = busyLog.indexOf("work");
+        if (data.frames === "never") {
+            verify(busyLog.indexOf("frame") < 0 && busyLog.indexOf("drawn") < 0, busyLog.join(" "));
+        } else {
+            const opened = busyLog.indexOf("opened");
+            const frame = busyLog.indexOf("frame");
+            const drawn = busyLog.indexOf("drawn");
+            verify(opened >= 0 && opened < frame && frame < drawn && drawn < work,
+                   "opened, a frame, drawn, then the rebuild: " + busyLog.join(" "));
+            compare(busyOpacityWhenDrawn, 1, "the popup is drawn at full opacity");
+        }
+        waitRebuilt();
+        busyWatched = null;
+        popup.drawnWaitLimit = limit;
+        if (!window.visible) {
+            window.show();
+            tryVerify(() => window.visible);
         }
     }
 

@@ -290,7 +290,9 @@ MainWindowCase {
             { "tag": "boards' second window", "open": () => {
                     win.boardsMain.showChildWindowToggled(true);
                     tryVerify(() => win.boardsMain.childWindow.visible);
-                    wait(200);
+                    // Its page is built once its busy popup has been drawn.
+                    const child = win.boardsMain.boardsChild;
+                    tryVerify(() => !child.refreshTimer.running && !child.busyPopup.visible);
                     return win.boardsMain.childWindow;
                 }, "root": () => win.boardsMain.childWindow, "names": ["page", "board", "button", "fader", "group"] },
             { "tag": "page rename", "open": () => openPopup(win.boardsMain.renamePageRequester), "names": ["page"] },

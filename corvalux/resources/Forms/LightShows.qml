@@ -43,9 +43,8 @@ LightShowsForm {
 
     // The copies hold the window: the busy indicator is drawn first.
     function runBusy(job) {
-        busyIndicatorPopup.open();
         busyTimer.job = job;
-        busyTimer.restart();
+        busyIndicatorPopup.startWhenDrawn(busyTimer);
     }
 
     // The folder URL as the dialog gives it: the handler makes the path.
@@ -167,12 +166,12 @@ LightShowsForm {
         }
     }
 
+    // Started by the busy popup once it is drawn.
     Timer {
         id: busyTimer
 
         property var job: null
 
-        interval: 100
         onTriggered: {
             const run = job;
             job = null;

@@ -202,16 +202,9 @@ Item {
             }
         }
 
-        Popup {
+        // The program's own: the screens hand it the work it must wait for.
+        BusyIndicatorPopup {
             id: busyIndicatorPopup
-
-            anchors.centerIn: parent
-            modal: true
-            closePolicy: Popup.NoAutoClose
-
-            BusyIndicator {
-                running: busyIndicatorPopup.visible
-            }
         }
 
         Popup {

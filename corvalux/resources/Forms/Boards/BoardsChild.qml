@@ -27,17 +27,16 @@ BoardsChildForm {
         if (pagesList.count === 0 || pagesList.currentIndex < 0)
             return;
         maxBoardsInLine = boardsFormHandler.getPageMaxBoardsInLine(pagesList.currentIndex);
-        busyPopup.open();
-        refreshTimer.restart();
+        busyPopup.startWhenDrawn(refreshTimer);
     }
 
     pagesList.onCurrentIndexChanged: pageChange()
     collapseButton.onClicked: leftPane.Layout.preferredWidth = collapseButton.opened ? 0 : mainWindow.leftFormsPartWidth
 
+    // Started by the busy popup once it is drawn.
     Timer {
         id: refreshTimer
 
-        interval: 100
         onTriggered: {
             boardsMain.refreshPageBoards(boardsChild.itemsBoards, boardsChild.boardsItems, boardsChild.pagesList.currentIndex);
             boardsChild.boardsItemsChanged();

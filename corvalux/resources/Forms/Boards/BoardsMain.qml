@@ -131,8 +131,7 @@ BoardsMainForm {
     }
 
     function refreshBoards() {
-        mainWindow.busyIndicatorPopup.open();
-        timerRefreshBoardsCall.restart();
+        mainWindow.busyIndicatorPopup.startWhenDrawn(timerRefreshBoardsCall);
     }
 
     function pageChange() {
@@ -145,8 +144,7 @@ BoardsMainForm {
             rebuildMain();
             return;
         }
-        mainWindow.busyIndicatorPopup.open();
-        timerRefreshPageBoardsCall.restart();
+        mainWindow.busyIndicatorPopup.startWhenDrawn(timerRefreshPageBoardsCall);
     }
 
     function projectNew() {
@@ -522,10 +520,10 @@ BoardsMainForm {
         onTriggered: boardsMain.bpmButton.icon.source = "qrc:/GFX/Live/bpm_default"
     }
 
+    // Started by the busy popup once it is drawn, as is the next one.
     Timer {
         id: timerRefreshBoardsCall
 
-        interval: 100
         onTriggered: {
             boardsMain.rebuildMain();
             const child = boardsMain.boardsChild;
@@ -540,7 +538,6 @@ BoardsMainForm {
     Timer {
         id: timerRefreshPageBoardsCall
 
-        interval: 100
         onTriggered: {
             boardsMain.rebuildMain();
             mainWindow.busyIndicatorPopup.close();

@@ -22,8 +22,7 @@ CreatorMasterDimmersForm {
     }
 
     function generateBoard() {
-        mainWindow.busyIndicatorPopup.open();
-        timerGenerateCall.restart();
+        mainWindow.busyIndicatorPopup.startWhenDrawn(timerGenerateCall);
     }
 
     // What the creator is given: page, board name, groups.
@@ -56,10 +55,10 @@ CreatorMasterDimmersForm {
                 });
     }
 
+    // Started by the busy popup once it is drawn.
     Timer {
         id: timerGenerateCall
 
-        interval: 100
         onTriggered: masterDimmers.createBoard()
     }
 }

@@ -46,8 +46,7 @@ CreatorPresetsForm {
     }
 
     function generateBoard() {
-        mainWindow.busyIndicatorPopup.open();
-        timerGenerateCall.restart();
+        mainWindow.busyIndicatorPopup.startWhenDrawn(timerGenerateCall);
     }
 
     // What the creator is given: page, board name, group, channel, levels.
@@ -79,10 +78,10 @@ CreatorPresetsForm {
         fillChannels();
     }
 
+    // Started by the busy popup once it is drawn.
     Timer {
         id: timerGenerateCall
 
-        interval: 100
         onTriggered: presets.createBoard()
     }
 }

@@ -34,8 +34,7 @@ CreatorScenesForm {
     function generateBoard() {
         if (channels.currentIndex < 0 || !rowsEnabled[channels.currentIndex])
             return;
-        mainWindow.busyIndicatorPopup.open();
-        timerGenerateCall.restart();
+        mainWindow.busyIndicatorPopup.startWhenDrawn(timerGenerateCall);
     }
 
     // What the creator is given: page, board name, group, family and the
@@ -76,10 +75,10 @@ CreatorScenesForm {
 
     Component.onCompleted: groups.model = Array.from(groupsFormHandler.getGroupsList())
 
+    // Started by the busy popup once it is drawn.
     Timer {
         id: timerGenerateCall
 
-        interval: 100
         onTriggered: scenes.createBoard()
     }
 

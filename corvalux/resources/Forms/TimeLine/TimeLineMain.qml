@@ -106,9 +106,8 @@ TimeLineMainForm {
 
     // A long handler call: the busy indicator is drawn before it starts.
     function runBusy(job) {
-        busyIndicatorPopup.open();
         busyTimer.job = job;
-        busyTimer.restart();
+        busyIndicatorPopup.startWhenDrawn(busyTimer);
     }
 
     // The chosen project loads behind the busy indicator.
@@ -400,12 +399,12 @@ TimeLineMainForm {
         event.accepted = true;
     }
 
+    // Started by the busy popup once it is drawn.
     Timer {
         id: busyTimer
 
         property var job: null
 
-        interval: 100
         onTriggered: {
             const run = job;
             job = null;
