@@ -622,7 +622,7 @@ MainWindowCase {
 
         simulatedInterface.resetWaits();
         simulatedInterface.holdAcknowledgements(false);
-        waitOpened(page.messageUpload, 10000);
+        tryCompare(page.messageUpload, "opened", true, 10000);
         compare(page.messageUpload.text, data.text);
         verify(!win.busyIndicatorPopup.visible);
         verify(!page.busy);
@@ -668,7 +668,7 @@ MainWindowCase {
             tryVerify(() => page.busy && indicator.opened && !grabImage(screen).equals(first), 20000,
                       "the indicator turns during upload " + upload);
             simulatedInterface.holdAcknowledgements(false);
-            waitOpened(page.messageUpload, 15000);
+            tryCompare(page.messageUpload, "opened", true, 15000);
             compare(page.messageUpload.text, "The data has been uploaded into the interface.");
             verify(!indicator.visible);
             closeMessage(page.messageUpload);
@@ -726,7 +726,7 @@ MainWindowCase {
         verify(win.visible);
         verify(page.busy);
         simulatedInterface.holdAcknowledgements(false);
-        waitOpened(page.messageUpload, 15000);
+        tryCompare(page.messageUpload, "opened", true, 15000);
         compare(page.messageUpload.text, "The data has been uploaded into the interface.");
         compare(simulatedInterface.chunkCount(), 2);
         closeMessage(page.messageUpload);
@@ -772,7 +772,7 @@ MainWindowCase {
         // Now the work ends under the question.
         simulatedInterface.holdAcknowledgements(false);
         const result = data.erase ? page.messageErased : page.messageUpload;
-        waitOpened(result, 30000);
+        tryCompare(result, "opened", true, 30000);
         verify(!page.busy);
         waitClosed(question);
         keepPicture(win.contentItem, "corvalux-standalone-ended-under-question-" + data.tag);
@@ -807,7 +807,7 @@ MainWindowCase {
         const warning = "Hardware::upload_data_New_FW : cannot write " + copy;
         ignoreWarning(warning);
         mouseClick(page.uploadButton);
-        waitOpened(page.messageUpload, 15000);
+        tryCompare(page.messageUpload, "opened", true, 15000);
         compare(page.messageUpload.text, "The data has been uploaded into the interface.\n\n"
                 + "The copy of the uploaded data could not be saved in the light show: " + copy);
         compare(testSupport.problems(), [warning]);
