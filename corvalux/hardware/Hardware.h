@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QLibrary>
+#include <QNetworkDatagram>
 #include <QString>
 #include <QThreadStorage>
 #include <QTimer>
@@ -199,6 +200,9 @@ private:
     void pollReply(const QHostAddress &host, qint64 ms,
         std::function<bool(const QByteArray &)> accept, std::function<void(bool)> next);
     void readReplies();
+    // The next datagram waiting, or an invalid one when none waits; see the
+    // definition for why the socket is read even then.
+    QNetworkDatagram takeDatagram();
     void stepTimedOut();
     void clearStep();
     void requestFirmwareVersion(int interface, std::function<void(quint16)> next);
@@ -264,6 +268,8 @@ private:
     QString m_paramIniPath;
     std::function<qint64()> m_clock;
     std::function<qint64(qint64, Wait)> m_timeScale;
+    // Room for the largest datagram, for takeDatagram's read of nothing.
+    std::vector<char> m_readBuffer;
     // The memory image, allocated on the first build and reused after.
     std::unique_ptr<quint8[]> m_image;
     qint64 m_imageSize = 0;

@@ -411,16 +411,48 @@ void Hardware::pollReply(const QHostAddress &host, qint64 ms,
     }
 }
 
+QNetworkDatagram Hardware::takeDatagram()
+{
+    if (m_udpSocket.hasPendingDatagrams())
+        return m_udpSocket.receiveDatagram();
+    // The socket tells of datagrams once, then no more until it is read. It
+    // can tell of one already read: a wait that starts with its reply
+    // waiting reads it from the event loop, and the socket's notice may come
+    // after. Left unread, that notice of nothing would keep the socket silent,
+    // and the next reply would only be found when its wait runs out. A read
+    // that finds nothing makes it tell again; one that came just then is
+    // read whole and handed on.
+    m_readBuffer.resize(65536);
+    QHostAddress sender;
+    quint16 senderPort = 0;
+    const qint64 size = m_udpSocket.readDatagram(
+        m_readBuffer.data(), qint64(m_readBuffer.size()), &sender, &senderPort);
+    if (size < 0)
+        return QNetworkDatagram();
+    QNetworkDatagram datagram(QByteArray(m_readBuffer.data(), qsizetype(size)));
+    datagram.setSender(sender, senderPort);
+    return datagram;
+}
+
 void Hardware::readReplies()
 {
-    if (!m_replyNext)
-        return; // no step waits for a reply: the datagrams wait for one
+    if (!m_replyNext) {
+        // No step waits for a reply: the datagrams wait for one. A notice of
+        // nothing is answered all the same, so the socket tells again; a
+        // datagram that came just then goes, as the next request drops what
+        // waits before it.
+        if (!m_udpSocket.hasPendingDatagrams())
+            takeDatagram();
+        return;
+    }
     bool accepted = false;
-    // A sender that never pauses cannot keep this loop going.
-    for (int n = 0; n < kMaxDrainedDatagrams && m_udpSocket.hasPendingDatagrams(); ++n) {
-        const QNetworkDatagram datagram = m_udpSocket.receiveDatagram();
-        if (datagram.isValid() && sameHost(datagram.senderAddress(), m_replyHost)
-            && m_replyAccept(datagram.data()))
+    // A sender that never pauses cannot keep this loop going; otherwise it
+    // ends on a read of nothing, so the socket tells of the next reply.
+    for (int n = 0; n < kMaxDrainedDatagrams; ++n) {
+        const QNetworkDatagram datagram = takeDatagram();
+        if (!datagram.isValid())
+            break;
+        if (sameHost(datagram.senderAddress(), m_replyHost) && m_replyAccept(datagram.data()))
             accepted = true;
     }
     if (!accepted)

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <utility>
+
 SimulatedNetworkInterface::SimulatedNetworkInterface(const QHostAddress &listenAddress)
 {
     m_probeReplies = {Reply {"0|4|0|", false}};
@@ -105,6 +107,10 @@ void SimulatedNetworkInterface::handle(
         m_chunks << Chunk {data.left(2).toInt(), number, data.mid(end + 1)};
         if (!m_acknowledge || (m_lastAcknowledged >= 0 && number > m_lastAcknowledged))
             return;
+        if (m_holdAcknowledgements) {
+            m_held << HeldAnswer {data.left(end + 1), sender, senderPort};
+            return;
+        }
         if (m_acknowledgeDelay <= 0) {
             reply(m_socket, data.left(end + 1));
             return;
@@ -159,6 +165,25 @@ void SimulatedNetworkInterface::setAcknowledgeDelay(int ms)
 {
     QMutexLocker lock(&m_mutex);
     m_acknowledgeDelay = ms;
+}
+
+void SimulatedNetworkInterface::setHoldAcknowledgements(bool hold)
+{
+    QMutexLocker lock(&m_mutex);
+    m_holdAcknowledgements = hold;
+    if (hold || m_held.isEmpty())
+        return;
+    // They leave from the interface's own socket, on its thread.
+    QMetaObject::invokeMethod(m_socket, [socket = m_socket, answers = std::exchange(m_held, {})] {
+        for (const HeldAnswer &answer : answers)
+            socket->writeDatagram(answer.data, answer.receiver, answer.port);
+    });
+}
+
+int SimulatedNetworkInterface::heldAcknowledgements() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_held.size());
 }
 
 void SimulatedNetworkInterface::setAcknowledgeUploads(bool acknowledge)

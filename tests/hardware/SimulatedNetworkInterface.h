@@ -67,6 +67,12 @@ public:
     void setLastAcknowledgedChunk(int number);
     // Acknowledges each chunk this long after it came, as a slow interface.
     void setAcknowledgeDelay(int ms);
+    // Holds the acknowledgements of the chunks that come from now on, as an
+    // interface that takes its time, until they are let go (false): then
+    // those held go out at once, in order, and later ones as set above.
+    void setHoldAcknowledgements(bool hold);
+    // Acknowledgements held and not yet let go.
+    int heldAcknowledgements() const;
 
     QList<QByteArray> probes() const;
     QList<DmxFrame> dmxFrames() const;
@@ -94,6 +100,15 @@ private:
     bool m_acknowledge = true;
     int m_lastAcknowledged = -1;
     int m_acknowledgeDelay = 0;
+    bool m_holdAcknowledgements = false;
+    // Held acknowledgements, with where each goes.
+    struct HeldAnswer
+    {
+        QByteArray data;
+        QHostAddress receiver;
+        quint16 port = 0;
+    };
+    QList<HeldAnswer> m_held;
     QList<Reply> m_firmwareReplies;
     QList<QByteArray> m_probes;
     QList<DmxFrame> m_frames;

@@ -40,11 +40,35 @@ class SimulatedInterfaceHandle : public QObject
 public:
     SimulatedInterfaceHandle() = default;
     SimulatedNetworkInterface interface;
+    // How long the driver's fixed waits of stand-alone work last, in
+    // hundredths of their length: short, so the tests run quickly.
+    static constexpr int kFixedWaitPercent = 10;
+    int fixedWaitPercent = kFixedWaitPercent;
+    // How many times the time the interface is given for a reply the
+    // driver waits for one: a loaded machine's late reply still counts.
+    static constexpr int kReplyWaitScale = 4;
+    int replyWaitScale = kReplyWaitScale;
 
     Q_INVOKABLE void setAcknowledgeDelay(int ms) { interface.setAcknowledgeDelay(ms); }
     Q_INVOKABLE void setLastAcknowledgedChunk(int number)
     {
         interface.setLastAcknowledgedChunk(number);
+    }
+    // Holds the chunks' acknowledgements until let go (false), so that a
+    // test can look at the window while the interface has not answered.
+    Q_INVOKABLE void holdAcknowledgements(bool hold) { interface.setHoldAcknowledgements(hold); }
+    Q_INVOKABLE int heldAcknowledgements() const { return interface.heldAcknowledgements(); }
+    // A test that holds an answer for as long as it looks at the window sets
+    // the scale high, so that the driver's wait cannot run out meanwhile,
+    // however slowly a loaded machine draws.
+    Q_INVOKABLE void setReplyWaitScale(int times) { replyWaitScale = times; }
+    // A test that must act while an erase runs gives the erase its whole
+    // time: the interface gives no answer that a test could hold.
+    Q_INVOKABLE void setFixedWaitPercent(int percent) { fixedWaitPercent = percent; }
+    Q_INVOKABLE void resetWaits()
+    {
+        fixedWaitPercent = kFixedWaitPercent;
+        replyWaitScale = kReplyWaitScale;
     }
     Q_INVOKABLE int chunkCount() const { return int(interface.chunks().size()); }
     Q_INVOKABLE int eraseCount() const { return interface.eraseCount(); }
@@ -90,16 +114,18 @@ public slots:
         } else if (hardware == "network") {
             // The internal driver finds the simulated interface through
             // param.ini; the fixed waits of its stand-alone work are short,
-            // and a loaded machine's late reply still counts.
+            // and its waits for a reply as the interface handle scales them.
             m_interface = std::make_unique<SimulatedInterfaceHandle>();
             QSettings settings(m_data.filePath("param.ini"), QSettings::IniFormat);
             settings.setValue("Hardware/INTERFACEPORT", m_interface->interface.port());
             settings.setValue("Hardware/IPINTERFACE1", "127.0.0.1");
             settings.sync();
             m_app = std::make_unique<App>(qobject_cast<QApplication *>(qApp), engine, config);
-            m_app->hardware()->setTimeScale([](qint64 ms, Hardware::Wait kind) {
-                return kind == Hardware::Wait::Fixed ? ms / 10 : 4 * ms;
-            });
+            m_app->hardware()->setTimeScale(
+                [handle = m_interface.get()](qint64 ms, Hardware::Wait kind) {
+                    return kind == Hardware::Wait::Fixed ? ms * handle->fixedWaitPercent / 100
+                                                         : ms * handle->replyWaitScale;
+                });
         } else {
             m_app = std::make_unique<App>(qobject_cast<QApplication *>(qApp), engine, config);
         }

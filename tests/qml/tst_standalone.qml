@@ -63,6 +63,8 @@ MainWindowCase {
         if (driver) {
             simulatedInterface.setAcknowledgeDelay(0);
             simulatedInterface.setLastAcknowledgedChunk(-1);
+            simulatedInterface.holdAcknowledgements(false);
+            simulatedInterface.resetWaits();
         }
         for (const id of addedFixtures)
             fixturesFormHandler.deleteFixture(id);
@@ -554,9 +556,10 @@ MainWindowCase {
         return dialog !== null && dialog.visible && String(win.dialogFormLoader.source).indexOf("LightShows") >= 0;
     }
 
-    // An interface that answers every chunk late: the window goes on drawing
-    // (the busy indicator turns) and nothing else starts meanwhile; the
-    // result follows the acknowledgements, the last chunk's too.
+    // An interface that takes its time to answer a chunk: until it answers,
+    // the window draws (the busy indicator turns) and answers, and nothing
+    // else starts; the result follows the acknowledgements, the last chunk's
+    // too.
     function test_uploadOverTheNetwork_data() {
         return [
             { "tag": "every chunk answered", "lastAnswered": -1, "warnings": [],
@@ -571,8 +574,12 @@ MainWindowCase {
         needDriver();
         openPage(0);
         simulatedInterface.clearRecords();
-        simulatedInterface.setAcknowledgeDelay(250);
         simulatedInterface.setLastAcknowledgedChunk(data.lastAnswered);
+        // The interface keeps its answer to the first chunk until the window
+        // has been seen at work, however long that takes on this machine;
+        // the driver waits for it meanwhile.
+        simulatedInterface.holdAcknowledgements(true);
+        simulatedInterface.setReplyWaitScale(120);
         busyShown.target = win.busyIndicatorPopup;
         busyShown.clear();
         frames.target = win;
@@ -595,15 +602,27 @@ MainWindowCase {
         page.upload();
         page.erase();
 
-        // The frames keep coming while the interface answers.
-        tryVerify(() => simulatedInterface.chunkCount() >= 1, 10000, "the first chunk goes out");
+        // The first chunk waits for its answer: the window goes on drawing
+        // frames of its own, and a close is answered with the question.
+        tryVerify(() => simulatedInterface.heldAcknowledgements() === 1, 20000,
+                  "the first chunk goes out");
         frames.clear();
-        tryVerify(() => simulatedInterface.chunkCount() >= 2, 10000, "the second chunk goes out");
-        verify(frames.count >= 5, frames.count + " frames while the first chunk was answered");
+        tryVerify(() => frames.count >= 5 && page.busy, 20000,
+                  "the window draws while the interface has not answered");
+        win.close();
+        answer(win.messageStopStandAlone, Dialog.No);
+        verify(win.visible);
+        // All of it while the upload waited for that answer.
+        verify(page.busy);
         verify(win.busyIndicatorPopup.visible);
         verify(!page.messageUpload.visible);
+        compare(simulatedInterface.chunkCount(), 1);
+        compare(simulatedInterface.heldAcknowledgements(), 1);
+        compare(testSupport.problems(), []);
 
-        waitOpened(page.messageUpload, 10000);
+        simulatedInterface.resetWaits();
+        simulatedInterface.holdAcknowledgements(false);
+        tryCompare(page.messageUpload, "opened", true, 10000);
         compare(page.messageUpload.text, data.text);
         verify(!win.busyIndicatorPopup.visible);
         verify(!page.busy);
@@ -631,11 +650,14 @@ MainWindowCase {
         needDriver();
         openPage(0);
         simulatedInterface.clearRecords();
-        simulatedInterface.setAcknowledgeDelay(250);
+        // Each upload runs until the indicator has been seen turning: the
+        // interface holds its answers until then.
+        simulatedInterface.setReplyWaitScale(120);
         const indicator = win.busyIndicatorPopup;
         // The window's root item, at the window's origin.
         const screen = win.contentItem.parent;
         for (let upload = 1; upload <= 2; ++upload) {
+            simulatedInterface.holdAcknowledgements(true);
             mouseClick(page.uploadButton);
             verify(page.busy);
             waitOpened(indicator);
@@ -643,11 +665,10 @@ MainWindowCase {
             const first = grabImage(screen);
             if (upload === 2)
                 keepPicture(screen, "corvalux-standalone-second-upload");
-            // A frame taken while the upload still runs: its end would
-            // change the window too.
-            tryVerify(() => page.busy && indicator.opened && !grabImage(screen).equals(first), 5000,
+            tryVerify(() => page.busy && indicator.opened && !grabImage(screen).equals(first), 20000,
                       "the indicator turns during upload " + upload);
-            waitOpened(page.messageUpload, 15000);
+            simulatedInterface.holdAcknowledgements(false);
+            tryCompare(page.messageUpload, "opened", true, 15000);
             compare(page.messageUpload.text, "The data has been uploaded into the interface.");
             verify(!indicator.visible);
             closeMessage(page.messageUpload);
@@ -671,8 +692,12 @@ MainWindowCase {
         needDriver();
         openPage(0);
         simulatedInterface.clearRecords();
-        simulatedInterface.setAcknowledgeDelay(250);
+        // The work goes on until the question has been answered: the
+        // interface holds its answers, and the erase takes its whole time.
+        simulatedInterface.holdAcknowledgements(true);
+        simulatedInterface.setReplyWaitScale(120);
         if (data.erase) {
+            simulatedInterface.setFixedWaitPercent(100);
             mouseClick(page.eraseButton);
             answer(page.messageEraseConfirm, Dialog.Yes);
         } else {
@@ -695,12 +720,13 @@ MainWindowCase {
             verify(!win.visible);
             verify(!win.messageSureToQuit.visible);
             // Here the program lives on: its driver ends the erase.
-            tryVerify(() => !standAloneFormHandler.busy, 15000);
+            tryVerify(() => !standAloneFormHandler.busy, 30000);
             return;
         }
         verify(win.visible);
         verify(page.busy);
-        waitOpened(page.messageUpload, 15000);
+        simulatedInterface.holdAcknowledgements(false);
+        tryCompare(page.messageUpload, "opened", true, 15000);
         compare(page.messageUpload.text, "The data has been uploaded into the interface.");
         compare(simulatedInterface.chunkCount(), 2);
         closeMessage(page.messageUpload);
@@ -727,8 +753,12 @@ MainWindowCase {
         needDriver();
         openPage(0);
         simulatedInterface.clearRecords();
-        simulatedInterface.setAcknowledgeDelay(250);
+        // The work goes on until the question is up: the interface holds its
+        // answers, and the erase takes its whole time.
+        simulatedInterface.holdAcknowledgements(true);
+        simulatedInterface.setReplyWaitScale(120);
         if (data.erase) {
+            simulatedInterface.setFixedWaitPercent(100);
             mouseClick(page.eraseButton);
             answer(page.messageEraseConfirm, Dialog.Yes);
         } else {
@@ -739,8 +769,10 @@ MainWindowCase {
         win.close();
         waitOpened(question);
 
+        // Now the work ends under the question.
+        simulatedInterface.holdAcknowledgements(false);
         const result = data.erase ? page.messageErased : page.messageUpload;
-        waitOpened(result, 15000);
+        tryCompare(result, "opened", true, 30000);
         verify(!page.busy);
         waitClosed(question);
         keepPicture(win.contentItem, "corvalux-standalone-ended-under-question-" + data.tag);
@@ -775,7 +807,7 @@ MainWindowCase {
         const warning = "Hardware::upload_data_New_FW : cannot write " + copy;
         ignoreWarning(warning);
         mouseClick(page.uploadButton);
-        waitOpened(page.messageUpload, 15000);
+        tryCompare(page.messageUpload, "opened", true, 15000);
         compare(page.messageUpload.text, "The data has been uploaded into the interface.\n\n"
                 + "The copy of the uploaded data could not be saved in the light show: " + copy);
         compare(testSupport.problems(), [warning]);

@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
@@ -305,6 +306,7 @@ private slots:
     void acknowledgements_data();
     void acknowledgements();
     void windowKeepsTurningDuringASlowUpload();
+    void replyAfterOneAlreadyWaiting();
     void sceneReach_data();
     void sceneReach();
     void unlistedSceneSendsNothing();
@@ -1227,6 +1229,43 @@ void TestUpload::windowKeepsTurningDuringASlowUpload()
     QVERIFY2(elapsed >= 6 * late, qPrintable(QString::number(elapsed)));
     QVERIFY2(longestGap < late, qPrintable(QString("a gap of %1 ms").arg(longestGap)));
     QVERIFY2(frames >= elapsed / 10 / 3, qPrintable(QString("%1 frames").arg(frames)));
+}
+
+// A reply that is already waiting when the wait for it starts is read from
+// the event loop, and the socket may report it after it was read. The next
+// reply still ends its wait as it comes: a report of nothing must not leave
+// the socket silent until a wait runs out.
+void TestUpload::replyAfterOneAlreadyWaiting()
+{
+    addNetwork();
+    Hardware &hw = startHardware();
+    // The firmware version's wait starts once the interface has answered,
+    // as when the GUI thread loses its turn right after sending; the waits
+    // for the chunks' answers outlast the test, so only a reply taken as it
+    // comes lets the upload end.
+    bool firstWait = true;
+    SimulatedNetworkInterface *net = m_net.get();
+    hw.setTimeScale([&firstWait, net](qint64 ms, Hardware::Wait kind) -> qint64 {
+        if (kind == Hardware::Wait::Fixed)
+            return ms / 50;
+        if (!firstWait)
+            return 3600 * 1000;
+        firstWait = false;
+        // The interface answers before it lets go of its records.
+        QElapsedTimer asked;
+        asked.start();
+        while (net->firmwareRequests() == 0 && asked.elapsed() < 10000)
+            QThread::msleep(1);
+        QThread::msleep(20);
+        return ms;
+    });
+    auto buttons = noButtons();
+    auto functions = std::make_unique<StandAloneFunctions>();
+    QCOMPARE(runUpload(hw, buttons.data(), functions.get(), 0, showFolder()), 0);
+    QVERIFY(!firstWait);
+    QCOMPARE(m_net->firmwareRequests(), 1);
+    QCOMPARE(m_net->chunks().size(), 2);
+    QCOMPARE(m_net->reassembled(), hw.image());
 }
 
 void TestUpload::sceneReach_data()
