@@ -140,8 +140,9 @@ ApplicationWindow {
 
     // The screens forward their key presses here (the event, or a key code).
     function gestKeys(event) {
-        // While a stand-alone upload or erase runs, no key starts anything.
-        if (settings.showOnlyLive || standAloneFormHandler.busy)
+        // While a stand-alone upload or erase runs, or waits to start, no
+        // key starts anything.
+        if (settings.showOnlyLive || standAloneMain.busy)
             return;
         const key = typeof event === "object" && event !== null ? event.key : event;
         switch (key) {
@@ -189,8 +190,9 @@ ApplicationWindow {
     }
 
     function openLightShow() {
-        // The show stays while a stand-alone upload or erase runs.
-        if (standAloneFormHandler.busy)
+        // The show stays while a stand-alone upload or erase runs, or waits
+        // to start.
+        if (standAloneMain.busy)
             return;
         if (askForSaveAll(() => mainWindow.openLightShow()))
             return;

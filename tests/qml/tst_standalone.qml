@@ -34,6 +34,21 @@ MainWindowCase {
         signalName: "aboutToHide"
     }
 
+    // Whether the busy indicator had been drawn as each work started.
+    Connections {
+        id: workStart
+
+        property var drawn: []
+
+        target: null
+        ignoreUnknownSignals: true
+
+        function onBusyChanged() {
+            if (standAloneFormHandler.busy)
+                drawn = drawn.concat([win.busyIndicatorPopup.drawn]);
+        }
+    }
+
     SignalSpy {
         id: frames
 
@@ -523,7 +538,7 @@ MainWindowCase {
         testSupport.setEnvironment("FAKE_ORVANE_ERASE", "1");
         mouseClick(page.eraseButton);
         answer(question, Dialog.Yes);
-        compare(fakeLog().split("erase_data 0").length, 3);
+        tryVerify(() => fakeLog().split("erase_data 0").length === 3, 10000);
         wait(50);
         verify(!page.messageErased.visible);
 
@@ -533,6 +548,34 @@ MainWindowCase {
         verify(page.uploadButton.enabled);
         mouseClick(page.eraseButton);
         verify(!question.visible);
+    }
+
+    // The maker's library uploads and erases on the GUI thread: the work
+    // starts once the busy indicator has been drawn whole, never before.
+    function test_workWaitsForTheBusyPopup_data() {
+        return [
+            { "tag": "upload", "erase": false, "call": "upload_data " },
+            { "tag": "erase", "erase": true, "call": "erase_data " }
+        ];
+    }
+
+    function test_workWaitsForTheBusyPopup(data) {
+        needInterfaces();
+        openPage(0);
+        workStart.drawn = [];
+        workStart.target = standAloneFormHandler;
+        if (data.erase) {
+            mouseClick(page.eraseButton);
+            answer(page.messageEraseConfirm, Dialog.Yes);
+        } else {
+            mouseClick(page.uploadButton);
+        }
+        tryVerify(() => fakeLog().indexOf(data.call) >= 0, 20000, "the work runs");
+        workStart.target = null;
+        compare(workStart.drawn, [true], "the indicator was drawn when the work started");
+        const result = data.erase ? page.messageErased : page.messageUpload;
+        closeMessage(result);
+        verify(!page.busy);
     }
 
     function test_keys() {
@@ -704,6 +747,7 @@ MainWindowCase {
             mouseClick(page.uploadButton);
         }
         verify(page.busy);
+        tryVerify(() => standAloneFormHandler.busy, 20000, "the work starts");
         const question = win.messageStopStandAlone;
         win.close();
         verify(win.visible);
@@ -765,6 +809,7 @@ MainWindowCase {
             mouseClick(page.uploadButton);
         }
         verify(page.busy);
+        tryVerify(() => standAloneFormHandler.busy, 20000, "the work starts");
         const question = win.messageStopStandAlone;
         win.close();
         waitOpened(question);

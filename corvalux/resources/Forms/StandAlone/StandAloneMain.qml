@@ -74,9 +74,9 @@ StandAloneMainForm {
 
     readonly property var interfaces: standAloneFormHandler.getInterfacesList()
     readonly property var currentInterface: interfacesList.currentIndex >= 0 && interfacesList.currentIndex < interfaces.length ? interfaces[interfacesList.currentIndex] : null
-    // An upload or erase runs: the window goes on meanwhile, and nothing
-    // may start another one.
-    readonly property bool busy: standAloneFormHandler.busy
+    // An upload or erase runs, or waits for the busy indicator to be seen:
+    // the window goes on meanwhile, and nothing may start another one.
+    readonly property bool busy: standAloneFormHandler.busy || workTimer.running
     // The text of the last upload's result.
     property string uploadResultText: ""
     // The buttons that keep their earlier scene, told as the upload starts.
@@ -180,21 +180,32 @@ StandAloneMainForm {
     }
 
     // The busy indicator turns while the handler works; its signals end it.
+    // The scenes are converted, and the maker's library uploads or erases,
+    // on the GUI thread: the work starts once the indicator has been drawn.
+    function runBusy(job) {
+        workTimer.job = job;
+        busyIndicatorPopup.startWhenDrawn(workTimer);
+    }
+
     function upload() {
         if (busy || interfaces.length === 0)
             return;
         uploadResultPending = false;
-        busyIndicatorPopup.open();
-        if (!standAloneFormHandler.uploadData(interfacesList.currentIndex))
-            busyIndicatorPopup.close();
+        const chosen = interfacesList.currentIndex;
+        runBusy(() => {
+                if (!standAloneFormHandler.uploadData(chosen))
+                    busyIndicatorPopup.close();
+            });
     }
 
     function erase() {
         if (busy || !currentInterface || !currentInterface.canErase)
             return;
-        busyIndicatorPopup.open();
-        if (!standAloneFormHandler.eraseData(interfacesList.currentIndex))
-            busyIndicatorPopup.close();
+        const chosen = interfacesList.currentIndex;
+        runBusy(() => {
+                if (!standAloneFormHandler.eraseData(chosen))
+                    busyIndicatorPopup.close();
+            });
     }
 
     // A message tall enough for its text (a long list of buttons), within
@@ -331,5 +342,19 @@ StandAloneMainForm {
         title: qsTr("Message")
         text: qsTr("The data has been erased from the interface.")
         onClosed: mainWindow.restoreFocus()
+    }
+
+    // Runs the upload or erase once the busy indicator has been drawn.
+    Timer {
+        id: workTimer
+
+        property var job: null
+
+        onTriggered: {
+            const run = job;
+            job = null;
+            if (run)
+                run();
+        }
     }
 }
