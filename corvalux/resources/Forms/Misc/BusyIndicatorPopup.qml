@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "qrc:/BaseControls"
 
 // A turning ring over the window while the user waits for work to end;
 // modal, and closed by whoever opened it, never by a press or a key.
