@@ -242,8 +242,14 @@ StageCase {
         start();
         const notice = item("notice");
         verify(stage.writeSceneFile("objects.xml", "<?xml version=\"1.0\"?>\n<Scene><Object Path=\"boxes/crate\" NameObject=\"crate_1\""));
+        // The load can begin and end between two looks of a loaded machine:
+        // its start is heard, not looked for.
+        let reloading = false;
+        const heard = () => reloading = reloading || theScene.showLoading;
+        theScene.showLoadingChanged.connect(heard);
         verify(stage.reloadShow());
-        tryVerify(() => theScene.showLoading, 5000, "the show reloads");
+        tryVerify(() => reloading, 5000, "the show reloads");
+        theScene.showLoadingChanged.disconnect(heard);
         tryVerify(() => notice.opened, 5000, "a notice shows as the show is read");
         tryVerify(() => !theScene.showLoading && item("sceneRoot").tabProjector.length === 3, 5000, "the show is loaded again");
         compare(item("sceneRoot").instances.length, 0, "the crate was cut off");
