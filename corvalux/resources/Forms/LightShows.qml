@@ -41,16 +41,10 @@ LightShowsForm {
         }
     }
 
-    // The copies hold the window: the busy indicator is drawn first.
-    function runBusy(job) {
-        busyTimer.job = job;
-        busyIndicatorPopup.startWhenDrawn(busyTimer);
-    }
-
     // The folder URL as the dialog gives it: the handler makes the path.
     function exportLightShow(folderUrl) {
         const name = selectedName();
-        runBusy(() => {
+        busyJob.runBusy(() => {
                 const done = appFormHandler.exportExternalLightShow(name, String(folderUrl));
                 busyIndicatorPopup.close();
                 if (!done)
@@ -68,7 +62,7 @@ LightShowsForm {
 
     function importLightShow(folderUrl) {
         const url = String(folderUrl);
-        runBusy(() => {
+        busyJob.runBusy(() => {
                 const done = appFormHandler.importExternalLightShow(url);
                 busyIndicatorPopup.close();
                 if (done)
@@ -166,18 +160,11 @@ LightShowsForm {
         }
     }
 
-    // Started by the busy popup once it is drawn.
-    Timer {
-        id: busyTimer
+    // The copies hold the window: the busy indicator is drawn first.
+    BusyJob {
+        id: busyJob
 
-        property var job: null
-
-        onTriggered: {
-            const run = job;
-            job = null;
-            if (run)
-                run();
-        }
+        popup: busyIndicatorPopup
     }
 
     AutoSizingMenu {

@@ -5,11 +5,11 @@ import "qrc:/BaseControls"
 // A turning ring over the window while the user waits for work to end;
 // modal, and closed by whoever opened it, never by a press or a key.
 // Work that holds the window (it runs on the GUI thread) is handed over as
-// the Timer whose `triggered` runs it: startWhenDrawn(timer). The work must
-// not start before the user has seen the popup whole, or the window stands
-// frozen on its old content with no sign of work (a loaded machine draws
-// late, and a fixed delay ran out before the popup was drawn, or while it
-// was still fading in).
+// the Timer whose `triggered` runs it: startWhenDrawn(timer) (BusyJob is
+// such a Timer for a function). The work must not start before the user has
+// seen the popup whole, or the window stands frozen on its old content with
+// no sign of work (a loaded machine draws late, and a fixed delay ran out
+// before the popup was drawn, or while it was still fading in).
 Popup {
     id: busyIndicatorPopup
 

@@ -182,17 +182,12 @@ StandAloneMainForm {
     // The busy indicator turns while the handler works; its signals end it.
     // The scenes are converted, and the maker's library uploads or erases,
     // on the GUI thread: the work starts once the indicator has been drawn.
-    function runBusy(job) {
-        workTimer.job = job;
-        busyIndicatorPopup.startWhenDrawn(workTimer);
-    }
-
     function upload() {
         if (busy || interfaces.length === 0)
             return;
         uploadResultPending = false;
         const chosen = interfacesList.currentIndex;
-        runBusy(() => {
+        workTimer.runBusy(() => {
                 if (!standAloneFormHandler.uploadData(chosen))
                     busyIndicatorPopup.close();
             });
@@ -202,7 +197,7 @@ StandAloneMainForm {
         if (busy || !currentInterface || !currentInterface.canErase)
             return;
         const chosen = interfacesList.currentIndex;
-        runBusy(() => {
+        workTimer.runBusy(() => {
                 if (!standAloneFormHandler.eraseData(chosen))
                     busyIndicatorPopup.close();
             });
@@ -345,16 +340,9 @@ StandAloneMainForm {
     }
 
     // Runs the upload or erase once the busy indicator has been drawn.
-    Timer {
+    BusyJob {
         id: workTimer
 
-        property var job: null
-
-        onTriggered: {
-            const run = job;
-            job = null;
-            if (run)
-                run();
-        }
+        popup: busyIndicatorPopup
     }
 }

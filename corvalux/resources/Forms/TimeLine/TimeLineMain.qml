@@ -104,15 +104,9 @@ TimeLineMainForm {
         fileRequester.open();
     }
 
-    // A long handler call: the busy indicator is drawn before it starts.
-    function runBusy(job) {
-        busyTimer.job = job;
-        busyIndicatorPopup.startWhenDrawn(busyTimer);
-    }
-
     // The chosen project loads behind the busy indicator.
     function projectOpen(fileName) {
-        runBusy(() => {
+        busyJob.runBusy(() => {
                 project_load(fileName);
                 busyIndicatorPopup.close();
             });
@@ -186,7 +180,7 @@ TimeLineMainForm {
         const list = [];
         for (const url of urls)
             list.push(url.toString());
-        runBusy(() => {
+        busyJob.runBusy(() => {
                 let failed = false;
                 let notSound = false;
                 for (const url of list) {
@@ -223,7 +217,7 @@ TimeLineMainForm {
     function addSoundFile(url) {
         const time = menuTime;
         const track = menuTrack;
-        runBusy(() => {
+        busyJob.runBusy(() => {
                 const added = timeLineFormHandler.addMediaFile(url, time, track);
                 busyIndicatorPopup.close();
                 if (added)
@@ -399,18 +393,11 @@ TimeLineMainForm {
         event.accepted = true;
     }
 
-    // Started by the busy popup once it is drawn.
-    Timer {
-        id: busyTimer
+    // A long handler call: the busy indicator is drawn before it starts.
+    BusyJob {
+        id: busyJob
 
-        property var job: null
-
-        onTriggered: {
-            const run = job;
-            job = null;
-            if (run)
-                run();
-        }
+        popup: busyIndicatorPopup
     }
 
     MessageRequester {
