@@ -202,7 +202,6 @@ QList<QNetworkDatagram> LinkSocket::takeReceived()
 {
     QList<QNetworkDatagram> taken;
     qint64 dropped = 0;
-    qsizetype bound = 0;
     {
         QMutexLocker locker(&m_lock);
         taken = std::move(m_waiting);
@@ -211,11 +210,10 @@ QList<QNetworkDatagram> LinkSocket::takeReceived()
         m_noticePending = false;
         dropped = m_dropped;
         m_dropped = 0;
-        bound = m_maxWaiting;
     }
     if (dropped > 0)
         qWarning().noquote() << "LinkSocket :" << dropped << "datagram(s) dropped: more than"
-                             << bound << "were waiting to be handled";
+                             << m_maxWaiting << "were waiting to be handled";
     return taken;
 }
 
