@@ -182,6 +182,12 @@ void DmxEngine::start()
 {
     if (m_thread)
         return;
+    // Told by the thread that starts the engine, not by the DMX thread: a
+    // line logged from another thread at a moment nothing orders (its first
+    // run can come late on a loaded machine) reaches whatever the log's
+    // handler is doing then, such as a test's logger naming a row it is
+    // freeing.
+    qDebug("App::dmxTimerThread()");
     m_thread = QThread::create([this] { threadLoop(); });
     m_thread->setObjectName("DMX");
     m_thread->start(QThread::InheritPriority);
@@ -189,7 +195,6 @@ void DmxEngine::start()
 
 void DmxEngine::threadStarted()
 {
-    qDebug("App::dmxTimerThread()");
     for (DmxOutputSink *sink : m_sinks)
         sink->threadStarted();
 }
