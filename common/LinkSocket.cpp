@@ -27,9 +27,10 @@ private:
     LinkSocket *const m_owner;
 };
 
-LinkSocket::LinkSocket(QObject *parent, int maxWaiting)
+LinkSocket::LinkSocket(QObject *parent, int maxWaiting, qsizetype maxWaitingBytes)
     : QObject(parent)
     , m_maxWaiting(maxWaiting)
+    , m_maxWaitingBytes(maxWaitingBytes)
 {
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("LinkSocket"));
@@ -152,11 +153,8 @@ void LinkSocket::close()
     m_hasSocket = false;
     m_bound = false;
     m_localPort = 0;
-    QMutexLocker locker(&m_lock);
-    m_waiting.clear();
-    m_waitingBytes = 0;
-    m_dropped = 0;
-    m_noticePending = false;
+    // What waited is moot now; what was dropped is still told.
+    takeReceived();
 }
 
 void LinkSocket::writeDatagram(
@@ -172,7 +170,15 @@ void LinkSocket::writeDatagram(
 
 void LinkSocket::readPending()
 {
+    int read = 0;
     while (m_socket && m_socket->hasPendingDatagrams()) {
+        if (read == kMaxReadAtOnce) {
+            // The rest after what was handed to this thread meanwhile.
+            QMetaObject::invokeMethod(
+                m_worker, [this] { readPending(); }, Qt::QueuedConnection);
+            return;
+        }
+        ++read;
         QNetworkDatagram datagram = m_socket->receiveDatagram();
         if (m_accept && !m_accept(datagram.senderAddress()))
             continue;
@@ -180,8 +186,11 @@ void LinkSocket::readPending()
         {
             QMutexLocker locker(&m_lock);
             const qsizetype size = datagram.data().size();
-            if (m_waiting.size() >= m_maxWaiting || m_waitingBytes + size > kMaxWaitingBytes) {
+            const bool pastBytes = m_waitingBytes + size > m_maxWaitingBytes;
+            if (m_waiting.size() >= m_maxWaiting || pastBytes) {
                 ++m_dropped;
+                if (pastBytes)
+                    ++m_droppedPastBytes;
                 continue;
             }
             m_waitingBytes += size;
@@ -198,22 +207,33 @@ void LinkSocket::readPending()
     }
 }
 
+void LinkSocket::logDropped(qint64 dropped, qint64 droppedPastBytes) const
+{
+    if (dropped > droppedPastBytes)
+        qWarning().noquote() << "LinkSocket :" << dropped - droppedPastBytes
+                             << "datagram(s) dropped: more than" << m_maxWaiting
+                             << "were waiting to be handled";
+    if (droppedPastBytes > 0)
+        qWarning().noquote() << "LinkSocket :" << droppedPastBytes
+                             << "datagram(s) dropped: more than" << m_maxWaitingBytes
+                             << "bytes were waiting to be handled";
+}
+
 QList<QNetworkDatagram> LinkSocket::takeReceived()
 {
     QList<QNetworkDatagram> taken;
     qint64 dropped = 0;
+    qint64 droppedPastBytes = 0;
     {
         QMutexLocker locker(&m_lock);
         taken = std::move(m_waiting);
         m_waiting.clear();
         m_waitingBytes = 0;
         m_noticePending = false;
-        dropped = m_dropped;
-        m_dropped = 0;
+        std::swap(dropped, m_dropped);
+        std::swap(droppedPastBytes, m_droppedPastBytes);
     }
-    if (dropped > 0)
-        qWarning().noquote() << "LinkSocket :" << dropped << "datagram(s) dropped: more than"
-                             << m_maxWaiting << "were waiting to be handled";
+    logDropped(dropped, droppedPastBytes);
     return taken;
 }
 

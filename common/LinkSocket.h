@@ -43,6 +43,10 @@ public:
     // flood takes while the owner is held up or has stopped taking.
     static constexpr int kMaxWaiting = 16384;
     static constexpr qsizetype kMaxWaitingBytes = 16 * 1024 * 1024;
+    // Datagrams taken from the system at one wake-up of the socket's
+    // thread: a peer that never pauses would otherwise keep it reading, with
+    // the writes and the close handed to it waiting behind.
+    static constexpr int kMaxReadAtOnce = 256;
 
     // Run on the socket's thread: whether a datagram from this sender is
     // kept at all.
@@ -51,7 +55,8 @@ public:
     // system (or failed to be).
     using AfterWrite = std::function<void()>;
 
-    explicit LinkSocket(QObject *parent = nullptr, int maxWaiting = kMaxWaiting);
+    explicit LinkSocket(QObject *parent = nullptr, int maxWaiting = kMaxWaiting,
+        qsizetype maxWaitingBytes = kMaxWaitingBytes);
     ~LinkSocket() override;
 
     LinkSocket(const LinkSocket &) = delete;
@@ -66,7 +71,8 @@ public:
     int receiveBufferSize();
     void setReceiveBufferSize(int bytes);
     // Stops receiving and sending, once the writes handed over before have
-    // left; what waited for the owner is dropped.
+    // left; what waited for the owner is dropped, and drops not yet told are
+    // logged.
     void close();
 
     // Queued behind the writes given before.
@@ -74,7 +80,7 @@ public:
         const QByteArray &data, const QHostAddress &to, quint16 port, AfterWrite afterWrite = {});
 
     // Everything that waits, in arrival order; the drops since the last
-    // take are logged.
+    // take are logged, naming the bound that was passed.
     QList<QNetworkDatagram> takeReceived();
     qsizetype waiting() const;
     // Dropped past the bound since the last take.
@@ -98,6 +104,8 @@ private:
     // On the socket's thread.
     void readPending();
     void runTasks();
+    // Logs drops, by the bound they passed.
+    void logDropped(qint64 dropped, qint64 droppedPastBytes) const;
     // Hands `task` to the socket's thread, behind those handed before; the
     // number it will have run once it is done.
     quint64 post(std::function<void()> task);
@@ -111,6 +119,7 @@ private:
     QUdpSocket *m_socket = nullptr;
     SenderFilter m_accept;
     const int m_maxWaiting;
+    const qsizetype m_maxWaitingBytes;
     // The owner's view of the socket.
     bool m_hasSocket = false;
     bool m_bound = false;
@@ -130,5 +139,7 @@ private:
     QQueue<QNetworkDatagram> m_waiting;
     qsizetype m_waitingBytes = 0;
     bool m_noticePending = false;
+    // Dropped since the last take, in all and past the byte bound.
     qint64 m_dropped = 0;
+    qint64 m_droppedPastBytes = 0;
 };

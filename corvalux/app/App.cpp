@@ -145,6 +145,10 @@ App::~App()
     // the quit itself must not wait behind them.
     m_stagescopeLink->sendOutLast(QStringLiteral("QUIT"));
 
+    // Before the engine goes (deleteModules): a reload's text leaves on the
+    // link socket's thread, which then asks the engine for fresh frames.
+    // Closing the link waits until that thread has run every write handed
+    // to it, so nothing there reaches the engine afterwards.
     m_stagescopeLink->close();
     m_controlServers->close();
 
@@ -171,7 +175,9 @@ void App::deleteModules()
     // The one place the teardown order is decided. Everything has stopped
     // by now (the DMX thread, the timeline, MIDI, the servers, the link).
     // The engine goes first: its layer sources read the handlers' layers
-    // and the live engine, its sinks and patch reader the fixtures.
+    // and the live engine, its sinks and patch reader the fixtures. That
+    // holds only because the link was closed before (see ~App): its
+    // thread's after-write steps call into the engine.
     m_dmxEngine.reset();
     m_layerSources.clear();
     m_interfaceSink.reset();

@@ -1,7 +1,10 @@
 #include "ControlServers.h"
 
+#include "PasswordHash.h"
+
 #include <QNetworkInterface>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtDebug>
 
 namespace {
@@ -11,21 +14,37 @@ const QHostAddress kAbletonLinkGroup(QStringLiteral("224.76.78.75"));
 ControlServers::ControlServers(BoardControl *boards, const LightShowSource *lightShow)
     : m_boards(boards)
     , m_lightShow(lightShow)
+    , m_extAppServer(
+          QStringLiteral("App::extAppNewConnection"),
+          [this](QTcpSocket *socket) { extAppNewConnection(socket); },
+          [this] { return int(m_extAppBuffers.size()); })
+    , m_os2lServer(
+          QStringLiteral("App::os2lNewConnection"),
+          [this](QTcpSocket *socket) { os2lNewConnection(socket); },
+          [this] { return int(m_os2lBuffers.size()); })
+    , m_passwordCheck(&PasswordHash::verify)
 {
+    // A few at a time: a crowd of logins must not take every core from the
+    // DMX thread.
+    m_loginChecks.setMaxThreadCount(qBound(1, QThread::idealThreadCount() / 2, 4));
     QObject::connect(
         &m_abletonLinkSocket, &QUdpSocket::readyRead, &m_abletonLinkSocket,
         [this] { abletonLinkReadDatagrams(); }, Qt::DirectConnection);
-    QObject::connect(
-        &m_extAppServer, &QTcpServer::newConnection, &m_extAppServer,
-        [this] { extAppNewConnection(); }, Qt::DirectConnection);
-    QObject::connect(
-        &m_os2lServer, &QTcpServer::newConnection, &m_os2lServer, [this] { os2lNewConnection(); },
-        Qt::DirectConnection);
 }
 
 ControlServers::~ControlServers()
 {
     close();
+    // A check under way hands its answer to m_loginAnswers, which goes
+    // with this object.
+    m_loginChecks.clear();
+    m_loginChecks.waitForDone();
+}
+
+void ControlServers::setClientLimits(const ClientListener::Limits &limits)
+{
+    m_extAppServer.setLimits(limits);
+    m_os2lServer.setLimits(limits);
 }
 
 void ControlServers::listen(const ControlServerPorts &ports)
@@ -71,6 +90,7 @@ void ControlServers::close()
         socket->deleteLater();
     }
     m_clients.clear();
+    m_checkingLogin.clear();
     m_os2lBuffers.clear();
     m_outputs.clear();
     m_extAppBuffers.clear();
@@ -84,10 +104,19 @@ const OutputBound *ControlServers::output(QTcpSocket *socket) const
     return found == m_outputs.end() ? nullptr : &found->second;
 }
 
+qint64 ControlServers::outputWaiting() const
+{
+    qint64 waiting = 0;
+    for (const auto &[socket, output] : m_outputs)
+        waiting += output.waiting();
+    return waiting;
+}
+
 bool ControlServers::send(QTcpSocket *socket, const QByteArray &answer)
 {
     const auto found = m_outputs.find(socket);
     if (found == m_outputs.end())
         return false;
-    return found->second.write(answer);
+    OutputBound &output = found->second;
+    return output.write(answer, outputWaiting() - output.waiting());
 }

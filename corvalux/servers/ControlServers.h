@@ -1,16 +1,20 @@
 #pragma once
 
 #include "BoardFeedback.h"
+#include "ClientListener.h"
 #include "OutputBound.h"
 #include "PendingBytes.h"
 
 #include <QHash>
+#include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTcpServer>
+#include <QThreadPool>
 #include <QUdpSocket>
 
 #include <atomic>
+#include <functional>
 #include <unordered_map>
 
 class BoardControl;
@@ -62,6 +66,11 @@ public:
     // The bound on what waits to be sent to each client, for the clients
     // that connect from now on (tests choose small ones).
     void setOutputLimits(const OutputBound::Limits &limits) { m_outputLimits = limits; }
+    // How many clients each server takes, and how long it waits after an
+    // accept that failed (tests choose small ones).
+    void setClientLimits(const ClientListener::Limits &limits);
+    // What waits to be sent to every client of both servers.
+    qint64 outputWaiting() const;
     // What waits for a client of either server; null for a socket that is
     // not a client.
     const OutputBound *output(QTcpSocket *socket) const;
@@ -92,6 +101,10 @@ public:
     QString extAppPasswordHash() const { return m_extAppPassword; }
     void extAppReadData(QTcpSocket *socket);
     void extAppSendLightShow(QTcpSocket *socket);
+    // How a login's password is checked against the stored hash, on a
+    // worker thread (tests hold it).
+    using PasswordCheck = std::function<bool(const QString &password, const QString &stored)>;
+    void setPasswordCheck(PasswordCheck check) { m_passwordCheck = std::move(check); }
     void extAppSendData(QTcpSocket *socket, const QString &text);
 
     // The clients of both TCP servers. Feedback goes to every one named
@@ -102,8 +115,15 @@ public:
     void abletonLinkReadDatagrams();
 
 private:
-    void extAppNewConnection();
-    void os2lNewConnection();
+    void extAppNewConnection(QTcpSocket *socket);
+    void os2lNewConnection(QTcpSocket *socket);
+    // Handles the client's whole lines until one ends the reading.
+    void extAppHandleLines(QTcpSocket *socket);
+    // Checks a "HELLO" on a worker; the client's lines wait for the answer.
+    void checkLogin(QTcpSocket *socket, const QString &name, const QString &password);
+    // The rest of a "HELLO" once its password has been checked; whether the
+    // client's lines are read on.
+    bool extAppLogin(QTcpSocket *socket, const QString &name, bool passwordOk);
     // Queues an answer within the client's bound; true when queued.
     bool send(QTcpSocket *socket, const QByteArray &answer);
     void joinAbletonLinkGroup(bool loopbackOnly);
@@ -111,8 +131,8 @@ private:
     BoardControl *m_boards;
     const LightShowSource *m_lightShow;
 
-    QTcpServer m_extAppServer;
-    QTcpServer m_os2lServer;
+    ClientListener m_extAppServer;
+    ClientListener m_os2lServer;
     QUdpSocket m_abletonLinkSocket;
     ExtAppClients m_clients;
     // Bytes of each client not yet cut into messages: lines for external
@@ -127,6 +147,14 @@ private:
 
     // The hash of the external-application password; empty for none.
     QString m_extAppPassword;
+    // Deriving a hash takes tens of milliseconds: logins are checked on
+    // workers, one at a time for each client, whose further lines wait for
+    // the answer. The answers come back through m_loginAnswers, on the GUI
+    // thread, and die with it.
+    PasswordCheck m_passwordCheck;
+    QSet<QTcpSocket *> m_checkingLogin;
+    QObject m_loginAnswers;
+    QThreadPool m_loginChecks;
 
     std::atomic<bool> m_abletonLinkOn {false};
     // The last tempo handed on: tempo, beat-origin and time-origin words.

@@ -8,6 +8,7 @@
 #include "PeerMessages.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QtDebug>
@@ -46,25 +47,24 @@ void ControlServers::setExtAppPassword(QString password)
     QSettings().setValue(kExtAppPasswordKey, m_extAppPassword);
 }
 
-void ControlServers::extAppNewConnection()
+void ControlServers::extAppNewConnection(QTcpSocket *socket)
 {
-    while (QTcpSocket *socket = m_extAppServer.nextPendingConnection()) {
-        QObject::connect(
-            socket, &QTcpSocket::readyRead, socket, [this, socket] { extAppReadData(socket); },
-            Qt::DirectConnection);
-        QObject::connect(
-            socket, &QTcpSocket::disconnected, socket,
-            [this, socket] {
-                m_clients.remove(socket);
-                m_extAppBuffers.erase(socket);
-                m_outputs.erase(socket);
-                socket->deleteLater();
-            },
-            Qt::DirectConnection);
-        m_clients.insert(socket, QString());
-        m_extAppBuffers.emplace(socket, PendingBytes('\n'));
-        m_outputs.try_emplace(socket, socket, kSendLog, m_outputLimits);
-    }
+    QObject::connect(
+        socket, &QTcpSocket::readyRead, socket, [this, socket] { extAppReadData(socket); },
+        Qt::DirectConnection);
+    QObject::connect(
+        socket, &QTcpSocket::disconnected, socket,
+        [this, socket] {
+            m_clients.remove(socket);
+            m_extAppBuffers.erase(socket);
+            m_outputs.erase(socket);
+            m_checkingLogin.remove(socket);
+            socket->deleteLater();
+        },
+        Qt::DirectConnection);
+    m_clients.insert(socket, QString());
+    m_extAppBuffers.emplace(socket, PendingBytes('\n'));
+    m_outputs.try_emplace(socket, socket, kSendLog, m_outputLimits);
 }
 
 void ControlServers::extAppReadData(QTcpSocket *socket)
@@ -76,7 +76,14 @@ void ControlServers::extAppReadData(QTcpSocket *socket)
     pending.append(socket->readAll());
     if (pending.takeDropped())
         qWarning("App::extAppReadData : Line too long, discarded");
+    // Lines after a login wait for its answer.
+    if (!m_checkingLogin.contains(socket))
+        extAppHandleLines(socket);
+}
 
+void ControlServers::extAppHandleLines(QTcpSocket *socket)
+{
+    PendingBytes &pending = m_extAppBuffers.find(socket)->second;
     QByteArray bytes;
     while (pending.takeMessage(&bytes)) {
         const QStringList fields = readExtAppLine(bytes);
@@ -86,22 +93,19 @@ void ControlServers::extAppReadData(QTcpSocket *socket)
             extAppSendLightShow(socket);
             return; // the lines after it wait for the next data
         }
-        QString name = m_clients.value(socket);
         if (command == QLatin1String("HELLO")) {
-            if (!PasswordHash::verify(fields.value(2), m_extAppPassword)) {
-                extAppSendData(socket, QStringLiteral("ERROR|BAD PASSWORD"));
+            const QString name = fields.value(1);
+            const QString password = fields.value(2);
+            if (!m_extAppPassword.isEmpty()) {
+                checkLogin(socket, name, password);
                 return;
             }
-            name = fields.value(1);
-            m_clients.insert(socket, name);
-        }
-        if (name.isEmpty()) {
+            // No password is set: nothing to derive.
+            if (!extAppLogin(socket, name, password.isEmpty()))
+                return;
+        } else if (m_clients.value(socket).isEmpty()) {
             extAppSendData(socket, QStringLiteral("ERROR|NOT LOGGED"));
             return;
-        }
-        if (command == QLatin1String("HELLO")) {
-            extAppSendData(socket, QStringLiteral("HELLO"));
-            extAppSendData(socket, QStringLiteral("BEAT_ON"));
         } else if (command == QLatin1String("BEAT")) {
             m_boards->tapBeat(QStringLiteral("ext_app"));
         } else if (command != QLatin1String("SPECTRUM")) {
@@ -115,6 +119,43 @@ void ControlServers::extAppReadData(QTcpSocket *socket)
     }
     if (pending.takeDropped())
         qWarning("App::extAppReadData : Line too long, discarded");
+}
+
+void ControlServers::checkLogin(QTcpSocket *socket, const QString &name, const QString &password)
+{
+    m_checkingLogin.insert(socket);
+    const QPointer<QTcpSocket> client(socket);
+    m_loginChecks.start(
+        [this, client, name, password, stored = m_extAppPassword, check = m_passwordCheck] {
+            const bool passwordOk = check(password, stored);
+            QMetaObject::invokeMethod(
+                &m_loginAnswers,
+                [this, client, name, passwordOk] {
+                    // Gone meanwhile: its table entries went with it.
+                    if (!client || !m_checkingLogin.remove(client))
+                        return;
+                    if (extAppLogin(client, name, passwordOk)
+                        && m_extAppBuffers.find(client) != m_extAppBuffers.end())
+                        extAppHandleLines(client);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+bool ControlServers::extAppLogin(QTcpSocket *socket, const QString &name, bool passwordOk)
+{
+    if (!passwordOk) {
+        extAppSendData(socket, QStringLiteral("ERROR|BAD PASSWORD"));
+        return false;
+    }
+    m_clients.insert(socket, name);
+    if (name.isEmpty()) {
+        extAppSendData(socket, QStringLiteral("ERROR|NOT LOGGED"));
+        return false;
+    }
+    extAppSendData(socket, QStringLiteral("HELLO"));
+    extAppSendData(socket, QStringLiteral("BEAT_ON"));
+    return true;
 }
 
 void ControlServers::extAppSendData(QTcpSocket *socket, const QString &text)

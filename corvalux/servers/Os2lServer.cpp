@@ -21,27 +21,25 @@ QByteArray objectText(const QJsonObject &object)
 }
 } // namespace
 
-void ControlServers::os2lNewConnection()
+void ControlServers::os2lNewConnection(QTcpSocket *socket)
 {
-    while (QTcpSocket *socket = m_os2lServer.nextPendingConnection()) {
-        QObject::connect(
-            socket, &QTcpSocket::readyRead, socket, [this, socket] { os2lReadData(socket); },
-            Qt::DirectConnection);
-        QObject::connect(
-            socket, &QTcpSocket::disconnected, socket,
-            [this, socket] {
-                m_clients.remove(socket);
-                m_os2lBuffers.erase(socket);
-                m_outputs.erase(socket);
-                socket->deleteLater();
-            },
-            Qt::DirectConnection);
-        m_clients.insert(socket, "OS2L");
-        // Objects are cut on the bytes: "}" never occurs inside a UTF-8
-        // sequence, so a character split across two reads stays whole.
-        m_os2lBuffers.emplace(socket, PendingBytes('}', '{'));
-        m_outputs.try_emplace(socket, socket, kFeedbackLog, m_outputLimits);
-    }
+    QObject::connect(
+        socket, &QTcpSocket::readyRead, socket, [this, socket] { os2lReadData(socket); },
+        Qt::DirectConnection);
+    QObject::connect(
+        socket, &QTcpSocket::disconnected, socket,
+        [this, socket] {
+            m_clients.remove(socket);
+            m_os2lBuffers.erase(socket);
+            m_outputs.erase(socket);
+            socket->deleteLater();
+        },
+        Qt::DirectConnection);
+    m_clients.insert(socket, "OS2L");
+    // Objects are cut on the bytes: "}" never occurs inside a UTF-8
+    // sequence, so a character split across two reads stays whole.
+    m_os2lBuffers.emplace(socket, PendingBytes('}', '{'));
+    m_outputs.try_emplace(socket, socket, kFeedbackLog, m_outputLimits);
 }
 
 void ControlServers::os2lReadData(QTcpSocket *socket)

@@ -12,6 +12,9 @@ class QTcpSocket;
 // could not have read them anyway) and the first drop of each such episode is
 // logged; a client still past the bound when the grace period ends is
 // disconnected. A client that reads gets every answer, whole and in order.
+// What waits for all the clients together is bounded too, so that many
+// clients that never read cannot add up to more: past it, answers are
+// dropped in the same way, except to a client with nothing waiting.
 // GUI thread, like the socket.
 class OutputBound
 {
@@ -21,6 +24,8 @@ public:
         // A few whole light shows of a large patch.
         qint64 bytes = 4 * 1024 * 1024;
         int graceMs = 5000;
+        // For every client of the servers together.
+        qint64 totalBytes = 32 * 1024 * 1024;
     };
 
     // logPrefix begins the log lines ("App::extAppSendData").
@@ -29,10 +34,11 @@ public:
     OutputBound(const OutputBound &) = delete;
     OutputBound &operator=(const OutputBound &) = delete;
 
-    // Queues the answer whole, unless what waits would grow past the bound:
-    // then it is dropped whole. An answer larger than the bound still goes
-    // to a client with nothing waiting. True when queued.
-    bool write(const QByteArray &answer);
+    // Queues the answer whole, unless what waits would grow past the bound,
+    // or with what waits for the other clients (othersWaiting) past the
+    // total: then it is dropped whole. An answer larger than the bound still
+    // goes to a client with nothing waiting. True when queued.
+    bool write(const QByteArray &answer, qint64 othersWaiting = 0);
 
     // The bytes the socket holds for the client.
     qint64 waiting() const;

@@ -66,6 +66,8 @@ public:
     // The last word at shut-down: the texts that still wait are dropped, as
     // the peer's quit makes them moot, and this one leaves at once.
     void sendOutLast(const QString &text);
+    // The texts of a burst that still wait to leave.
+    qsizetype waitingTexts() const { return m_pacer.waiting(); }
 
 private:
     void readDatagrams();

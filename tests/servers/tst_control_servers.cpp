@@ -12,7 +12,19 @@
 #include <QtTest>
 
 #include "LogRecorder.h"
+#include "PasswordHash.h"
+
+#include <QSemaphore>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <dirent.h>
+#include <fcntl.h>
 #include <map>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 quint16 freeTcpPort()
@@ -168,10 +180,16 @@ private slots:
     void clientThatDoesNotReadIsHeldToTheBound();
     void os2lFeedbackIsHeldToTheBound();
     void closingDropsTheClients();
+    void clientsPastTheBoundAreRefused_data();
+    void clientsPastTheBoundAreRefused();
+    void aFailedAcceptWaitsInsteadOfSpinning();
+    void clientsThatDoNotReadAreBoundedTogether();
+    void loginsAreCheckedAsideInOrder();
 
 private:
     // Starts the servers afresh, with these bounds for their clients.
-    void restartWithOutputLimits(const OutputBound::Limits &limits);
+    void restartWithOutputLimits(
+        const OutputBound::Limits &limits, const ClientListener::Limits &clients = {});
     // The server's end of a client's connection; null when there is none.
     QTcpSocket *serverEnd(const QTcpSocket &client) const;
 
@@ -201,11 +219,13 @@ void TestControlServers::init()
     restartWithOutputLimits(OutputBound::Limits());
 }
 
-void TestControlServers::restartWithOutputLimits(const OutputBound::Limits &limits)
+void TestControlServers::restartWithOutputLimits(
+    const OutputBound::Limits &limits, const ClientListener::Limits &clients)
 {
     m_servers.reset();
     m_servers = std::make_unique<ControlServers>(&m_boards, &m_lightShow);
     m_servers->setOutputLimits(limits);
+    m_servers->setClientLimits(clients);
     m_boards.feedback = m_servers.get();
     m_ports.os2l = freeTcpPort();
     m_ports.extApp = freeTcpPort();
@@ -478,6 +498,210 @@ void TestControlServers::closingDropsTheClients()
     QVERIFY(!extAppGone.isEmpty() || extAppGone.wait(5000));
     QCOMPARE(m_servers->clients().size(), 0);
     QCOMPARE(m_servers->os2lClientCount(), size_t(0));
+}
+
+namespace {
+// The process's CPU time so far, in milliseconds.
+qint64 cpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+int openFileHandles()
+{
+    int count = 0;
+    if (DIR *folder = opendir("/proc/self/fd")) {
+        while (readdir(folder))
+            ++count;
+        closedir(folder);
+    }
+    return count;
+}
+
+// Reads until `count` whole answers to GET_LIGHTSHOW are in.
+bool readAnswers(Client &client, int count, QByteArray *received)
+{
+    return QTest::qWaitFor(
+        [&] { return (*received += client.socket.readAll()).count("END_LIGHTSHOW\r\n") >= count; },
+        10000);
+}
+} // namespace
+
+// Far more clients than a show's peers: those past the bound are closed at
+// once, and there is room again when one goes.
+void TestControlServers::clientsPastTheBoundAreRefused_data()
+{
+    QTest::addColumn<bool>("os2l");
+    QTest::newRow("external applications") << false;
+    QTest::newRow("OS2L") << true;
+}
+
+void TestControlServers::clientsPastTheBoundAreRefused()
+{
+    QFETCH(bool, os2l);
+    restartWithOutputLimits({}, {3, 100});
+    const quint16 port = os2l ? m_ports.os2l : m_ports.extApp;
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 5; ++i)
+        clients.push_back(std::make_unique<Client>(port));
+    QTRY_COMPARE(m_servers->clients().size(), 3);
+    for (int i = 3; i < 5; ++i)
+        QTRY_COMPARE(clients[i]->socket.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(LogRecorder::countContainingAll(
+                 {"3 clients are connected, the most it takes: new clients are refused"}),
+        1);
+    QCOMPARE(m_servers->clients().size(), 3);
+
+    // One goes: the next one is taken and served.
+    clients[0]->socket.disconnectFromHost();
+    QTRY_COMPARE(m_servers->clients().size(), 2);
+    Client next(port);
+    QTRY_COMPARE(m_servers->clients().size(), 3);
+    if (os2l) {
+        next.socket.write(R"({"evt":"beat"})");
+        QTRY_COMPARE(m_boards.calls, QStringList {"tap os2l"});
+    } else {
+        next.socket.write("GET_LIGHTSHOW\r\n");
+        QByteArray received;
+        QVERIFY(readAnswers(next, 1, &received));
+    }
+    QCOMPARE(next.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+// With no file handle left an accept fails while the connection waits: the
+// server waits a moment before it tries again, instead of trying on and on,
+// and takes the client once handles are free.
+void TestControlServers::aFailedAcceptWaitsInsteadOfSpinning()
+{
+    restartWithOutputLimits({}, {64, 200});
+    rlimit before {};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &before) == 0);
+    const auto restoreLimit = [&] { setrlimit(RLIMIT_NOFILE, &before); };
+    const auto restoreLimitAtEnd = qScopeGuard(restoreLimit);
+    rlimit low = before;
+    low.rlim_cur = rlim_t(openFileHandles() + 8);
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &low) == 0);
+
+    // Connections that take every handle left: the last ones wait to be
+    // accepted, which needs a handle too.
+    sockaddr_in server {};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(m_ports.extApp);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<int> connections;
+    const auto closeConnections = [&] {
+        for (int descriptor : connections)
+            ::close(descriptor);
+        connections.clear();
+    };
+    const auto closeConnectionsAtEnd = qScopeGuard(closeConnections);
+    for (;;) {
+        const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (descriptor < 0)
+            break;
+        ::connect(descriptor, reinterpret_cast<const sockaddr *>(&server), sizeof server);
+        connections.push_back(descriptor);
+    }
+    QVERIFY(connections.size() >= 2);
+
+    QTRY_VERIFY(LogRecorder::countContainingAll({"a new client could not be accepted"}) == 1);
+    const qint64 cpuBefore = cpuMs();
+    QTest::qWait(1000);
+    // A server spinning on the failure takes a whole core for it.
+    const qint64 cpu = cpuMs() - cpuBefore;
+    QVERIFY2(cpu < 400, qPrintable(QStringLiteral("%1 ms of CPU in 1 s").arg(cpu)));
+    QCOMPARE(LogRecorder::countContainingAll({"a new client could not be accepted"}), 1);
+
+    // The handles come back: the waiting clients are taken, and a new one
+    // is served.
+    closeConnections();
+    restoreLimit();
+    Client client(m_ports.extApp);
+    client.socket.write("GET_LIGHTSHOW\r\n");
+    QByteArray received;
+    QVERIFY(readAnswers(client, 1, &received));
+}
+
+// Many clients that ask and never read: what waits for all of them stays
+// within the total, and a client that reads is still served.
+void TestControlServers::clientsThatDoNotReadAreBoundedTogether()
+{
+    const qint64 bound = 512 * 1024;
+    const qint64 total = 1024 * 1024;
+    restartWithOutputLimits({bound, 3600 * 1000, total});
+    std::vector<std::unique_ptr<StuckClient>> stuck;
+    for (int i = 0; i < 6; ++i)
+        stuck.push_back(std::make_unique<StuckClient>(m_ports.extApp));
+    QTRY_COMPARE(m_servers->clients().size(), 6);
+    for (const auto &client : stuck)
+        serverEnd(client->socket)
+            ->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+
+    const qint64 answerSize = FakeLightShow::kLines * 2510;
+    for (int round = 0; round < 12; ++round) {
+        for (const auto &client : stuck) {
+            const int before = m_lightShow.answers();
+            client->socket.write("GET_LIGHTSHOW\r\n");
+            client->socket.flush();
+            QTRY_VERIFY(m_lightShow.answers() > before);
+        }
+        // At most one answer each beyond the total: the one a client with
+        // nothing waiting always gets.
+        QVERIFY2(m_servers->outputWaiting() <= total + 6 * answerSize,
+            qPrintable(QString::number(m_servers->outputWaiting())));
+    }
+    QVERIFY(LogRecorder::countContainingAll({"what waits to be sent to all clients"}) >= 1);
+
+    Client reader(m_ports.extApp);
+    reader.socket.write("GET_LIGHTSHOW\r\n");
+    QByteArray received;
+    QVERIFY(readAnswers(reader, 1, &received));
+}
+
+// A login's password is checked on a worker: while checks are under way
+// another client is answered, and each client's lines wait for its own
+// answer, which comes in order.
+void TestControlServers::loginsAreCheckedAsideInOrder()
+{
+    m_servers->setExtAppPassword("pw");
+    QSemaphore gate;
+    std::atomic<int> started {0};
+    m_servers->setPasswordCheck([&](const QString &password, const QString &stored) {
+        ++started;
+        gate.acquire();
+        return PasswordHash::verify(password, stored);
+    });
+    const auto open = qScopeGuard([&] { gate.release(100); });
+
+    std::vector<std::unique_ptr<Client>> wrong;
+    for (int i = 0; i < 3; ++i) {
+        wrong.push_back(std::make_unique<Client>(m_ports.extApp));
+        wrong.back()->socket.write("HELLO|Guess|wrong\r\n");
+    }
+    Client right(m_ports.extApp);
+    right.socket.write("HELLO|Pad|pw\r\nBEAT\r\n");
+    QTRY_COMPARE(started.load(), 4);
+
+    // Every check held: another client is answered all the same.
+    Client other(m_ports.extApp);
+    other.socket.write("GET_LIGHTSHOW\r\n");
+    QByteArray received;
+    QVERIFY(readAnswers(other, 1, &received));
+    QVERIFY(m_boards.calls.isEmpty());
+    QCOMPARE(right.socket.bytesAvailable(), 0);
+
+    gate.release(100);
+    for (const auto &client : wrong) {
+        QByteArray answer;
+        QTRY_COMPARE(answer += client->socket.readAll(), QByteArray("ERROR|BAD PASSWORD\r\n"));
+    }
+    QByteArray answer;
+    QTRY_COMPARE(answer += right.socket.readAll(), QByteArray("HELLO\r\nBEAT_ON\r\n"));
+    QTRY_COMPARE(m_boards.calls, QStringList {"tap ext_app"});
+    QCOMPARE(m_servers->clients().value(serverEnd(right.socket)), QString("Pad"));
 }
 
 QTEST_GUILESS_MAIN(TestControlServers)

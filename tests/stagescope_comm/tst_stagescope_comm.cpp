@@ -297,9 +297,10 @@ void TestStagescopeComm::quitAfterTheBatch()
     m_controller->command("SELECT_FIXTURE|3");
     auto *socket = m_link->findChild<LinkSocket *>();
     QVERIFY(socket);
-    QDeadlineTimer arrival(5000);
+    QDeadlineTimer arrival(10000);
     while (socket->waiting() < 3 && !arrival.hasExpired())
         QThread::msleep(1);
+    QCOMPARE(socket->waiting(), 3);
     QVERIFY(QTest::qWaitFor([this] { return m_log.contains("Quitter()"); }, 5000));
     QCOMPARE(m_log, (QStringList {"SendSelect(1)", "SendSelect(3)", "Quitter()"}));
 

@@ -54,18 +54,16 @@ struct Peer
             arrivals << (data.startsWith("DMX|") ? QByteArray("DMX") : data);
         }
     }
-    // Takes what arrives without running the event loop, until nothing
-    // more comes for a while.
-    void pumpWithoutEventLoop(int quietMs = 300)
+    // Takes what arrives without running the event loop, until `count`
+    // texts are in (false when they are not within ms).
+    bool waitTextsWithoutEventLoop(qsizetype count, int ms = 10000)
     {
-        QDeadlineTimer quiet(quietMs);
-        while (!quiet.hasExpired()) {
+        QDeadlineTimer deadline(ms);
+        while (texts.size() < count && !deadline.hasExpired()) {
             QThread::msleep(5);
-            if (socket.waiting() > 0) {
-                pump();
-                quiet.setRemainingTime(quietMs);
-            }
+            pump();
         }
+        return texts.size() >= count;
     }
     bool waitFrames(int count, int ms = 5000)
     {
@@ -517,7 +515,8 @@ void TestStagescopeLink::aBurstGoesOutInSlices()
     // A lone selection leaves without the event loop.
     AppForm *form = m_app->appForm();
     form->stagescopeSelectFixture("101", true);
-    peer.pumpWithoutEventLoop();
+    QCOMPARE(m_app->stagescopeLink()->waitingTexts(), 0);
+    QVERIFY(peer.waitTextsWithoutEventLoop(1));
     QCOMPARE(peer.texts, QList<QByteArray> {"SELECT_FIXTURE|101|0"});
 
     // Without the event loop at most a slice per period of the burst has
@@ -533,7 +532,10 @@ void TestStagescopeLink::aBurstGoesOutInSlices()
     expected << "RELOAD_FIXTURES";
     const qint64 slices = burst.elapsed() / DatagramPacer::kSliceMs + 2;
     peer.texts.clear();
-    peer.pumpWithoutEventLoop();
+    // What left without the event loop: all but what still waits.
+    const qsizetype left = expected.size() - m_app->stagescopeLink()->waitingTexts();
+    QVERIFY(peer.waitTextsWithoutEventLoop(left));
+    QCOMPARE(peer.texts.size(), left);
     QVERIFY(!peer.texts.isEmpty());
     QVERIFY2(peer.texts.size() <= slices * DatagramPacer::kSliceTexts,
         qPrintable(QStringLiteral("%1 in %2 slices").arg(peer.texts.size()).arg(slices)));
