@@ -370,7 +370,7 @@ CorvaluxTestCase {
         compare(appFormHandler.getLightShowName(), "Next");
         compare(testSupport.showPath(), shows + "Next/");
         compare(harness.callsOf("setTitleLabel").length, 1);
-        compare(harness.initOrder, ["Faders", "Fixtures", "Groups", "TwoDView", "Generator",
+        compare(harness.initOrder, ["Faders", "Fixtures", "TwoDView", "Groups", "Generator",
                                     "Boards", "TimeLine", "StandAlone"]);
         compare(harness.stackLayout.currentIndex, data.expectedPage);
         compare(harness.drawerMenu.listView.currentIndex, data.expectedEntry);
