@@ -238,8 +238,8 @@ MainWindowCase {
         const groupsRead = {};
         for (const block of text.match(/<Group>[\s\S]*?<\/Group>/g) || []) {
             const name = /<Name>([^<]*)<\/Name>/.exec(block);
-            groupsRead[name ? name[1] : ""] = Array.from(block.matchAll(/<Fixture id="([^"]*)"/g),
-                                                         match => match[1]);
+            groupsRead[name ? name[1] : ""] = (block.match(/<Fixture id="[^"]*"/g) || [])
+                    .map(fixture => /id="([^"]*)"/.exec(fixture)[1]);
         }
         return groupsRead;
     }
@@ -329,6 +329,8 @@ MainWindowCase {
         manager.lightShowsList.currentIndex = manager.lightShowsList.model.indexOf("Second");
         manager.accept();
         waitClosed(manager);
+        // The boards screen reads the new show behind the busy popup.
+        tryCompare(win.busyIndicatorPopup, "visible", false);
         compare(appFormHandler.getLightShowName(), "Second");
         compare(win.stackLayout.currentIndex, 3, "still the groups screen");
 

@@ -270,5 +270,11 @@ CorvaluxTestCase {
         compare(ran, data.ran);
         tryCompare(popup, "visible", false);
         compare(busyJob.jobs, []);
+        if (data.tag === "the first fails") {
+            const problems = testSupport.problems();
+            compare(problems.length, 1);
+            verify(/the copy failed/.test(problems[0]), problems[0]);
+            testSupport.clearProblems();
+        }
     }
 }
