@@ -313,6 +313,28 @@ CorvaluxTestCase {
         compare(testSupport.readFile(outside + "to/" + data.folder + "/patch.txt"), "kept");
     }
 
+    // A second copy asked while the first still waits for the busy popup
+    // (keys reach the page behind it): both are done, in the order asked.
+    function test_secondCopyWhileTheFirstWaits() {
+        for (const name of ["Tour", "Club"]) {
+            verify(testSupport.makeFile(outside + "from/" + name + "/patch.txt", name));
+            verify(testSupport.makeFolder(outside + "from/" + name + "/fixtures"));
+        }
+        verify(testSupport.makeFolder(outside + "to"));
+        openManager();
+        dialog.importLightShow(folderUrl(outside + "from/Tour"));
+        dialog.exportLightShow(folderUrl(outside + "to"));
+        dialog.importLightShow(folderUrl(outside + "from/Club"));
+        tryVerify(() => testSupport.exists(shows + "Club/patch.txt")
+                  && !harness.busyIndicatorPopup.visible, 10000);
+        compare(testSupport.readFile(shows + "Tour/patch.txt"), "Tour");
+        compare(testSupport.readFile(shows + "Club/patch.txt"), "Club");
+        compare(testSupport.entriesOf(outside + "to"), ["default"]);
+        compare(list().model, ["Club", "Tour", "default"]);
+        compare(list().currentItem.text, "Club");
+        verify(!dialog.messageAlreadyExists.visible && !dialog.messageCopyFailed.visible);
+    }
+
     function test_okOnShowInUse() {
         makeShows(["Alpha"]);
         openManager();
@@ -370,7 +392,7 @@ CorvaluxTestCase {
         compare(appFormHandler.getLightShowName(), "Next");
         compare(testSupport.showPath(), shows + "Next/");
         compare(harness.callsOf("setTitleLabel").length, 1);
-        compare(harness.initOrder, ["Faders", "Fixtures", "Groups", "TwoDView", "Generator",
+        compare(harness.initOrder, ["Faders", "Fixtures", "TwoDView", "Groups", "Generator",
                                     "Boards", "TimeLine", "StandAlone"]);
         compare(harness.stackLayout.currentIndex, data.expectedPage);
         compare(harness.drawerMenu.listView.currentIndex, data.expectedEntry);

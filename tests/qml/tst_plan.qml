@@ -232,6 +232,134 @@ MainWindowCase {
         verify(!question.visible, "asked once");
     }
 
+    // The groups as "groups.xml" holds them: { name: [ids in order] }.
+    function storedGroups(folder) {
+        const text = testSupport.readFile((folder || testSupport.showPath()) + "groups.xml");
+        const groupsRead = {};
+        for (const block of text.match(/<Group>[\s\S]*?<\/Group>/g) || []) {
+            const name = /<Name>([^<]*)<\/Name>/.exec(block);
+            groupsRead[name ? name[1] : ""] = (block.match(/<Fixture id="[^"]*"/g) || [])
+                    .map(fixture => /id="([^"]*)"/.exec(fixture)[1]);
+        }
+        return groupsRead;
+    }
+
+    // A group renamed while its changes are unsaved: the question's Ok
+    // stores them under the new name, Cancel drops them, Escape keeps them
+    // on the renamed group; the old name never comes back.
+    function test_renameWithUnsavedChanges_data() {
+        return [
+            { tag: "ok", button: Dialog.Ok, stored: ["101", "102"], unsaved: false },
+            { tag: "cancel", button: Dialog.Cancel, stored: ["101"], unsaved: false },
+            { tag: "escape", button: Dialog.NoButton, stored: ["101"], unsaved: true }
+        ];
+    }
+
+    function test_renameWithUnsavedChanges(data) {
+        load(3);
+        groupsFormHandler.addGroup("G1");
+        groupsFormHandler.addGroup("G2");
+        groupsFormHandler.saveGroup("G1", ["101"]);
+        groupsFormHandler.saveGroup("G2", ["103"]);
+        groups.refill();
+        compare(groups.currentName, "G1");
+        // A fixture clicked on the plan.
+        win.settings.twoDView_sizeDivider = 3;
+        waitForRendering(plan);
+        mouseClick(icon("102"));
+        compare(groups.currentFixtures.map(e => e.id), ["101", "102"]);
+        verify(groups.saveGroup.toBeSaved);
+
+        groups.renameEntry.triggered();
+        const rename = findChild(groups, "renameRequester");
+        waitOpened(rename);
+        rename.string = "G3";
+        rename.accept();
+        waitClosed(rename);
+        const question = findChild(groups, "notSavedRequester");
+        tryCompare(question, "opened", true);
+        compare(groups.currentName, "G3", "asked about the renamed group");
+        if (data.button === Dialog.NoButton)
+            keyClick(Qt.Key_Escape);
+        else
+            mouseClick(question.standardButton(data.button));
+        waitClosed(question);
+        verify(!question.visible, "asked once");
+
+        compare(storedGroups(), { "G2": ["103"], "G3": data.stored });
+        compare(groups.currentName, "G3");
+        compare(groups.groupsList.model[groups.groupsList.currentIndex], "G3");
+        compare(groups.saveGroup.toBeSaved, data.unsaved);
+        const shown = data.unsaved ? ["101", "102"] : data.stored;
+        compare(groups.currentFixtures.map(e => e.id), shown);
+        compare(plan.selectedFixturesIds, shown);
+        if (data.unsaved) {
+            mouseClick(groups.saveGroup);
+            compare(storedGroups(), { "G2": ["103"], "G3": ["101", "102"] });
+        }
+        // Read again, as at the next show change: the old name stays gone.
+        groups.init();
+        compare(groups.groupsList.model, ["G2", "G3"]);
+        compare(plan.group.model, ["No group selected", "G2", "G3"]);
+        win.settings.twoDView_sizeDivider = 1;
+    }
+
+    // A show chosen in the light-show manager while the groups screen is
+    // shown: the current group's fixtures are selected on the plan, and the
+    // next click adds to them rather than starting the group afresh.
+    function test_showChangeSelectsTheCurrentGroup() {
+        const first = appFormHandler.getLightShowName();
+        verify(appFormHandler.newLightShow("Second"));
+        appFormHandler.setLightShow("Second");
+        const second = testSupport.showPath();
+        Show.writeModels(testSupport);
+        verify(Show.writePatch(testSupport, [1, 2, 3].map(
+                                   n => ({ "name": "S" + n, "address": n, "model": "Dim1" }))));
+        verify(testSupport.makeFile(second + "groups.xml",
+                                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Groups><Group>"
+                                    + "<Name>G</Name><Fixtures><Fixture id=\"102\"/>"
+                                    + "<Fixture id=\"101\"/></Fixtures></Group></Groups>\n"));
+        appFormHandler.setLightShow(first);
+        load(1);
+
+        win.openLightShow();
+        const manager = win.dialogFormLoader.item;
+        verify(manager && String(win.dialogFormLoader.source).endsWith("/Forms/LightShows.qml"));
+        waitOpened(manager);
+        manager.lightShowsList.currentIndex = manager.lightShowsList.model.indexOf("Second");
+        manager.accept();
+        waitClosed(manager);
+        // The boards screen reads the new show behind the busy popup.
+        tryCompare(win.busyIndicatorPopup, "visible", false);
+        compare(appFormHandler.getLightShowName(), "Second");
+        compare(win.stackLayout.currentIndex, 3, "still the groups screen");
+
+        compare(groups.currentName, "G");
+        compare(groups.currentFixtures.map(e => e.id), ["102", "101"]);
+        compare(plan.twoDViewItems.length, 3);
+        compare(plan.selectedFixturesIds, ["102", "101"]);
+        compare([icon("102").selected, icon("102").order], [true, 1]);
+        compare([icon("101").selected, icon("101").order], [true, 2]);
+        verify(!icon("103").selected);
+        compare(plan.group.model, ["No group selected", "G"], "the plan lists the show's groups");
+        verify(!groups.saveGroup.toBeSaved);
+        const pictures = testSupport.screenshotFolder();
+        if (pictures !== "")
+            grabImage(win.contentItem).save(pictures + "/corvalux-groups-after-show-change.png");
+
+        win.settings.twoDView_sizeDivider = 3;
+        waitForRendering(plan);
+        mouseClick(icon("103"));
+        compare(groups.currentFixtures.map(e => e.id), ["102", "101", "103"]);
+        mouseClick(groups.saveGroup);
+        verify(!groups.saveGroup.toBeSaved);
+        compare(storedGroups(second), { "G": ["102", "101", "103"] });
+        win.settings.twoDView_sizeDivider = 1;
+
+        appFormHandler.setLightShow(first);
+        appFormHandler.delLightShow("Second");
+    }
+
     function test_initForgetsTheGroup() {
         load(2);
         groupsFormHandler.addGroup("A");

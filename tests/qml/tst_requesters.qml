@@ -229,4 +229,52 @@ CorvaluxTestCase {
             compare(dialog.title, kind);
         }
     }
+
+    // Jobs asked while one still waits for the busy popup, or runs, run
+    // after it, in the order asked, each once the popup has been drawn
+    // again; one that fails does not hold the others back.
+    function test_busyJobsWaitTheirTurn_data() {
+        return [
+            { tag: "two asked together", asked: ["A", "B"], ran: ["A", "B"] },
+            { tag: "three asked together", asked: ["A", "B", "C"], ran: ["A", "B", "C"] },
+            { tag: "one asked by a job processing events", asked: ["A+C", "B"],
+              ran: ["A+C", "A+C returns", "B", "C"] },
+            { tag: "the first fails", asked: ["A!", "B"], ran: ["A!", "B"] }
+        ];
+    }
+
+    function test_busyJobsWaitTheirTurn(data) {
+        const popup = harness.busyIndicatorPopup;
+        const busyJob = make("BusyJob", { "popup": popup });
+        const ran = [];
+        const job = name => () => {
+            // Each runs behind the popup drawn whole.
+            ran.push(popup.drawn ? name : name + " before the popup was drawn");
+            if (name === "A+C") {
+                // As a sound file's decoding does: the events go on meanwhile.
+                busyJob.runBusy(job("C"));
+                wait(200);
+                ran.push(name + " returns");
+            }
+            popup.close();
+            if (name.endsWith("!"))
+                throw new Error("the copy failed");
+        };
+        if (data.tag === "the first fails")
+            ignoreWarning(/the copy failed/);
+        for (const name of data.asked)
+            busyJob.runBusy(job(name));
+        verify(busyJob.running, "waits for the popup");
+        compare(ran, []);
+        tryVerify(() => ran.length === data.ran.length && !busyJob.running, 10000);
+        compare(ran, data.ran);
+        tryCompare(popup, "visible", false);
+        compare(busyJob.jobs, []);
+        if (data.tag === "the first fails") {
+            const problems = testSupport.problems();
+            compare(problems.length, 1);
+            verify(/the copy failed/.test(problems[0]), problems[0]);
+            testSupport.clearProblems();
+        }
+    }
 }

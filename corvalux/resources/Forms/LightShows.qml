@@ -107,7 +107,10 @@ LightShowsForm {
             return;
         appFormHandler.setLightShow(name);
         mainWindow.setTitleLabel();
-        const screens = [fadersMain, fixturesMain, groupsMain, twoDView, generatorMain, boardsMain, timeLineMain, standAloneMain];
+        // The plan is rebuilt from the new patch, which empties its
+        // selection, before the screens that select on it: the groups screen
+        // then shows its current group's fixtures selected.
+        const screens = [fadersMain, fixturesMain, twoDView, groupsMain, generatorMain, boardsMain, timeLineMain, standAloneMain];
         for (const screen of screens) {
             if (screen && typeof screen.init === "function")
                 screen.init();

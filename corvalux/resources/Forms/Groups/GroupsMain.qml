@@ -24,6 +24,8 @@ GroupsMainForm {
         saveGroup.toBeSaved = false;
         setCurrent("", []);
         groupsFormHandler.init();
+        // The plan lists the groups the show now holds.
+        twoDView.fillGroupsList();
         refill();
     }
 
@@ -106,6 +108,10 @@ GroupsMainForm {
             errorRequester.open();
             return;
         }
+        // The group shown is now the renamed one: unsaved changes follow it,
+        // so that the question's Ok stores them under the new name and the
+        // old name does not come back.
+        setCurrent(text, currentFixtures);
         refill();
         selectRow(text);
         twoDView.fillGroupsList();
