@@ -3,6 +3,7 @@
 #include "FixtureTypes.h"
 #include "FixturesContext.h"
 #include "Generator.h"
+#include "ProjectName.h"
 
 #include <QColor>
 #include <QImage>
@@ -169,7 +170,9 @@ bool GeneratorForm::saveProject(QString path)
     {
         QMutexLocker locker(&m_mutex);
         copy = m_project;
-        m_projectPath = path;
+        // A name refused as no file name leaves the project named as it was.
+        if (isSavableProjectName(path))
+            m_projectPath = path;
     }
     return m_generator && m_generator->saveProject(path, copy);
 }

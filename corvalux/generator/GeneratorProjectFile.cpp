@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "NestingDepth.h"
+#include "ProjectName.h"
 #include "SafeFile.h"
 
 #include <QDebug>
@@ -172,6 +173,10 @@ QString Generator::projectFilePath(const QString &name) const
 
 bool Generator::saveProject(const QString &name, const GeneratorProject &project) const
 {
+    if (!isSavableProjectName(name)) {
+        qDebug().noquote() << "Generator::saveProject : Invalid project name " + name;
+        return false;
+    }
     QDomDocument document;
     document.appendChild(document.createProcessingInstruction(
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));

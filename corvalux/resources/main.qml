@@ -79,9 +79,21 @@ ApplicationWindow {
     property alias standAloneMain: standAloneMain
 
     // True as soon as one screen has opened its "not saved" question; that
-    // question's No marks its project and runs `from` again.
+    // question's No marks its project and runs `from` again. A value still
+    // being typed counts: it is committed before the screens are asked.
     function askForSaveAll(from) {
+        commitFieldEdit();
         return generatorMain.askForSave(from) || boardsMain.askForSave(from) || timeLineMain.askForSave(from);
+    }
+
+    // A field edited without Return takes its text only as it loses the
+    // keys, as when the user clicks elsewhere: the field holding them gives
+    // them up now, so that its screen sees the edit (and marks its project)
+    // before anything asks whether there is work to save.
+    function commitFieldEdit() {
+        const item = activeFocusItem;
+        if (item && typeof item.editingFinished === "function")
+            item.focus = false;
     }
 
     // The name of the page shown, read from the stack itself: handlers that
@@ -307,6 +319,14 @@ ApplicationWindow {
             messageSureToQuit.open();
             close.accepted = false;
             return;
+        }
+        // The fixture profile writes its model only as it closes: an open
+        // one is closed first (an edit in one of its fields committed), so
+        // that its save runs before the program ends.
+        const dialog = dialogFormLoader.item;
+        if (dialog && dialog.visible && dialog.savesAsItCloses === true) {
+            commitFieldEdit();
+            dialog.close();
         }
         if (askForSaveAll(() => mainWindow.close()))
             close.accepted = false;

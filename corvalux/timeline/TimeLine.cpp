@@ -1,6 +1,7 @@
 #include "TimeLine.h"
 
 #include "NestingDepth.h"
+#include "ProjectName.h"
 #include "TimeLineContext.h"
 #include "WaveformPeaks.h"
 
@@ -111,6 +112,10 @@ void TimeLine::initAt(const QString &lightShowPath)
 
 bool TimeLine::saveProject(QString name, const TimeLineProject &project)
 {
+    if (!isSavableProjectName(name)) {
+        qDebug().noquote() << "TimeLine::saveProject : Invalid project name " + name;
+        return false;
+    }
     QDomDocument doc;
     doc.appendChild(doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"UTF-8\""));
     QDomElement root = doc.createElement("TimeLine");

@@ -1,6 +1,7 @@
 #include "TimeLineForm.h"
 
 #include "Generator.h"
+#include "ProjectName.h"
 #include "TimeLine.h"
 #include "TimeLineContext.h"
 #include "TimeLineMediaPlayer.h"
@@ -184,7 +185,9 @@ void TimeLineForm::replaceProject(bool loaded)
 bool TimeLineForm::saveProject(QString path)
 {
     const bool saved = m_timeLine->saveProject(path, m_project);
-    m_projectName = path;
+    // A name refused as no file name leaves the project named as it was.
+    if (isSavableProjectName(path))
+        m_projectName = path;
     return saved;
 }
 

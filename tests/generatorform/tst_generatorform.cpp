@@ -143,6 +143,8 @@ private slots:
     void readingRules();
     void failedLoadKeepsTheProject();
     void saveFailureIsReported();
+    void emptyNameIsRefused_data();
+    void emptyNameIsRefused();
 
     // Handler
     void tickAdvancesOnlyWhilePlaying();
@@ -467,6 +469,34 @@ void TestGeneratorForm::saveFailureIsReported()
     QTest::ignoreMessage(QtDebugMsg, "Generator::saveProject : Error while opening file");
     QVERIFY(!form.saveProject("unwritable"));
     QCOMPARE(form.getProjectPath(), QString("unwritable"));
+}
+
+void TestGeneratorForm::emptyNameIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("a folder with no name after it") << QString("sub/");
+}
+
+// A save asked with no file name writes nothing (no hidden ".xml"), fails,
+// and leaves the project named as it was.
+void TestGeneratorForm::emptyNameIsRefused()
+{
+    QFETCH(QString, name);
+    addFixture("A", 1, "dimmer");
+    const QString projects = m_dir->path() + "/projects/";
+    QVERIFY(QDir(projects).mkdir("sub"));
+    GeneratorForm form(nullptr, m_generator.get());
+    form.createSelectedFixtures({"A"});
+    QVERIFY(form.saveProject("show"));
+
+    QTest::ignoreMessage(
+        QtDebugMsg, qPrintable("Generator::saveProject : Invalid project name " + name));
+    QVERIFY(!form.saveProject(name));
+    QCOMPARE(form.getProjectPath(), QString("show"));
+    const auto files = QDir::Files | QDir::Hidden;
+    QCOMPARE(QDir(projects).entryList(files), QStringList {"show.xml"});
+    QCOMPARE(QDir(projects + "sub").entryList(files), QStringList());
 }
 
 void TestGeneratorForm::tickAdvancesOnlyWhilePlaying()

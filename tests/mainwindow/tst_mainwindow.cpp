@@ -111,23 +111,29 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::drawerQuit_data()
 {
-    QTest::addColumn<bool>("unsaved");
+    // "marked": the project marked unsaved; "typed": a duration typed on
+    // the generator screen and left without Return.
+    QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("ends");
 
-    QTest::newRow("nothing unsaved") << false << QString() << true;
-    QTest::newRow("unsaved, No") << true << QString("no") << true;
-    QTest::newRow("unsaved, Yes") << true << QString("accept") << false;
+    QTest::newRow("nothing unsaved") << QString() << QString() << true;
+    QTest::newRow("unsaved, No") << QString("marked") << QString("no") << true;
+    QTest::newRow("unsaved, Yes") << QString("marked") << QString("accept") << false;
+    QTest::newRow("a duration typed without Return, No")
+        << QString("typed") << QString("no") << true;
 }
 
 void TestMainWindow::drawerQuit()
 {
-    QFETCH(bool, unsaved);
+    QFETCH(QString, edit);
     QFETCH(QString, answer);
     QFETCH(bool, ends);
+    const bool unsaved = !edit.isEmpty();
 
     QSettings().clear();
     QTemporaryDir data;
+    QVERIFY(writeShow(data.path()));
     LoadedWindow loaded(data.path());
     closeWindowsOnQuit(loaded.engine, *QCoreApplication::instance());
     QQuickWindow *window = loaded.window;
@@ -135,7 +141,18 @@ void TestMainWindow::drawerQuit()
     QObject *generator = part(window, "generatorMain");
     QObject *question = part(generator, "messageNotSaved");
     QVERIFY(generator && question);
-    generator->setProperty("toBeSaved", unsaved);
+    if (edit == "typed") {
+        loaded.evaluate("dialogFormLoader.item.close(); switchModule(4, 4); "
+                        "generatorMain.createSelectedFixtures(['101']); _2dview.close()");
+        window->requestActivate();
+        QTRY_VERIFY(QGuiApplication::focusWindow() == window);
+        QTRY_VERIFY(!loaded.evaluate("_2dview.visible").toBool());
+        loaded.evaluate("generatorMain.durationField.forceActiveFocus(); "
+                        "generatorMain.durationField.selectAll()");
+        QTest::keyClick(window, Qt::Key_7);
+        QVERIFY(loaded.evaluate("generatorMain.durationField.activeFocus").toBool());
+    }
+    generator->setProperty("toBeSaved", edit == "marked");
 
     // The drawer's Quit, once the loop runs.
     QTimer::singleShot(0, window, [window] {
@@ -153,6 +170,7 @@ void TestMainWindow::drawerQuit()
     });
     stuck.start(60000);
     bool askedWhileRunning = false;
+    int durationAsked = 0;
     // Answered as soon as the question shows, as a user would.
     QTimer answering;
     answering.setInterval(20);
@@ -162,6 +180,8 @@ void TestMainWindow::drawerQuit()
                 return;
             answering.stop();
             askedWhileRunning = window->isVisible();
+            durationAsked
+                = loaded.evaluate("generatorFormHandler.getProjectData().duration").toInt();
             if (answer == "no") {
                 // Only the No button throws the project away.
                 QQmlExpression click(
@@ -178,6 +198,9 @@ void TestMainWindow::drawerQuit()
 
     const int result = QCoreApplication::exec();
     QCOMPARE(askedWhileRunning, unsaved);
+    // The typed value is the edit asked about.
+    if (edit == "typed")
+        QCOMPARE(durationAsked, 7000);
     if (ends) {
         QCOMPARE(result, 0);
         QVERIFY(!window->isVisible());

@@ -226,6 +226,31 @@ CorvaluxTestCase {
         compare(acceptedName, "sub/name");
     }
 
+    // A save with no name would write the hidden file ".xml": Ok waits for
+    // a name, at the root and after a folder's part.
+    function test_emptyNameDisablesOk() {
+        make(["a.xml", "empty/"]);
+        openAtRoot();
+        requester.filesList.currentIndex = -1;
+        requester.fileName = "";
+        verify(!okEnabled());
+        requester.textField.forceActiveFocus();
+        typeText("n");
+        verify(okEnabled());
+        keyClick(Qt.Key_Backspace);
+        compare(requester.fileName, "");
+        verify(!okEnabled());
+
+        requester.enterFolder("empty");
+        compare(requester.fileName, "empty/");
+        verify(!okEnabled());
+        requester.textField.forceActiveFocus();
+        keyClick(Qt.Key_End);
+        typeText("n");
+        compare(requester.fileName, "empty/n");
+        verify(okEnabled());
+    }
+
     function test_parentFolder() {
         make(["a/", "a/b/", "a/b/deep.xml"]);
         openAtRoot();

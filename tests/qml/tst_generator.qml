@@ -287,6 +287,43 @@ MainWindowCase {
         compare(page.toBeSaved, false);
     }
 
+    function test_durationTypedWithoutReturnIsAskedAbout_data() {
+        return [
+            { "tag": "then F3", "way": "F3" },
+            { "tag": "then the window's close", "way": "close" }
+        ];
+    }
+
+    // A duration typed and left without Return counts as an edit when the
+    // show is to change or the window to close: the question opens before
+    // anything goes, and its No goes on.
+    function test_durationTypedWithoutReturnIsAskedAbout(data) {
+        openWithFixtures();
+        const field = page.durationField;
+        field.forceActiveFocus();
+        field.selectAll();
+        keyClick(Qt.Key_7);
+        verify(field.activeFocus);
+        verify(!page.toBeSaved);
+        if (data.way === "F3")
+            keyClick(Qt.Key_F3);
+        else
+            win.close();
+        waitOpened(page.messageNotSaved);
+        compare(generatorFormHandler.getProjectData().duration, 7000);
+        verify(page.toBeSaved);
+        verify(win.visible);
+        verify(!String(win.dialogFormLoader.source).endsWith("/Forms/LightShows.qml"),
+               "no light-show manager yet");
+        answer(page.messageNotSaved, Dialog.No);
+        if (data.way === "F3") {
+            verify(String(win.dialogFormLoader.source).endsWith("/Forms/LightShows.qml"));
+            waitOpened(win.dialogFormLoader.item);
+        } else {
+            tryCompare(win, "visible", false);
+        }
+    }
+
     // ---- Play, pause and stop ----
 
     function test_playPauseStop_data() {

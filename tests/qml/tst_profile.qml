@@ -258,6 +258,42 @@ MainWindowCase {
         compare(fixturesFormHandler.getModelData().viewAnglePan, 99);
     }
 
+    function test_windowCloseSavesTheOpenProfile_data() {
+        return [
+            { "tag": "a channel added", "edit": "channel",
+              "stored": text => text.split("<Channel ").length - 1 === 2 },
+            { "tag": "a beam angle typed without Return", "edit": "angle",
+              "stored": text => text.indexOf("<AngleBeam>25</AngleBeam>") >= 0 }
+        ];
+    }
+
+    // The window closed while the profile is open: what the profile holds
+    // reaches the model file before the program ends.
+    function test_windowCloseSavesTheOpenProfile(data) {
+        load(1, "<Type>VIEW_TYPE_HEAD</Type><AngleBeam>10</AngleBeam>");
+        const dialog = open();
+        if (data.edit === "channel") {
+            mouseClick(dialog.fixturesChannels.addChannel);
+        } else {
+            dialog.form.tabBar.currentIndex = 2;
+            const view = dialog.form.swipeView;
+            tryVerify(() => !view.contentItem.moving && view.contentItem.contentX === 2 * view.width);
+            const field = dialog.fixturesStagescope.angleBeam;
+            field.forceActiveFocus();
+            field.selectAll();
+            keyClick(Qt.Key_2);
+            keyClick(Qt.Key_5);
+            verify(field.activeFocus);
+        }
+        verify(!data.stored(lampFile()), "nothing stored before the close");
+        win.close();
+        verify(!win.visible, "nothing held the close");
+        verify(data.stored(lampFile()), lampFile());
+        // The next tests start from a fresh window.
+        stop();
+        setUp();
+    }
+
     function test_angleRange() {
         load(1, "<Type>VIEW_TYPE_HEAD</Type><AngleBeam>10</AngleBeam>");
         const dialog = open();

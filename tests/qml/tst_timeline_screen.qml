@@ -718,6 +718,27 @@ MainWindowCase {
         keyClick(Qt.Key_Return);
     }
 
+    // A duration typed in the properties menu and left without Return counts
+    // as an edit when the window is closed: the question opens.
+    function test_durationTypedWithoutReturnIsAskedAboutAtClose() {
+        open();
+        page.newProject();
+        page.toBeSaved = false;
+        mouseClick(page.propertiesButton);
+        waitOpened(page.propertiesMenu);
+        mouseClick(page.durationField);
+        page.durationField.selectAll();
+        for (const c of "0:03:00")
+            keyClick(c);
+        verify(page.durationField.activeFocus);
+        win.close();
+        waitOpened(page.messageNotSaved);
+        compare(timeLineFormHandler.getProjectDuration(), "0:03:00");
+        verify(win.visible);
+        answer(page.messageNotSaved, Dialog.No);
+        tryCompare(win, "visible", false);
+    }
+
     function test_properties_fields() {
         open();
         page.newProject();

@@ -117,6 +117,8 @@ private slots:
     void handlesGoWithTheirItemsAndProject();
     void failedLoadKeepsTheProject();
     void failedSaveStillNamesTheProject();
+    void emptyNameIsRefused_data();
+    void emptyNameIsRefused();
     void callsDuringALoadAreRefusedOrHeld();
 
 private:
@@ -950,6 +952,30 @@ void TestTimeLineForm::failedSaveStillNamesTheProject()
     QTest::ignoreMessage(QtDebugMsg, "TimeLine::saveProject : Error while opening file");
     QVERIFY(!m_form->saveProject("no such folder/show"));
     QCOMPARE(m_form->getProjectPath(), QString("no such folder/show"));
+}
+
+void TestTimeLineForm::emptyNameIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("a folder with no name after it") << QString("sub/");
+}
+
+// A save asked with no file name writes nothing (no hidden ".xml"), fails,
+// and leaves the project named as it was.
+void TestTimeLineForm::emptyNameIsRefused()
+{
+    QFETCH(QString, name);
+    const QString projects = m_form->getPathProjects();
+    QVERIFY(QDir().mkpath(projects + "sub"));
+    QVERIFY(m_form->saveProject("show"));
+
+    QTest::ignoreMessage(
+        QtDebugMsg, qPrintable("TimeLine::saveProject : Invalid project name " + name));
+    QVERIFY(!m_form->saveProject(name));
+    QCOMPARE(m_form->getProjectPath(), QString("show"));
+    QVERIFY(!QFileInfo::exists(projects + ".xml"));
+    QVERIFY(!QFileInfo::exists(projects + "sub/.xml"));
 }
 
 void TestTimeLineForm::callsDuringALoadAreRefusedOrHeld()

@@ -10,6 +10,9 @@ Dialog {
     id: profile
 
     property bool modif: false
+    // What it holds reaches the model file only as it closes: the window
+    // closes it before the program ends.
+    readonly property bool savesAsItCloses: true
     property alias form: form
     property alias fixturesProperties: form.fixturesProperties
     property alias fixturesStagescope: form.fixturesStagescope
@@ -70,7 +73,9 @@ Dialog {
     }
 
     onAboutToShow: load()
-    onClosed: save()
+    // As the close begins, not once its fade has ended: a close that ends
+    // the program leaves no time for the fade.
+    onAboutToHide: save()
 
     FixturesProfileForm {
         id: form

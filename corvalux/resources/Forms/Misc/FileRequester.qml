@@ -62,13 +62,15 @@ Dialog {
         updateOkFromName();
     }
 
-    // A folder can never be the choice; any typed name can.
+    // A folder can never be the choice, nor a name left empty after the
+    // folder part (it would make the hidden file ".xml"); any typed name can.
     function updateOkFromName() {
         const ok = standardButton(Dialog.Ok);
         if (!ok)
             return;
         const entry = currentEntry();
-        ok.enabled = !(entry && entry.isDir && fileName === additionalPath + entry.name);
+        const folderChosen = entry && entry.isDir && fileName === additionalPath + entry.name;
+        ok.enabled = !folderChosen && fileName !== additionalPath;
     }
 
     function toggleFile(index) {
