@@ -392,9 +392,9 @@ void TimeLineForm::sortItems()
 
 void TimeLineForm::reseatPlayCursor()
 {
-    const float playTime = m_project.playTime;
+    const qint64 playTime = m_project.playTime;
     m_playCursor = std::find_if(m_project.items.begin(), m_project.items.end(),
-        [playTime](const TimeLineItem &item) { return float(item.startTime) >= playTime; });
+        [playTime](const TimeLineItem &item) { return item.startTime >= playTime; });
 }
 
 // ---- Moving and adding items ----

@@ -733,7 +733,7 @@ void TestTimeLineForm::longTimelinesScrollToTheirEnd()
     // Playing pages to the play time, near the end: the bar follows.
     QSignalSpy stateChanged(m_form, &TimeLineForm::scrollBarStateChanged);
     m_form->setStart(0);
-    m_form->setPlayTime(float(tenths - 500));
+    m_form->setPlayTime(tenths - 500);
     m_form->timerTick();
     const int now = int(project.playTime);
     QCOMPARE(project.viewStart, now);
@@ -750,15 +750,15 @@ void TestTimeLineForm::longTimelinesScrollToTheirEnd()
 
 void TestTimeLineForm::zoomCentresOnThePlayTime_data()
 {
-    QTest::addColumn<float>("playTime");
+    QTest::addColumn<qint64>("playTime");
     QTest::addColumn<int>("viewStart");
-    QTest::newRow("centre before the start") << 50.0f << 30;
-    QTest::newRow("centred") << 500.0f << 440;
+    QTest::newRow("centre before the start") << qint64(50) << 30;
+    QTest::newRow("centred") << qint64(500) << 440;
 }
 
 void TestTimeLineForm::zoomCentresOnThePlayTime()
 {
-    QFETCH(float, playTime);
+    QFETCH(qint64, playTime);
     QFETCH(int, viewStart);
     m_form->updateScrollBar(600);
     m_form->setStart(30);
@@ -940,7 +940,7 @@ void TestTimeLineForm::failedLoadKeepsTheProject()
     QVERIFY(!m_form->loadProject("absent"));
     QCOMPARE(m_form->getProjectPath(), QString("kept"));
     QCOMPARE(describe(m_form->project()), QStringList({"1@100+10*"}));
-    QCOMPARE(m_form->project().playTime, 42.0f);
+    QCOMPARE(m_form->project().playTime, qint64(42));
     QCOMPARE(m_form->project().viewStart, 300);
     QCOMPARE(m_form->getProjectDuration(), QString("0:10:00"));
 }
