@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -137,8 +138,16 @@ void TimeLineLight::rebuild()
     if (p.tracks.isEmpty())
         return;
     drawTrack(painter, 0);
-    for (int i = qMax(1, p.vScrollBarState + 1); i < p.tracks.size(); ++i)
+    // Rows only go down the picture unless a file gave a track a negative
+    // height: then the first track below the picture ends the walk, which
+    // a project of many tracks would otherwise take to its last one.
+    const bool rowsGoDown = std::all_of(p.tracks.cbegin(), p.tracks.cend(),
+        [](const TimeLineTrack &track) { return track.height >= 0; });
+    for (int i = qMax(1, p.vScrollBarState + 1); i < p.tracks.size(); ++i) {
+        if (rowsGoDown && m_form->getTrackY(qint16(i)) > h)
+            break;
         drawTrack(painter, i);
+    }
     for (const TimeLineItem &item : p.items)
         drawItem(painter, item);
 }
