@@ -268,7 +268,7 @@ private:
     void halt(bool releaseOwner);
     void connectPlayer();
     // The live engine's calls into the timeline.
-    // (play time - start) x 100 ms, truncated.
+    // (play time - start) x 100 ms.
     qint64 offsetInto(const TimeLineItem &item) const;
 
     TimeLineContext *m_context;
