@@ -442,7 +442,9 @@ bool TimeLineForm::placeItem(TimeLineItem *item, int time, qint16 trackIndex)
     bool changeTrack = true;
     for (const TimeLineItem *member : moving) {
         const qint64 start = qint64(target) + member->startTime - item->startTime;
-        if (start < 0 || start > m_project.duration)
+        // An end past the largest int could not be read back.
+        if (start < 0 || start > m_project.duration
+            || start + member->length > std::numeric_limits<int>::max())
             return false;
         starts.push_back(start);
         const int newTrack = trackIndex + member->trackIndex - item->trackIndex;

@@ -21,6 +21,7 @@
 #include "TestConfig.h"
 #include "TestFiles.h"
 
+#include <limits>
 #include <memory>
 
 #include <sys/stat.h>
@@ -78,6 +79,8 @@ private slots:
     void spansMayTouchButNeverShareAStart_data();
     void spansMayTouchButNeverShareAStart();
     void selectionMovesInTimeOnlyWhenATrackIsMissing();
+    void itemsEndWithinAnInt_data();
+    void itemsEndWithinAnInt();
     void pasteKeepsOffsetsFromTheEarliestItem();
     void generatorSceneLengthFromItsProject();
     void soundFileTypes_data();
@@ -240,6 +243,31 @@ void TestTimeLineForm::spansMayTouchButNeverShareAStart()
     QCOMPARE(int(m_form->project().items.size()), placed ? 2 : 1);
     // Another track is free at any time.
     QVERIFY(m_form->addBpmTool(start, 2));
+}
+
+// A move that would take an item's end past the largest int is refused, as
+// the reader refuses such an item: what the editor saves reads back.
+void TestTimeLineForm::itemsEndWithinAnInt_data()
+{
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("ending at the largest int") << 100 << true;
+    QTest::newRow("one past it") << 101 << false;
+}
+
+void TestTimeLineForm::itemsEndWithinAnInt()
+{
+    QFETCH(int, to);
+    QFETCH(bool, moved);
+    QVERIFY(m_form->addBpmTool(50, 1));
+    TimeLineItem &item = m_form->project().items.front();
+    item.length = std::numeric_limits<int>::max() - 100;
+    QCOMPARE(m_form->moveItem(&item, to, 1), moved);
+    QCOMPARE(item.startTime, moved ? to : 50);
+    QVERIFY(m_form->saveProject("long item"));
+    TimeLineProject read;
+    QVERIFY(m_app->timeLine()->loadProject("long item", read));
+    QCOMPARE(read.items.size(), size_t(1));
 }
 
 void TestTimeLineForm::selectionMovesInTimeOnlyWhenATrackIsMissing()
