@@ -41,7 +41,9 @@ struct LiveScene
     // down) the play time was in when runs were last counted.
     qint64 run = 0;
     bool runKnown = false;
-    qint32 duration = 0; // 0: no limit
+    // 0: no limit. 64 bits: a timeline item may last longer than 32 bits
+    // of milliseconds (24.8 days).
+    qint64 duration = 0;
     qint64 startTime = 0; // ms since the epoch
     bool fadeIn = false;
     bool fadeOut = false;

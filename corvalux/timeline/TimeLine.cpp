@@ -214,7 +214,7 @@ bool TimeLine::loadProject(QString name, TimeLineProject &project)
     loaded.tracks.clear();
     loaded.duration = project.duration;
     loaded.zoomSliderState = project.zoomSliderState;
-    if (!readProject(doc.documentElement(), loaded))
+    if (!readProject(name, doc.documentElement(), loaded))
         return false;
     if (loaded.tracks.isEmpty())
         loaded.tracks = TimeLineProject::newTracks();
@@ -230,7 +230,7 @@ bool TimeLine::loadProject(QString name, TimeLineProject &project)
     return true;
 }
 
-bool TimeLine::readProject(const QDomElement &root, TimeLineProject &loaded)
+bool TimeLine::readProject(const QString &name, const QDomElement &root, TimeLineProject &loaded)
 {
     for (QDomElement section = root.firstChildElement(); !section.isNull();
          section = section.nextSiblingElement()) {
@@ -270,16 +270,16 @@ bool TimeLine::readProject(const QDomElement &root, TimeLineProject &loaded)
                 }
             }
         } else if (tag == "Items") {
+            int place = 0;
             for (QDomElement e = section.firstChildElement(); !e.isNull();
                  e = e.nextSiblingElement()) {
-                TimeLineItem &item = loaded.items.emplace_back();
+                ++place;
+                TimeLineItem item;
                 for (QDomElement f = e.firstChildElement(); !f.isNull();
                      f = f.nextSiblingElement()) {
                     const QString field = f.tagName();
                     if (field == "TrackIndex") {
                         item.trackIndex = readShort(f);
-                        if (item.trackIndex >= loaded.tracks.size())
-                            loaded.tracks.resize(item.trackIndex + 1);
                     } else if (field == "Type") {
                         const QString type = valueOf(f);
                         if (type == "MEDIA")
@@ -308,8 +308,22 @@ bool TimeLine::readProject(const QDomElement &root, TimeLineProject &loaded)
                         item.bpm = readShort(f);
                     }
                 }
+                // The screens and the playback take an item's end as an int,
+                // and an item that ends before it starts lies on no track:
+                // the editor makes neither, so such an item is left out.
+                if (item.length < 0
+                    || qint64(item.startTime) + item.length > std::numeric_limits<int>::max()) {
+                    qDebug().noquote().nospace()
+                        << "TimeLine::loadProject : \"" << name << "\": item " << place
+                        << " refused (start " << item.startTime << ", length " << item.length
+                        << ")";
+                    continue;
+                }
+                if (item.trackIndex >= loaded.tracks.size())
+                    loaded.tracks.resize(item.trackIndex + 1);
                 if (item.type == TimeLineItem::MEDIA)
                     loadWaveForm(item);
+                loaded.items.push_back(std::move(item));
             }
         }
     }

@@ -78,7 +78,8 @@ public:
     void setDecoder(std::unique_ptr<SoundDecoder> decoder);
 
 private:
-    bool readProject(const QDomElement &root, TimeLineProject &loaded);
+    // The name only goes into the log.
+    bool readProject(const QString &name, const QDomElement &root, TimeLineProject &loaded);
     QString soundFilePath(const QString &path) const;
 
     TimeLineContext *m_context;

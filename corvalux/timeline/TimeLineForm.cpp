@@ -395,9 +395,9 @@ void TimeLineForm::sortItems()
 
 void TimeLineForm::reseatPlayCursor()
 {
-    const float playTime = m_project.playTime;
+    const qint64 playTime = m_project.playTime;
     m_playCursor = std::find_if(m_project.items.begin(), m_project.items.end(),
-        [playTime](const TimeLineItem &item) { return float(item.startTime) >= playTime; });
+        [playTime](const TimeLineItem &item) { return item.startTime >= playTime; });
 }
 
 // ---- Moving and adding items ----
@@ -445,7 +445,9 @@ bool TimeLineForm::placeItem(TimeLineItem *item, int time, qint16 trackIndex)
     bool changeTrack = true;
     for (const TimeLineItem *member : moving) {
         const qint64 start = qint64(target) + member->startTime - item->startTime;
-        if (start < 0 || start > m_project.duration)
+        // An end past the largest int could not be read back.
+        if (start < 0 || start > m_project.duration
+            || start + member->length > std::numeric_limits<int>::max())
             return false;
         starts.push_back(start);
         const int newTrack = trackIndex + member->trackIndex - item->trackIndex;

@@ -134,13 +134,15 @@ public:
     // The step is held to 0..7.
     Q_INVOKABLE void setZoom(short zoom, bool fromGUI = false);
 
-    int timeToX(int time) const;
+    // An item's end may pass the largest int; the pixel is held to an int.
+    int timeToX(qint64 time) const;
     int xToTime(qint16 pixel) const;
-    // -1 when the track is not shown.
-    qint16 getTrackY(qint16 track) const;
+    // -1 when the track is not shown. An int: the rows of every track a
+    // project may hold (32768 of up to 32767 pixels) add up past 16 bits.
+    int getTrackY(qint16 track) const;
     // -1 below the last track.
     qint16 getTrackAtY(qint16 pixel) const;
-    static QString timeToText(int time, bool withTenths);
+    static QString timeToText(qint64 time, bool withTenths);
     static int textToTime(QString text);
 
     static constexpr qint16 kMaxZoomStep = 7;
@@ -188,7 +190,7 @@ public:
     Q_INVOKABLE void markerMoved();
     QString playTime() const;
     // The play time set by the ruler's marker; the play-time text follows.
-    void setPlayTime(float time);
+    void setPlayTime(qint64 time);
     bool isPlaying() const { return m_playing; }
     // A TIMELINE button's timeline plays again from 0.
     void restartProject();
@@ -266,7 +268,7 @@ private:
     void halt(bool releaseOwner);
     void connectPlayer();
     // The live engine's calls into the timeline.
-    // (play time - start) x 100 ms, truncated.
+    // (play time - start) x 100 ms.
     qint64 offsetInto(const TimeLineItem &item) const;
 
     TimeLineContext *m_context;

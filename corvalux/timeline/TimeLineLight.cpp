@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 using namespace TimeLineItemMath;
 
@@ -17,6 +19,18 @@ namespace {
 QImage flagIcon(const QString &path)
 {
     return QImage(path).scaled(20, 20, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// An item's end, exact for any start and length.
+qint64 endOf(const TimeLineItem &item)
+{
+    return qint64(item.startTime) + item.length;
+}
+
+// The earlier of the item's end and the view's end.
+qint64 visibleEndOf(const TimeLineItem &item, int viewEnd)
+{
+    return qMin(endOf(item), qint64(viewEnd));
 }
 
 } // namespace
@@ -124,8 +138,16 @@ void TimeLineLight::rebuild()
     if (p.tracks.isEmpty())
         return;
     drawTrack(painter, 0);
-    for (int i = qMax(1, p.vScrollBarState + 1); i < p.tracks.size(); ++i)
+    // Rows only go down the picture unless a file gave a track a negative
+    // height: then the first track below the picture ends the walk, which
+    // a project of many tracks would otherwise take to its last one.
+    const bool rowsGoDown = std::all_of(p.tracks.cbegin(), p.tracks.cend(),
+        [](const TimeLineTrack &track) { return track.height >= 0; });
+    for (int i = qMax(1, p.vScrollBarState + 1); i < p.tracks.size(); ++i) {
+        if (rowsGoDown && m_form->getTrackY(qint16(i)) > h)
+            break;
         drawTrack(painter, i);
+    }
     for (const TimeLineItem &item : p.items)
         drawItem(painter, item);
 }
@@ -161,12 +183,13 @@ void TimeLineLight::drawItem(QPainter &painter, const TimeLineItem &item)
     if (item.trackIndex < 0 || item.trackIndex >= p.tracks.size())
         return;
     const TimeLineTrack &track = p.tracks.at(item.trackIndex);
-    const int end = item.startTime + item.length;
+    const qint64 end = endOf(item);
     if (track.height <= 0 || end < p.viewStart || item.startTime >= p.viewEnd)
         return;
 
     const int visibleStart = qMax(item.startTime, p.viewStart);
-    const int visibleEnd = qMin(end, p.viewEnd);
+    // Within the view, so an int.
+    const int visibleEnd = int(visibleEndOf(item, p.viewEnd));
     const int x = m_form->timeToX(visibleStart);
     const int top = m_form->getTrackY(item.trackIndex);
     if (top == -1 || top > int(height()))
@@ -199,14 +222,22 @@ void TimeLineLight::drawItem(QPainter &painter, const TimeLineItem &item)
         // long that its waveform was drawn at a coarser step.
         const qint64 tenths = item.mediaDuration >= 100 ? item.mediaDuration / 100 : 1;
         const qint64 wide = item.mediaDuration >= 100 ? item.waveform.width() : 5;
-        const int from = int((visibleStart - item.startTime) * wide / tenths);
+        const qint64 from = (qint64(visibleStart) - item.startTime) * wide / tenths;
         // A visible part narrower than one column of a coarse waveform
         // still shows the column it lies in.
-        const int to = qMax(from, int((qint64(visibleEnd) - item.startTime) * wide / tenths - 1));
-        const QImage part = item.waveform.copy(QRect(QPoint(from, 0), QPoint(to, 99)));
-        if (w > 2 && !part.isNull())
-            painter.drawImage(x + 1, top + 1,
-                part.scaled(w - 2, 98, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        const qint64 to = qMax(from, (qint64(visibleEnd) - item.startTime) * wide / tenths - 1);
+        // An item longer than its sound shows nothing past the sound's end:
+        // the cut keeps to the waveform's columns and takes its share of
+        // the width.
+        const qint64 last = qMin(to, qint64(item.waveform.width()) - 1);
+        if (w > 2 && from <= last) {
+            const int drawn = int((w - 2) * (last - from + 1) / (to - from + 1));
+            const QImage part
+                = item.waveform.copy(QRect(QPoint(int(from), 0), QPoint(int(last), 99)));
+            if (drawn > 0 && !part.isNull())
+                painter.drawImage(x + 1, top + 1,
+                    part.scaled(drawn, 98, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        }
     }
 
     const bool startShown = visibleStart == item.startTime;
@@ -269,8 +300,7 @@ void TimeLineLight::paint(QPainter *painter)
         painter->drawRect(p.rubberBandX, p.rubberBandY, p.rubberBandWidth, p.rubberBandHeight);
     }
     if (p.viewStart <= p.playTime && p.playTime < p.viewEnd) {
-        const int factor = p.zoomFactor > 0 ? p.zoomFactor : 1;
-        const int x = ((int(p.playTime) - p.viewStart) / factor) * 5;
+        const int x = m_form->timeToX(p.playTime);
         painter->setPen(Qt::white);
         painter->drawLine(x, 0, x, h);
     }
@@ -292,15 +322,12 @@ TimeLineItem *TimeLineLight::itemAt(qint16 x, qint16 y) const
     if (track < 0)
         return nullptr;
     TimeLineProject &p = m_form->project();
-    const int factor = p.zoomFactor > 0 ? p.zoomFactor : 1;
     for (auto it = p.items.rbegin(); it != p.items.rend(); ++it) {
         TimeLineItem &item = *it;
         if (item.trackIndex != track || item.startTime > p.viewEnd)
             continue;
         const int left = m_form->timeToX(item.startTime);
-        const int visibleEnd = qMin(item.startTime + item.length, p.viewEnd);
-        const int right = left
-            + ((visibleEnd - p.viewStart) / factor - (item.startTime - p.viewStart) / factor) * 5;
+        const int right = m_form->timeToX(visibleEndOf(item, p.viewEnd));
         if (left <= x && x <= right)
             return &item;
     }
@@ -311,9 +338,7 @@ bool TimeLineLight::inResizeZone(const TimeLineItem &item, qint16 x) const
 {
     if (item.type != TimeLineItem::GENERATOR && item.type != TimeLineItem::MEDIA)
         return false;
-    const TimeLineProject &p = m_form->project();
-    const int factor = p.zoomFactor > 0 ? p.zoomFactor : 1;
-    const int endX = ((item.startTime - p.viewStart + item.length) / factor) * 5;
+    const int endX = m_form->timeToX(endOf(item));
     return endX - 10 < x && x <= endX;
 }
 
@@ -330,7 +355,7 @@ void TimeLineLight::bandSelect(QPoint a, QPoint b)
         const int trackTop = m_form->getTrackY(item.trackIndex);
         const int trackHeight = p.tracks.at(item.trackIndex).height;
         const int itemLeft = m_form->timeToX(item.startTime);
-        const int itemRight = m_form->timeToX(qMin(item.startTime + item.length, p.viewEnd));
+        const int itemRight = m_form->timeToX(visibleEndOf(item, p.viewEnd));
         if (itemLeft <= right && itemRight >= left && trackTop <= bottom
             && trackTop + trackHeight >= top && !item.selected) {
             item.selected = true;
@@ -395,18 +420,21 @@ void TimeLineLight::mouseMoveEvent(QMouseEvent *event)
         m_moved = true;
 
     if (resizing) {
-        int length = m_form->xToTime(x) - resizing->startTime;
+        // A long item may start further before the pointer than an int
+        // spans; it stops at the longest an item can be.
+        qint64 length = qMin(qint64(m_form->xToTime(x)) - resizing->startTime,
+            qint64(std::numeric_limits<int>::max()));
         if (length < 3)
             length = 2;
         for (const TimeLineItem &other : p.items) {
             if (&other != resizing && other.trackIndex == resizing->trackIndex
                 && other.startTime > resizing->startTime
                 && other.startTime < resizing->startTime + length) {
-                length = other.startTime - resizing->startTime;
+                length = qint64(other.startTime) - resizing->startTime;
                 break;
             }
         }
-        resizing->length = length;
+        resizing->length = int(length);
         redraw();
         emit itemMoved();
     } else if (moving) {

@@ -63,12 +63,12 @@ void TimeLineForm::detachApp()
 
 QString TimeLineForm::playTime() const
 {
-    return timeToText(int(m_project.playTime), true);
+    return timeToText(m_project.playTime, true);
 }
 
 qint64 TimeLineForm::offsetInto(const TimeLineItem &item) const
 {
-    return qint64((double(m_project.playTime) - double(item.startTime)) * 100.0);
+    return (m_project.playTime - item.startTime) * 100;
 }
 
 // ---- The screen's controls ----
@@ -155,10 +155,9 @@ void TimeLineForm::restartProject()
 
 void TimeLineForm::stopPlayerIfIdle()
 {
-    const float t = m_project.playTime;
+    const qint64 t = m_project.playTime;
     for (const TimeLineItem &item : m_project.items) {
-        if (item.trackIndex == 0 && float(item.startTime) < t
-            && t < float(item.startTime) + float(item.length))
+        if (item.trackIndex == 0 && item.startTime < t && t < qint64(item.startTime) + item.length)
             return;
     }
     m_player->stop();
@@ -178,15 +177,15 @@ void TimeLineForm::triggerScenes(bool noPlay)
     if (engine && engine->getTimeLineButtonId().isEmpty())
         engine->stopTimeLineScenes();
 
-    const float t = m_project.playTime;
+    const qint64 t = m_project.playTime;
     const int trackCount = m_project.tracks.size();
     for (int track = 0; track < trackCount; ++track) {
         // Items of a track never overlap: the last one that began before the
         // play time is the only one that can cover it.
         for (auto it = m_project.items.rbegin(); it != m_project.items.rend(); ++it) {
-            if (it->trackIndex != track || !(float(it->startTime) < t))
+            if (it->trackIndex != track || !(it->startTime < t))
                 continue;
-            if (t < float(it->startTime) + float(it->length))
+            if (t < qint64(it->startTime) + it->length)
                 playItem(*it, noPlay);
             break;
         }
@@ -196,7 +195,7 @@ void TimeLineForm::triggerScenes(bool noPlay)
 void TimeLineForm::timerTick()
 {
     TimeLineScenes *engine = liveScenes();
-    if (m_project.playTime >= float(m_project.duration)) {
+    if (m_project.playTime >= m_project.duration) {
         if (engine && !engine->getTimeLineButtonId().isEmpty())
             engine->timeLineProjectEnded();
         else
@@ -205,12 +204,12 @@ void TimeLineForm::timerTick()
 
     // Read afresh: the end of a pass may have restarted the project, and the
     // screen may have changed it.
-    const float t = m_project.playTime;
+    const qint64 t = m_project.playTime;
     const int trackCount = m_project.tracks.size();
     int visits = 0;
     while (m_playCursor != m_project.items.end()) {
         TimeLineItem &item = *m_playCursor;
-        const float start = float(item.startTime);
+        const qint64 start = item.startTime;
         if (start > t)
             break;
         ++visits;
@@ -220,16 +219,18 @@ void TimeLineForm::timerTick()
     }
     m_lastTickVisits = visits;
 
-    m_project.playTime += 1.0f;
+    ++m_project.playTime;
     emit playTimeChanged();
 
-    const float now = m_project.playTime;
-    if (float(m_project.viewStart) <= now && now <= float(m_project.viewEnd)) {
+    const qint64 now = m_project.playTime;
+    if (m_project.viewStart <= now && now <= m_project.viewEnd) {
         emit drawPlayTime();
         return;
     }
-    // Off the view: it pages to the play time.
-    setStart(int(now));
+    // Off the view: it pages to the play time, which past the end (where
+    // it may pass the largest int) leaves the view where it is.
+    if (now <= m_project.duration)
+        setStart(int(now));
 }
 
 void TimeLineForm::playItem(TimeLineItem &item, bool noPlay)
@@ -250,8 +251,7 @@ void TimeLineForm::playItem(TimeLineItem &item, bool noPlay)
     scene.fadeOutTime = kTimeLineFadeMs;
     scene.speed = 100;
     scene.speedStep = 1.0f;
-    scene.duration = qint32(
-        (double(item.startTime) + double(item.length) - double(m_project.playTime)) * 100.0);
+    scene.duration = (qint64(item.startTime) + item.length - m_project.playTime) * 100;
     scene.startTime = engine->now();
     const qint64 offset = offsetInto(item);
 

@@ -43,7 +43,9 @@ struct TimeLineProject
     int viewEnd = 0;
     // Tenths of a second.
     int duration = 300;
-    float playTime = 0;
+    // Tenths of a second, always whole: wider than the duration, so that it
+    // counts exactly to any duration and the tick past it.
+    qint64 playTime = 0;
     // Horizontal scroll values in seconds, vertical ones in tracks. The
     // horizontal ones are as wide as the duration: a tenth of any duration
     // (some 33,000 hours from the screen's field, more from a file) fits.

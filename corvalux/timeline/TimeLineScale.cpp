@@ -65,7 +65,7 @@ void TimeLineScale::paint(QPainter *painter)
     }
 
     if (p.viewStart <= p.playTime && p.playTime < p.viewEnd) {
-        const int mx = ((int(p.playTime) - p.viewStart) / factor) * 5 - 7;
+        const int mx = m_form->timeToX(p.playTime) - 7;
         painter->drawImage(mx, h - 20, m_marker);
     }
 
@@ -89,7 +89,7 @@ void TimeLineScale::mousePressEvent(QMouseEvent *event)
         m_form->stop();
     TimeLineProject &p = m_form->project();
     p.markerDrag = true;
-    m_form->setPlayTime(float(m_form->xToTime(pointerPixel(event->position().x()))));
+    m_form->setPlayTime(m_form->xToTime(pointerPixel(event->position().x())));
     update();
     emit markerMoved();
     if (wasPlaying)
@@ -105,7 +105,7 @@ void TimeLineScale::mouseMoveEvent(QMouseEvent *event)
     if (!p.markerDrag || m_form->isPlaying())
         return;
     const int t = m_form->xToTime(pointerPixel(event->position().x()));
-    m_form->setPlayTime(float(qBound(p.viewStart, t, qMax(p.viewStart, p.viewEnd))));
+    m_form->setPlayTime(qBound(p.viewStart, t, qMax(p.viewStart, p.viewEnd)));
     update();
     emit markerMoved();
 }

@@ -88,8 +88,11 @@ void TimeLineForm::updateVScrollBar(short height)
             if (total > h)
                 break;
         }
+        // Held to its field: with nearly the most tracks a file may hold,
+        // the bar's end may then show the last track only in part.
         m_project.vScrollBarMaxValue
-            = qint16(trackCount - counted + m_project.vScrollBarPageLength);
+            = qint16(qMin(trackCount - counted + m_project.vScrollBarPageLength,
+                int(std::numeric_limits<qint16>::max())));
     }
     emit vScrollBarMaxValueChanged();
 
@@ -132,26 +135,26 @@ void TimeLineForm::setZoom(short zoom, bool fromGUI)
     emit scrollBarPageLengthChanged();
 
     // Keep the play time in the middle when the project allows it.
-    const int centred
-        = int(m_project.playTime - float((m_project.viewEnd - m_project.viewStart) / 2));
+    const qint64 centred
+        = m_project.playTime - (qint64(m_project.viewEnd) - m_project.viewStart) / 2;
     if (centred >= 0 && centred <= m_project.duration) {
-        m_project.viewStart = centred;
-        m_project.viewEnd = heldTime(qint64(centred) + span);
-        m_project.scrollBarState = centred / 10;
+        m_project.viewStart = int(centred);
+        m_project.viewEnd = heldTime(centred + span);
+        m_project.scrollBarState = int(centred / 10);
         emit scrollBarStateChanged();
     }
 }
 
-void TimeLineForm::setPlayTime(float time)
+void TimeLineForm::setPlayTime(qint64 time)
 {
     m_project.playTime = time;
     emit playTimeChanged();
 }
 
-int TimeLineForm::timeToX(int time) const
+int TimeLineForm::timeToX(qint64 time) const
 {
     const int factor = m_project.zoomFactor > 0 ? m_project.zoomFactor : 1;
-    return heldTime(((qint64(time) - m_project.viewStart) / factor) * 5);
+    return heldTime(((time - m_project.viewStart) / factor) * 5);
 }
 
 int TimeLineForm::xToTime(qint16 pixel) const
@@ -159,7 +162,7 @@ int TimeLineForm::xToTime(qint16 pixel) const
     return heldTime(qint64(pixel / 5) * m_project.zoomFactor + m_project.viewStart);
 }
 
-qint16 TimeLineForm::getTrackY(qint16 track) const
+int TimeLineForm::getTrackY(qint16 track) const
 {
     const QList<TimeLineTrack> &tracks = m_project.tracks;
     if (track == 0 && !tracks.isEmpty())
@@ -170,7 +173,7 @@ qint16 TimeLineForm::getTrackY(qint16 track) const
     int y = rowOf(tracks[0]);
     for (int t = qMax(state + 1, 1); t < track; ++t)
         y += rowOf(tracks[t]);
-    return qint16(y);
+    return y;
 }
 
 qint16 TimeLineForm::getTrackAtY(qint16 pixel) const
@@ -189,7 +192,7 @@ qint16 TimeLineForm::getTrackAtY(qint16 pixel) const
     return -1;
 }
 
-QString TimeLineForm::timeToText(int time, bool withTenths)
+QString TimeLineForm::timeToText(qint64 time, bool withTenths)
 {
     QString text;
     qint64 t = time;

@@ -199,6 +199,8 @@ private slots:
     void readValues();
     void bpmWrittenUnlessZero();
     void itemBeyondTracksAddsTracks();
+    void itemsOutsideTheTimesAreRefused_data();
+    void itemsOutsideTheTimesAreRefused();
     void trackCounts_data();
     void trackCounts();
     void saveReplacesFileAndDropsItemsOfRemovedTracks();
@@ -535,6 +537,67 @@ void TestTimeLine::itemBeyondTracksAddsTracks()
         QVERIFY(!project.tracks[i].color.isValid());
     }
     QCOMPARE(project.items.front().trackIndex, qint16(5));
+}
+
+void TestTimeLine::itemsOutsideTheTimesAreRefused_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("kept");
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    QTest::newRow("wholly before 0, length -1") << kMin << -1 << false;
+    QTest::newRow("end past the largest int") << 10 << kMax << false;
+    QTest::newRow("end one past the largest int") << kMax - 6 << 7 << false;
+    QTest::newRow("negative length") << 100 << -5 << false;
+    QTest::newRow("end at the largest int") << kMax - 7 << 7 << true;
+    QTest::newRow("the longest, from the earliest") << kMin << kMax << true;
+    QTest::newRow("no length") << 30 << 0 << true;
+}
+
+// The item in the middle of three; a refused one leaves no track behind and
+// the others read as ever.
+void TestTimeLine::itemsOutsideTheTimesAreRefused()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(bool, kept);
+    writeProjectFile("hostile",
+        QString("<TimeLine><Params><Duration>600</Duration><Tracks>3</Tracks></Params>"
+                "<Items>"
+                "<Item><TrackIndex>1</TrackIndex><StartTime>20</StartTime>"
+                "<Length>40</Length><Path>before</Path></Item>"
+                "<Item><TrackIndex>5</TrackIndex><StartTime>%1</StartTime>"
+                "<Length>%2</Length><Path>middle</Path></Item>"
+                "<Item><TrackIndex>2</TrackIndex><StartTime>70</StartTime>"
+                "<Length>30</Length><Path>after</Path></Item>"
+                "</Items></TimeLine>")
+            .arg(start)
+            .arg(length)
+            .toUtf8());
+    TimeLineProject project;
+    LogCapture log;
+    QVERIFY(m_timeLine->loadProject("hostile", project));
+
+    QStringList read;
+    for (const TimeLineItem &item : project.items)
+        read << QString("%1@%2+%3 %4")
+                    .arg(item.trackIndex)
+                    .arg(item.startTime)
+                    .arg(item.length)
+                    .arg(item.path);
+    const QString middle = QString("5@%1+%2 middle").arg(start).arg(length);
+    QCOMPARE(read,
+        kept ? QStringList({"1@20+40 before", middle, "2@70+30 after"})
+             : QStringList({"1@20+40 before", "2@70+30 after"}));
+    QCOMPARE(project.tracks.size(), kept ? 6 : 3);
+    QCOMPARE(project.duration, 600);
+    const QString refusal = QString("TimeLine::loadProject : \"hostile\": item 2 refused "
+                                    "(start %1, length %2)")
+                                .arg(start)
+                                .arg(length);
+    QCOMPARE(log.contains(refusal), !kept);
+    QCOMPARE(log.text().count("refused"), kept ? 0 : 1);
 }
 
 void TestTimeLine::trackCounts_data()

@@ -21,6 +21,7 @@
 #include "TestConfig.h"
 #include "TestFiles.h"
 
+#include <limits>
 #include <memory>
 
 #include <sys/stat.h>
@@ -78,6 +79,8 @@ private slots:
     void spansMayTouchButNeverShareAStart_data();
     void spansMayTouchButNeverShareAStart();
     void selectionMovesInTimeOnlyWhenATrackIsMissing();
+    void itemsEndWithinAnInt_data();
+    void itemsEndWithinAnInt();
     void pasteKeepsOffsetsFromTheEarliestItem();
     void generatorSceneLengthFromItsProject();
     void soundFileTypes_data();
@@ -242,6 +245,31 @@ void TestTimeLineForm::spansMayTouchButNeverShareAStart()
     QCOMPARE(int(m_form->project().items.size()), placed ? 2 : 1);
     // Another track is free at any time.
     QVERIFY(m_form->addBpmTool(start, 2));
+}
+
+// A move that would take an item's end past the largest int is refused, as
+// the reader refuses such an item: what the editor saves reads back.
+void TestTimeLineForm::itemsEndWithinAnInt_data()
+{
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("ending at the largest int") << 100 << true;
+    QTest::newRow("one past it") << 101 << false;
+}
+
+void TestTimeLineForm::itemsEndWithinAnInt()
+{
+    QFETCH(int, to);
+    QFETCH(bool, moved);
+    QVERIFY(m_form->addBpmTool(50, 1));
+    TimeLineItem &item = m_form->project().items.front();
+    item.length = std::numeric_limits<int>::max() - 100;
+    QCOMPARE(m_form->moveItem(&item, to, 1), moved);
+    QCOMPARE(item.startTime, moved ? to : 50);
+    QVERIFY(m_form->saveProject("long item"));
+    TimeLineProject read;
+    QVERIFY(m_app->timeLine()->loadProject("long item", read));
+    QCOMPARE(read.items.size(), size_t(1));
 }
 
 void TestTimeLineForm::selectionMovesInTimeOnlyWhenATrackIsMissing()
@@ -735,7 +763,7 @@ void TestTimeLineForm::longTimelinesScrollToTheirEnd()
     // Playing pages to the play time, near the end: the bar follows.
     QSignalSpy stateChanged(m_form, &TimeLineForm::scrollBarStateChanged);
     m_form->setStart(0);
-    m_form->setPlayTime(float(tenths - 500));
+    m_form->setPlayTime(tenths - 500);
     m_form->timerTick();
     const int now = int(project.playTime);
     QCOMPARE(project.viewStart, now);
@@ -752,15 +780,15 @@ void TestTimeLineForm::longTimelinesScrollToTheirEnd()
 
 void TestTimeLineForm::zoomCentresOnThePlayTime_data()
 {
-    QTest::addColumn<float>("playTime");
+    QTest::addColumn<qint64>("playTime");
     QTest::addColumn<int>("viewStart");
-    QTest::newRow("centre before the start") << 50.0f << 30;
-    QTest::newRow("centred") << 500.0f << 440;
+    QTest::newRow("centre before the start") << qint64(50) << 30;
+    QTest::newRow("centred") << qint64(500) << 440;
 }
 
 void TestTimeLineForm::zoomCentresOnThePlayTime()
 {
-    QFETCH(float, playTime);
+    QFETCH(qint64, playTime);
     QFETCH(int, viewStart);
     m_form->updateScrollBar(600);
     m_form->setStart(30);
@@ -942,7 +970,7 @@ void TestTimeLineForm::failedLoadKeepsTheProject()
     QVERIFY(!m_form->loadProject("absent"));
     QCOMPARE(m_form->getProjectPath(), QString("kept"));
     QCOMPARE(describe(m_form->project()), QStringList({"1@100+10*"}));
-    QCOMPARE(m_form->project().playTime, 42.0f);
+    QCOMPARE(m_form->project().playTime, qint64(42));
     QCOMPARE(m_form->project().viewStart, 300);
     QCOMPARE(m_form->getProjectDuration(), QString("0:10:00"));
 }

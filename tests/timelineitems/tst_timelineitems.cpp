@@ -17,6 +17,8 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include "TestFiles.h"
+#include <limits>
 #include <memory>
 
 namespace {
@@ -26,6 +28,8 @@ constexpr int kScaleHeight = 40;
 constexpr int kTracksTop = 50;
 constexpr int kTracksHeight = 400;
 const QColor kAccent(0, 150, 136);
+constexpr int kMinInt = std::numeric_limits<int>::min();
+constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 bool isBlack(QRgb c)
 {
@@ -105,6 +109,13 @@ private slots:
     void tracksIgnoreInputWhileBusy();
     void itemOnANegativeTrackIsInvisible();
 
+    // Times and tracks at the ends of what a file holds
+    void itemsAtTheEdgesOfTime_data();
+    void itemsAtTheEdgesOfTime();
+    void waveformOfAnItemLongerThanItsSound_data();
+    void waveformOfAnItemLongerThanItsSound();
+    void tracksPastTheViewAreNeitherDrawnNorHit();
+
 private:
     TimeLineItem &addItem(int type, int start, int track, int length = 10);
     void clearSelection();
@@ -112,6 +123,9 @@ private:
     QImage renderScale();
     QImage renderTracks();
     QStringList selection() const;
+    bool loadItems(const QString &items);
+    // Whether every pixel of the colour lies inside the rectangle.
+    static bool onlyWithin(const QImage &image, QRgb colour, const QRect &rect);
 
     QTemporaryDir m_data;
     std::unique_ptr<App> m_app;
@@ -205,6 +219,31 @@ QStringList TestTimeLineItems::selection() const
     return list;
 }
 
+// A project of 60 s and 3 tracks (the sound track 100 pixels high) holding
+// the items, loaded as a file.
+bool TestTimeLineItems::loadItems(const QString &items)
+{
+    const QString content = "<TimeLine><Params><Duration>600</Duration><Tracks>3</Tracks>"
+                            "</Params><Tracks><Track><Height>100</Height></Track></Tracks><Items>"
+        + items + "</Items></TimeLine>";
+    if (!writeFile(m_form->getPathProjects() + "edges.xml", content.toUtf8())
+        || !m_form->loadProject("edges"))
+        return false;
+    m_tracks->draw();
+    return true;
+}
+
+bool TestTimeLineItems::onlyWithin(const QImage &image, QRgb colour, const QRect &rect)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == colour && !rect.contains(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
 QImage TestTimeLineItems::renderScale()
 {
     QImage image(kWidth, kScaleHeight, QImage::Format_RGB32);
@@ -253,7 +292,7 @@ void TestTimeLineItems::bindingOnlyThroughTheHandlersText()
     QTest::mouseClick(m_window.get(), Qt::RightButton, {}, tracksPos(150, 120));
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(500, 20));
     QCOMPARE(clicked.count(), 0);
-    QCOMPARE(m_form->project().playTime, 0.0f);
+    QCOMPARE(m_form->project().playTime, qint64(0));
     QVERIFY(selection().isEmpty());
 }
 
@@ -263,24 +302,24 @@ void TestTimeLineItems::rulerPressAndDragWhileStopped()
 {
     QSignalSpy moved(m_scale, &TimeLineScale::markerMoved);
     QTest::mousePress(m_window.get(), Qt::LeftButton, {}, QPoint(502, 20));
-    QCOMPARE(m_form->project().playTime, 100.0f);
+    QCOMPARE(m_form->project().playTime, qint64(100));
     QVERIFY(m_form->project().markerDrag);
     QTest::mouseMove(m_window.get(), QPoint(-30, 20));
-    QCOMPARE(m_form->project().playTime, 0.0f);
+    QCOMPARE(m_form->project().playTime, qint64(0));
     QTest::mouseMove(m_window.get(), QPoint(2000, 20));
-    QCOMPARE(m_form->project().playTime, 200.0f);
+    QCOMPARE(m_form->project().playTime, qint64(200));
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(2000, 20));
     QVERIFY(!m_form->project().markerDrag);
     QCOMPARE(moved.count(), 3);
 
     // A move without the press does nothing.
     QTest::mouseMove(m_window.get(), QPoint(300, 20));
-    QCOMPARE(m_form->project().playTime, 200.0f);
+    QCOMPARE(m_form->project().playTime, qint64(200));
 
     // A press in the shaded part sets a time past the duration.
     m_form->setProjectDuration("0:00:10");
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(700, 20));
-    QCOMPARE(m_form->project().playTime, 140.0f);
+    QCOMPARE(m_form->project().playTime, qint64(140));
 }
 
 void TestTimeLineItems::rulerPressWhilePlayingKeepsPlaying()
@@ -290,20 +329,20 @@ void TestTimeLineItems::rulerPressWhilePlayingKeepsPlaying()
     QSignalSpy moved(m_scale, &TimeLineScale::markerMoved);
     QTest::mousePress(m_window.get(), Qt::LeftButton, {}, QPoint(400, 20));
     QVERIFY(m_form->isPlaying());
-    QCOMPARE(m_form->project().playTime, 80.0f);
+    QCOMPARE(m_form->project().playTime, qint64(80));
     QTest::mouseMove(m_window.get(), QPoint(600, 20));
-    QCOMPARE(m_form->project().playTime, 80.0f);
+    QCOMPARE(m_form->project().playTime, qint64(80));
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(600, 20));
     QCOMPARE(moved.count(), 1);
     QVERIFY(m_form->isPlaying());
     m_form->timerTick();
-    QCOMPARE(m_form->project().playTime, 81.0f);
+    QCOMPARE(m_form->project().playTime, qint64(81));
 
     // Paused: a press sets the time without starting.
     m_form->play();
     QVERIFY(!m_form->isPlaying());
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(100, 20));
-    QCOMPARE(m_form->project().playTime, 20.0f);
+    QCOMPARE(m_form->project().playTime, qint64(20));
     QVERIFY(!m_form->isPlaying());
 }
 
@@ -354,10 +393,10 @@ void TestTimeLineItems::rulerLabels()
 void TestTimeLineItems::rulerMarkerAndShading()
 {
     // The marker's tip at the play time, none at the view end.
-    m_form->project().playTime = 199.0f;
+    m_form->project().playTime = 199;
     QImage image = renderScale();
     QVERIFY(!isBlack(image.pixel(995, kScaleHeight - 15)));
-    m_form->project().playTime = 200.0f;
+    m_form->project().playTime = 200;
     image = renderScale();
     QVERIFY(isBlack(image.pixel(995, kScaleHeight - 15)));
     QVERIFY(isBlack(image.pixel(1000 - 7, kScaleHeight - 15)));
@@ -601,14 +640,14 @@ void TestTimeLineItems::pictureFollowsTheView()
 
     switch (move) {
     case 0:
-        p.playTime = 200.0f;
+        p.playTime = 200;
         m_form->timerTick();
         break;
     case 1:
         m_form->setStart(100);
         break;
     case 2:
-        p.playTime = 240.0f;
+        p.playTime = 240;
         m_form->setZoom(1);
         break;
     default:
@@ -971,7 +1010,7 @@ void TestTimeLineItems::tracksIgnoreInputWhileBusy()
 
     bool sawBusy = false;
     int clicks = -1;
-    float rulerTime = -1;
+    qint64 rulerTime = -1;
     QTimer::singleShot(0, m_form, [&] {
         sawBusy = m_form->isBusy();
         QSignalSpy clicked(m_tracks, &TimeLineLight::itemClicked);
@@ -985,7 +1024,7 @@ void TestTimeLineItems::tracksIgnoreInputWhileBusy()
     QVERIFY(m_form->loadProject("busy"));
     QVERIFY(sawBusy);
     QCOMPARE(clicks, 0);
-    QCOMPARE(rulerTime, 60.0f);
+    QCOMPARE(rulerTime, qint64(60));
 }
 
 void TestTimeLineItems::itemOnANegativeTrackIsInvisible()
@@ -1004,6 +1043,160 @@ void TestTimeLineItems::itemOnANegativeTrackIsInvisible()
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, tracksPos(900, 399));
     QCOMPARE(clicked.count(), 0);
     QVERIFY(!lost.selected);
+}
+
+// ---- Times and tracks at the ends of what a file holds ----
+
+// Beside an ordinary item on track 1 (x 100..300), an item on track 2 whose
+// time lies at the ends of an int: refused when it ends past the largest
+// int or before it starts, otherwise drawn, hit, resized and caught by a
+// band exactly where its time lies in the view (0..200 tenths).
+void TestTimeLineItems::itemsAtTheEdgesOfTime_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    // The pixels of the view it covers, from <= x < to; none when equal.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("endInView");
+    QTest::newRow("refused: wholly before 0, length -1") << kMinInt << -1 << 0 << 0 << false;
+    QTest::newRow("refused: ends past the largest int") << 10 << kMaxInt << 0 << 0 << false;
+    QTest::newRow("from far before into the view")
+        << -2'000'000'000 << 2'000'000'100 << 0 << 500 << true;
+    QTest::newRow("the longest, wholly before the view") << kMinInt << kMaxInt << 0 << 0 << false;
+    QTest::newRow("to the largest int") << 150 << kMaxInt - 150 << 750 << 1000 << false;
+}
+
+void TestTimeLineItems::itemsAtTheEdgesOfTime()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, endInView);
+    const QColor ordinary(200, 100, 0);
+    const QColor edge(0, 100, 200);
+    QVERIFY(loadItems(QString("<Item><TrackIndex>1</TrackIndex><StartTime>20</StartTime>"
+                              "<Length>40</Length><Color>%1</Color></Item>"
+                              "<Item><TrackIndex>2</TrackIndex><StartTime>%2</StartTime>"
+                              "<Length>%3</Length><Color>%4</Color></Item>")
+                          .arg(ordinary.name())
+                          .arg(start)
+                          .arg(length)
+                          .arg(edge.name())));
+    const bool shown = from < to;
+    QCOMPARE(m_form->project().viewEnd, 200);
+
+    m_tracks->setEdit(false, QColor());
+    const QImage image = renderTracks();
+    QCOMPARE(image.pixel(200, 130), ordinary.rgb());
+    QVERIFY(onlyWithin(image, ordinary.rgb(), QRect(QPoint(100, 101), QPoint(300, 152))));
+    QVERIFY(onlyWithin(image, edge.rgb(), QRect(QPoint(from, 152), QPoint(to, 203))));
+    if (shown)
+        QCOMPARE(image.pixel((from + to) / 2, 190), edge.rgb());
+
+    // Hit where it is drawn, and only there.
+    m_tracks->setEdit(true, kAccent);
+    for (const int x : {250, 700, 900}) {
+        QSignalSpy clicked(m_tracks, &TimeLineLight::itemClicked);
+        QTest::mouseClick(m_window.get(), Qt::RightButton, {}, tracksPos(x, 180));
+        QVERIFY2(clicked.count() == (from <= x && x < to ? 1 : 0), qPrintable(QString::number(x)));
+    }
+    clearSelection();
+
+    // Its end resizes where it lies in the view.
+    if (shown) {
+        QTest::mouseMove(m_window.get(), tracksPos(to - 20, 180));
+        QTest::mouseMove(m_window.get(), tracksPos(to - 3, 180));
+        QCOMPARE(m_tracks->cursor().shape(), endInView ? Qt::SizeHorCursor : Qt::OpenHandCursor);
+    }
+
+    // A band from below the tracks over all of track 2 catches it when it
+    // is shown.
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, tracksPos(5, 250));
+    QTest::mouseMove(m_window.get(), tracksPos(995, 160));
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, tracksPos(995, 160));
+    QCOMPARE(selection(), shown ? QStringList({QString("2@%1").arg(start)}) : QStringList());
+}
+
+// A sound item longer than its sound shows the waveform where the sound
+// lies and the item's colour past it, whatever its start.
+void TestTimeLineItems::waveformOfAnItemLongerThanItsSound_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("waveformShown");
+    QTest::newRow("1 s of sound over 10 s") << 0 << 100 << true;
+    QTest::newRow("from far before the view") << -2'000'000'000 << 2'000'000'100 << false;
+}
+
+void TestTimeLineItems::waveformOfAnItemLongerThanItsSound()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(bool, waveformShown);
+    TimeLineItem &media = addItem(TimeLineItem::MEDIA, 0, 0, 10);
+    media.startTime = start;
+    media.length = length;
+    media.mediaDuration = 1000;
+    media.waveform = QImage(50, 100, QImage::Format_ARGB32);
+    media.waveform.fill(Qt::white);
+    media.color = QColor(0, 80, 0);
+    m_tracks->setEdit(false, QColor());
+    const QImage image = renderTracks();
+    // The sound's 10 tenths take the first 50 pixels of the item.
+    QCOMPARE(image.pixel(25, 50), waveformShown ? qRgb(255, 255, 255) : media.color.rgb());
+    for (const int x : {60, 300, 480})
+        QCOMPARE(image.pixel(x, 50), media.color.rgb());
+}
+
+// An item's track index of 32767 grows the project to 32768 tracks, whose
+// rows add up far past 16 bits: the tracks below the view are neither drawn
+// over the view nor caught in it.
+void TestTimeLineItems::tracksPastTheViewAreNeitherDrawnNorHit()
+{
+    const QColor near(200, 100, 0);
+    const QColor far(0, 100, 200);
+    QString items = QString("<Item><TrackIndex>1</TrackIndex><StartTime>20</StartTime>"
+                            "<Length>40</Length><Color>%1</Color></Item>")
+                        .arg(near.name());
+    // Track 1285's row would lie at 65585, 49 once wrapped to 16 bits.
+    for (const int track : {1285, 20000, 32767})
+        items += QString("<Item><TrackIndex>%1</TrackIndex><StartTime>20</StartTime>"
+                         "<Length>40</Length><Color>%2</Color></Item>")
+                     .arg(track)
+                     .arg(far.name());
+    QVERIFY(loadItems(items));
+    QCOMPARE(m_form->project().tracks.size(), 32768);
+    QCOMPARE(m_form->getTrackY(1285), 101 + 51 * 1284);
+    QCOMPARE(m_form->getTrackY(32767), 101 + 51 * 32766);
+    // The bar's range is held to its 16 bits.
+    QCOMPARE(m_form->vScrollBarMaxValue(), qint16(32767));
+
+    // The view looks as with only the tracks it shows.
+    m_tracks->setEdit(false, QColor());
+    const QImage many = renderTracks();
+    QCOMPARE(many.pixel(200, 130), near.rgb());
+    QVERIFY(onlyWithin(many, far.rgb(), QRect()));
+    m_form->setNbLightTracks(10);
+    m_tracks->draw();
+    QCOMPARE(renderTracks(), many);
+    QVERIFY(loadItems(items));
+
+    // A band over the whole view catches only what the view shows.
+    m_tracks->setEdit(true, kAccent);
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, tracksPos(2, 2));
+    QTest::mouseMove(m_window.get(), tracksPos(995, 395));
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, tracksPos(995, 395));
+    QCOMPARE(selection(), QStringList({"1@20"}));
+
+    // Scrolled to the last track: it is drawn below the sound track.
+    clearSelection();
+    m_form->setVScrollBarState(32766);
+    m_tracks->setEdit(false, QColor());
+    const QImage last = renderTracks();
+    QCOMPARE(last.pixel(200, 130), far.rgb());
+    QVERIFY(onlyWithin(last, far.rgb(), QRect(QPoint(100, 101), QPoint(300, 152))));
 }
 
 QTEST_MAIN(TestTimeLineItems)

@@ -8,10 +8,17 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <limits>
+
 using namespace PlayFixture;
 
 namespace {
 constexpr qint64 kNow = 1'700'000'000'000;
+constexpr int kLargestInt = std::numeric_limits<int>::max();
+// 500 hours in tenths.
+constexpr int kFiveHundredHours = 18'000'000;
+// The longest duration the screen's field takes: 32767:32767:32767.
+constexpr int kLongestTyped = 1'199'599'870;
 
 // The timeline's scenes in the engine, in list order.
 std::vector<LiveScene *> timeLineScenes(Live *live)
@@ -51,6 +58,10 @@ private slots:
     void playPressedWhilePlayingPauses();
     void tickInsideAndOutsideTheView();
     void tickVisitsOnlyTheItemsAtThePlayTime();
+    void longProjectsPlayOnTenthByTenth_data();
+    void longProjectsPlayOnTenthByTenth();
+    void longItemStartedInside_data();
+    void longItemStartedInside();
 
     // Media, through the recording player
     void mediaItemPlaysPausesAndFollowsTheMarker();
@@ -63,6 +74,8 @@ private slots:
     void endOfAProjectPlayedFromTheScreen();
     void timeLineButtonLoops_data();
     void timeLineButtonLoops();
+    void longProjectLoops_data();
+    void longProjectLoops();
 
     // Nothing dangles
     void editsWhilePlaying();
@@ -265,7 +278,7 @@ void TestTimeLinePlay::startInsideAnItem()
     item->speedStep = 0.5f;
     item->speedTrigger = 1;
     item->mainChannel = 0;
-    m_form->project().playTime = float(playTime);
+    m_form->project().playTime = playTime;
 
     m_form->play();
     m_form->playTimer()->stop();
@@ -324,14 +337,14 @@ void TestTimeLinePlay::hiddenAndNegativeTracksNeverPlay()
         item->trackIndex = track;
     // Fewer light tracks hide the item on track 2.
     m_form->setNbLightTracks(1);
-    m_form->project().playTime = float(playFrom);
+    m_form->project().playTime = playFrom;
 
     m_form->play();
     m_form->playTimer()->stop();
     for (int i = 0; i < 5; ++i)
         m_form->timerTick();
     QVERIFY(timeLineScenes(m_live).empty());
-    QCOMPARE(m_form->project().playTime, float(playFrom + 5));
+    QCOMPARE(m_form->project().playTime, qint64(playFrom + 5));
 }
 
 void TestTimeLinePlay::bpmItems_data()
@@ -371,7 +384,7 @@ void TestTimeLinePlay::stopKeepsThePlayTime()
     m_form->stop();
     QVERIFY(!m_form->isPlaying());
     QVERIFY(timeLineScenes(m_live).empty());
-    QCOMPARE(m_form->project().playTime, 5.0f);
+    QCOMPARE(m_form->project().playTime, qint64(5));
     QCOMPARE(m_player->calls.last(), QString("stop"));
 
     // Playing again continues from there, with the item at its offset.
@@ -434,7 +447,7 @@ void TestTimeLinePlay::tickInsideAndOutsideTheView()
     QCOMPARE(m_form->playTime(), QString("0:01:40.1"));
 
     // Past the project's end the view stays.
-    project.playTime = float(project.duration);
+    project.playTime = project.duration;
     m_form->timerTick();
     QCOMPARE(project.viewStart, 1001);
     QCOMPARE(draws.count(), 2);
@@ -463,6 +476,91 @@ void TestTimeLinePlay::tickVisitsOnlyTheItemsAtThePlayTime()
     m_form->timerTick();
     m_form->timerTick();
     QCOMPARE(m_form->lastTickVisits(), 0);
+}
+
+// Past 2^24 tenths (466:02:01.6) a float's tenths no longer count one by
+// one: the play time must still advance a tenth a tick and reach the items
+// that lie there.
+void TestTimeLinePlay::longProjectsPlayOnTenthByTenth_data()
+{
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<QString>("after");
+    // The item lies 10 tenths after the start; 50 ticks are played.
+    QTest::newRow("466:02:01.0") << kFiveHundredHours << qint64(16'777'210)
+                                 << QString("466:02:06.0");
+    QTest::newRow("499:59:40 of 500 hours")
+        << kFiveHundredHours << qint64(17'999'800) << QString("499:59:45.0");
+    QTest::newRow("the longest typed duration")
+        << kLongestTyped << qint64(kLongestTyped - 60) << QString("33322:13:06.0");
+    QTest::newRow("the largest int for a duration")
+        << kLargestInt << qint64(kLargestInt - 60) << QString("59652:19:23.7");
+}
+
+void TestTimeLinePlay::longProjectsPlayOnTenthByTenth()
+{
+    QFETCH(int, duration);
+    QFETCH(qint64, from);
+    TimeLineItem *item = addGenerator("red", 0, 1);
+    QVERIFY(item);
+    item->startTime = int(from + 10);
+    m_form->project().duration = duration;
+    m_form->project().playTime = from;
+    m_form->play();
+    m_form->playTimer()->stop();
+    QVERIFY(timeLineScenes(m_live).empty());
+
+    for (int tick = 0; tick < 50; ++tick) {
+        QCOMPARE(m_form->project().playTime, from + tick);
+        m_form->timerTick();
+        // The item starts at the tick that reaches its start, from its
+        // beginning, for its whole length.
+        const auto scenes = timeLineScenes(m_live);
+        QCOMPARE(scenes.size(), size_t(tick < 10 ? 0 : 1));
+        if (tick == 10) {
+            QCOMPARE(scenes.front()->project.time, qint64(0));
+            QCOMPARE(scenes.front()->duration, qint64(2000));
+        }
+    }
+    QCOMPARE(m_form->project().playTime, from + 50);
+    QTEST(m_form->playTime(), "after");
+    QVERIFY(m_form->isPlaying());
+}
+
+// An item entered in its middle: the offset into it and the time it has
+// left, exact however far into the project and however long the item.
+void TestTimeLinePlay::longItemStartedInside_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<qint64>("playTime");
+    QTest::addColumn<qint64>("generatorTime");
+    QTest::addColumn<qint64>("remaining");
+    QTest::newRow("past 466 hours")
+        << 16'777'200 << 100 << qint64(16'777'235) << qint64(3500) << qint64(6500);
+    QTest::newRow("more than 596 hours left")
+        << 0 << kLargestInt << qint64(10) << qint64(1000) << (qint64(kLargestInt) - 10) * 100;
+    QTest::newRow("at the largest int") << 0 << kLargestInt << qint64(kLargestInt - 5)
+                                        << (qint64(kLargestInt) - 5) * 100 << qint64(500);
+}
+
+void TestTimeLinePlay::longItemStartedInside()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(qint64, playTime);
+    TimeLineItem *item = addGenerator("red", 0, 1);
+    QVERIFY(item);
+    item->startTime = start;
+    item->length = length;
+    m_form->project().duration = kLargestInt;
+    m_form->project().playTime = playTime;
+    m_form->play();
+    m_form->playTimer()->stop();
+    const auto scenes = timeLineScenes(m_live);
+    QCOMPARE(scenes.size(), size_t(1));
+    QTEST(scenes.front()->project.time, "generatorTime");
+    QTEST(scenes.front()->duration, "remaining");
 }
 
 // ---- Media ----
@@ -550,7 +648,7 @@ void TestTimeLinePlay::removedMediaSceneStopsAnIdlePlayer()
     const auto scenes = timeLineScenes(m_live);
     QCOMPARE(scenes.size(), size_t(1));
 
-    m_form->project().playTime = float(playTime);
+    m_form->project().playTime = playTime;
     m_player->calls.clear();
     m_live->removeScene(scenes.front());
     QVERIFY(timeLineScenes(m_live).empty());
@@ -596,7 +694,7 @@ void TestTimeLinePlay::endOfAProjectPlayedFromTheScreen()
     m_form->timerTick(); // at 300
     QCOMPARE(stops.count(), 1);
     QVERIFY(!m_form->isPlaying());
-    QCOMPARE(m_form->project().playTime, 301.0f);
+    QCOMPARE(m_form->project().playTime, qint64(301));
     QCOMPARE(m_form->playTime(), QString("0:00:30.1"));
     // The item that starts exactly at the end was started in that tick.
     QCOMPARE(timeLineScenes(m_live).size(), size_t(1));
@@ -656,7 +754,7 @@ void TestTimeLinePlay::timeLineButtonLoops()
         m_form->timerTick();
     QCOMPARE(timeLineScenes(m_live).size(), size_t(1));
     m_form->timerTick(); // the end: restarted, the item at 0 again
-    QCOMPARE(m_form->project().playTime, 1.0f);
+    QCOMPARE(m_form->project().playTime, qint64(1));
     QCOMPARE(timeLineScenes(m_live).size(), size_t(2));
     QCOMPARE(m_live->getTimeLineButtonId(), id);
     QVERIFY(m_form->isPlaying());
@@ -681,6 +779,42 @@ void TestTimeLinePlay::timeLineButtonLoops()
     QTRY_COMPARE(requests.count(), 2);
     QCOMPARE(requests.last().at(0).toString(), QString("next"));
     QCOMPARE(m_form->getProjectPath(), QString("next"));
+    QVERIFY(m_form->isPlaying());
+}
+
+// A TIMELINE button's project loops however long it is.
+void TestTimeLinePlay::longProjectLoops_data()
+{
+    QTest::addColumn<int>("duration");
+    QTest::newRow("500 hours") << kFiveHundredHours;
+    QTest::newRow("the largest int") << kLargestInt;
+}
+
+void TestTimeLinePlay::longProjectLoops()
+{
+    QFETCH(int, duration);
+    standInForTheScreen();
+    QVERIFY(addGenerator("red", 0, 1));
+    m_form->project().duration = duration;
+    QVERIFY(m_form->saveProject("long"));
+    m_form->newProject();
+
+    const QString id = addTimeLineButton(addBoard(), "long", 2);
+    QSignalSpy requests(m_form, &TimeLineForm::loadAndPlayProject);
+    m_boards->pressButton(id);
+    QTRY_COMPARE(requests.count(), 1);
+    QCOMPARE(m_form->project().duration, duration);
+    m_form->playTimer()->stop();
+
+    m_form->project().playTime = qint64(duration) - 3;
+    for (int i = 0; i < 3; ++i)
+        m_form->timerTick();
+    QCOMPARE(m_form->project().playTime, qint64(duration));
+    QVERIFY(timeLineScenes(m_live).empty());
+    m_form->timerTick(); // the end: restarted, the item at 0 starts
+    QCOMPARE(m_form->project().playTime, qint64(1));
+    QCOMPARE(timeLineScenes(m_live).size(), size_t(1));
+    QCOMPARE(m_live->getTimeLineButtonId(), id);
     QVERIFY(m_form->isPlaying());
 }
 
@@ -757,7 +891,7 @@ void TestTimeLinePlay::loadingAnotherProjectWhilePlaying()
 
     QVERIFY(m_form->loadProject("later"));
     QCOMPARE(m_form->currentMediaItem(), nullptr);
-    QCOMPARE(m_form->project().playTime, 0.0f);
+    QCOMPARE(m_form->project().playTime, qint64(0));
     m_player->finishLoading();
     for (int i = 0; i < 51; ++i)
         m_form->timerTick();
