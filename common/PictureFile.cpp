@@ -250,8 +250,10 @@ void judgeDrawing(const QByteArray &bytes, PictureFile *picture)
     picture->drawing = text;
 }
 
-// Judges a raster picture on the device; decodes it only when asked.
-void judgeRaster(QIODevice *device, bool decode, PictureFile *picture)
+// Judges a raster picture on the device, decoding it: a whole header says
+// nothing of the pixels after it, and a picture whose pixels do not decode
+// draws as nothing. The image is kept only when asked.
+void judgeRaster(QIODevice *device, bool keep, PictureFile *picture)
 {
     QImageReader reader(device);
     reader.setDecideFormatFromContent(true);
@@ -263,18 +265,18 @@ void judgeRaster(QIODevice *device, bool decode, PictureFile *picture)
         picture->verdict = PictureFile::TooLarge;
         return;
     }
-    if (decode) {
-        picture->image = reader.read();
-        if (picture->image.isNull())
-            return;
-    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return;
+    if (keep)
+        picture->image = std::move(image);
     picture->verdict = PictureFile::Accepted;
     picture->format = format == "png"         ? PictureFile::Png
         : format == "jpeg" || format == "jpg" ? PictureFile::Jpeg
                                               : PictureFile::OtherRaster;
 }
 
-// Judges the file; with decode, reads what a copy or a conversion needs.
+// Judges the file; with decode, keeps what a copy or a conversion needs.
 PictureFile judgeFile(const QString &path, bool decode)
 {
     PictureFile picture;

@@ -65,10 +65,11 @@ public:
     // Judges a picture's bytes held in memory, as read() judges a file.
     static PictureFile fromData(const QByteArray &bytes);
 
-    // The verdict on a file a screen is about to draw, without decoding a
-    // raster picture (the drawing decodes it, under the same allocation
-    // limit). Kept per path, size and modification time, so that screens
-    // drawing many pictures judge each file once.
+    // The verdict on a file a screen is about to draw. A raster picture is
+    // decoded and let go, as the drawing will decode it: one whose header is
+    // whole and whose pixels are broken is none, drawn as missing instead of
+    // blank. Kept per path, size and modification time, so that screens
+    // drawing many pictures judge (and decode) each file once.
     static Verdict judge(const QString &path);
     // The file URL a screen's image may be given: empty when the file is
     // missing or refused, so it is drawn as missing.

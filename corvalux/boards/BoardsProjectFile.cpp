@@ -5,6 +5,7 @@
 #include "LightShowStore.h"
 #include "Live.h"
 #include "NestingDepth.h"
+#include "PathNames.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -532,7 +533,12 @@ BoardItem Boards::readBoardItem(
                 if (type >= 0)
                     item.type = quint8(type);
             } else if (tag == QLatin1String("Path")) {
-                item.path = text;
+                // The project the button plays, edits and saves, below the
+                // show's projects: a path leading elsewhere is not kept.
+                if (text.isEmpty() || PathNames::isRelativeBelow(text))
+                    item.path = text;
+                else
+                    qDebug().noquote() << "Boards::loadProject : Invalid project path " + text;
             } else if (tag == QLatin1String("Priority")) {
                 const int priority = indexOf(kPriorities, text);
                 if (priority >= 0)

@@ -1,4 +1,5 @@
 #include "LightShowStore.h"
+#include "PathNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,9 +114,9 @@ LightShowStore::LightShowStore(const QString &userDataPath)
 
 bool LightShowStore::isValidLightShowName(const QString &name)
 {
-    if (name.isEmpty() || name == "." || name == "..")
-        return false;
-    return !name.contains('/') && !name.contains('\\') && !name.contains(':');
+    // A name starting with "." makes a hidden folder, which the list of
+    // light shows leaves out: such a show could never be chosen again.
+    return !name.startsWith(QLatin1Char('.')) && PathNames::isComponent(name);
 }
 
 void LightShowStore::initLightShow()

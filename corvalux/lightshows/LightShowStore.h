@@ -22,7 +22,8 @@ public:
     LightShowStore(const LightShowStore &) = delete;
     LightShowStore &operator=(const LightShowStore &) = delete;
 
-    // A light-show name becomes a folder: it must be one path component.
+    // A light-show name becomes a folder: it must be one path component,
+    // and not a hidden one.
     static bool isValidLightShowName(const QString &name);
 
     QString userDataPath() const { return m_userDataPath; }

@@ -1,4 +1,5 @@
 #include "FileManager.h"
+#include "PathNames.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -16,12 +17,8 @@ QString FileManager::goboFilePath(const QString &name)
 {
     // Gobo names come from the controller: each part must be one plain
     // folder or file name, so that the file stays below the gobo folder.
-    const QStringList parts = name.split(QLatin1Char('/'));
-    for (const QString &part : parts) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")
-            || part.contains(QLatin1Char('\\')) || part.contains(QLatin1Char(':')))
-            return QString();
-    }
+    if (!PathNames::isRelativeBelow(name))
+        return QString();
     return kGoboFolder + name + QLatin1String(".png");
 }
 

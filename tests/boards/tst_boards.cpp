@@ -884,6 +884,14 @@ void TestBoards::readerRules_data()
     rule("colour 3 digits", buttons, "<Color>#0f0</Color>", "color", int(0x00ff00));
     rule("colour bad", buttons, "<Color>#12</Color>", "color", -1);
     rule("linked missing numbers", buttons, R"(<LinkedItem itemId="x"/>)", "linked.shift", 0);
+
+    // The project a button plays stays below the show's projects.
+    rule("project path", buttons, "<Path>Intro 1.2</Path>", "pathLength", 9);
+    rule("project path in a folder", buttons, "<Path>Live/Intro</Path>", "pathLength", 10);
+    rule("project path up and out", buttons, "<Path>../../../other/Generator/Victim</Path>",
+        "pathLength", 0);
+    rule("project path absolute", buttons, "<Path>/tmp/Victim</Path>", "pathLength", 0);
+    rule("project path with backslashes", buttons, R"(<Path>..\..\Victim</Path>)", "pathLength", 0);
 }
 
 void TestBoards::readerRules()
@@ -941,6 +949,7 @@ void TestBoards::readerRules()
         {"duration", i.duration},
         {"color", i.color.isValid() ? int(i.color.rgb() & 0xffffff) : -1},
         {"linked.shift", i.linkedItems.value(0).shiftSliderValue},
+        {"pathLength", int(i.path.size())},
     };
     QVERIFY2(fields.contains(field), qPrintable(field));
     QCOMPARE(fields.value(field), expected);

@@ -21,18 +21,6 @@
 #include <memory>
 
 namespace {
-// Every file below a folder, relative to it, with its contents.
-QMap<QString, QByteArray> tree(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readFile(path));
-    }
-    return files;
-}
-
 // A light show as the program leaves it: a "fixtures" folder with a model,
 // the patch and a project in a subfolder.
 void makeShow(const QString &folder)
@@ -176,15 +164,15 @@ void TestLightShows::createRenameDelete()
     QVERIFY(!m_form->newLightShow("Taken"));
 
     makeShow(shows() + "Club");
-    const auto content = tree(shows() + "Club");
+    const auto content = fileTree(shows() + "Club");
     m_form->renLightShow("Club", "Theatre");
     QVERIFY(!QFileInfo::exists(shows() + "Club"));
-    QCOMPARE(tree(shows() + "Theatre"), content);
+    QCOMPARE(fileTree(shows() + "Theatre"), content);
 
     // A rename onto an existing show changes neither.
     QVERIFY(m_form->newLightShow("Arena"));
     m_form->renLightShow("Theatre", "Arena");
-    QCOMPARE(tree(shows() + "Theatre"), content);
+    QCOMPARE(fileTree(shows() + "Theatre"), content);
     QVERIFY(QFileInfo(shows() + "Arena").isDir());
 
     m_form->delLightShow("Theatre");
@@ -206,6 +194,9 @@ void TestLightShows::refusedNames_data()
     QTest::newRow("backslash") << "a\\b";
     QTest::newRow("colon") << "C:show";
     QTest::newRow("absolute") << "/tmp";
+    // A hidden folder, which the list of shows leaves out.
+    QTest::newRow("leading dot") << ".secret";
+    QTest::newRow("leading dot, more dots") << "..show";
 }
 
 // A name that is not one path component creates, renames, deletes and
@@ -216,7 +207,7 @@ void TestLightShows::refusedNames()
     makeShow(shows() + "default");
     QVERIFY(QDir().mkdir(shows() + "a"));
     QVERIFY(writeFile(shows() + "a/b/keep.xml", "keep"));
-    const auto showsBefore = tree(shows());
+    const auto showsBefore = fileTree(shows());
     const QStringList dataBefore
         = QDir(m_data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
@@ -228,7 +219,7 @@ void TestLightShows::refusedNames()
     QVERIFY(!m_form->exportExternalLightShow(name, m_outside.path()));
     m_form->setLightShow(name);
 
-    QCOMPARE(tree(shows()), showsBefore);
+    QCOMPARE(fileTree(shows()), showsBefore);
     QVERIFY(QFileInfo(shows() + "a/b").isDir());
     QCOMPARE(QDir(m_data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), dataBefore);
     QVERIFY(m_recorder.urls.isEmpty());
@@ -243,7 +234,7 @@ void TestLightShows::deleteStaysInsideLightShows()
 {
     const QString elsewhere = m_outside.path() + "/precious";
     makeShow(elsewhere);
-    const auto content = tree(elsewhere);
+    const auto content = fileTree(elsewhere);
     QVERIFY(QFile::link(elsewhere, shows() + "Linked"));
     QVERIFY(QDir().mkdir(shows() + "Real"));
     QVERIFY(QFile::link(elsewhere, shows() + "Real/inner link"));
@@ -252,7 +243,7 @@ void TestLightShows::deleteStaysInsideLightShows()
     QVERIFY(!QFileInfo(shows() + "Linked").isSymLink());
     m_form->delLightShow("Real");
     QVERIFY(!QFileInfo::exists(shows() + "Real"));
-    QCOMPARE(tree(elsewhere), content);
+    QCOMPARE(fileTree(elsewhere), content);
     QVERIFY(QFileInfo(shows() + "default/fixtures").isDir());
 }
 
@@ -321,7 +312,7 @@ void TestLightShows::exportLightShow()
     const QString destination = m_outside.path() + "/usb #2";
     QVERIFY(QDir().mkdir(destination));
     QVERIFY(m_form->exportExternalLightShow("Club", fileUrl(destination)));
-    QCOMPARE(tree(destination + "/Club"), tree(shows() + "Club"));
+    QCOMPARE(fileTree(destination + "/Club"), fileTree(shows() + "Club"));
 
     // An existing target is never written over.
     QVERIFY(writeFile(destination + "/Club/fixtures.xml", "mine"));
@@ -339,21 +330,26 @@ void TestLightShows::importLightShow()
     makeShow(source);
     QVERIFY(writeFile(source + "/.hidden", "kept too"));
     QVERIFY(m_form->importExternalLightShow(fileUrl(source) + "/"));
-    QCOMPARE(tree(shows() + "Club #1"), tree(source));
+    QCOMPARE(fileTree(shows() + "Club #1"), fileTree(source));
     QVERIFY(m_form->getLightShowsList().contains(m_form->getLightShowName(fileUrl(source))));
 
     // A show of that name exists: nothing is copied over it.
     const QString sameName = m_outside.path() + "/other/default";
     makeShow(sameName);
-    const auto current = tree(shows() + "default");
+    const auto current = fileTree(shows() + "default");
     QVERIFY(!m_form->importExternalLightShow(sameName));
-    QCOMPARE(tree(shows() + "default"), current);
+    QCOMPARE(fileTree(shows() + "default"), current);
 
     // A folder without "fixtures" is no light show.
     QVERIFY(writeFile(m_outside.path() + "/Plain/fixtures.xml", "<fixtures/>"));
     QVERIFY(!m_form->importExternalLightShow(m_outside.path() + "/Plain"));
     QVERIFY(!QFileInfo::exists(shows() + "Plain"));
     QVERIFY(!m_form->importExternalLightShow("/"));
+
+    // A show whose folder is hidden would be copied and never listed.
+    makeShow(m_outside.path() + "/.secret");
+    QVERIFY(!m_form->importExternalLightShow(fileUrl(m_outside.path() + "/.secret")));
+    QVERIFY(!QFileInfo::exists(shows() + ".secret"));
 }
 
 void TestLightShows::failedCopyLeavesNoShow_data()

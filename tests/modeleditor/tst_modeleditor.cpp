@@ -98,6 +98,8 @@ private slots:
     // Model side.
     void modelsAndModes();
     void deleteModelRemovesPictures();
+    void modelNamesFromThePatchStayInTheShow_data();
+    void modelNamesFromThePatchStayInTheShow();
     void setModelAndSaveProfile();
     void modelDetailsAndViewSettings();
     void modelPictureUrlNamesTheFile_data();
@@ -117,6 +119,7 @@ private slots:
     void moveAndDeleteChannels();
     void channelDataAndList();
     void iconOrder();
+    void iconNamesStayBelowTheIcons();
     void levelEdits();
     void levelDetails();
     void levelIconsOfTheColourWheel();
@@ -266,6 +269,107 @@ void TestModelEditor::deleteModelRemovesPictures()
     QVERIFY(!form()->deleteModel("../Outside"));
     QVERIFY(QFileInfo::exists(m_app->lightShowPath() + "Outside.xml"));
     QFile::remove(m_app->lightShowPath() + "Outside.xml");
+}
+
+void TestModelEditor::modelNamesFromThePatchStayInTheShow_data()
+{
+    // The patch's model name; "%1" stands for the test's own folder, which
+    // the show's model folder lies three levels below.
+    QTest::addColumn<QString>("model");
+    QTest::newRow("up out of the data folder") << "../../../outside/config";
+    QTest::newRow("another show's model") << "../../other/fixtures/Victim";
+    QTest::newRow("up to the light shows, then down")
+        << "../../../LightShows/other/fixtures/Victim";
+    QTest::newRow("absolute path") << "%1/outside/config";
+    QTest::newRow("a folder of the model folder") << "../fixtures/sub/Inner";
+    QTest::newRow("backslashes") << "..\\..\\other\\fixtures\\Victim";
+    QTest::newRow("drive path") << "C:/outside/config";
+    QTest::newRow("dot dot alone") << "..";
+}
+
+// A patch received from someone else names its models: a name that is not
+// one file of the show's model folder loads no model, and editing,
+// saving and resetting that fixture's profile reads, writes and deletes
+// nothing anywhere, while the rest of the patch reads as before.
+void TestModelEditor::modelNamesFromThePatchStayInTheShow()
+{
+    QFETCH(QString, model);
+    const QString root = m_userData.path();
+    model.replace("%1", root);
+    QCOMPARE(QDir::cleanPath(models() + "../../.."), QDir::cleanPath(root));
+
+    // Model files, with pictures, outside the show and in another show.
+    const QByteArray victim = modelFile({"dimmer:dimmer/"});
+    const QStringList elsewhere {root + "/outside/", m_app->lightShowsPath() + "other/",
+        models() + "sub/", models() + "C:/outside/"};
+    for (const QString &folder : elsewhere) {
+        for (const char *name : {"config", "Victim", "fixtures/Victim", "Inner"}) {
+            QVERIFY(writeFile(folder + name + ".xml", victim));
+            QVERIFY(writePicture(folder + name + ".png", 8, 8, "PNG"));
+        }
+    }
+    QVERIFY(writeFile(models() + "..\\..\\other\\fixtures\\Victim.xml", victim));
+    QMap<QString, QMap<QString, QByteArray>> before;
+    for (const QString &folder : elsewhere)
+        before.insert(folder, fileTree(folder));
+    before.insert(
+        "backslashes", {{"", readFile(models() + "..\\..\\other\\fixtures\\Victim.xml")}});
+
+    // The patch: the hostile fixture, then one of a model whose name holds
+    // dots and spaces, as shows hold today.
+    QVERIFY(writeFile(models() + "Par 64 v1.2.xml", modelFile({"red:colors/", "green:colors/"})));
+    QString name = model;
+    name.replace('&', "&amp;").replace('<', "&lt;");
+    QVERIFY(writeFile(m_app->fixturesXmlPath(),
+        "<?xml version=\"1.0\"?><Fixtures>"
+        "<Fixture><Address>1</Address><Universe>1</Universe><Name>Hostile</Name>"
+        "<Id>1</Id><Model mode=\"Standard\">"
+            + name.toUtf8()
+            + "</Model></Fixture>"
+              "<Fixture><Address>20</Address><Universe>2</Universe><Name>Par</Name>"
+              "<Id>2</Id><Model mode=\"Standard\">Par 64 v1.2</Model></Fixture></Fixtures>"));
+    form()->init();
+
+    const QString refused = "Fixtures::loadFixtureModel : Invalid model name " + model;
+    QCOMPARE(s_messages.count(refused), 1);
+    QCOMPARE(store()->fixturesList().size(), 2);
+    const Fixture *hostile = &store()->fixturesList().at(0);
+    const Fixture *par = &store()->fixturesList().at(1);
+    QCOMPARE(hostile->name, QString("Hostile"));
+    QCOMPARE(hostile->address, qint16(1));
+    QVERIFY(!hostile->mode);
+    QCOMPARE(par->name, QString("Par"));
+    QCOMPARE(par->start, qint16(512 + 19));
+    QVERIFY(par->mode);
+    QCOMPARE(par->mode->model, QString("Par 64 v1.2"));
+    QCOMPARE(par->mode->channels.size(), 2);
+
+    // Edit profile, a channel added, Close; the picture reset and read;
+    // the model chosen again by the name.
+    form()->setCurrentFixture(0);
+    form()->addChannel(-1);
+    form()->saveProfile();
+    QCOMPARE(form()->setModelImage(QString()), PictureFile::NotStored);
+    QVERIFY(form()->getModelData().isEmpty());
+    QVERIFY(form()->getModesList(model).isEmpty());
+    form()->setModel(model, "Standard");
+    QVERIFY(!store()->fixturesList().at(0).mode);
+    QVERIFY(!form()->deleteModel(model));
+
+    QMap<QString, QMap<QString, QByteArray>> after;
+    for (const QString &folder : elsewhere)
+        after.insert(folder, fileTree(folder));
+    after.insert("backslashes", {{"", readFile(models() + "..\\..\\other\\fixtures\\Victim.xml")}});
+    QCOMPARE(after, before);
+
+    // The model that belongs to the show is edited as before.
+    form()->setCurrentFixture(1);
+    form()->addChannel(-1);
+    form()->saveProfile();
+    QCOMPARE(readFile(models() + "Par 64 v1.2.xml").count("<Channel "), 3);
+
+    for (const QString &folder : elsewhere)
+        QDir(folder).removeRecursively();
 }
 
 void TestModelEditor::setModelAndSaveProfile()
@@ -809,6 +913,30 @@ void TestModelEditor::channelDataAndList()
     // A position that names no channel leaves none current.
     form()->setCurrentChannel(20);
     QVERIFY(form()->getChannelData().isEmpty());
+}
+
+// A model file names its channels' and levels' icons by folder and name:
+// one that leads out of the icons is drawn as the unknown icon, and the
+// file there is never read.
+void TestModelEditor::iconNamesStayBelowTheIcons()
+{
+    const QColor red("#ff0000");
+    QVERIFY(writeFile(iconRoot() + "moving/pan.svg", squareSvg("#00ff00")));
+    for (const char *file : {"/outside/secret.svg", "/outside/levels/open.svg", "/secret.svg"})
+        QVERIFY(writeFile(m_install->path() + file, squareSvg("#ff0000")));
+
+    const Fixture *fixture = addCurrentFixture(
+        "Head", {"pan:moving/", "secret:../outside/|open:0-255", "secret:../", "secret:.//"});
+    QVERIFY(fixture->mode);
+    const auto &channels = fixture->mode->channels;
+    QCOMPARE(channels.size(), 4);
+    QCOMPARE(channels[0].icon->pixelColor(8, 8), QColor("#00ff00"));
+    for (int i = 1; i < channels.size(); ++i) {
+        QVERIFY(channels[i].icon);
+        QVERIFY2(channels[i].icon->pixelColor(8, 8) != red, qPrintable(channels[i].path));
+    }
+    QCOMPARE(channels[1].levels.size(), 1);
+    QVERIFY(channels[1].levels[0].icon->pixelColor(8, 8) != red);
 }
 
 void TestModelEditor::iconOrder()

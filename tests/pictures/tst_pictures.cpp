@@ -483,6 +483,9 @@ void TestPictures::heldByTheShowDrawnAsMissing_data()
     QTest::newRow("a member after which the reader looks no further")
         << "cut.svg"
         << "Brightvale Cut" << PictureFile::NotAPicture;
+    QTest::newRow("PNG whose header is whole and whose body is broken")
+        << "broken.png"
+        << "Brightvale Broken" << PictureFile::NotAPicture;
 }
 
 void TestPictures::heldByTheShowDrawnAsMissing()

@@ -176,6 +176,8 @@ CorvaluxTestCase {
             { tag: "to a name in use", to: "Alpha", expected: ["Alpha", "Beta", "default"],
               selected: "Alpha" },
             { tag: "to a path", to: "../Beta", expected: ["Alpha", "Beta", "default"],
+              selected: "Alpha" },
+            { tag: "to a hidden name", to: ".secret", expected: ["Alpha", "Beta", "default"],
               selected: "Alpha" }
         ];
     }
@@ -193,6 +195,7 @@ CorvaluxTestCase {
         input.string = data.to;
         answer(input, Dialog.Ok);
         compare(list().model, data.expected);
+        compare(testSupport.entriesOf(shows), data.expected);
         compare(list().currentItem.text, data.selected);
         // Nothing of the renamed or refused show is lost.
         const beta = data.expected.indexOf("Beta") >= 0 ? "Beta" : data.selected;
@@ -206,6 +209,7 @@ CorvaluxTestCase {
             { tag: "empty", name: "", ok: false },
             { tag: "dot dot", name: "..", ok: false },
             { tag: "two levels", name: "a/b", ok: false },
+            { tag: "hidden", name: ".secret", ok: false },
             { tag: "new", name: "New show", ok: true }
         ];
     }
@@ -275,6 +279,7 @@ CorvaluxTestCase {
         return [
             { tag: "no fixtures folder", folder: "Plain", fixtures: false, ok: false },
             { tag: "name of a show", folder: "Alpha", fixtures: true, ok: false },
+            { tag: "hidden name", folder: ".secret", fixtures: true, ok: false },
             { tag: "good", folder: "Tour", fixtures: true, ok: true },
             { tag: "hash in the name", folder: "Club #2", fixtures: true, ok: true }
         ];
