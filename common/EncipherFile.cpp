@@ -1,7 +1,8 @@
 #include "EncipherFile.h"
 
+#include "SafeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 bool encipherFile(const QString &input, const QString &output, quint64 key,
     ModelCipher::CipherIntegrity integrity, QString *error)
@@ -21,9 +22,7 @@ bool encipherFile(const QString &input, const QString &output, quint64 key,
     cipher.setIntegrity(integrity);
     const QByteArray cipherText = cipher.encipherBytes(plain);
 
-    QSaveFile out(output);
-    if (cipherText.isEmpty() || !out.open(QIODevice::WriteOnly)
-        || out.write(cipherText) != cipherText.size() || !out.commit())
+    if (cipherText.isEmpty() || !SafeFile::save(output, cipherText))
         return fail(QStringLiteral("cannot write ") + output);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "PictureFile.h"
+#include "SafeFile.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -448,12 +448,10 @@ QString PictureFile::storedSuffix(const QString &chosenPath) const
 
 bool PictureFile::writeUnchanged(const QString &path) const
 {
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+    return SafeFile::save(path, data);
 }
 
 bool PictureFile::writeImage(const QString &path, const QImage &image, const char *format)
 {
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && image.save(&out, format) && out.commit();
+    return SafeFile::save(path, [&](QIODevice &device) { return image.save(&device, format); });
 }

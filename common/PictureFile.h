@@ -88,8 +88,9 @@ public:
     // names the same format.
     QString storedSuffix(const QString &chosenPath) const;
 
-    // Write in one step, so that the file there stays when writing fails:
-    // the picture's bytes unchanged, or an image in the named format.
+    // Write in one step (SafeFile::save), so that the file there stays whole
+    // when writing fails: the picture's bytes unchanged, or an image in the
+    // named format.
     bool writeUnchanged(const QString &path) const;
     static bool writeImage(const QString &path, const QImage &image, const char *format);
 };

@@ -6,11 +6,11 @@
 #include "Live.h"
 #include "NestingDepth.h"
 #include "PathNames.h"
+#include "SafeFile.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <cmath>
@@ -357,14 +357,13 @@ bool Boards::saveProject(const QString &name, const BoardsProject &project)
     }
 
     const QString path = projectFilePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "Boards::saveProject : Error while opening file";
-        return false;
-    }
-    file.write(document.toByteArray(2));
-    if (!file.commit()) {
-        qDebug().noquote() << "Boards::saveProject : Error while writing file " + path;
+    // The old file stays whole when the new one cannot be written.
+    SafeFile::Failure failure;
+    if (!SafeFile::save(path, document.toByteArray(2), &failure)) {
+        if (failure == SafeFile::Failure::Opening)
+            qDebug() << "Boards::saveProject : Error while opening file";
+        else
+            qDebug().noquote() << "Boards::saveProject : Error while writing file " + path;
         return false;
     }
     return true;

@@ -7,8 +7,6 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
 
 namespace {
 const QString kTrue = QStringLiteral("TRUE");
@@ -254,25 +252,16 @@ bool Generator::saveProject(const QString &name, const GeneratorProject &project
     root.appendChild(channels);
 
     const QString path = projectFilePath(name);
-    // A file that once failed to load is kept before it is replaced.
-    if (!SafeFile::keepBrokenCopy(path)) {
-        qDebug("Generator::saveProject : Error while opening file");
+    // A file that once failed to load is kept before it is replaced; the
+    // old file stays whole when the new one cannot be written.
+    SafeFile::Failure failure;
+    if (!SafeFile::saveDocument(path, document, &failure)) {
+        if (failure == SafeFile::Failure::Opening)
+            qDebug("Generator::saveProject : Error while opening file");
+        else
+            qDebug("Generator::saveProject : Error while writing file");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug("Generator::saveProject : Error while opening file");
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    document.save(stream, 2);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
-        qDebug("Generator::saveProject : Error while writing file");
-        return false;
-    }
-    SafeFile::noteParsed(path, true);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // its USB and network transfers and the copy kept in the light show.
 #include "Hardware.h"
 #include "InterfaceReplies.h"
+#include "SafeFile.h"
 
 #include "StandAloneRecords.h"
 #include "StandAloneSceneFile.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QNetworkDatagram>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -735,12 +735,12 @@ void Hardware::sendChunk(int number)
 
 void Hardware::imageSent(int result)
 {
-    QSaveFile copy(copyFilePath(m_upload->folder, m_upload->interface));
-    if (!copy.open(QIODevice::WriteOnly)
-        || copy.write(reinterpret_cast<const char *>(m_image.get()), m_imageSize) != m_imageSize
-        || !copy.commit()) {
-        qWarning().noquote() << "Hardware::upload_data_New_FW : cannot write" << copy.fileName();
-        m_unsavedCopy = copy.fileName();
+    const QString copy = copyFilePath(m_upload->folder, m_upload->interface);
+    // A copy that cannot be written whole leaves the previous one as it was.
+    if (!SafeFile::save(copy,
+            QByteArray::fromRawData(reinterpret_cast<const char *>(m_image.get()), m_imageSize))) {
+        qWarning().noquote() << "Hardware::upload_data_New_FW : cannot write" << copy;
+        m_unsavedCopy = copy;
     }
     endUpload(result);
 }

@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "Generator.h"
 #include "HardwareContext.h"
+#include "SafeFile.h"
 #include "StandAloneLog.h"
 
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <QImage>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSettings>
 
 Q_LOGGING_CATEGORY(lcStandAlone, "corvalux.standalone")
@@ -442,14 +442,9 @@ bool StandAloneForm::saveBinayScene(
     qCDebug(lcStandAlone) << "StandAloneForm::saveBinayScene()" << steps.size() << value;
     if (steps.isEmpty() || !m_context)
         return false;
-    QSaveFile file(m_scenesPath + fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCDebug(lcStandAlone) << "StandAloneForm::saveBinayScene : !file.open()";
-        return false;
-    }
     const QByteArray bytes = SceneFile::encode(
         fileName, steps, value, m_context->nbUniverses(), *m_context->channelPatch());
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!SafeFile::save(m_scenesPath + fileName, bytes)) {
         // The previous file stays as it was.
         qCDebug(lcStandAlone) << "StandAloneForm::saveBinayScene : !file.open()";
         return false;

@@ -2,6 +2,7 @@
 
 #include "NestingDepth.h"
 #include "ProjectName.h"
+#include "SafeFile.h"
 #include "TimeLineContext.h"
 #include "WaveformPeaks.h"
 
@@ -12,7 +13,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 #include <QtDebug>
 
@@ -169,14 +169,13 @@ bool TimeLine::saveProject(QString name, const TimeLineProject &project)
     root.appendChild(items);
 
     // Without folders the name would resolve against the current folder.
-    QSaveFile file(m_projectsPath + name + ".xml");
-    if (m_projectsPath.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        qDebug("TimeLine::saveProject : Error while opening file");
-        return false;
-    }
-    file.write(doc.toByteArray(2));
-    if (!file.commit()) {
-        qDebug("TimeLine::saveProject : Error while writing file");
+    SafeFile::Failure failure = SafeFile::Failure::Opening;
+    if (m_projectsPath.isEmpty()
+        || !SafeFile::save(m_projectsPath + name + ".xml", doc.toByteArray(2), &failure)) {
+        if (failure == SafeFile::Failure::Opening)
+            qDebug("TimeLine::saveProject : Error while opening file");
+        else
+            qDebug("TimeLine::saveProject : Error while writing file");
         return false;
     }
     return true;

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace stagescope {
@@ -166,9 +165,8 @@ PictureFile::Verdict SceneManager::copyImage(QString origin)
             ? image.scaledToHeight(kMaxTextureSide, Qt::FastTransformation)
             : image.scaledToWidth(kMaxTextureSide, Qt::FastTransformation);
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, suffix.toLatin1().constData())
-        || !file.commit()) {
+    const QByteArray format = suffix.toLatin1();
+    if (!PictureFile::writeImage(target, image, format.constData())) {
         qWarning().noquote() << "Stagescope II:  cannot write" << target;
         return PictureFile::NotStored;
     }

@@ -1,11 +1,12 @@
 #include "ScreenCapture.h"
 
+#include "PictureFile.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
-#include <QSaveFile>
 
 namespace stagescope {
 
@@ -36,9 +37,7 @@ void ScreenCapture::capturer()
     QDir().mkpath(m_pictures);
 
     const QImage image = m_window->grabWindow();
-    QSaveFile file(fileName);
-    const bool written = !image.isNull() && file.open(QIODevice::WriteOnly)
-        && image.save(&file, "PNG") && file.commit();
+    const bool written = !image.isNull() && PictureFile::writeImage(fileName, image, "PNG");
     if (written)
         qDebug().noquote() << "Capture ok : " << fileName;
     else

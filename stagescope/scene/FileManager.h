@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QSettings;
+
 namespace stagescope {
 
 class ElementManager;
@@ -143,6 +145,9 @@ private:
     // part, and tells when a new copy was made. False when the copy was due
     // and could not be made.
     bool keepBrokenOriginal(const QString &path);
+    // The show's stage and display settings set on the settings read from
+    // path; false when a broken path could not be kept beside.
+    bool setSceneSettings(QSettings &settings, const QString &path, SceneInfo *info);
     // Keeps a copy of path when it is marked as read in part. A copy kept
     // before that holds the same bytes stands for it, so that a show loaded
     // again and again leaves one copy. keptAs receives the copy, empty when

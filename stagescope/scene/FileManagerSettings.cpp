@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -205,7 +204,17 @@ bool FileManager::saveSceneIni(const QString &fileName, SceneInfo *info)
         return false;
 
     const QString path = pathSave + fileName;
-    QSettings settings(path, QSettings::IniFormat);
+    // The settings are written apart and replace the file only once they
+    // are read back whole.
+    const bool saved = SafeFile::saveSettings(
+        path, [&](QSettings &settings) { return setSceneSettings(settings, path, info); });
+    if (!saved)
+        qWarning().noquote() << "Stagescope II:  cannot write" << path;
+    return saved;
+}
+
+bool FileManager::setSceneSettings(QSettings &settings, const QString &path, SceneInfo *info)
+{
     // The settings object keeps the keys it does not set, but drops the lines
     // it could not read: such a file is kept beside before it is replaced,
     // also when it broke after it was read.
@@ -242,13 +251,6 @@ bool FileManager::saveSceneIni(const QString &fileName, SceneInfo *info)
         settings.endGroup();
     }
 
-    // The settings object writes through a temporary file and a rename.
-    settings.sync();
-    if (settings.status() == QSettings::AccessError) {
-        qWarning().noquote() << "Stagescope II:  cannot write" << path;
-        return false;
-    }
-    SafeFile::noteParsed(path, true);
     return true;
 }
 
@@ -321,13 +323,9 @@ bool FileManager::saveScene(const QString &fileName, SceneInfo *info)
 
     const QString path = pathSave + fileName;
     qDebug().noquote() << "Stagescope II: save scene :" << path;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug().noquote() << "Stagescope II: saveScene  error" << file.errorString();
-        return false;
-    }
-
-    QXmlStreamWriter xml(&file);
+    // The old file stays whole unless the new one reached the disk whole.
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("Root"));
@@ -353,8 +351,8 @@ bool FileManager::saveScene(const QString &fileName, SceneInfo *info)
 
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
-        qDebug().noquote() << "Stagescope II: saveScene  error" << file.errorString();
+    if (xml.hasError() || !SafeFile::save(path, bytes)) {
+        qDebug().noquote() << "Stagescope II: saveScene  error";
         return false;
     }
     return true;

@@ -5,7 +5,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -87,25 +86,17 @@ void readXmlFile(const QString &path, const char *cannotReadText,
 bool writeXmlFile(const QString &path, const char *writeErrorText,
     const std::function<void(QXmlStreamWriter &)> &write)
 {
-    if (!SafeFile::keepBrokenCopy(path)) {
-        qDebug() << writeErrorText << QStringLiteral("Cannot keep a copy of the file read in part");
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << writeErrorText << file.errorString();
-        return false;
-    }
-    QXmlStreamWriter xml(&file);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    write(xml);
-    if (xml.hasError() || !file.commit()) {
-        qDebug() << writeErrorText << file.errorString();
-        return false;
-    }
-    SafeFile::noteParsed(path, true);
-    return true;
+    // The old file stays whole unless the new one reached the disk whole.
+    const bool saved = SafeFile::save(path, [&write](QIODevice &device) {
+        QXmlStreamWriter xml(&device);
+        xml.setAutoFormatting(true);
+        xml.writeStartDocument();
+        write(xml);
+        return !xml.hasError();
+    });
+    if (!saved)
+        qDebug() << writeErrorText;
+    return saved;
 }
 
 } // namespace stagescope::scenetexts

@@ -15,11 +15,11 @@
 #include "RendererImages.h"
 
 #include <EncipherFile.h>
+#include <SafeFile.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -40,9 +40,7 @@ bool makeFolderFor(const QString &file)
 
 bool save(const QString &file, const QByteArray &data)
 {
-    QSaveFile out(file);
-    if (makeFolderFor(file) && out.open(QIODevice::WriteOnly) && out.write(data) == data.size()
-        && out.commit())
+    if (makeFolderFor(file) && SafeFile::save(file, data))
         return true;
     err() << "stagescope_make_library: cannot write " << file << "\n";
     return false;
@@ -52,10 +50,10 @@ bool savePictures(const QString &folder, const QList<LibraryImage> &images)
 {
     for (const LibraryImage &image : images) {
         const QString file = folder + QLatin1Char('/') + image.path;
-        QSaveFile out(file);
-        if (!makeFolderFor(file) || !out.open(QIODevice::WriteOnly)
-            || !image.image.save(&out, QFileInfo(file).suffix().toUpper().toLatin1().constData())
-            || !out.commit()) {
+        const QByteArray format = QFileInfo(file).suffix().toUpper().toLatin1();
+        if (!makeFolderFor(file) || !SafeFile::save(file, [&](QIODevice &device) {
+                return image.image.save(&device, format.constData());
+            })) {
             err() << "stagescope_make_library: cannot write " << file << "\n";
             return false;
         }
