@@ -447,18 +447,20 @@ ApplicationWindow {
             }
 
             // "_" and the smallest N from 1 for which no decor object is
-            // named nomObj + "_" + N.
+            // named nomObj + "_" + N. The suffixes taken are gathered in one
+            // pass: the truss creator and the copies call this once for each
+            // object they add, among hundreds.
             function generateNameId(nomObj) {
-                let n = 1;
-                let i = 0;
-                while (i < instances.length) {
-                    if (instances[i].nameId === nomObj + "_" + n) {
-                        ++n;
-                        i = 0;
-                    } else {
-                        ++i;
-                    }
+                const prefix = nomObj + "_";
+                const taken = new Set();
+                for (const node of instances) {
+                    const name = node.nameId;
+                    if (typeof name === "string" && name.startsWith(prefix))
+                        taken.add(name.substring(prefix.length));
                 }
+                let n = 1;
+                while (taken.has(String(n)))
+                    ++n;
                 return "_" + n;
             }
 
