@@ -449,17 +449,18 @@ ApplicationWindow {
             // "_" and the smallest N from 1 for which no decor object is
             // named nomObj + "_" + N. The suffixes taken are gathered in one
             // pass: the truss creator and the copies call this once for each
-            // object they add, among hundreds.
+            // object they add, among hundreds. A plain object holds them, as
+            // the engine's Set and Map search their entries one by one.
             function generateNameId(nomObj) {
                 const prefix = nomObj + "_";
-                const taken = new Set();
+                const taken = Object.create(null);
                 for (const node of instances) {
                     const name = node.nameId;
                     if (typeof name === "string" && name.startsWith(prefix))
-                        taken.add(name.substring(prefix.length));
+                        taken[name.substring(prefix.length)] = true;
                 }
                 let n = 1;
-                while (taken.has(String(n)))
+                while (taken[n] === true)
                     ++n;
                 return "_" + n;
             }
