@@ -13,12 +13,23 @@
 
 #include <QDir>
 
+#include <cmath>
 #include <memory>
 
 using namespace stagescope;
 
 namespace {
 std::unique_ptr<FileManager> s_files;
+
+// Whatever a settings file holds, the stage gets numbers it can be drawn
+// with.
+void expectDrawable(const SceneInfo &info)
+{
+    const QVector3D size = info.getSize();
+    FUZZ_EXPECT(std::isfinite(size.x()) && std::isfinite(size.y()) && std::isfinite(size.z()));
+    for (int wall = 0; wall < SceneInfo::WallCount; ++wall)
+        FUZZ_EXPECT(std::isfinite(info.wallU(wall)) && std::isfinite(info.wallV(wall)));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -43,16 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 0: {
         SceneInfo info;
         s_files->openSceneSettings(path, &info);
+        expectDrawable(info);
         break;
     }
     case 1: {
         SceneInfo info;
         s_files->openSceneIni(path, &info);
+        expectDrawable(info);
         break;
     }
     case 2: {
         SceneInfo info;
         s_files->openSceneXml(path, &info);
+        expectDrawable(info);
         break;
     }
     case 3: {

@@ -125,6 +125,35 @@ void Communication::sendTcp(QString line)
         m_tcp->write((line + kLineEnd).toUtf8());
 }
 
+void Communication::fetchShow()
+{
+    if (m_showHeld) {
+        m_fetchWaiting = true;
+        return;
+    }
+    sendTcp(kGetLightShow);
+}
+
+void Communication::holdShow()
+{
+    m_showHeld = true;
+}
+
+void Communication::releaseShow()
+{
+    if (!m_showHeld)
+        return;
+    m_showHeld = false;
+    if (m_fetchWaiting) {
+        m_fetchWaiting = false;
+        sendTcp(kGetLightShow);
+    }
+    // Lines that arrived while held raised their notice then; nothing else
+    // would come back for them. Not from here: the caller (the question's
+    // answer) ends first.
+    QMetaObject::invokeMethod(this, &Communication::Read, Qt::QueuedConnection);
+}
+
 void Communication::sendUdp(QString text)
 {
     if (m_udp)
@@ -140,7 +169,7 @@ void Communication::writeUdp(const QString &text, DatagramPacer::AfterWrite afte
 void Communication::Connexion_OK()
 {
     m_dmxAccepted = false;
-    sendTcp(kGetLightShow);
+    fetchShow();
 }
 
 void Communication::displayError(QAbstractSocket::SocketError socketError)
@@ -153,7 +182,7 @@ void Communication::Read()
 {
     // A handler may close or replace the link, or delete it.
     const QPointer<Communication> alive(this);
-    while (m_tcp && m_tcp->canReadLine()) {
+    while (m_tcp && !m_showHeld && m_tcp->canReadLine()) {
         handleLine(QString::fromUtf8(m_tcp->readLine()));
         if (!alive)
             return;
@@ -225,8 +254,10 @@ void Communication::handleDatagram(const QByteArray &data)
     const QString &kind = fields.first();
     if (kind == QLatin1String("RELOAD_FIXTURES")) {
         m_dmxAccepted = false;
-        emit SendReloadFixtures();
-        sendTcp(kGetLightShow);
+        // Held, the reload waits for the release, whose fetch serves it.
+        if (!m_showHeld)
+            emit SendReloadFixtures();
+        fetchShow();
     } else if (kind == QLatin1String("CHANGE_LIGHTSHOW")) {
         qDebug() << "je recois CHANGE_LIGHTSHOW ";
         m_dmxAccepted = false;

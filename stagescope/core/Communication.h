@@ -49,6 +49,19 @@ public:
     void setDmxAccepted(bool accepted) { m_dmxAccepted = accepted; }
     bool isDmxAccepted() const { return m_dmxAccepted; }
     void sendTcp(QString line);
+    // Asks the controller for the light show, or, while the show is held,
+    // notes that it is to be asked for once released.
+    void fetchShow();
+    // While the user is asked whether to save the scene on view, nothing
+    // may replace it: the lines of a show that arrive stay unread, and a
+    // fetch asked for meanwhile ("RELOAD_FIXTURES", a new connection) waits.
+    // Held across reconnections.
+    void holdShow();
+    // Ends the hold: one fetch goes out when any was asked for meanwhile
+    // (however many), and the lines that waited are read from the event
+    // loop, in order, before those that arrive after them.
+    void releaseShow();
+    bool isShowHeld() const { return m_showHeld; }
     // At once, or behind the texts that still wait when a burst is under way.
     void sendUdp(QString text);
 
@@ -100,6 +113,8 @@ private:
     bool m_connected = false;
     bool m_dmxAccepted = false;
     bool m_quit = false;
+    bool m_showHeld = false;
+    bool m_fetchWaiting = false;
     // The texts on their way to the controller.
     DatagramPacer m_pacer {[this](const QString &text, DatagramPacer::AfterWrite afterWrite) {
         writeUdp(text, std::move(afterWrite));

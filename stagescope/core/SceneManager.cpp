@@ -6,6 +6,7 @@
 #include "GroupeModel.h"
 #include "ImportModel.h"
 #include "LightManager.h"
+#include "Program.h"
 #include "SceneInfo.h"
 #include "ScreenCapture.h"
 #include "Trace.h"
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace stagescope {
@@ -139,17 +141,31 @@ void SceneManager::loadSettings()
 
     // A window left on a screen that is gone opens where it can be seen;
     // only the horizontal position tells.
-    bool onScreen = false;
+    const QScreen *onScreen = nullptr;
     for (const QScreen *screen : QGuiApplication::screens()) {
         const QRect area = screen->geometry();
-        if (area.x() <= winX && winX < area.x() + area.width())
-            onScreen = true;
+        if (!onScreen && area.x() <= winX && winX < area.x() + area.width())
+            onScreen = screen;
     }
     if (!onScreen) {
         winX = kDefaultX;
         winY = kDefaultY;
         winWidth = kDefaultWidth;
         winHeight = kDefaultHeight;
+        return;
+    }
+
+    // A window larger than the screen's free area would be drawn into a
+    // framebuffer of its whole size, which the graphics stack may refuse
+    // (a black window) after taking gigabytes: it is brought within that
+    // area, no smaller than the window allows, and moved no more than it
+    // must be to lie inside it.
+    const QRect free = onScreen->availableGeometry();
+    if (winWidth > free.width() || winHeight > free.height()) {
+        winWidth = std::clamp(winWidth, std::min(kMinimumWidth, free.width()), free.width());
+        winHeight = std::clamp(winHeight, std::min(kMinimumHeight, free.height()), free.height());
+        winX = std::clamp(winX, free.x(), free.x() + free.width() - winWidth);
+        winY = std::clamp(winY, free.y(), free.y() + free.height() - winHeight);
     }
 }
 

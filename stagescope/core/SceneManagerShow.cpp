@@ -224,6 +224,10 @@ void SceneManager::onRefreshLight()
 void SceneManager::onReinitLight()
 {
     if (objectsModified || pathModified) {
+        // Until the answer, the scene asked about stays: a Yes saves it
+        // into its own show, whatever the controller sends meanwhile.
+        if (communication)
+            communication->holdShow();
         emit confirmationSave(nameShow);
         return;
     }
@@ -249,8 +253,11 @@ void SceneManager::reinitlightContinue()
     nameShow.clear();
     sceneOfShow = false;
     emit resetLight();
-    if (communication)
-        communication->sendTcp(QStringLiteral("GET_LIGHTSHOW"));
+    // One fetch, which also serves any asked for while the question stood.
+    if (communication) {
+        communication->fetchShow();
+        communication->releaseShow();
+    }
 }
 
 QString SceneManager::getNameShow() const

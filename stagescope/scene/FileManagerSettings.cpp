@@ -5,6 +5,7 @@
 #include "NestingDepth.h"
 #include "SafeFile.h"
 #include "SceneInfo.h"
+#include "SceneTexts.h"
 
 #include <QDebug>
 #include <QFile>
@@ -32,7 +33,9 @@ const WallGroup wallGroups[]
     = {{"Ground", SceneInfo::Sol}, {"Roof", SceneInfo::Plafond}, {"Back", SceneInfo::Fond},
         {"Front", SceneInfo::Face}, {"Left", SceneInfo::Gauche}, {"Right", SceneInfo::Droite}};
 
-// Conversions of the file's texts: anything that is not a number reads as 0.
+// Conversions of the file's texts: anything that is not a number reads as 0,
+// and so does a number that is undefined or does not fit a float, which
+// would blacken the whole view and be written back at every save.
 int toInt(const QString &text)
 {
     return text.toInt();
@@ -40,7 +43,7 @@ int toInt(const QString &text)
 
 float toFloat(const QString &text)
 {
-    return text.toFloat();
+    return scenetexts::readNumber(text);
 }
 
 bool toBool(const QString &text)

@@ -21,14 +21,6 @@ QString number(float value)
     return QString::number(value, 'g', 6);
 }
 
-float toFloat(const QString &text)
-{
-    bool ok = false;
-    const float value = text.toFloat(&ok);
-    // Past the float range the conversion gives an infinity.
-    return ok && std::isfinite(value) ? value : 0.0f;
-}
-
 int toChannel(const QString &text)
 {
     bool ok = false;
@@ -37,6 +29,14 @@ int toChannel(const QString &text)
 }
 
 } // namespace
+
+float readNumber(const QString &text)
+{
+    bool ok = false;
+    const float value = text.toFloat(&ok);
+    // Past the float range the conversion gives an infinity.
+    return ok && std::isfinite(value) ? value : 0.0f;
+}
 
 QString vectorText(const QVector3D &vector)
 {
@@ -55,7 +55,7 @@ std::optional<QVector3D> readVector(const QString &text, QChar separator)
     const QStringList parts = text.split(separator, Qt::KeepEmptyParts);
     if (parts.size() != 3)
         return std::nullopt;
-    return QVector3D(toFloat(parts.at(0)), toFloat(parts.at(1)), toFloat(parts.at(2)));
+    return QVector3D(readNumber(parts.at(0)), readNumber(parts.at(1)), readNumber(parts.at(2)));
 }
 
 std::optional<QColor> readColor(const QString &text, QChar separator)

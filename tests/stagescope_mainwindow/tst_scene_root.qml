@@ -52,6 +52,24 @@ StageCase {
                 "tag": "case matters",
                 "existing": ["Truss_1"],
                 "suffix": "_1"
+            }, {
+                "tag": "a gap after three",
+                "existing": ["truss_4", "truss_2", "truss_1", "truss_6"],
+                "suffix": "_3"
+            }, {
+                "tag": "near names",
+                "existing": ["truss_01", "truss_1.0", "truss__1", "truss_1_1", "trussx_1", "truss", "truss_ 1", "xtruss_1"],
+                "suffix": "_1"
+            }, {
+                "tag": "empty base",
+                "base": "",
+                "existing": ["_1", "_2", "x_3", "_4"],
+                "suffix": "_3"
+            }, {
+                "tag": "base with its own suffix",
+                "base": "truss_1",
+                "existing": ["truss_1", "truss_1_1", "truss_2"],
+                "suffix": "_2"
             }];
     }
 
@@ -59,7 +77,35 @@ StageCase {
         start();
         for (const name of data.existing)
             addObject(name, "truss/square_1m", Qt.vector3d(0, 0, 0));
-        compare(item("sceneRoot").generateNameId("truss"), data.suffix);
+        const base = data.base === undefined ? "truss" : data.base;
+        compare(item("sceneRoot").generateNameId(base), data.suffix);
+    }
+
+    // Named one after another, as the truss creator names its pieces (a box
+    // with legs of 360 m has 720): each name looks at all the objects before
+    // it. A scan that began again at every name it found taken needed about
+    // k³ reads, minutes for 1,000 (400 took 7.6 s).
+    function test_thousandNamesInTurn() {
+        start();
+        const root = item("sceneRoot");
+        const kept = root.instances;
+        // The names alone, without the 3D nodes.
+        const made = [];
+        root.instances = made;
+        const started = Date.now();
+        try {
+            for (let k = 0; k < 1000; ++k)
+                made.push({
+                        "nameId": "truss" + root.generateNameId("truss")
+                    });
+        } finally {
+            root.instances = kept;
+        }
+        const elapsed = Date.now() - started;
+        compare(made.length, 1000);
+        for (let k = 0; k < 1000; ++k)
+            compare(made[k].nameId, "truss_" + (k + 1));
+        verify(elapsed < 10000, "1,000 names took " + elapsed + " ms");
     }
 
     // A name without "_" has the empty text as base; spot_2 gives the next

@@ -150,6 +150,19 @@ void TestStagescopeManager::settingsAtStart_data()
                {"window_height", 200}}
         << "127.0.0.1" << 7348 << 7347 << QRect(10, 5000, 300, 200) << "System"
         << "English";
+    // The test screen is 800 x 800, all of it free.
+    QTest::newRow("larger than the screen")
+        << QVariantMap()
+        << QVariantMap {{"window_x", 100}, {"window_y", 100}, {"window_width", 30000},
+               {"window_height", 30000}}
+        << "127.0.0.1" << 7348 << 7347 << QRect(0, 0, 800, 800) << "System"
+        << "English";
+    QTest::newRow("too high, least width")
+        << QVariantMap()
+        << QVariantMap {{"window_x", 700}, {"window_y", 100}, {"window_width", INT_MIN},
+               {"window_height", 801}}
+        << "127.0.0.1" << 7348 << 7347 << QRect(400, 0, 400, 800) << "System"
+        << "English";
 }
 
 void TestStagescopeManager::settingsAtStart()

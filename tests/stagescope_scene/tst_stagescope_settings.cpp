@@ -163,6 +163,8 @@ private slots:
 
     void legacyForm();
     void xmlForm();
+    void numbersThatAreNoValues_data();
+    void numbersThatAreNoValues();
 };
 
 void TestStagescopeSettings::init()
@@ -779,6 +781,64 @@ void TestStagescopeSettings::xmlForm()
     QCOMPARE(read.getSize(), QVector3D(10, 4.5f, 8));
     QCOMPARE(read.getIntensity(), 0.2f);
     QVERIFY(read.getUniteMetrique());
+}
+
+void TestStagescopeSettings::numbersThatAreNoValues_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QVector3D>("size");
+    QTest::addColumn<float>("floorU");
+    QTest::addColumn<float>("floorV");
+
+    QTest::newRow("settings file") << "ini"
+                                   << QByteArray("[Scene]\nSize=nan|inf|-1e38\n"
+                                                 "[Ground]\nUVx=inf\nUVy=nan\n")
+                                   << QVector3D(0, 0, -1e38f) << 0.0f << 0.0f;
+    QTest::newRow("settings file, past the float range")
+        << "ini" << QByteArray("[Scene]\nSize=1e39|-INF|8\n[Ground]\nUVx=-1e39\nUVy=3\n")
+        << QVector3D(0, 0, 8) << 0.0f << 3.0f;
+    QTest::newRow("older form") << "legacy"
+                                << QByteArray("Stage\nSize = nan,inf,-1e38\n"
+                                              "Wall0 = 1,,inf,nan\n")
+                                << QVector3D(0, 0, -1e38f) << 0.0f << 0.0f;
+    QTest::newRow("XML form") << "xml"
+                              << QByteArray(
+                                     "<Root><Scene Size=\"nan|inf|-1e38\" Ambient_Light=\"0.5\" "
+                                     "Unit=\"meters\"/><Plan><Ground Visible=\"1\" UVx=\"inf\" "
+                                     "UVy=\"nan\"/></Plan></Root>")
+                              << QVector3D(0, 0, -1e38f) << 0.0f << 0.0f;
+}
+
+// A number that is undefined or past the float range reads as 0, as in the
+// other scene files: the whole view went black with it, and the settings
+// file took it back at every save.
+void TestStagescopeSettings::numbersThatAreNoValues()
+{
+    QFETCH(QString, form);
+    QFETCH(QByteArray, contents);
+    QFETCH(QVector3D, size);
+    QFETCH(float, floorU);
+    QFETCH(float, floorV);
+
+    FileManager files;
+    files.openLightShow("Show");
+    const QString path = saveFolder("Show") + (form == "ini" ? "Stagescope.ini" : "scene.txt");
+    QVERIFY(writeFile(path, contents));
+    SceneInfo info;
+    if (form == "ini")
+        files.openScene("Stagescope", &info);
+    else if (form == "legacy")
+        files.openSceneIni(path, &info);
+    else
+        files.openSceneXml(path, &info);
+    QCOMPARE(info.getSize(), size);
+    QCOMPARE(info.getSolU(), floorU);
+    QCOMPARE(info.getSolV(), floorV);
+
+    QVERIFY(files.saveSceneIni("Stagescope.ini", &info));
+    const QByteArray written = readFile(saveFolder("Show") + "Stagescope.ini").toLower();
+    QVERIFY2(!written.contains("nan") && !written.contains("inf"), written.constData());
 }
 
 QTEST_GUILESS_MAIN(TestStagescopeSettings)

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -79,6 +80,8 @@ private slots:
     void storedPlacementKeepsItsSpot();
     void reloadKeepsTheScene();
     void changeOfShowAsksFirst();
+    void questionHoldsTheScene_data();
+    void questionHoldsTheScene();
     void changeOfShowWithoutChanges();
     void fixtureWithoutModel();
     void removedLightStillExistsForTheMarkup();
@@ -266,6 +269,83 @@ void TestStagescopeShowLoad::changeOfShowAsksFirst()
     load("Show A", {{"101"}, {"102", 1, 4}});
     QCOMPARE(m_log.first(), QStringLiteral("sceneLoaded()"));
     QCOMPARE(lightPositions(), (QList<QVector3D> {{5, 5, 5}, {-3, 3, 0}}));
+}
+
+void TestStagescopeShowLoad::questionHoldsTheScene_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+// While the user is asked whether to save show A's scene, the controller
+// re-patches its new show B and B's lines arrive: A stays on view until the
+// answer, a Yes writes A's edit into A's files, and B loads after.
+void TestStagescopeShowLoad::questionHoldsTheScene()
+{
+    QFETCH(bool, save);
+    load("Show A", {{"101"}});
+    const QString folderA = m_scene->getFileManager()->getPathSave();
+    QVERIFY(m_scene->save());
+    const auto savedA = sceneFiles(folderA);
+    m_scene->getElements()->addElement("crate_1", QVector3D(1, 0, 2), {}, {}, {1, 1, 1},
+        QColor(1, 2, 3), "../Stagescope/elements/objects/crate.obj", "crate", {});
+    m_scene->setObjectsModified(true);
+    m_log.clear();
+
+    m_controller->command("CHANGE_LIGHTSHOW");
+    m_controller->command("RELOAD_FIXTURES");
+    // Datagrams are read in order: once the selection is seen, the reload
+    // was handled.
+    m_controller->command("SELECT_FIXTURE|101|0");
+    QVERIFY(QTest::qWaitFor([this] { return m_log.contains("select(101)"); }, 5000));
+    QCOMPARE(m_log, (QStringList {"confirmationSave(Show A)", "select(101)"}));
+
+    // B's answer reaches the socket and waits there.
+    const QList<QByteArray> showB = showLines("Show B", {{"201"}, {"202", 1, 4}});
+    m_controller->sendLines(showB);
+    qint64 bytesB = 0;
+    for (const QByteArray &line : showB)
+        bytesB += line.size() + 2;
+    auto *socket = m_scene->getCommunication()->findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    QVERIFY(QTest::qWaitFor([&] { return socket->bytesAvailable() == bytesB; }, 5000));
+    QCOMPARE(m_controller->requests(), 1);
+    QCOMPARE(m_scene->getNameShow(), QStringLiteral("  Show A"));
+    QCOMPARE(m_scene->getFileManager()->getPathSave(), folderA);
+    QCOMPARE(m_scene->getElements()->getNbElements(), 1);
+    QCOMPARE(lightIds(), QStringList {"101"});
+    QVERIFY(!m_scene->showLoading());
+
+    // The answer, as the window gives it: saved or not, then the reload.
+    if (save)
+        QVERIFY(m_scene->save());
+    m_scene->reinitlightContinue();
+    const QByteArray objectsA = sceneFiles(folderA).value("objects.xml");
+    QCOMPARE(objectsA.contains("crate_1"), save);
+    if (!save)
+        QCOMPARE(objectsA, savedA.value("objects.xml"));
+
+    // The lines that waited are read, and one request goes out for the
+    // reload and the change together.
+    ++m_hellos;
+    QVERIFY(QTest::qWaitFor(
+        [this] { return m_controller->datagrams.count("STAGESCOPE|HELLO|") == m_hellos; }, 5000));
+    QCOMPARE(m_scene->getNameShow(), QStringLiteral("  Show B"));
+    const QString folderB = m_scene->getFileManager()->getPathSave();
+    QCOMPARE(folderB, home() + "LightShows/Show B/Stagescope/");
+    QCOMPARE(lightIds(), (QStringList {"201", "202"}));
+    QCOMPARE(m_scene->getElements()->getNbElements(), 0);
+    QVERIFY(m_controller->waitRequests(2));
+    load("Show B", {{"201"}, {"202", 1, 4}});
+    QCOMPARE(m_controller->requests(), 2);
+    QCOMPARE(lightIds(), (QStringList {"201", "202"}));
+    QVERIFY(m_scene->getCommunication()->isDmxAccepted());
+
+    // Nothing of A's went into B.
+    QVERIFY(m_scene->save());
+    QVERIFY(!sceneFiles(folderB).value("objects.xml").contains("crate_1"));
+    QCOMPARE(sceneFiles(folderA).value("objects.xml"), objectsA);
 }
 
 void TestStagescopeShowLoad::changeOfShowWithoutChanges()

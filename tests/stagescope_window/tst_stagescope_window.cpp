@@ -80,6 +80,8 @@ private slots:
     void cleanup();
 
     void loadsAtStoredGeometry();
+    void storedSizeWithinTheScreen_data();
+    void storedSizeWithinTheScreen();
     void quitFlow_data();
     void quitFlow();
     void quitEndsTheEventLoop();
@@ -212,6 +214,50 @@ void TestStagescopeWindow::loadsAtStoredGeometry()
     m_window->close();
     QTRY_VERIFY(isOpen("saveBeforeQuit"));
     keepPicture(grabWhenDrawn(), "stagescope-window-save-before-quit");
+}
+
+void TestStagescopeWindow::storedSizeWithinTheScreen_data()
+{
+    QTest::addColumn<QList<int>>("stored");
+    QTest::addColumn<QRect>("kept");
+
+    // On the virtual screen of 1280 x 800, all of it free.
+    QTest::newRow("30000 x 30000") << QList<int> {100, 100, 30000, 30000} << QRect(0, 0, 1280, 800);
+    QTest::newRow("too wide") << QList<int> {1000, 50, 2000, 500} << QRect(0, 50, 1280, 500);
+    QTest::newRow("too high near the right edge")
+        << QList<int> {1200, 700, 600, 5000} << QRect(680, 0, 600, 800);
+    QTest::newRow("whole screen") << QList<int> {0, 0, 1280, 800} << QRect(0, 0, 1280, 800);
+    QTest::newRow("fits") << QList<int> {60, 40, 900, 620} << QRect(60, 40, 900, 620);
+    QTest::newRow("least width, too high")
+        << QList<int> {100, 100, INT_MIN, 30000} << QRect(100, 0, 400, 800);
+}
+
+// A stored size larger than the screen opened a black window of that size,
+// gigabytes of framebuffer that the graphics stack refused, and was stored
+// again at the end.
+void TestStagescopeWindow::storedSizeWithinTheScreen()
+{
+    QFETCH(QList<int>, stored);
+    QFETCH(QRect, kept);
+    if (QGuiApplication::primaryScreen()->availableGeometry() != QRect(0, 0, 1280, 800))
+        QSKIP("the rows are for a free screen area of 1280 x 800");
+    {
+        QSettings store("ORVANE", "Stagescope");
+        store.setValue("window_x", stored.at(0));
+        store.setValue("window_y", stored.at(1));
+        store.setValue("window_width", stored.at(2));
+        store.setValue("window_height", stored.at(3));
+    }
+    start();
+    QVERIFY(m_window);
+    QCOMPARE(m_window->geometry(), kept);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(m_window->geometry()));
+    QCOMPARE(QRect(m_scene->getWinX(), m_scene->getWinY(), m_scene->getWinWidth(),
+                 m_scene->getWinHeight()),
+        m_window->geometry());
+    const QImage picture = grabWhenDrawn();
+    QCOMPARE(picture.size(), m_window->size() * m_window->devicePixelRatio());
+    keepPicture(picture, "stagescope-window-stored-" + QString(QTest::currentDataTag()));
 }
 
 void TestStagescopeWindow::quitFlow_data()

@@ -447,18 +447,21 @@ ApplicationWindow {
             }
 
             // "_" and the smallest N from 1 for which no decor object is
-            // named nomObj + "_" + N.
+            // named nomObj + "_" + N. The suffixes taken are gathered in one
+            // pass: the truss creator and the copies call this once for each
+            // object they add, among hundreds. A plain object holds them, as
+            // the engine's Set and Map search their entries one by one.
             function generateNameId(nomObj) {
-                let n = 1;
-                let i = 0;
-                while (i < instances.length) {
-                    if (instances[i].nameId === nomObj + "_" + n) {
-                        ++n;
-                        i = 0;
-                    } else {
-                        ++i;
-                    }
+                const prefix = nomObj + "_";
+                const taken = Object.create(null);
+                for (const node of instances) {
+                    const name = node.nameId;
+                    if (typeof name === "string" && name.startsWith(prefix))
+                        taken[name.substring(prefix.length)] = true;
                 }
+                let n = 1;
+                while (taken[n] === true)
+                    ++n;
                 return "_" + n;
             }
 

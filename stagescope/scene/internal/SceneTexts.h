@@ -15,6 +15,10 @@ class QXmlStreamWriter;
 
 namespace stagescope::scenetexts {
 
+// A number text as a float. A text that is not a number, or whose value is
+// undefined ("nan") or does not fit a float ("inf", 1e39), reads as 0.
+float readNumber(const QString &text);
+
 // x, y and z joined by "|", each with six significant digits in the
 // shorter of fixed and exponent form ("0|1.5|-2", "1e-07|0|3").
 QString vectorText(const QVector3D &vector);
