@@ -115,6 +115,20 @@ ApplicationWindow {
     View3D {
         id: view
 
+        // A new renderer for the view, drawing the same scene from the next
+        // frame on. Qt 6.4's renderer keeps a binding set for every mix of
+        // model and texture it has drawn and never lets one go, and each
+        // show load brings new fixture models and scene textures: some 16 kB
+        // for each fixture at every load, for as long as the window lives. A
+        // new renderer starts with none. The render mode set away and back
+        // before the next frame is what makes the view replace its renderer
+        // (Qt 6.4 has no way to empty that store); no frame is drawn in the
+        // other mode.
+        function renewRenderer() {
+            renderMode = View3D.Offscreen;
+            renderMode = View3D.Underlay;
+        }
+
         // Shows the axis lines along which a mouse drag can move the
         // selection: the view's right and up axes, unless locked.
         function verifierAxe() {
@@ -1305,6 +1319,12 @@ ApplicationWindow {
             for (const material of retired)
                 material.destroy();
             retired = [];
+        }
+        // Once a load has ended, what the renderer kept for the fixtures
+        // and textures of the scene before goes with it.
+        function onShowLoadingChanged() {
+            if (!theScene.showLoading)
+                view.renewRenderer();
         }
         function onConfirmationSave(name) {
             saveBeforeReload.open();
