@@ -84,10 +84,20 @@ int main(int argc, char **argv)
     }
     printf("%d fixtures, %d loads by %s\n", heads + 1, loads,
         showChange ? "CHANGE_LIGHTSHOW" : "RELOAD_FIXTURES");
-    printf("load  rss_mb  heap_mb\n");
-    const auto report = [](int load) {
+    // heap_min_mb: the least heap over the frames drawn after the load, apart
+    // from what the drawing of one frame holds for a moment.
+    printf("load  rss_mb  heap_mb  heap_min_mb\n");
+    const auto report = [&stage](int load) {
+        qint64 least = heapKiB();
+        // The new scene on screen, and what the old one left to be freed at
+        // the next synchronisations gone.
+        for (int frame = 0; load > 0 && frame < 6; ++frame) {
+            HeadsStage::nextFrame(stage->window());
+            least = qMin(least, heapKiB());
+        }
         const qint64 rss = residentKiB();
-        printf("%4d  %6.1f  %7.1f\n", load, rss / 1024.0, heapKiB() / 1024.0);
+        printf("%4d  %6.1f  %7.1f  %11.1f\n", load, rss / 1024.0, heapKiB() / 1024.0,
+            least / 1024.0);
         fflush(stdout);
         return rss;
     };
@@ -99,10 +109,6 @@ int main(int argc, char **argv)
             fprintf(stderr, "load %d: %s\n", load, qPrintable(stage->error()));
             return 2;
         }
-        // The new scene on screen, and what the old one left to be freed at
-        // the next synchronisations gone.
-        for (int frame = 0; frame < 3; ++frame)
-            HeadsStage::nextFrame(stage->window());
         last = report(load);
         if (load == settled)
             atSettled = last;
