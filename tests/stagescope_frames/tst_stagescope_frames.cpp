@@ -58,6 +58,7 @@ private slots:
     void sameAsTheReference_data();
     void sameAsTheReference();
     void sameWithANewRenderer();
+    void sameWithMaterialsTakenBack();
 
 private:
     QList<Program> programs() const;
@@ -214,6 +215,22 @@ void TestStagescopeFrames::sameWithANewRenderer()
     keep(before, "renderer-before");
     keep(after, "renderer-after");
     compareWithin(before, after, "renderer");
+}
+
+// A patch edit loads the same show again, and its new fixtures take the
+// materials of the ones it removed: they draw what new materials draw, as
+// after a show change. Last: the loads drop what the stage set directly in
+// the effect texture (frost, colours between two slots).
+void TestStagescopeFrames::sameWithMaterialsTakenBack()
+{
+    m_stage->setQuality(true);
+    QVERIFY2(m_stage->reloadShow(true), qPrintable(m_stage->error()));
+    const QImage fresh = settledPicture().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(m_stage->reloadShow(false), qPrintable(m_stage->error()));
+    const QImage takenBack = settledPicture().convertToFormat(QImage::Format_RGB32);
+    keep(fresh, "materials-new");
+    keep(takenBack, "materials-taken-back");
+    compareWithin(fresh, takenBack, "materials");
 }
 
 // Fails when a pixel of after is more than one level away from before, or
