@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,6 +57,8 @@ private slots:
     void cleanupTestCase();
     void sameAsTheReference_data();
     void sameAsTheReference();
+    void sameWithANewRenderer();
+    void sameWithMaterialsTakenBack();
 
 private:
     QList<Program> programs() const;
@@ -63,6 +66,7 @@ private:
     QImage settledPicture();
     QRect counterText() const;
     void keep(const QImage &image, const QString &name) const;
+    void compareWithin(const QImage &before, const QImage &after, const QString &name) const;
 
     std::unique_ptr<HeadsStage> m_stage;
 };
@@ -190,14 +194,53 @@ void TestStagescopeFrames::sameAsTheReference()
     const QImage before = settledPicture().convertToFormat(QImage::Format_RGB32);
     usePrograms(false);
     const QImage after = settledPicture().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(after.size(), before.size());
 
     const QString quality = full ? "full" : "simple";
     keep(before, quality + "-reference");
     keep(after, quality + "-now");
+    compareWithin(before, after, quality);
+}
 
-    // A picture of the differences: black where none, red where more than
-    // one level.
+// A show load ends with a new renderer for the view, so that what the one
+// before kept for the fixtures and textures of the scenes before goes with
+// it: the new renderer draws the same picture.
+void TestStagescopeFrames::sameWithANewRenderer()
+{
+    m_stage->setQuality(true);
+    QObject *view = qmlContext(m_stage->window())->objectForName("view");
+    QVERIFY(view);
+    const QImage before = settledPicture().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(QMetaObject::invokeMethod(view, "renewRenderer"));
+    const QImage after = settledPicture().convertToFormat(QImage::Format_RGB32);
+    keep(before, "renderer-before");
+    keep(after, "renderer-after");
+    compareWithin(before, after, "renderer");
+}
+
+// A patch edit loads the same show again, and its new fixtures take the
+// materials of the ones it removed: they draw what new materials draw, as
+// after a show change. Last: the loads drop what the stage set directly in
+// the effect texture (frost, colours between two slots).
+void TestStagescopeFrames::sameWithMaterialsTakenBack()
+{
+    m_stage->setQuality(true);
+    QVERIFY2(m_stage->reloadShow(true), qPrintable(m_stage->error()));
+    const QImage fresh = settledPicture().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(m_stage->reloadShow(false), qPrintable(m_stage->error()));
+    const QImage takenBack = settledPicture().convertToFormat(QImage::Format_RGB32);
+    keep(fresh, "materials-new");
+    keep(takenBack, "materials-taken-back");
+    compareWithin(fresh, takenBack, "materials");
+}
+
+// Fails when a pixel of after is more than one level away from before, or
+// before is black where the stage is lit (a black picture would compare
+// equal to anything). A picture of the differences is kept: black where
+// none, red where more than one level.
+void TestStagescopeFrames::compareWithin(
+    const QImage &before, const QImage &after, const QString &name) const
+{
+    QCOMPARE(after.size(), before.size());
     QImage differences(before.size(), QImage::Format_RGB32);
     differences.fill(Qt::black);
     int over = 0;
@@ -223,7 +266,7 @@ void TestStagescopeFrames::sameAsTheReference()
             }
         }
     }
-    keep(differences, quality + "-differences");
+    keep(differences, name + "-differences");
     // The stage is lit: a black picture would compare equal to anything.
     QVERIFY(before.pixel(640, 600) != qRgb(0, 0, 0));
     QVERIFY2(over == 0,

@@ -100,6 +100,31 @@ public:
     QObject *sceneRoot() const { return m_sceneRoot; }
     const QString &error() const { return m_error; }
 
+    // The controller asks the visualiser to load its show again, as at a
+    // show change ("CHANGE_LIGHTSHOW") or a patch edit ("RELOAD_FIXTURES");
+    // true once the load has ended with every light back on the stage.
+    bool reloadShow(bool showChange)
+    {
+        bool loading = false;
+        bool loaded = false;
+        const auto connection = QObject::connect(m_scene.get(),
+            &stagescope::SceneManager::showLoadingChanged, [this, &loading, &loaded] {
+                if (m_scene->showLoading())
+                    loading = true;
+                else if (loading)
+                    loaded = true;
+            });
+        if (showChange)
+            m_app->appForm()->stagescopeChangeLightShow();
+        else
+            m_app->appForm()->stagescopeReloadFixtures();
+        const bool done = waitFor([&] { return loaded && lightCount() == m_heads + 1; }, 120000);
+        QObject::disconnect(connection);
+        if (!done)
+            return fail("the show did not load again: " + QString::number(lightCount()));
+        return true;
+    }
+
     void setQuality(bool full)
     {
         QMetaObject::invokeMethod(m_sceneRoot, "setQualityShader", Q_ARG(QVariant, full));
@@ -179,14 +204,8 @@ public:
         if (!m_sceneRoot)
             return fail("no scene root");
         const int lights = m_heads + 1;
-        const auto arrived = [this] {
-            return m_sceneRoot->property("tabProjector")
-                .value<QJSValue>()
-                .property("length")
-                .toInt();
-        };
-        if (!waitFor([&] { return arrived() == lights; }, 60000))
-            return fail("the lights did not arrive: " + QString::number(arrived()));
+        if (!waitFor([&] { return lightCount() == lights; }, 60000))
+            return fail("the lights did not arrive: " + QString::number(lightCount()));
 
         // The about box shown at start covers the middle of the stage.
         if (QObject *splash = qmlContext(m_window)->objectForName("splashScreen"))
@@ -203,6 +222,12 @@ public:
 
 private:
     static QString userData() { return QDir::homePath() + QStringLiteral("/Corvalux_II/"); }
+
+    // The fixture nodes on the stage.
+    int lightCount() const
+    {
+        return m_sceneRoot->property("tabProjector").value<QJSValue>().property("length").toInt();
+    }
 
     bool fail(const QString &why)
     {

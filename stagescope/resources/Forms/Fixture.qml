@@ -98,10 +98,13 @@ Node {
             "alphaspot": angleBeam,
             "rayontop": diametreLentille
         };
-        if (path.indexOf("led_bar") < 0)
+        if (path.indexOf("led_bar") < 0) {
+            beamValues.matv = sceneRouting.reuse("VolumMaterial.qml");
             lightVolum = Qt.createComponent("Volumetric.qml").createObject(forLight, beamValues);
-        else
+        } else {
+            beamValues.matv = sceneRouting.reuse("VolumLedbarMaterial.qml");
             lightVolum2 = Qt.createComponent("VolumetricLedbar.qml").createObject(forLight, beamValues);
+        }
     }
 
     // The rest values of the light's row, each time the gobo atlas is
@@ -587,14 +590,16 @@ Node {
     // even after that material has gone.
     function beforeDestroy() {
         theScene.addNbFaces(-faces());
-        for (const beam of [lightVolum, lightVolum2]) {
-            if (beam && beam.matv) {
-                sceneRouting.retire(beam.matv);
-                beam.matv = null;
-            }
+        if (lightVolum && lightVolum.matv) {
+            sceneRouting.retire(lightVolum.matv, "VolumMaterial.qml");
+            lightVolum.matv = null;
+        }
+        if (lightVolum2 && lightVolum2.matv) {
+            sceneRouting.retire(lightVolum2.matv, "VolumLedbarMaterial.qml");
+            lightVolum2.matv = null;
         }
         if (matFlare) {
-            sceneRouting.retire(matFlare);
+            sceneRouting.retire(matFlare, "ParticleMaterial.qml");
             matFlare = null;
         }
     }
@@ -635,10 +640,17 @@ Node {
     Component.onCompleted: {
         applyKind();
         FixtureCount.add(fixtureRoot);
-        matFlare = Qt.createComponent("ParticleMaterial.qml").createObject(sceneRoot, {
-                "indiceLight": identif,
-                "nbProj": FixtureCount.count
-            });
+        matFlare = sceneRouting.reuse("ParticleMaterial.qml");
+        if (matFlare) {
+            matFlare.indiceLight = identif;
+            matFlare.nbProj = FixtureCount.count;
+            matFlare.globalInfos = Qt.vector4d(identif, FixtureCount.count, 0, 0);
+        } else {
+            matFlare = Qt.createComponent("ParticleMaterial.qml").createObject(sceneRoot, {
+                    "indiceLight": identif,
+                    "nbProj": FixtureCount.count
+                });
+        }
         theScene.addNbFaces(faces());
     }
     Node {

@@ -30,11 +30,15 @@ Node {
 
     visible: !sceneRoot.modeEdition
 
+    // A material the fixture node took back from a removed fixture, or a
+    // new one.
     Component.onCompleted: {
-        const component = Qt.createComponent("VolumLedbarMaterial.qml");
-        matv = component.createObject(sceneRoot, {
-                "coefZoom": coefzoom
-            });
+        if (matv)
+            matv.coefZoom = coefzoom;
+        else
+            matv = Qt.createComponent("VolumLedbarMaterial.qml").createObject(sceneRoot, {
+                    "coefZoom": coefzoom
+                });
     }
     // Else every show reload would leave the old materials alive.
     Component.onDestruction: {

@@ -115,6 +115,20 @@ ApplicationWindow {
     View3D {
         id: view
 
+        // A new renderer for the view, drawing the same scene from the next
+        // frame on. Qt 6.4's renderer keeps a binding set for every mix of
+        // model and texture it has drawn and never lets one go, and each
+        // show load brings new fixture models and scene textures: some 16 kB
+        // for each fixture at every load, for as long as the window lives. A
+        // new renderer starts with none. The render mode set away and back
+        // before the next frame is what makes the view replace its renderer
+        // (Qt 6.4 has no way to empty that store); no frame is drawn in the
+        // other mode.
+        function renewRenderer() {
+            renderMode = View3D.Offscreen;
+            renderMode = View3D.Underlay;
+        }
+
         // Shows the axis lines along which a mouse drag can move the
         // selection: the view's right and up axes, unless locked.
         function verifierAxe() {
@@ -1265,17 +1279,42 @@ ApplicationWindow {
         // Materials of removed fixtures, kept until the scene's textures
         // they watched are replaced (see retire).
         property var retired: []
+        // Those of them a new fixture may take again, by the file they were
+        // made from (see reuse).
+        property var spares: ({})
 
         // Takes a material of a removed fixture out of use: its texture
         // inputs let go of the scene's textures (and of their bindings),
         // and it is freed after the next scene load has destroyed the
-        // textures it watched.
-        function retire(material) {
+        // textures it watched. One made from file (a fixture's beam or
+        // flare) may be taken again by a fixture added before that load.
+        function retire(material, file) {
             for (const input of [material.gobosTex, material.effectTex, material.falloff, material.lensflare]) {
                 if (input)
                     input.texture = null;
             }
             retired.push(material);
+            if (file) {
+                if (!spares[file])
+                    spares[file] = [];
+                spares[file].push(material);
+            }
+        }
+
+        // A retired material made from file, in use again with its own
+        // pictures and the scene's textures, or null when there is none. A
+        // load of the same show (a patch edit) keeps the scene's textures,
+        // which the retired materials must not outlive: its new fixtures
+        // take the materials of the ones it removed, else each such load
+        // would add a set that only a show change frees.
+        function reuse(file) {
+            const spare = spares[file];
+            if (!spare || spare.length === 0)
+                return null;
+            const material = spare.pop();
+            retired.splice(retired.indexOf(material), 1);
+            material.useSceneTextures();
+            return material;
         }
 
         // The node of light numproj; null for a light without node, whose
@@ -1308,6 +1347,13 @@ ApplicationWindow {
             for (const material of retired)
                 material.destroy();
             retired = [];
+            spares = {};
+        }
+        // Once a load has ended, what the renderer kept for the fixtures
+        // and textures of the scene before goes with it.
+        function onShowLoadingChanged() {
+            if (!theScene.showLoading)
+                view.renewRenderer();
         }
         function onConfirmationSave(name) {
             saveBeforeReload.open();
