@@ -15,14 +15,9 @@ namespace ArtNet {
 ArtNetMap buildMap(const StableList<Fixture> &fixtures)
 {
     ArtNetMap map;
-    for (const Fixture &fixture : fixtures) {
-        if (fixture.artNetIp.isEmpty())
-            continue;
-        // A universe outside the output buffer has nothing to send.
-        if (fixture.universe < 1 || fixture.universe > kMaxUniverses)
-            continue;
-        map[fixture.artNetIp].insert(quint8(fixture.universe));
-    }
+    const ServedChannels served = servedChannels(fixtures);
+    for (auto it = served.cbegin(); it != served.cend(); ++it)
+        map[it.key().first].insert(it.key().second);
     return map;
 }
 
@@ -32,6 +27,7 @@ ServedChannels servedChannels(const StableList<Fixture> &fixtures)
     for (const Fixture &fixture : fixtures) {
         if (fixture.artNetIp.isEmpty())
             continue;
+        // A universe outside the output buffer has nothing to send.
         if (fixture.universe < 1 || fixture.universe > kMaxUniverses)
             continue;
         Channels &channels = served[{fixture.artNetIp, quint8(fixture.universe)}];
