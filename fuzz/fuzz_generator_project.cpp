@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!s_generator->loadProject(QStringLiteral("fuzz"), project, false))
         return 0;
     GeneratorFrame frame;
-    for (const qint64 time : {qint64(0), project.Duration / 3, project.Duration - 1}) {
+    // Played from the start, and weeks later.
+    for (const qint64 time :
+        {qint64(0), project.Duration / 3, project.Duration - 1, qint64(1) << 40}) {
         project.time = time;
         s_generator->computeFrame(
             project, frame, project.channels.isEmpty() ? nullptr : &project.channels.first());

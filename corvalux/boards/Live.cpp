@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -67,6 +68,24 @@ qint64 floorDiv(qint64 a, qint64 b)
 {
     const qint64 q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// The play time moved on by a shift step: the pass's share that the shift
+// gives. A shift from a file may be any real: the step is held within 2^40 ms,
+// beyond anything a slider asks (its 16-bit end on the longest pass stays
+// below), and a time that would leave its range is first taken back by whole
+// passes, which the effect does not see.
+qint64 shiftedTime(qint64 time, qint64 duration, float shift)
+{
+    constexpr float kBound = 1099511627776.0f; // 2^40
+    const float product = float(duration) * shift / 100.0f;
+    if (!std::isfinite(product))
+        return time;
+    const qint64 step = qint64(std::clamp(product, -kBound, kBound));
+    constexpr qint64 kTimeBound = qint64(1) << 62;
+    if (duration > 0 && (time > kTimeBound || time < -kTimeBound))
+        time %= duration;
+    return time + step;
 }
 
 // The absolute channel a live entry names, or -1 when its fixture, mode or
@@ -431,7 +450,7 @@ void Live::stepScene(LiveScene &scene, BoardsProject *project)
                 break;
             case 2:
                 if (main)
-                    p.time += qint64(float(p.Duration) * main->Shift / 100.0f);
+                    p.time = shiftedTime(p.time, p.Duration, main->Shift);
                 break;
             default:
                 break;

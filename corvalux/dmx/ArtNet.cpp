@@ -15,15 +15,49 @@ namespace ArtNet {
 ArtNetMap buildMap(const StableList<Fixture> &fixtures)
 {
     ArtNetMap map;
+    const ServedChannels served = servedChannels(fixtures);
+    for (auto it = served.cbegin(); it != served.cend(); ++it)
+        map[it.key().first].insert(it.key().second);
+    return map;
+}
+
+ServedChannels servedChannels(const StableList<Fixture> &fixtures)
+{
+    ServedChannels served;
     for (const Fixture &fixture : fixtures) {
         if (fixture.artNetIp.isEmpty())
             continue;
         // A universe outside the output buffer has nothing to send.
         if (fixture.universe < 1 || fixture.universe > kMaxUniverses)
             continue;
-        map[fixture.artNetIp].insert(quint8(fixture.universe));
+        Channels &channels = served[{fixture.artNetIp, quint8(fixture.universe)}];
+        const int first = int(fixture.start) - (fixture.universe - 1) * kUniverseSize;
+        const int count = fixture.mode ? int(fixture.mode->channels.size()) : 1;
+        for (int c = std::max(first, 0); c < std::min(first + count, kUniverseSize); ++c)
+            channels.set(std::size_t(c));
     }
-    return map;
+    return served;
+}
+
+std::vector<Release> releasedPairs(const Routes &before, const Routes &after, int universeCount)
+{
+    std::vector<Release> released;
+    for (const Routes::Node &node : before.nodes) {
+        if (node.address.isNull())
+            continue;
+        for (quint8 universe : node.universes) {
+            if (after.contains(node.text, universe))
+                continue;
+            Release release;
+            release.text = node.text;
+            release.address = node.address;
+            release.universe = universe;
+            release.channels = before.served.value({node.text, universe});
+            release.beyondCount = universe > universeCount;
+            released.push_back(std::move(release));
+        }
+    }
+    return released;
 }
 
 void fillHeader(quint8 *packet, quint8 universe)
@@ -46,6 +80,7 @@ Routes::Routes(const ArtNetMap &nodeMap)
     nodes.reserve(std::size_t(map.size()));
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         Node node;
+        node.text = it.key();
         node.address = QHostAddress(it.key());
         // Only universes of the output buffer can be sent.
         for (quint8 universe : it.value()) {
@@ -55,6 +90,12 @@ Routes::Routes(const ArtNetMap &nodeMap)
         std::sort(node.universes.begin(), node.universes.end());
         nodes.push_back(std::move(node));
     }
+}
+
+Routes::Routes(const StableList<Fixture> &fixtures)
+    : Routes(buildMap(fixtures))
+{
+    served = servedChannels(fixtures);
 }
 
 } // namespace ArtNet
@@ -74,11 +115,36 @@ ArtNetOutput::~ArtNetOutput()
 
 void ArtNetOutput::sendUniverse(const quint8 *output, const QHostAddress &address, quint8 universe)
 {
-    m_packet[14] = quint8(universe - 1);
     std::memcpy(
         m_packet + ArtNet::kHeaderSize, output + (universe - 1) * kUniverseSize, kUniverseSize);
+    sendPacket(address, universe);
+}
+
+void ArtNetOutput::sendPacket(const QHostAddress &address, quint8 universe)
+{
+    m_packet[14] = quint8(universe - 1);
     m_socket->writeDatagram(
         reinterpret_cast<const char *>(m_packet), ArtNet::kPacketSize, address, m_port);
+}
+
+void ArtNetOutput::release(const quint8 *output, const std::vector<ArtNet::Release> &releases,
+    const ArtNet::Routes &routes)
+{
+    for (const ArtNet::Release &release : releases) {
+        if (routes.contains(release.text, release.universe))
+            continue;
+        quint8 *levels = m_packet + ArtNet::kHeaderSize;
+        if (release.beyondCount) {
+            std::memset(levels, 0, kUniverseSize);
+        } else {
+            std::memcpy(levels, output + (release.universe - 1) * kUniverseSize, kUniverseSize);
+            for (int c = 0; c < kUniverseSize; ++c) {
+                if (release.channels.test(std::size_t(c)))
+                    levels[c] = 0;
+            }
+        }
+        sendPacket(release.address, release.universe);
+    }
 }
 
 void ArtNetOutput::send(const quint8 *output, const ArtNet::Routes &routes, qint64 nowMs)

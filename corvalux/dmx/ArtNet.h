@@ -5,9 +5,11 @@
 
 #include <QHash>
 #include <QHostAddress>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
+#include <bitset>
 #include <vector>
 
 class Fixture;
@@ -31,6 +33,13 @@ inline constexpr qint64 kRefreshMs = 1000;
 // whose universe lies within 1..10.
 ArtNetMap buildMap(const StableList<Fixture> &fixtures);
 
+// The channels, within their universe, that the fixtures of each entry of
+// the map take (one for a fixture without a mode), by node address text and
+// universe.
+using Channels = std::bitset<kUniverseSize>;
+using ServedChannels = QHash<QPair<QString, quint8>, Channels>;
+ServedChannels servedChannels(const StableList<Fixture> &fixtures);
+
 // The ArtDmx header (protocol 14, no sequencing) for a universe from 1.
 void fillHeader(quint8 *packet, quint8 universe);
 
@@ -39,16 +48,43 @@ struct Routes
 {
     struct Node
     {
+        QString text; // as the fixtures give it
         QHostAddress address; // null when the text is not a host address
         std::vector<quint8> universes;
     };
 
     Routes() = default;
     explicit Routes(const ArtNetMap &map);
+    // The patch's map, with the channels each node serves.
+    explicit Routes(const StableList<Fixture> &fixtures);
+
+    bool contains(const QString &text, quint8 universe) const
+    {
+        return map.value(text).contains(universe);
+    }
 
     ArtNetMap map;
     std::vector<Node> nodes;
+    ServedChannels served;
 };
+
+// A node and universe that left the map: sent once more, so that the node
+// lets go of the fixtures it no longer serves.
+struct Release
+{
+    QString text; // the node address as the fixtures gave it
+    QHostAddress address;
+    quint8 universe = 0;
+    // What the node's fixtures took there before: sent at 0.
+    Channels channels;
+    // Beyond the universes the patch uses the output is not merged: the
+    // whole universe is sent at 0.
+    bool beyondCount = false;
+};
+
+// The pairs of before that after no longer has. universeCount: the
+// universes the patch after uses.
+std::vector<Release> releasedPairs(const Routes &before, const Routes &after, int universeCount);
 
 } // namespace ArtNet
 
@@ -71,12 +107,18 @@ public:
     // that went out before and not for kRefreshMs (counted to the tick that
     // falls due then, which may come up to half a tick early).
     void refresh(const quint8 *output, const ArtNet::Routes &routes, qint64 nowMs, int tickMs);
+    // Sends each pair that left the map once: that universe of the output
+    // with the channels let go of at 0 (all of it beyond the universe
+    // count). A pair back in the routes meanwhile is sent by them instead.
+    void release(const quint8 *output, const std::vector<ArtNet::Release> &releases,
+        const ArtNet::Routes &routes);
 
     // Logs what nodes sent back; nothing asks for it.
     void readDatagrams();
 
 private:
     void sendUniverse(const quint8 *output, const QHostAddress &address, quint8 universe);
+    void sendPacket(const QHostAddress &address, quint8 universe);
 
     QUdpSocket *m_socket;
     quint16 m_port;

@@ -1,10 +1,12 @@
 #include "DmxSinks.h"
 
 #include "DmxEngineState.h"
+#include "DmxMerge.h"
 #include "DmxWorker.h"
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -37,14 +39,36 @@ void ArtNetSink::threadFinished()
 
 void ArtNetSink::patchChanged(const StableList<Fixture> &fixtures)
 {
-    auto routes = std::make_shared<const ArtNet::Routes>(ArtNet::buildMap(fixtures));
+    auto routes = std::make_shared<const ArtNet::Routes>(fixtures);
+    const int universeCount = DmxMerge::countUniverses(fixtures);
     QMutexLocker locker(&m_routesLock);
+    // A node keeps the last levels it heard: what leaves the map is sent
+    // once more by the DMX thread, which owns the socket. A pair that
+    // leaves again before then is let go of everything it held.
+    for (ArtNet::Release &release : ArtNet::releasedPairs(*m_routes, *routes, universeCount)) {
+        auto same = std::find_if(m_releases.begin(), m_releases.end(), [&](const auto &r) {
+            return r.text == release.text && r.universe == release.universe;
+        });
+        if (same == m_releases.end()) {
+            m_releases.push_back(std::move(release));
+        } else {
+            same->channels |= release.channels;
+            same->beyondCount = release.beyondCount;
+        }
+    }
     m_routes = std::move(routes);
 }
 
 std::shared_ptr<const ArtNet::Routes> ArtNetSink::routes() const
 {
     QMutexLocker locker(&m_routesLock);
+    return m_routes;
+}
+
+std::shared_ptr<const ArtNet::Routes> ArtNetSink::takeRoutes(std::vector<ArtNet::Release> &releases)
+{
+    QMutexLocker locker(&m_routesLock);
+    releases.swap(m_releases);
     return m_routes;
 }
 
@@ -55,14 +79,22 @@ ArtNetMap ArtNetSink::map() const
 
 void ArtNetSink::send(const quint8 *output, qint64 nowMs)
 {
-    if (m_output)
-        m_output->send(output, *routes(), nowMs);
+    if (!m_output)
+        return;
+    std::vector<ArtNet::Release> releases;
+    const auto current = takeRoutes(releases);
+    m_output->release(output, releases, *current);
+    m_output->send(output, *current, nowMs);
 }
 
 void ArtNetSink::idle(const quint8 *output, qint64 nowMs)
 {
-    if (m_output)
-        m_output->refresh(output, *routes(), nowMs, kTickMs);
+    if (!m_output)
+        return;
+    std::vector<ArtNet::Release> releases;
+    const auto current = takeRoutes(releases);
+    m_output->release(output, releases, *current);
+    m_output->refresh(output, *current, nowMs, kTickMs);
 }
 
 void ArtNetSink::readDatagrams()

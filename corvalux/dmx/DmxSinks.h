@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DmxWorker;
 
@@ -34,6 +35,8 @@ public:
 
 private:
     std::shared_ptr<const ArtNet::Routes> routes() const;
+    // The routes now, and the pairs that left the map since the last call.
+    std::shared_ptr<const ArtNet::Routes> takeRoutes(std::vector<ArtNet::Release> &releases);
 
     quint16 m_port;
     // Created on the DMX thread when it starts.
@@ -43,6 +46,8 @@ private:
     // wait for) and read by the tick.
     mutable QMutex m_routesLock;
     std::shared_ptr<const ArtNet::Routes> m_routes = std::make_shared<ArtNet::Routes>();
+    // The pairs that left the map and are not sent yet, one entry a pair.
+    std::vector<ArtNet::Release> m_releases;
 };
 
 // The maker's interfaces: each new output, and the same output again every

@@ -61,15 +61,19 @@ quint8 lowByte(qint32 v)
     return quint8(qBound(0, v, 65535) & 0xff);
 }
 
-qint32 truncToInt32(float v)
+// The time a fixture is computed at: the time within the pass moved on by
+// its share of the shift. A sum beyond the 32-bit range (a long pass shifted
+// by far) is taken within its pass too; a shift too large for a real moves
+// nothing, as a file's is read.
+qint32 fixtureTime(qint64 timeInPass, qint64 shiftedSpan, float shift, qint32 duration)
 {
-    if (std::isnan(v))
-        return 0;
-    if (v <= float(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    if (v >= float(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    return qint32(v);
+    float offset = float(shiftedSpan) * shift / 100.0f;
+    if (!std::isfinite(offset))
+        offset = 0;
+    double t = double(float(timeInPass) + offset);
+    if (!(std::abs(t) < 2147483648.0))
+        t = duration > 0 ? std::fmod(t, double(duration)) : 0.0;
+    return qint32(t);
 }
 
 // Writes a 16-bit value to a model channel and, when it has one, its fine
@@ -469,6 +473,10 @@ bool Generator::computeFrameLocked(
     const qint32 duration32
         = qint32(qBound(qint64(0), duration, qint64(std::numeric_limits<qint32>::max())));
     const int n = project.fixtures.size();
+    // The effect repeats every pass: the play time is taken within its pass
+    // in whole milliseconds before any real arithmetic, so an effect left
+    // playing for weeks moves as it did in its first pass.
+    const qint64 timeInPass = duration32 > 0 ? project.time % duration32 : 0;
 
     for (GeneratorChannel &c : project.channels) {
         if (!c.Selected || c.points.isEmpty())
@@ -494,8 +502,7 @@ bool Generator::computeFrameLocked(
             else if (s == 6 || s == 7)
                 k = k / (s - 4);
 
-            const qint32 t = truncToInt32(
-                float(project.time) + float(qint64(k) * duration) * c.Shift / 100.0f);
+            const qint32 t = fixtureTime(timeInPass, qint64(k) * duration, c.Shift, duration32);
 
             GeneratorPoint out;
             const qint32 seg = c.pointAtTime(f, duration32, t, out);

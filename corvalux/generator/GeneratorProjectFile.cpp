@@ -8,6 +8,8 @@
 #include <QDomDocument>
 #include <QFile>
 
+#include <cmath>
+
 namespace {
 const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
@@ -75,11 +77,12 @@ qint16 toInt16(const QString &text)
     return ok ? v : 0;
 }
 
+// Infinity and "nan" are no percentage: they read as 0, as no number does.
 float toReal(const QString &text)
 {
     bool ok = false;
     const float v = text.toFloat(&ok);
-    return ok ? v : 0.0f;
+    return ok && std::isfinite(v) ? v : 0.0f;
 }
 
 GeneratorPoint readPoint(const QDomElement &element, qint32 previousTime)

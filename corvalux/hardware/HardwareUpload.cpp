@@ -33,7 +33,6 @@ constexpr int kControlSize = 64;
 constexpr int kImageHeaderSize = 100;
 constexpr int kFunctionsBlockSize = 1790;
 constexpr qint64 kFullCapacity = 1023968;
-constexpr int kMaxSteps = 65535;
 constexpr int kNoUniverse = -1;
 
 const QByteArray kEraseDatagram("8|ERASEDATA|");
@@ -264,7 +263,7 @@ bool writeSceneBlock(ImageWriter &w, const StandAloneButton &button, int layout,
         }
     }
 
-    const int stepCount = int(std::min<qsizetype>(steps.size(), kMaxSteps));
+    const int stepCount = int(std::min<qsizetype>(steps.size(), SceneFile::kMaxSteps));
     w.put16(quint16(stepCount));
     for (int s = 0; s < stepCount; ++s) {
         const SceneStep &step = steps.at(s);
@@ -907,7 +906,7 @@ bool Hardware::readBinaryScene(
         if (u >= kMaxUniverses)
             continue;
         if (steps.isEmpty() || u <= previous) {
-            if (steps.size() >= kMaxSteps)
+            if (steps.size() >= SceneFile::kMaxSteps)
                 break; // the image counts steps in 16 bits
             SceneStep &step = blank;
             step.clear();

@@ -383,20 +383,28 @@ bool StandAloneForm::eraseData(short interface)
 }
 
 bool StandAloneForm::convertScene(
-    short interface, short button, const QString &projectName, bool *projectRead)
+    short interface, short button, const QString &projectName, SceneFailure *failure)
 {
-    if (projectRead)
-        *projectRead = false;
+    SceneFailure unused;
+    SceneFailure &why = failure ? *failure : unused;
+    why = SceneFailure::ProjectUnread;
     if (!m_context || interface < 0 || button < 0 || projectName.isEmpty())
         return false;
     GeneratorProject project;
     if (!m_context->generator()->loadProject(projectName, project, false))
         return false;
-    if (projectRead)
-        *projectRead = true;
     QList<SceneStep> steps = SceneFile::render(*m_context->generator(), project);
+    if (steps.isEmpty()) {
+        qCDebug(lcStandAlone) << "StandAloneForm::convertScene : too many steps in" << projectName;
+        why = SceneFailure::TooManySteps;
+        return false;
+    }
     SceneFile::applyPatch(steps, *m_context->channelPatch(), m_context->nbUniverses());
-    return saveBinayScene(sceneFileName(interface, button), steps, 0);
+    why = SceneFailure::FileUnwritten;
+    if (!saveBinayScene(sceneFileName(interface, button), steps, 0))
+        return false;
+    why = SceneFailure::None;
+    return true;
 }
 
 QStringList StandAloneForm::convertButtonsScenes(short interface)
@@ -418,15 +426,20 @@ QStringList StandAloneForm::convertButtonsScenes(short interface)
             removeSceneFile(interface, j);
             continue;
         }
-        bool projectRead = false;
-        if (convertScene(interface, j, scene, &projectRead))
+        SceneFailure failure = SceneFailure::None;
+        if (convertScene(interface, j, scene, &failure))
             continue;
         // The button keeps the file it had: the user is told which one.
         if (name.isEmpty())
             name = QStringLiteral("Button ") + QString::number(j + 1);
-        const QString why = projectRead
-            ? tr("its scene file cannot be written")
-            : tr("its Generator project \"%1\" cannot be read").arg(scene);
+        QString why;
+        if (failure == SceneFailure::FileUnwritten)
+            why = tr("its scene file cannot be written");
+        else if (failure == SceneFailure::TooManySteps)
+            why = tr("its Generator project \"%1\" is too long for the interface's memory")
+                      .arg(scene);
+        else
+            why = tr("its Generator project \"%1\" cannot be read").arg(scene);
         const QString outcome = QFile::exists(m_scenesPath + sceneFileName(interface, j))
             ? tr("the scene it had before is uploaded")
             : tr("it has no scene to upload");

@@ -78,11 +78,13 @@ public:
     void buildUploadRecords(
         short interface, StandAloneButton *buttons, StandAloneFunctions *functions) const;
 
+    // Why a button's scene was not made.
+    enum class SceneFailure { None, ProjectUnread, TooManySteps, FileUnwritten };
     // Renders the project into the button's scene file; false when the
-    // project could not be loaded (then *projectRead is false) or the file
-    // not written.
+    // project could not be loaded, gives more steps than an interface can
+    // hold, or the file was not written (then *failure tells which).
     bool convertScene(
-        short interface, short button, const QString &projectName, bool *projectRead = nullptr);
+        short interface, short button, const QString &projectName, SceneFailure *failure = nullptr);
     // Re-renders the scenes of the interface's zoned buttons; the lines of a
     // notice naming those whose scene could not be made (plain text, one
     // line per button, names as typed), empty when every one was.

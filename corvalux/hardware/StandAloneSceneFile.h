@@ -141,10 +141,18 @@ struct ChannelPatch;
 // benchmarks can run them on tables of their own.
 namespace SceneFile {
 
+// The most steps a scene can have: the memory image counts a scene's steps
+// in 16 bits, and the scene file's reader stops there.
+inline constexpr int kMaxSteps = 65535;
+
 // Renders a loaded project into steps: one frame every 50 ms from time 0; a
 // step ends when a segment is entered after time 0 or more than 2000 ms
-// after the step began, and a last step ends the scene.
-QList<SceneStep> render(const Generator &generator, GeneratorProject &project);
+// after the step began, and a last step ends the scene. A scene of more
+// than maxSteps steps cannot be stored: the list is then empty, and the
+// render stops as soon as that is known (before any frame for a project
+// whose length alone gives more steps).
+QList<SceneStep> render(
+    const Generator &generator, GeneratorProject &project, int maxSteps = kMaxSteps);
 
 // The 16-bit pairing of one patched channel, as the scene file sees it:
 // fine is set for the fine byte of a true pair, partner is the absolute

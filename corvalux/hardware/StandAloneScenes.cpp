@@ -47,9 +47,16 @@ QString stepName(int number)
 
 namespace SceneFile {
 
-QList<SceneStep> render(const Generator &generator, GeneratorProject &project)
+QList<SceneStep> render(const Generator &generator, GeneratorProject &project, int maxSteps)
 {
     QList<SceneStep> steps;
+    // A step ends at least every 2050 ms: the frames up to the last one
+    // before the end give that many steps, and the last step one more.
+    const qint64 lastFrame = project.Duration > 0 ? (project.Duration - 1) / 50 * 50 : 0;
+    if (lastFrame / 2050 + 1 > maxSteps) {
+        qCDebug(lcStandAlone).nospace() << "Too many steps - duration : " << project.Duration;
+        return steps;
+    }
     // A step is 15 kB: keep it off the stack.
     std::vector<SceneStep> buffer(1);
     SceneStep &step = buffer.front();
@@ -75,6 +82,11 @@ QList<SceneStep> render(const Generator &generator, GeneratorProject &project)
             });
         }
         if (newSegment || t - start > 2000) {
+            // This step and the last one must both fit.
+            if (count + 2 > maxSteps) {
+                qCDebug(lcStandAlone).nospace() << "Too many steps - time : " << t;
+                return {};
+            }
             step.length = qint32((t - start) / 10);
             step.setName(stepName(count + 1));
             steps.append(step);

@@ -3,8 +3,10 @@
 #include "DmxMerge.h"
 #include "Fixtures.h"
 
+#include <QNetworkDatagram>
 #include <QReadWriteLock>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -69,6 +71,7 @@ private slots:
 
     void artNetMap();
     void artNetHeader();
+    void artNetReleases();
 
 private:
     std::unique_ptr<ChannelPatch> m_patch;
@@ -388,6 +391,67 @@ void TestDmxMerge::artNetHeader()
     ArtNet::fillHeader(packet, 10);
     const QByteArray header(reinterpret_cast<const char *>(packet), ArtNet::kHeaderSize);
     QCOMPARE(header, QByteArray("Art-Net\0\x00\x50\x00\x0e\x00\x00\x09\x00\x02\x00", 18));
+}
+
+// The pairs that leave the map are sent once more: that universe with the
+// channels the node served at 0, all of it beyond the universes in use,
+// nothing for a pair that is back in the map.
+void TestDmxMerge::artNetReleases()
+{
+    FixtureMode *three = m_store->cacheMode(makeMode("dimmer,pan,tilt"));
+    Fixture *a = m_store->addFixture(makeFixture(1, 10, three, "127.0.0.1"));
+    Fixture *b = m_store->addFixture(makeFixture(2, 1, three, "127.0.0.1"));
+    m_store->addFixture(makeFixture(3, 1, nullptr, "127.0.0.1")); // one channel
+    m_store->addFixture(makeFixture(1, 1, three, "127.0.0.2"));
+    m_store->addFixture(makeFixture(4, 1, three, "no address"));
+    const ArtNet::Routes before(m_store->fixturesList());
+
+    // A leaves universe 1 of the first node for universe 4, B goes.
+    m_store->deleteFixture(b->id);
+    a->universe = 4;
+    a->start = 3 * 512 + 9;
+    m_store->patchFixture(a);
+    const ArtNet::Routes after(m_store->fixturesList());
+    const int count = DmxMerge::countUniverses(m_store->fixturesList());
+    QCOMPARE(count, 4);
+    std::vector<ArtNet::Release> released = ArtNet::releasedPairs(before, after, count);
+    std::sort(released.begin(), released.end(),
+        [](const auto &x, const auto &y) { return x.universe < y.universe; });
+    QCOMPARE(int(released.size()), 2);
+    QCOMPARE(released[0].text, QString("127.0.0.1"));
+    QCOMPARE(int(released[0].universe), 1);
+    QCOMPARE(int(released[0].channels.count()), 3);
+    QVERIFY(released[0].channels.test(9) && released[0].channels.test(11));
+    QVERIFY(!released[0].beyondCount);
+    QCOMPARE(int(released[1].universe), 2);
+
+    QUdpSocket node;
+    QVERIFY(node.bind(QHostAddress::LocalHost, 0));
+    quint8 output[kMaxChannels];
+    std::fill(std::begin(output), std::end(output), quint8(7));
+    // Universe 2 lies beyond the universes in use.
+    released[1].beyondCount = true;
+    // A pair back in the map is sent by it instead.
+    ArtNet::Release back = released[0];
+    back.universe = 4;
+    released.push_back(back);
+    ArtNetOutput sender(node.localPort());
+    sender.release(output, released, after);
+    QList<QByteArray> heard;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (node.hasPendingDatagrams() && (heard << node.receiveDatagram().data(), true),
+            heard.size() >= 2),
+        5000);
+    QTest::qWait(100);
+    QVERIFY(!node.hasPendingDatagrams());
+    std::sort(heard.begin(), heard.end(),
+        [](const QByteArray &x, const QByteArray &y) { return x.at(14) < y.at(14); });
+    QByteArray first(512, '\7');
+    first.replace(9, 3, QByteArray(3, '\0'));
+    QCOMPARE(int(heard[0].at(14)), 0);
+    QCOMPARE(heard[0].mid(18), first);
+    QCOMPARE(int(heard[1].at(14)), 1);
+    QCOMPARE(heard[1].mid(18), QByteArray(512, '\0'));
 }
 
 QTEST_GUILESS_MAIN(TestDmxMerge)

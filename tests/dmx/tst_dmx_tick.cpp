@@ -5,6 +5,7 @@
 #include "DmxScrambler.h"
 #include "FadersForm.h"
 #include "Fixtures.h"
+#include "FixturesForm.h"
 #include "JobLayer.h"
 
 #include <QApplication>
@@ -99,6 +100,8 @@ private slots:
 
     void universeCountFollowsThePatch();
     void artNetOnLoopback();
+    void nodesLetGoOfWhatLeavesThem_data();
+    void nodesLetGoOfWhatLeavesThem();
     void monitorReportsChangedChannelsInOrder();
     void screensWorkWhileTheTickRuns();
     void workersLiveFromTickToTick();
@@ -236,6 +239,121 @@ void TestDmxTick::artNetOnLoopback()
             [](const auto &p) { return p.second.at(14) == 0 && quint8(p.second.at(18)) == 21; });
     };
     QTRY_VERIFY_WITH_TIMEOUT(changed(), 10000);
+}
+
+// A lit fixture deleted, moved or sent to another node: the node it leaves
+// hears its channels at 0, as it keeps the last levels it heard.
+void TestDmxTick::nodesLetGoOfWhatLeavesThem_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("universe"); // A's, before the change
+    QTest::addColumn<bool>("other"); // B lit on universe 2, at the same node
+
+    QTest::newRow("deleted") << "delete" << 1 << true;
+    QTest::newRow("moved to another universe") << "universe 3" << 1 << true;
+    // The count of universes falls to 1: universe 2 is no longer merged.
+    QTest::newRow("moved below the universes in use") << "universe 1" << 2 << false;
+    QTest::newRow("moved within its universe") << "address 101" << 1 << true;
+    QTest::newRow("its node's address changed") << "node 127.0.0.2" << 1 << true;
+}
+
+void TestDmxTick::nodesLetGoOfWhatLeavesThem()
+{
+    QFETCH(QString, change);
+    QFETCH(int, universe);
+    QFETCH(bool, other);
+
+    // The changes are saved into the patch: a show of its own.
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    const AppConfig config = testConfigWithArtNet(data.path());
+    QUdpSocket node;
+    QVERIFY(node.bind(QHostAddress::LocalHost, config.artNetPort, QUdpSocket::DontShareAddress));
+    App app(application(), nullptr, config);
+    Fixtures *fixtures = app.fixtures();
+    FixturesForm *form = app.fixturesForm();
+    FixtureMode *mode = fixtures->cacheMode(makeMode("dimmer,pan,tilt"));
+    const QString a = fixtures->addFixture(makeFixture(universe, 1, mode, "127.0.0.1"))->id;
+    if (other)
+        fixtures->addFixture(makeFixture(2, 1, mode, "127.0.0.1"))->selected = true;
+    app.updateNbUniverses();
+    app.buildArtNetMap();
+
+    // The Fixtures screen lights A (the current fixture) and B (selected).
+    form->setCurrentFixture(0);
+    app.streamDMXFlags()[DmxMerge::FixturesEditor] = true;
+    form->highliteFixture();
+    form->play();
+
+    // Every packet heard, in order, as its universe and A's three channels.
+    QList<QPair<int, QByteArray>> heard;
+    auto receive = [&] {
+        while (node.hasPendingDatagrams()) {
+            const QByteArray packet = node.receiveDatagram().data();
+            if (packet.size() == ArtNet::kPacketSize)
+                heard.append({packet.at(14) + 1, packet.mid(18, 3)});
+        }
+    };
+    // The levels the node holds for A's first three channels of a universe.
+    auto held = [&](int u) {
+        receive();
+        for (auto it = heard.crbegin(); it != heard.crend(); ++it) {
+            if (it->first == u)
+                return it->second;
+        }
+        return QByteArray();
+    };
+    const QByteArray lit("\x80\x80\x80", 3);
+    const QByteArray dark(3, '\0');
+    QTRY_COMPARE_WITH_TIMEOUT(held(universe), lit, 10000);
+    if (other)
+        QTRY_COMPARE_WITH_TIMEOUT(held(2), lit, 10000);
+
+    // No tick runs while the patch changes, so no send of the old map can
+    // carry the new patch's levels: the node hears of the change only from
+    // the map that follows it.
+    app.lockDmxStream(true);
+    const QStringList words = change.split(' ');
+    if (words.at(0) == "delete") {
+        form->deleteFixture(a);
+    } else {
+        form->setCurrentFixture(0);
+        QCOMPARE(form->getFixtureData().value("name"), fixtures->fixtureById(a)->name);
+        if (words.at(0) == "universe")
+            form->setFixtureUniverse(short(words.at(1).toInt()));
+        else if (words.at(0) == "address")
+            form->setFixtureAddress(short(words.at(1).toInt()));
+        else
+            form->setFixtureArtnetIp(words.at(1));
+    }
+    app.lockDmxStream(false);
+    QTRY_COMPARE_WITH_TIMEOUT(held(universe), dark, 10000);
+    // The fixture that stays is still lit where it is.
+    if (other)
+        QCOMPARE(held(2), lit);
+    if (words.at(0) == "universe") {
+        // Where A went the node hears it, once the highlight writes it there.
+        const int now = words.at(1).toInt();
+        form->setCurrentFixture(int(fixtures->fixturesList().size()) - 1);
+        form->highliteFixture();
+        QTRY_COMPARE_WITH_TIMEOUT(held(now), lit, 10000);
+    }
+
+    // A pair that left is heard no more once it has been let go of.
+    if (words.at(0) == "address")
+        return;
+    QTest::qWait(1500);
+    receive();
+    qsizetype afterDark = -1;
+    for (const auto &[u, levels] : std::as_const(heard)) {
+        if (u != universe)
+            continue;
+        if (afterDark >= 0)
+            ++afterDark;
+        else if (levels == dark)
+            afterDark = 0;
+    }
+    QCOMPARE(afterDark, 0);
 }
 
 void TestDmxTick::monitorReportsChangedChannelsInOrder()

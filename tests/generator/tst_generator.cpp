@@ -137,6 +137,8 @@ private slots:
     void fixturePastTheLastChannelIsSkipped();
     void nothingSelectedGivesAnEmptyFrame();
     void guardedCases();
+    void passRepeatsWhateverTheTime_data();
+    void passRepeatsWhateverTheTime();
     void patchChangesAreFollowed();
     void frameTableKeepsMapSemantics();
 
@@ -775,6 +777,69 @@ void TestGenerator::guardedCases()
             QCOMPARE(entryOf(frame, 5), QList<int>({156, 0, 156}));
         }
     }
+}
+
+// An effect left playing for weeks: the frame at a time equals the frame one
+// pass later, and moves from frame to frame as it did in its first pass.
+void TestGenerator::passRepeatsWhateverTheTime_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<float>("shift");
+
+    for (const int power : {0, 30, 31, 40}) {
+        const qint64 start = power == 0 ? 0 : qint64(1) << power;
+        QTest::addRow("at 2^%d ms, pass 4000", power) << start << qint64(4000) << 25.0f;
+    }
+    QTest::newRow("at 2^40 ms, pass 999 s") << (qint64(1) << 40) << qint64(999000) << 25.0f;
+    // Shifted by far more than 2^31 ms past the end of the pass.
+    QTest::newRow("at 2^40 ms, longest pass, shift 100")
+        << (qint64(1) << 40) << qint64(2147483647) << 100.0f;
+    QTest::newRow("at 2^31 ms, shift of 1e30") << (qint64(1) << 31) << qint64(3000) << 1e30f;
+}
+
+void TestGenerator::passRepeatsWhateverTheTime()
+{
+    QFETCH(qint64, start);
+    QFETCH(qint64, duration);
+    QFETCH(float, shift);
+
+    addFixture("1", 1, 1, "pan,pan_fine,tilt,tilt_fine,shutter*2");
+    addFixture("2", 1, 11, "pan,pan_fine,tilt,tilt_fine,shutter*2");
+    addFixture("3", 1, 21, "pan,pan_fine,tilt,tilt_fine,shutter*2");
+    GeneratorProject project = makeProject({"1", "2", "3"}, duration);
+    GeneratorChannel &panTilt = *channelNamed(project, "Pan/Tilt");
+    panTilt.Selected = true;
+    panTilt.Shift = shift;
+    setPoints(project, "shutter",
+        {point(0, 0, 0, GeneratorPoint::TransitionLine, 0),
+            point(32768, 0, 0, GeneratorPoint::TransitionLine, 65535)});
+    channelNamed(project, "shutter")->Type = GeneratorChannel::TypeSingleLevels;
+    channelNamed(project, "shutter")->Shift = shift;
+
+    GeneratorFrame frame;
+    // Every level of the three fixtures and where each one is in its pass.
+    auto lookAt = [&](qint64 time) {
+        project.time = time;
+        m_generator->computeFrame(project, frame, &panTilt);
+        QList<int> look = levels(frame, 0, 25);
+        for (const GeneratorFixture &f : std::as_const(project.fixtures))
+            look << f.current.time << f.current.x << f.current.y;
+        return look;
+    };
+
+    const qint64 firstPass = start % duration;
+    QSet<QList<int>> looks;
+    for (qint64 step = 0; step < 3000; step += 50) {
+        const QList<int> look = lookAt(start + step);
+        QCOMPARE(lookAt(start + duration + step), look);
+        QCOMPARE(lookAt(firstPass + step), look);
+        looks.insert(look);
+    }
+    // The first pass moves every frame, unless the pass is too long for a
+    // step to show.
+    if (duration < 1000000)
+        QCOMPARE(looks.size(), 60);
 }
 
 // The project refers to fixtures by Id and follows the patch.

@@ -384,6 +384,22 @@ void TestGeneratorForm::readingRules_data()
               "<Point time=\"10\" x=\"1\"/></Points></Channel></Channels>"
         << "gobo"
         << "D=99 F=A,B T=3 S=1 H=12.5 G=7 L=1 P=[10:1:0:0:0] A=[10:1:0:0:0] B=[10:1:0:0:0]";
+    // A shift that is no finite number moves nothing, as the boards read it.
+    for (const char *shift : {"nan", "inf", "-inf", "1e39"}) {
+        QTest::addRow("Shift %s reads as 0", shift)
+            << fixtures
+                + QString("<Channels><Channel name=\"gobo\"><Shift>%1</Shift><Points>"
+                          "<Point x=\"1\"/></Points></Channel></Channels>")
+                      .arg(shift)
+            << "gobo"
+            << "D=99 F=A,B T=1 S=0 H=0 G=0 L=0 P=[0:1:0:0:0] A=[0:1:0:0:0] B=[0:1:0:0:0]";
+    }
+    QTest::newRow("a large finite Shift is kept")
+        << fixtures
+            + "<Channels><Channel name=\"gobo\"><Shift>-1e30</Shift><Points>"
+              "<Point x=\"1\"/></Points></Channel></Channels>"
+        << "gobo"
+        << "D=99 F=A,B T=1 S=0 H=-1e+30 G=0 L=0 P=[0:1:0:0:0] A=[0:1:0:0:0] B=[0:1:0:0:0]";
     QTest::newRow("empty Points gives defaults everywhere")
         << fixtures + "<Channels><Channel name=\"dimmer\"><Points/></Channel></Channels>"
         << "dimmer"

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include "TestConfig.h"
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -75,6 +76,8 @@ private slots:
     void tempoCounters();
     void stepModes_data();
     void stepModes();
+    void shiftStepsStayInRange_data();
+    void shiftStepsStayInRange();
 
     // Board entries
     void dimmerAndChannelFaders();
@@ -498,6 +501,59 @@ void TestLive::stepModes()
         cycle(2); // a quarter spans cycles; only its change counts
     }
     QCOMPARE(scene.project.time, qint64(steps * 100));
+}
+
+// A shift from a file may be any real: a step moves the play time by a
+// bounded amount, or not at all.
+void TestLive::shiftStepsStayInRange_data()
+{
+    QTest::addColumn<float>("shift");
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("expected");
+
+    constexpr qint64 bound = qint64(1) << 40;
+    QTest::newRow("10 % of 1000 ms") << 10.0f << qint64(1000) << qint64(0) << qint64(100);
+    QTest::newRow("nan") << std::numeric_limits<float>::quiet_NaN() << qint64(1000) << qint64(7)
+                         << qint64(7);
+    QTest::newRow("inf") << std::numeric_limits<float>::infinity() << qint64(1000) << qint64(7)
+                         << qint64(7);
+    QTest::newRow("-inf") << -std::numeric_limits<float>::infinity() << qint64(1000) << qint64(7)
+                          << qint64(7);
+    QTest::newRow("1e30") << 1e30f << qint64(1000) << qint64(7) << 7 + bound;
+    QTest::newRow("-1e30") << -1e30f << qint64(1000) << qint64(7) << 7 - bound;
+    // The end of a 16-bit slider on the longest pass is not bounded.
+    QTest::newRow("32767 of the longest pass") << 32767.0f << qint64(2147483647) << qint64(0)
+                                               << qint64(float(2147483647) * 32767.0f / 100.0f);
+    // Near the end of its range the time is first taken back by whole passes.
+    const qint64 late = std::numeric_limits<qint64>::max() - 5;
+    QTest::newRow("late") << 1e30f << qint64(1000) << late << late % 1000 + bound;
+}
+
+void TestLive::shiftStepsStayInRange()
+{
+    QFETCH(float, shift);
+    QFETCH(qint64, duration);
+    QFETCH(qint64, start);
+    QFETCH(qint64, expected);
+
+    LiveScene &scene = addScene({{"gobo", constant(100 << 8)}}, duration);
+    scene.speed = 0;
+    scene.speedMode = 2;
+    scene.speedStep = 0.25f;
+    scene.speedTrigger = 2;
+    for (GeneratorChannel &c : scene.project.channels) {
+        if (c.name == "gobo") {
+            scene.mainChannel = c.index;
+            c.Shift = shift;
+        }
+    }
+    scene.project.time = start;
+    m_live->bpmTick();
+    cycle();
+    QCOMPARE(scene.project.time, expected);
+    // The scene still computes its frame there.
+    QCOMPARE(level(kGobo), 100);
 }
 
 // ---- Board entries ----

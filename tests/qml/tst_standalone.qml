@@ -861,6 +861,30 @@ MainWindowCase {
         closeMessage(page.messageUpload);
     }
 
+    // A project longer than an interface's memory can count in steps makes
+    // no scene, without rendering it: the upload says why, as it does for a
+    // project it cannot read.
+    function test_projectTooLongForTheInterface() {
+        needDriver();
+        const projects = generatorFormHandler.getPathProjects();
+        verify(testSupport.makeFile(projects + "standalone endless.xml",
+                "<Generator><Params><Duration>2147483647</Duration></Params></Generator>"));
+        writeIni("[interface1_button1]\nZone=1\nScene=standalone endless\n");
+        openPage(0);
+        simulatedInterface.clearRecords();
+        mouseClick(page.uploadButton);
+        const notice = page.messageUploadNotice;
+        waitOpened(notice);
+        compare(notice.text, "Button 1 \"Button 1\": its Generator project \"standalone endless\" "
+                + "is too long for the interface's memory, so it has no scene to upload.");
+        verify(!testSupport.exists(testSupport.showPath() + "standalone/scenes/interface1_button1.sce"));
+        keepPicture(win.contentItem, "corvalux-standalone-too-long");
+        closeMessage(notice);
+        waitOpened(page.messageUpload);
+        closeMessage(page.messageUpload);
+        tryCompare(page, "busy", false);
+    }
+
     // A scene after buttons without one could never be played: the user is
     // told which and why, first of the button whose project is gone, and
     // nothing is sent.

@@ -17,6 +17,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "ProcessMemory.h"
 #include "TestConfig.h"
 #include "TestFiles.h"
 #include <memory>
@@ -195,6 +196,10 @@ private slots:
     void recordsPerUniverse();
     void headerNameOfButtonTen();
     void renderedLevelsKeepTheFrame();
+    void stepBound_data();
+    void stepBound();
+    void projectTooLongForAnInterface_data();
+    void projectTooLongForAnInterface();
     void patchApplication_data();
     void patchApplication();
 
@@ -770,6 +775,92 @@ void TestStandAlone::renderedLevelsKeepTheFrame()
     QCOMPARE(quint8(r.levels.at(0)), quint8(0)); // the gobo is not driven
     QCOMPARE(quint8(scene.blocks.at(0).at(0)), quint8(0));
     QCOMPARE(quint8(scene.blocks.at(0).at(1)), quint8(1));
+}
+
+// A scene holds no more steps than the bound; one that would have more is
+// not made, whether its length alone says so or its segments.
+void TestStandAlone::stepBound_data()
+{
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<bool>("segment"); // a second segment entered at 1000 ms
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<QList<qint32>>("lengths"); // empty: refused
+
+    QTest::newRow("5000 ms: three steps, three allowed")
+        << qint64(5000) << false << 3 << QList<qint32> {205, 205, 90};
+    QTest::newRow("5000 ms: three steps, two allowed")
+        << qint64(5000) << false << 2 << QList<qint32> {};
+    QTest::newRow("4100 ms with a segment: three steps, three allowed")
+        << qint64(4100) << true << 3 << QList<qint32> {100, 205, 105};
+    QTest::newRow("4100 ms with a segment: three steps, two allowed")
+        << qint64(4100) << true << 2 << QList<qint32> {};
+    QTest::newRow("4100 ms: two steps, two allowed")
+        << qint64(4100) << false << 2 << QList<qint32> {205, 205};
+}
+
+void TestStandAlone::stepBound()
+{
+    QFETCH(qint64, duration);
+    QFETCH(bool, segment);
+    QFETCH(int, bound);
+    QFETCH(QList<qint32>, lengths);
+
+    addFixture("840", 0, "dimmer");
+    // Position 15984 of 65535 is reached at 1000 ms of 4100.
+    const QList<GeneratorPoint> points = segment
+        ? QList<GeneratorPoint> {point(0, 0), point(15984, 65535), point(65535, 65535)}
+        : QList<GeneratorPoint> {};
+    saveProject("bounded", {"840"}, duration, "dimmer", points);
+    GeneratorProject project;
+    QVERIFY(m_app->generator()->loadProject("bounded", project, false));
+    const QList<SceneStep> steps = SceneFile::render(*m_app->generator(), project, bound);
+    QList<qint32> rendered;
+    for (const SceneStep &step : steps)
+        rendered << step.length;
+    QCOMPARE(rendered, lengths);
+}
+
+// A project longer than an interface's memory can count in steps is refused
+// for its button, told at the upload like a project that cannot be read,
+// and found out without rendering it (a 2147483647 ms project once asked
+// for some 16 GB).
+void TestStandAlone::projectTooLongForAnInterface_data()
+{
+    QTest::addColumn<qint64>("duration");
+
+    // The step that ends at 65535 x 2050 ms is one more than the image
+    // counts, with the last step after it.
+    QTest::newRow("one step past the bound") << qint64(65535) * 2050 + 1;
+    QTest::newRow("2147483647 ms") << qint64(2147483647);
+}
+
+void TestStandAlone::projectTooLongForAnInterface()
+{
+    QFETCH(qint64, duration);
+
+    addFixture("845", 0, "dimmer");
+    saveProject("endless", {"845"}, duration, "dimmer", {});
+    saveProject("short", {"845"}, 1000, "dimmer", {});
+    setZones(kPimlo, {1, 1});
+    m_form->setButtonScene(kPimlo, 1, "short");
+    QVERIFY(QFile::exists(scenePath(kPimlo, 1)));
+
+    const bool measured = resetPeakResident();
+    const qint64 before = peakResidentKiB();
+    StandAloneForm::SceneFailure failure = StandAloneForm::SceneFailure::None;
+    QVERIFY(!m_form->convertScene(kPimlo, 0, "endless", &failure));
+    QCOMPARE(failure, StandAloneForm::SceneFailure::TooManySteps);
+    m_form->setButtonScene(kPimlo, 0, "endless");
+    QVERIFY(!QFile::exists(scenePath(kPimlo, 0)));
+    QCOMPARE(m_form->convertButtonsScenes(kPimlo),
+        QStringList({"Button 1 \"Button 1\": its Generator project \"endless\" is too long for "
+                     "the interface's memory, so it has no scene to upload."}));
+    // The other button is made as before.
+    QVERIFY(QFile::exists(scenePath(kPimlo, 1)));
+    if (measured && before > 0) {
+        const qint64 grown = peakResidentKiB() - before;
+        QVERIFY2(grown < 64 * 1024, qPrintable(QString("%1 KiB").arg(grown)));
+    }
 }
 
 void TestStandAlone::patchApplication_data()
