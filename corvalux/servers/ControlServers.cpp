@@ -104,6 +104,28 @@ const OutputBound *ControlServers::output(QTcpSocket *socket) const
     return found == m_outputs.end() ? nullptr : &found->second;
 }
 
+void ControlServers::addClient(QTcpSocket *socket, const QString &name,
+    std::unordered_map<QTcpSocket *, PendingBytes> &buffers, PendingBytes pending,
+    const QString &sendLog, void (ControlServers::*read)(QTcpSocket *))
+{
+    QObject::connect(
+        socket, &QTcpSocket::readyRead, socket, [this, socket, read] { (this->*read)(socket); },
+        Qt::DirectConnection);
+    QObject::connect(
+        socket, &QTcpSocket::disconnected, socket,
+        [this, socket, &buffers] {
+            m_clients.remove(socket);
+            buffers.erase(socket);
+            m_outputs.erase(socket);
+            m_checkingLogin.remove(socket);
+            socket->deleteLater();
+        },
+        Qt::DirectConnection);
+    m_clients.insert(socket, name);
+    buffers.emplace(socket, std::move(pending));
+    m_outputs.try_emplace(socket, socket, sendLog, m_outputLimits);
+}
+
 qint64 ControlServers::outputWaiting() const
 {
     qint64 waiting = 0;

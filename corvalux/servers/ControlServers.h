@@ -115,6 +115,12 @@ public:
     void abletonLinkReadDatagrams();
 
 private:
+    // Enters a client of either server: its name, its bytes kept in
+    // `buffers` until their ends, `read` at each arrival, its answers
+    // bounded; all of it goes when it disconnects.
+    void addClient(QTcpSocket *socket, const QString &name,
+        std::unordered_map<QTcpSocket *, PendingBytes> &buffers, PendingBytes pending,
+        const QString &sendLog, void (ControlServers::*read)(QTcpSocket *));
     void extAppNewConnection(QTcpSocket *socket);
     void os2lNewConnection(QTcpSocket *socket);
     // Handles the client's whole lines until one ends the reading.

@@ -49,22 +49,8 @@ void ControlServers::setExtAppPassword(QString password)
 
 void ControlServers::extAppNewConnection(QTcpSocket *socket)
 {
-    QObject::connect(
-        socket, &QTcpSocket::readyRead, socket, [this, socket] { extAppReadData(socket); },
-        Qt::DirectConnection);
-    QObject::connect(
-        socket, &QTcpSocket::disconnected, socket,
-        [this, socket] {
-            m_clients.remove(socket);
-            m_extAppBuffers.erase(socket);
-            m_outputs.erase(socket);
-            m_checkingLogin.remove(socket);
-            socket->deleteLater();
-        },
-        Qt::DirectConnection);
-    m_clients.insert(socket, QString());
-    m_extAppBuffers.emplace(socket, PendingBytes('\n'));
-    m_outputs.try_emplace(socket, socket, kSendLog, m_outputLimits);
+    addClient(socket, QString(), m_extAppBuffers, PendingBytes('\n'), kSendLog,
+        &ControlServers::extAppReadData);
 }
 
 void ControlServers::extAppReadData(QTcpSocket *socket)

@@ -23,23 +23,10 @@ QByteArray objectText(const QJsonObject &object)
 
 void ControlServers::os2lNewConnection(QTcpSocket *socket)
 {
-    QObject::connect(
-        socket, &QTcpSocket::readyRead, socket, [this, socket] { os2lReadData(socket); },
-        Qt::DirectConnection);
-    QObject::connect(
-        socket, &QTcpSocket::disconnected, socket,
-        [this, socket] {
-            m_clients.remove(socket);
-            m_os2lBuffers.erase(socket);
-            m_outputs.erase(socket);
-            socket->deleteLater();
-        },
-        Qt::DirectConnection);
-    m_clients.insert(socket, "OS2L");
     // Objects are cut on the bytes: "}" never occurs inside a UTF-8
     // sequence, so a character split across two reads stays whole.
-    m_os2lBuffers.emplace(socket, PendingBytes('}', '{'));
-    m_outputs.try_emplace(socket, socket, kFeedbackLog, m_outputLimits);
+    addClient(socket, QStringLiteral("OS2L"), m_os2lBuffers, PendingBytes('}', '{'), kFeedbackLog,
+        &ControlServers::os2lReadData);
 }
 
 void ControlServers::os2lReadData(QTcpSocket *socket)
