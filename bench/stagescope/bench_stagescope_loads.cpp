@@ -96,8 +96,8 @@ int main(int argc, char **argv)
             least = qMin(least, heapKiB());
         }
         const qint64 rss = residentKiB();
-        printf("%4d  %6.1f  %7.1f  %11.1f\n", load, rss / 1024.0, heapKiB() / 1024.0,
-            least / 1024.0);
+        printf(
+            "%4d  %6.1f  %7.1f  %11.1f\n", load, rss / 1024.0, heapKiB() / 1024.0, least / 1024.0);
         fflush(stdout);
         return rss;
     };
