@@ -1,6 +1,7 @@
 #include "ControlServers.h"
 
 #include "PasswordHash.h"
+#include "WorkerThreads.h"
 
 #include <QNetworkInterface>
 #include <QTcpSocket>
@@ -26,7 +27,7 @@ ControlServers::ControlServers(BoardControl *boards, const LightShowSource *ligh
 {
     // A few at a time: a crowd of logins must not take every core from the
     // DMX thread.
-    m_loginChecks.setMaxThreadCount(qBound(1, QThread::idealThreadCount() / 2, 4));
+    m_loginChecks = std::make_unique<WorkerThreads>(qBound(1, QThread::idealThreadCount() / 2, 4));
     QObject::connect(
         &m_abletonLinkSocket, &QUdpSocket::readyRead, &m_abletonLinkSocket,
         [this] { abletonLinkReadDatagrams(); }, Qt::DirectConnection);
@@ -36,9 +37,8 @@ ControlServers::~ControlServers()
 {
     close();
     // A check under way hands its answer to m_loginAnswers, which goes
-    // with this object.
-    m_loginChecks.clear();
-    m_loginChecks.waitForDone();
+    // with this object: the checks end first.
+    m_loginChecks.reset();
 }
 
 void ControlServers::setClientLimits(const ClientListener::Limits &limits)

@@ -10,15 +10,16 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUdpSocket>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 class BoardControl;
 class QTcpSocket;
+class WorkerThreads;
 
 // The TCP clients of the external-application and OS2L servers, by socket,
 // with the name each client gave ("OS2L" for the OS2L server's clients).
@@ -160,7 +161,7 @@ private:
     PasswordCheck m_passwordCheck;
     QSet<QTcpSocket *> m_checkingLogin;
     QObject m_loginAnswers;
-    QThreadPool m_loginChecks;
+    std::unique_ptr<WorkerThreads> m_loginChecks;
 
     std::atomic<bool> m_abletonLinkOn {false};
     // The last tempo handed on: tempo, beat-origin and time-origin words.

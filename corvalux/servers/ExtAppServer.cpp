@@ -6,6 +6,7 @@
 #include "ControlServers.h"
 #include "PasswordHash.h"
 #include "PeerMessages.h"
+#include "WorkerThreads.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -111,7 +112,7 @@ void ControlServers::checkLogin(QTcpSocket *socket, const QString &name, const Q
 {
     m_checkingLogin.insert(socket);
     const QPointer<QTcpSocket> client(socket);
-    m_loginChecks.start(
+    m_loginChecks->run(
         [this, client, name, password, stored = m_extAppPassword, check = m_passwordCheck] {
             const bool passwordOk = check(password, stored);
             QMetaObject::invokeMethod(
