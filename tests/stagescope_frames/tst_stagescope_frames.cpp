@@ -149,7 +149,9 @@ QImage TestStagescopeFrames::settledPicture()
     return last;
 }
 
-// Where the frame counter's text is, with a margin.
+// The rows of the frame counter's text, with a margin, across the whole
+// window: the area blanked stays the same when the count gains or loses
+// digits.
 QRect TestStagescopeFrames::counterText() const
 {
     QList<QQuickItem *> items {m_stage->window()->contentItem()};
@@ -158,7 +160,8 @@ QRect TestStagescopeFrames::counterText() const
         if (item->inherits("QQuickText")
             && item->property("text").toString().startsWith(QLatin1String("FPS"))) {
             const QRectF area = item->mapRectToScene(item->boundingRect());
-            return area.toAlignedRect().adjusted(-40, -4, 40, 4);
+            const QRect rows = area.toAlignedRect().adjusted(0, -4, 0, 4);
+            return QRect(0, rows.top(), m_stage->window()->width(), rows.height());
         }
         items += item->childItems();
     }
