@@ -61,19 +61,31 @@ quint8 lowByte(qint32 v)
     return quint8(qBound(0, v, 65535) & 0xff);
 }
 
-// The time a fixture is computed at: the time within the pass moved on by
-// its share of the shift. A sum beyond the 32-bit range (a long pass shifted
-// by far) is taken within its pass too; a shift too large for a real moves
-// nothing, as a file's is read.
-qint32 fixtureTime(qint64 timeInPass, qint64 shiftedSpan, float shift, qint32 duration)
+// The time a fixture is computed at: the play time moved on by the
+// fixture's share of the shift. In the first pass that is the sum in single
+// precision, as the effect has always started. From the second pass on the
+// effect repeats: the sum is taken within [0, duration) in whole
+// milliseconds, whatever the sign of the shift, so a fixture shifted back
+// never falls before the pass and a pass weeks later is the same as the
+// second. A first-pass sum beyond the 32-bit range is taken the same way; a
+// shift too large for a real moves nothing, as a file's is read.
+qint32 fixtureTime(qint64 time, qint64 shiftedSpan, float shift, qint32 duration)
 {
     float offset = float(shiftedSpan) * shift / 100.0f;
     if (!std::isfinite(offset))
         offset = 0;
-    double t = double(float(timeInPass) + offset);
-    if (!(std::abs(t) < 2147483648.0))
-        t = duration > 0 ? std::fmod(t, double(duration)) : 0.0;
-    return qint32(t);
+    if (time < duration) {
+        const double t = double(float(time) + offset);
+        if (std::abs(t) < 2147483648.0)
+            return qint32(t);
+    }
+    if (duration <= 0)
+        return 0;
+    // The shift within one pass, rounded down as the time it is added to
+    // is: both below the pass, so their sum stays far within 64 bits.
+    const qint64 shiftInPass = qint64(std::floor(std::fmod(double(offset), double(duration))));
+    const qint64 t = (time % duration + shiftInPass) % duration;
+    return qint32(t < 0 ? t + duration : t);
 }
 
 // Writes a 16-bit value to a model channel and, when it has one, its fine
@@ -473,10 +485,6 @@ bool Generator::computeFrameLocked(
     const qint32 duration32
         = qint32(qBound(qint64(0), duration, qint64(std::numeric_limits<qint32>::max())));
     const int n = project.fixtures.size();
-    // The effect repeats every pass: the play time is taken within its pass
-    // in whole milliseconds before any real arithmetic, so an effect left
-    // playing for weeks moves as it did in its first pass.
-    const qint64 timeInPass = duration32 > 0 ? project.time % duration32 : 0;
 
     for (GeneratorChannel &c : project.channels) {
         if (!c.Selected || c.points.isEmpty())
@@ -502,7 +510,7 @@ bool Generator::computeFrameLocked(
             else if (s == 6 || s == 7)
                 k = k / (s - 4);
 
-            const qint32 t = fixtureTime(timeInPass, qint64(k) * duration, c.Shift, duration32);
+            const qint32 t = fixtureTime(project.time, qint64(k) * duration, c.Shift, duration32);
 
             GeneratorPoint out;
             const qint32 seg = c.pointAtTime(f, duration32, t, out);

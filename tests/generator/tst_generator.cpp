@@ -139,6 +139,8 @@ private slots:
     void guardedCases();
     void passRepeatsWhateverTheTime_data();
     void passRepeatsWhateverTheTime();
+    void shiftedBackRepeatsFromTheSecondPass_data();
+    void shiftedBackRepeatsFromTheSecondPass();
     void patchChangesAreFollowed();
     void frameTableKeepsMapSemantics();
 
@@ -840,6 +842,75 @@ void TestGenerator::passRepeatsWhateverTheTime()
     // step to show.
     if (duration < 1000000)
         QCOMPARE(looks.size(), 60);
+}
+
+// A shift back (a board's shift slider below 0) moves the fixtures back
+// by their share of the pass. The first pass starts with them before its
+// start; from the second pass on each is where the same shift forward by a
+// whole pass more would put it, lit as the effect is, pass after pass.
+void TestGenerator::shiftedBackRepeatsFromTheSecondPass_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<float>("shift");
+    // The same point of the pass for every fixture: offsets apart by whole passes.
+    QTest::addColumn<float>("sameAs");
+
+    const QList<QPair<QString, qint64>> starts {{"one pass", 4000}, {"two passes and 100", 8100},
+        {"2^31", qint64(1) << 31}, {"2^40", qint64(1) << 40}};
+    for (const auto &[name, start] : starts) {
+        QTest::addRow("-25 at %s", qPrintable(name)) << start << -25.0f << 75.0f;
+        QTest::addRow("-100 at %s", qPrintable(name)) << start << -100.0f << 0.0f;
+    }
+    QTest::newRow("-37.5 at 2^40") << (qint64(1) << 40) << -37.5f << 62.5f;
+}
+
+void TestGenerator::shiftedBackRepeatsFromTheSecondPass()
+{
+    QFETCH(qint64, start);
+    QFETCH(float, shift);
+    QFETCH(float, sameAs);
+
+    const qint64 duration = 4000;
+    QStringList ids;
+    for (int i = 0; i < 4; ++i) {
+        addFixture(QString::number(i + 1), 1, 1 + 3 * i, "red,green,blue");
+        ids << QString::number(i + 1);
+    }
+    GeneratorProject project = makeProject(ids, duration);
+    GeneratorChannel &rgb = *channelNamed(project, "RGB");
+    rgb.Selected = true;
+    GeneratorFrame frame;
+    auto lookAt = [&](qint64 time, float withShift) {
+        project.time = time;
+        rgb.Shift = withShift;
+        m_generator->computeFrame(project, frame, &rgb);
+        QList<int> look = levels(frame, 0, 12);
+        for (const GeneratorFixture &f : std::as_const(project.fixtures))
+            look << f.current.time;
+        return look;
+    };
+
+    int lit = 0;
+    for (qint64 step = 0; step < duration; step += 50) {
+        const QList<int> look = lookAt(start + step, shift);
+        QCOMPARE(look, lookAt(start + step, sameAs));
+        QCOMPARE(lookAt(start + 7 * duration + step, shift), look);
+        // Every fixture within its pass.
+        for (int k = 0; k < 4; ++k) {
+            QVERIFY(look[12 + k] >= 0 && look[12 + k] < 65535);
+            lit += look[3 * k] + look[3 * k + 1] + look[3 * k + 2] > 0 ? 1 : 0;
+        }
+    }
+    // The default colour curve lights a fixture all through its pass.
+    QCOMPARE(lit, 4 * 80);
+
+    // The first pass as it always started: fixture k at 500 - k x 1000 x
+    // the shift's share, taken within the pass with the sign of that time.
+    lookAt(500, shift);
+    for (int k = 0; k < 4; ++k) {
+        const qint64 t = 500 + qint64(k * duration * shift / 100);
+        QCOMPARE(project.fixtures[k].current.time, qint32(t % duration * 65535 / duration));
+    }
 }
 
 // The project refers to fixtures by Id and follows the patch.
