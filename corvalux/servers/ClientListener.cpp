@@ -7,6 +7,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -15,12 +16,27 @@ namespace {
 // Clients taken at one wake-up: a crowd connecting at once does not hold
 // the GUI thread; the rest come at the next.
 constexpr int kAcceptedAtOnce = 64;
+
+// Whether the peer has closed its end (or the connection broke), though
+// bytes it sent before may still wait to be read.
+bool peerHasClosed(QTcpSocket *socket)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return true;
+#if defined(POLLRDHUP)
+    pollfd descriptor {int(socket->socketDescriptor()), POLLRDHUP, 0};
+    return ::poll(&descriptor, 1, 0) == 1
+        && (descriptor.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+#else
+    return false;
+#endif
+}
 } // namespace
 
-ClientListener::ClientListener(const QString &logName, Take take, Count count)
+ClientListener::ClientListener(const QString &logName, Take take, Clients clients)
     : m_logName(logName)
     , m_take(std::move(take))
-    , m_count(std::move(count))
+    , m_clients(std::move(clients))
 {
     m_retry.setSingleShot(true);
     QObject::connect(&m_retry, &QTimer::timeout, &m_retry, [this] {
@@ -106,9 +122,20 @@ bool ClientListener::acceptOne()
 #endif
 }
 
+void ClientListener::dropGoneClients()
+{
+    const QList<QTcpSocket *> clients = m_clients();
+    for (QTcpSocket *client : clients) {
+        if (peerHasClosed(client))
+            client->abort();
+    }
+}
+
 void ClientListener::admit(QTcpSocket *client)
 {
-    if (m_count() >= m_limits.maxClients) {
+    if (m_clients().size() >= m_limits.maxClients)
+        dropGoneClients();
+    if (m_clients().size() >= m_limits.maxClients) {
         if (!m_full) {
             qWarning().noquote() << QStringLiteral(
                 "%1 : %2 clients are connected, the most it takes: new clients are refused")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QList>
 #include <QString>
 #include <QTcpServer>
 #include <QTimer>
@@ -15,7 +16,9 @@ class QTcpSocket;
 // bounds that no show's real peers come near:
 // - at most `maxClients` at once; a client past it is closed at once (one
 //   log line until there is room again), so that silent clients cannot use
-//   up the process's file handles;
+//   up the process's file handles. A client that has already closed its end
+//   counts no more: at the bound, such clients are dropped before a new one
+//   is refused, even when the event loop has not yet seen them go;
 // - when an accept fails (no file handle left, say) the server stops
 //   accepting for `retryMs` instead of spinning on a socket that stays
 //   readable, then tries again; one log line for each such episode.
@@ -30,11 +33,11 @@ public:
     };
     // Hands on a new client; its parent is the listener's server.
     using Take = std::function<void(QTcpSocket *client)>;
-    // How many clients are in now.
-    using Count = std::function<int()>;
+    // The clients that are in now.
+    using Clients = std::function<QList<QTcpSocket *>()>;
 
     // logName names the server in the log lines ("Ext. App. TCP server").
-    ClientListener(const QString &logName, Take take, Count count);
+    ClientListener(const QString &logName, Take take, Clients clients);
     ~ClientListener();
 
     ClientListener(const ClientListener &) = delete;
@@ -53,11 +56,13 @@ private:
     // Takes one client from the system: true while there may be more.
     bool acceptOne();
     void admit(QTcpSocket *client);
+    // Aborts the clients whose peer has closed (each tells of it as it goes).
+    void dropGoneClients();
     void pauseAfterFailure(const QString &error);
 
     QString m_logName;
     Take m_take;
-    Count m_count;
+    Clients m_clients;
     Limits m_limits;
     QTcpServer m_server;
     std::unique_ptr<QSocketNotifier> m_notifier;

@@ -10,6 +10,15 @@
 
 namespace {
 const QHostAddress kAbletonLinkGroup(QStringLiteral("224.76.78.75"));
+
+QList<QTcpSocket *> socketsOf(const std::unordered_map<QTcpSocket *, PendingBytes> &buffers)
+{
+    QList<QTcpSocket *> sockets;
+    sockets.reserve(qsizetype(buffers.size()));
+    for (const auto &entry : buffers)
+        sockets.append(entry.first);
+    return sockets;
+}
 } // namespace
 
 ControlServers::ControlServers(BoardControl *boards, const LightShowSource *lightShow)
@@ -18,11 +27,11 @@ ControlServers::ControlServers(BoardControl *boards, const LightShowSource *ligh
     , m_extAppServer(
           QStringLiteral("App::extAppNewConnection"),
           [this](QTcpSocket *socket) { extAppNewConnection(socket); },
-          [this] { return int(m_extAppBuffers.size()); })
+          [this] { return socketsOf(m_extAppBuffers); })
     , m_os2lServer(
           QStringLiteral("App::os2lNewConnection"),
           [this](QTcpSocket *socket) { os2lNewConnection(socket); },
-          [this] { return int(m_os2lBuffers.size()); })
+          [this] { return socketsOf(m_os2lBuffers); })
     , m_passwordCheck(&PasswordHash::verify)
 {
     // A few at a time: a crowd of logins must not take every core from the
@@ -91,6 +100,7 @@ void ControlServers::close()
     }
     m_clients.clear();
     m_checkingLogin.clear();
+    m_loginChecks->dropAll();
     m_os2lBuffers.clear();
     m_outputs.clear();
     m_extAppBuffers.clear();
@@ -117,7 +127,9 @@ void ControlServers::addClient(QTcpSocket *socket, const QString &name,
             m_clients.remove(socket);
             buffers.erase(socket);
             m_outputs.erase(socket);
-            m_checkingLogin.remove(socket);
+            // Its login is not worked out once it has gone.
+            if (m_checkingLogin.remove(socket))
+                m_loginChecks->drop(socket);
             socket->deleteLater();
         },
         Qt::DirectConnection);
@@ -141,4 +153,14 @@ bool ControlServers::send(QTcpSocket *socket, const QByteArray &answer)
         return false;
     OutputBound &output = found->second;
     return output.write(answer, outputWaiting() - output.waiting());
+}
+
+int ControlServers::loginCheckThreads() const
+{
+    return m_loginChecks->count();
+}
+
+int ControlServers::loginChecksWaiting() const
+{
+    return m_loginChecks->waiting();
 }

@@ -60,7 +60,10 @@ public:
     ControlServers &operator=(const ControlServers &) = delete;
 
     // Binds and listens; a port in use is logged and that server stays off.
+    // A port of 0 takes a free one, which the accessors below then name.
     void listen(const ControlServerPorts &ports);
+    quint16 extAppPort() const { return m_extAppServer.serverPort(); }
+    quint16 abletonLinkPort() const { return m_abletonLinkSocket.localPort(); }
     // Drops every client and stops listening.
     void close();
 
@@ -106,6 +109,10 @@ public:
     // worker thread (tests hold it).
     using PasswordCheck = std::function<bool(const QString &password, const QString &stored)>;
     void setPasswordCheck(PasswordCheck check) { m_passwordCheck = std::move(check); }
+    // How many logins are checked at once, and how many wait for a worker
+    // (never more than there are clients).
+    int loginCheckThreads() const;
+    int loginChecksWaiting() const;
     void extAppSendData(QTcpSocket *socket, const QString &text);
 
     // The clients of both TCP servers. Feedback goes to every one named
@@ -156,8 +163,9 @@ private:
     QString m_extAppPassword;
     // Deriving a hash takes tens of milliseconds: logins are checked on
     // workers, one at a time for each client, whose further lines wait for
-    // the answer. The answers come back through m_loginAnswers, on the GUI
-    // thread, and die with it.
+    // the answer. A client that goes takes its check out of the queue. The
+    // answers come back through m_loginAnswers, on the GUI thread, and die
+    // with it.
     PasswordCheck m_passwordCheck;
     QSet<QTcpSocket *> m_checkingLogin;
     QObject m_loginAnswers;

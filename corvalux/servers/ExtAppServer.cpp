@@ -113,7 +113,7 @@ void ControlServers::checkLogin(QTcpSocket *socket, const QString &name, const Q
     m_checkingLogin.insert(socket);
     const QPointer<QTcpSocket> client(socket);
     m_loginChecks->run(
-        [this, client, name, password, stored = m_extAppPassword, check = m_passwordCheck] {
+        socket, [this, client, name, password, stored = m_extAppPassword, check = m_passwordCheck] {
             const bool passwordOk = check(password, stored);
             QMetaObject::invokeMethod(
                 &m_loginAnswers,

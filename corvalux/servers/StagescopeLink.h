@@ -49,6 +49,8 @@ public:
 
     // A port in use is logged and the link stays deaf.
     void listen(quint16 port);
+    // The port bound, 0 when none (a port of 0 to listen takes a free one).
+    quint16 localPort() const { return m_socket.localPort(); }
     void close();
 
     // Any thread.

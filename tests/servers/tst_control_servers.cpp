@@ -14,6 +14,7 @@
 #include "LogRecorder.h"
 #include "PasswordHash.h"
 
+#include <QMutex>
 #include <QSemaphore>
 
 #include <arpa/inet.h>
@@ -27,18 +28,6 @@
 #include <unistd.h>
 
 namespace {
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
-}
-
 // The boards as the servers see them: a few items, and a log of every call.
 class FakeBoards : public BoardControl
 {
@@ -185,6 +174,9 @@ private slots:
     void aFailedAcceptWaitsInsteadOfSpinning();
     void clientsThatDoNotReadAreBoundedTogether();
     void loginsAreCheckedAsideInOrder();
+    void goneClientsLoginsAreNotWorkedOut();
+    void goneClientsCountNoMore_data();
+    void goneClientsCountNoMore();
 
 private:
     // Starts the servers afresh, with these bounds for their clients.
@@ -227,12 +219,18 @@ void TestControlServers::restartWithOutputLimits(
     m_servers->setOutputLimits(limits);
     m_servers->setClientLimits(clients);
     m_boards.feedback = m_servers.get();
-    m_ports.os2l = freeTcpPort();
-    m_ports.extApp = freeTcpPort();
-    m_ports.abletonLink = freeUdpPort();
-    m_ports.multicastLoopbackOnly = true;
-    m_servers->listen(m_ports);
-    QVERIFY(m_servers->os2lPort() != 0);
+    // Each server takes a free port as it binds, and the test asks which.
+    ControlServerPorts ports;
+    ports.os2l = 0;
+    ports.extApp = 0;
+    ports.abletonLink = 0;
+    ports.multicastLoopbackOnly = true;
+    m_servers->listen(ports);
+    m_ports = ports;
+    m_ports.os2l = m_servers->os2lPort();
+    m_ports.extApp = m_servers->extAppPort();
+    m_ports.abletonLink = m_servers->abletonLinkPort();
+    QVERIFY(m_ports.os2l != 0 && m_ports.extApp != 0 && m_ports.abletonLink != 0);
 }
 
 void TestControlServers::cleanup()
@@ -661,20 +659,64 @@ void TestControlServers::clientsThatDoNotReadAreBoundedTogether()
     QVERIFY(readAnswers(reader, 1, &received));
 }
 
+namespace {
+// A password check that holds every login until the gate opens, and names
+// the passwords it was asked to work out. Shared with the workers, which
+// may still hold it after the test function has returned.
+struct HeldChecks
+{
+    QSemaphore gate;
+    QMutex lock;
+    QStringList derived;
+
+    static ControlServers::PasswordCheck install(
+        ControlServers &servers, const std::shared_ptr<HeldChecks> &checks)
+    {
+        ControlServers::PasswordCheck check
+            = [checks](const QString &password, const QString &stored) {
+                  {
+                      QMutexLocker locker(&checks->lock);
+                      checks->derived << password;
+                  }
+                  checks->gate.acquire();
+                  return PasswordHash::verify(password, stored);
+              };
+        servers.setPasswordCheck(check);
+        return check;
+    }
+    QStringList passwords()
+    {
+        QMutexLocker locker(&lock);
+        return derived;
+    }
+};
+
+// A client that connects, sends its bytes and closes at once, while the
+// server has not yet taken it.
+void sendAndClose(quint16 port, const QByteArray &bytes)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(descriptor >= 0);
+    const auto closeAtEnd = qScopeGuard([descriptor] { ::close(descriptor); });
+    sockaddr_in server {};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(descriptor, reinterpret_cast<const sockaddr *>(&server), sizeof server), 0);
+    QCOMPARE(::send(descriptor, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL),
+        ssize_t(bytes.size()));
+}
+} // namespace
+
 // A login's password is checked on a worker: while checks are under way
 // another client is answered, and each client's lines wait for its own
 // answer, which comes in order.
 void TestControlServers::loginsAreCheckedAsideInOrder()
 {
     m_servers->setExtAppPassword("pw");
-    QSemaphore gate;
-    std::atomic<int> started {0};
-    m_servers->setPasswordCheck([&](const QString &password, const QString &stored) {
-        ++started;
-        gate.acquire();
-        return PasswordHash::verify(password, stored);
-    });
-    const auto open = qScopeGuard([&] { gate.release(100); });
+    const auto checks = std::make_shared<HeldChecks>();
+    HeldChecks::install(*m_servers, checks);
+    const auto open = qScopeGuard([checks] { checks->gate.release(100); });
 
     std::vector<std::unique_ptr<Client>> wrong;
     for (int i = 0; i < 3; ++i) {
@@ -683,7 +725,10 @@ void TestControlServers::loginsAreCheckedAsideInOrder()
     }
     Client right(m_ports.extApp);
     right.socket.write("HELLO|Pad|pw\r\nBEAT\r\n");
-    QTRY_COMPARE(started.load(), 4);
+    // As many at once as there are workers; the rest wait their turn.
+    const int atOnce = qMin(4, m_servers->loginCheckThreads());
+    QTRY_COMPARE(checks->passwords().size(), atOnce);
+    QTRY_COMPARE(m_servers->loginChecksWaiting(), 4 - atOnce);
 
     // Every check held: another client is answered all the same.
     Client other(m_ports.extApp);
@@ -693,7 +738,7 @@ void TestControlServers::loginsAreCheckedAsideInOrder()
     QVERIFY(m_boards.calls.isEmpty());
     QCOMPARE(right.socket.bytesAvailable(), 0);
 
-    gate.release(100);
+    checks->gate.release(100);
     for (const auto &client : wrong) {
         QByteArray answer;
         QTRY_COMPARE(answer += client->socket.readAll(), QByteArray("ERROR|BAD PASSWORD\r\n"));
@@ -702,6 +747,84 @@ void TestControlServers::loginsAreCheckedAsideInOrder()
     QTRY_COMPARE(answer += right.socket.readAll(), QByteArray("HELLO\r\nBEAT_ON\r\n"));
     QTRY_COMPARE(m_boards.calls, QStringList {"tap ext_app"});
     QCOMPARE(m_servers->clients().value(serverEnd(right.socket)), QString("Pad"));
+}
+
+// Clients that send a wrong password and go at once, many of them: their
+// checks are dropped as they go, never more wait than there are clients,
+// and a real login comes right after the checks already under way.
+void TestControlServers::goneClientsLoginsAreNotWorkedOut()
+{
+    m_servers->setExtAppPassword("pw");
+    const auto checks = std::make_shared<HeldChecks>();
+    HeldChecks::install(*m_servers, checks);
+    const auto open = qScopeGuard([checks] { checks->gate.release(1000); });
+
+    // Clients that stay, whose checks hold every worker.
+    const int workers = m_servers->loginCheckThreads();
+    std::vector<std::unique_ptr<Client>> staying;
+    for (int i = 0; i < workers; ++i) {
+        staying.push_back(std::make_unique<Client>(m_ports.extApp));
+        staying.back()->socket.write("HELLO|Stay|held\r\n");
+    }
+    QTRY_COMPARE(checks->passwords().size(), workers);
+
+    for (int i = 0; i < 300; ++i) {
+        sendAndClose(m_ports.extApp, "HELLO|Guess|wrong\r\n");
+        QCoreApplication::processEvents();
+        QVERIFY2(m_servers->loginChecksWaiting() <= m_servers->clients().size(),
+            qPrintable(QStringLiteral("%1 checks wait for %2 clients")
+                           .arg(m_servers->loginChecksWaiting())
+                           .arg(m_servers->clients().size())));
+    }
+    QTRY_COMPARE(m_servers->clients().size(), workers);
+    QCOMPARE(m_servers->loginChecksWaiting(), 0);
+
+    Client right(m_ports.extApp);
+    right.socket.write("HELLO|Pad|pw\r\n");
+    QTRY_COMPARE(m_servers->loginChecksWaiting(), 1);
+    checks->gate.release(1000);
+    QByteArray answer;
+    QTRY_COMPARE(answer += right.socket.readAll(), QByteArray("HELLO\r\nBEAT_ON\r\n"));
+    for (const auto &client : staying) {
+        QByteArray refused;
+        QTRY_COMPARE(refused += client->socket.readAll(), QByteArray("ERROR|BAD PASSWORD\r\n"));
+    }
+    QCOMPARE(checks->passwords(), QStringList(workers, "held") << "pw");
+}
+
+// At the bound, clients that have closed their end no longer count, even
+// before the server has read what they sent: a new client is taken, not
+// refused.
+void TestControlServers::goneClientsCountNoMore_data()
+{
+    QTest::addColumn<bool>("os2l");
+    QTest::newRow("external applications") << false;
+    QTest::newRow("OS2L") << true;
+}
+
+void TestControlServers::goneClientsCountNoMore()
+{
+    QFETCH(bool, os2l);
+    restartWithOutputLimits({}, {3, 100});
+    m_servers->setExtAppPassword("pw");
+    const quint16 port = os2l ? m_ports.os2l : m_ports.extApp;
+    // All of them wait to be taken until the test lets the server run.
+    for (int i = 0; i < 3; ++i)
+        sendAndClose(port, os2l ? QByteArray(R"({"evt":"beat"})") : "HELLO|Guess|wrong\r\n");
+    Client right(port);
+    QCOMPARE(right.socket.state(), QAbstractSocket::ConnectedState);
+    if (os2l) {
+        right.socket.write(R"({"evt":"btn","name":"Smoke","state":"on"})");
+        QTRY_COMPARE(m_boards.calls, QStringList {"press 2 1"});
+    } else {
+        right.socket.write("HELLO|Pad|pw\r\n");
+        QByteArray answer;
+        QTRY_COMPARE(answer += right.socket.readAll(), QByteArray("HELLO\r\nBEAT_ON\r\n"));
+        QCOMPARE(m_servers->loginChecksWaiting(), 0);
+    }
+    QCOMPARE(right.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(m_servers->clients().size(), 1);
+    QCOMPARE(LogRecorder::countContainingAll({"new clients are refused"}), 0);
 }
 
 QTEST_GUILESS_MAIN(TestControlServers)
