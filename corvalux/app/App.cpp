@@ -283,6 +283,16 @@ void App::bindServers()
     ports.abletonLink = m_config.abletonLinkPort;
     ports.multicastLoopbackOnly = m_config.multicastLoopbackOnly;
     m_controlServers->listen(ports);
+
+    // A port of 0 took a free one: the configuration names the one bound.
+    if (m_config.stagescopePort == 0)
+        m_config.stagescopePort = m_stagescopeLink->localPort();
+    if (m_config.extAppPort == 0)
+        m_config.extAppPort = m_controlServers->extAppPort();
+    if (m_config.os2lPort == 0)
+        m_config.os2lPort = m_controlServers->os2lPort();
+    if (m_config.abletonLinkPort == 0)
+        m_config.abletonLinkPort = m_controlServers->abletonLinkPort();
 }
 
 QStringList App::fixtureLines() const

@@ -68,8 +68,12 @@ struct StandAloneButton;
 struct StandAloneFunctions;
 
 // Where App keeps its data and which ports its servers take. The defaults
-// are the program's own; tests choose free ports, their own data folder and
-// keep the multicast joins on loopback so nothing reaches a real network.
+// are the program's own; tests give their own data folder, keep the
+// multicast joins on loopback so nothing reaches a real network, and give a
+// port of 0 to the visualiser link, the tempo link, the external-application
+// and OS2L servers: the system picks a free one as the server binds, and
+// App::config() then names the port bound (a port picked beforehand could be
+// taken by another program before the bind).
 struct AppConfig
 {
     quint16 stagescopePort = 7347;
@@ -119,6 +123,7 @@ public:
     TimeLineForm *timeLineForm() const { return m_timeLineForm.get(); }
     TwoDViewForm *twoDViewForm() const { return m_twoDViewForm.get(); }
 
+    // As given, with the ports the servers bound where it gave 0.
     const AppConfig &config() const { return m_config; }
     quint16 errorCode() const { return m_errorCode; }
 
