@@ -193,9 +193,14 @@ void TestApp::projectSetting()
 
 void TestApp::serversListenWhileAppLives()
 {
-    const AppConfig config = testConfig(m_data.path());
+    AppConfig config;
     {
-        App app(application(), nullptr, config);
+        App app(application(), nullptr, testConfig(m_data.path()));
+        // The ports the servers bound.
+        config = app.config();
+        for (quint16 port :
+            {config.extAppPort, config.os2lPort, config.stagescopePort, config.abletonLinkPort})
+            QVERIFY(port != 0);
         QVERIFY(tcpListening(config.extAppPort));
         QVERIFY(tcpListening(config.os2lPort));
         QVERIFY(!udpPortFree(QHostAddress::Any, config.stagescopePort));
@@ -224,34 +229,36 @@ void TestApp::takenPortIsLoggedAndAppRunsOn()
 {
     QFETCH(int, server);
     QFETCH(QString, message);
-    const AppConfig config = testConfig(m_data.path());
+    AppConfig config = testConfig(m_data.path());
 
-    // Another program holds one of the ports.
+    // Another program holds one of the ports; App is given that one.
     QUdpSocket udpHolder;
     QTcpServer tcpHolder;
-    if (server == 0)
-        QVERIFY(
-            udpHolder.bind(QHostAddress::Any, config.stagescopePort, QUdpSocket::DontShareAddress));
-    else if (server == 1)
-        QVERIFY(udpHolder.bind(
-            QHostAddress::AnyIPv4, config.abletonLinkPort, QUdpSocket::DontShareAddress));
-    else
-        QVERIFY(
-            tcpHolder.listen(QHostAddress::Any, server == 2 ? config.extAppPort : config.os2lPort));
+    if (server == 0) {
+        QVERIFY(udpHolder.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress));
+        config.stagescopePort = udpHolder.localPort();
+    } else if (server == 1) {
+        QVERIFY(udpHolder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+        config.abletonLinkPort = udpHolder.localPort();
+    } else {
+        QVERIFY(tcpHolder.listen(QHostAddress::Any, 0));
+        (server == 2 ? config.extAppPort : config.os2lPort) = tcpHolder.serverPort();
+    }
 
     QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
     // The joins are still tried on the unbound socket; Qt complains about them.
     if (server == 1)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("joinMulticastGroup"));
     App app(application(), nullptr, config);
+    const AppConfig &bound = app.config();
 
     // The other servers work.
     if (server != 2)
-        QVERIFY(tcpListening(config.extAppPort));
+        QVERIFY(tcpListening(bound.extAppPort));
     if (server != 3)
-        QVERIFY(tcpListening(config.os2lPort));
+        QVERIFY(tcpListening(bound.os2lPort));
     if (server != 0)
-        QVERIFY(!udpPortFree(QHostAddress::Any, config.stagescopePort));
+        QVERIFY(!udpPortFree(QHostAddress::Any, bound.stagescopePort));
     QCOMPARE(app.lightShowName(), QString("default"));
 }
 

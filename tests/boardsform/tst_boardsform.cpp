@@ -167,6 +167,8 @@ void TestBoardsForm::init()
 {
     m_config = testConfigWithArtNet(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
+    // The ports its servers bound.
+    m_config = m_app->config();
     m_form = m_app->boardsForm();
     m_live = m_app->live();
 

@@ -116,6 +116,8 @@ void TestExtApp::startApp()
 {
     m_config = testConfigWithArtNet(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
+    // The ports its servers bound.
+    m_config = m_app->config();
 }
 
 void TestExtApp::login_data()

@@ -143,6 +143,8 @@ void TestOs2l::init()
     LogRecorder::clear();
     m_config = testConfig(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
+    // The ports its servers bound.
+    m_config = m_app->config();
     // A buttons board and a faders board on the first page.
     BoardsProject &project = m_app->boardsForm()->getBoardsProject();
     Board buttons;

@@ -100,6 +100,8 @@ void TestStagescopeController::init()
     m_log.clear();
     m_config = testConfig(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
+    // The ports its servers bound.
+    m_config = m_app->config();
     Fixtures *fixtures = m_app->fixtures();
     FixtureMode *mode = fixtures->cacheMode(makeMode());
     fixtures->addFixture(makeFixture("101", "Front", 1, 1, mode));

@@ -113,7 +113,6 @@ private:
     int waitShowAndFirstFrames(RunningProgram &stagescope);
     void startControllerCore();
 
-    AppConfig m_config;
     std::unique_ptr<App> m_app;
 };
 
@@ -208,16 +207,16 @@ int TestStagescopeE2e::waitShowAndFirstFrames(RunningProgram &stagescope)
 
 void TestStagescopeE2e::startControllerCore()
 {
-    m_config = testConfig(userData());
+    m_app = std::make_unique<App>(application(), nullptr, testConfig(userData()));
+    QCOMPARE(m_app->lightShowName(), kShow);
+    // The visualiser finds the ports the controller's servers bound.
     QSettings param(userData() + "param.ini", QSettings::IniFormat);
     param.beginGroup("Stagescope");
     param.setValue("AddressIP", "127.0.0.1");
-    param.setValue("PortTCP", m_config.extAppPort);
-    param.setValue("PortUDP", m_config.stagescopePort);
+    param.setValue("PortTCP", m_app->config().extAppPort);
+    param.setValue("PortUDP", m_app->config().stagescopePort);
     param.endGroup();
     param.sync();
-    m_app = std::make_unique<App>(application(), nullptr, m_config);
-    QCOMPARE(m_app->lightShowName(), kShow);
 }
 
 void TestStagescopeE2e::realProgramsGreetLoadAndDraw()

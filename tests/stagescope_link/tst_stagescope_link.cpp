@@ -228,6 +228,8 @@ void TestStagescopeLink::init()
     LogRecorder::clear();
     m_config = testConfigWithArtNet(m_data.path());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
+    // The ports its servers bound.
+    m_config = m_app->config();
     Fixtures *fixtures = m_app->fixtures();
     FixtureMode *mode = fixtures->cacheMode(makeMode());
     fixtures->addFixture(makeFixture("101", "Front left", 1, 1, mode));

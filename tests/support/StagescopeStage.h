@@ -95,10 +95,9 @@ public:
         quint16 tcpPort = freeTcpPort();
         quint16 udpPort = freeUdpPort();
         if (withController) {
-            const AppConfig config = testConfig(userData());
-            tcpPort = config.extAppPort;
-            udpPort = config.stagescopePort;
-            m_app = std::make_unique<App>(application(), nullptr, config);
+            m_app = std::make_unique<App>(application(), nullptr, testConfig(userData()));
+            tcpPort = m_app->config().extAppPort;
+            udpPort = m_app->config().stagescopePort;
             if (!buildShow())
                 return false;
             TwoDViewForm *plan = m_app->twoDViewForm();

@@ -1,8 +1,9 @@
 #pragma once
 
-// The App set-up tests share: ports of their own, a data folder of their own
-// and multicast kept on loopback, so tests neither disturb each other nor a
-// running program.
+// The App set-up tests share: a data folder of their own, multicast kept on
+// loopback, and a port of 0 for each server, so that every server binds a
+// free port as it starts; the test reads the ports from App::config() once
+// App exists. Tests neither disturb each other nor a running program.
 
 #include "App.h"
 #include "TestPorts.h"
@@ -10,10 +11,10 @@
 inline AppConfig testConfig(const QString &userDataPath)
 {
     AppConfig config;
-    config.stagescopePort = freeUdpPort();
-    config.abletonLinkPort = freeUdpPort();
-    config.extAppPort = freeTcpPort();
-    config.os2lPort = freeTcpPort();
+    config.stagescopePort = 0;
+    config.abletonLinkPort = 0;
+    config.extAppPort = 0;
+    config.os2lPort = 0;
     config.userDataPath = userDataPath;
     config.multicastLoopbackOnly = true;
     return config;
