@@ -66,19 +66,21 @@ int main(int argc, char **argv)
     seconds = std::max(seconds, 1);
 
     // The node: a thread of its own, so the GUI thread's work does not delay
-    // the time stamps.
-    const quint16 nodePort = freeUdpPort();
+    // the time stamps. It binds a free port itself; App sends to the port
+    // it got.
     std::atomic<bool> stop {false};
     std::atomic<bool> listening {false};
+    std::atomic<quint16> nodePort {0};
     std::vector<Clock::time_point> stamps;
     stamps.reserve(std::size_t(seconds) * 25);
     std::thread node([&] {
         QUdpSocket socket;
-        if (!socket.bind(QHostAddress::LocalHost, nodePort, QUdpSocket::DontShareAddress)) {
+        if (!socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress)) {
             std::fprintf(stderr, "cannot bind the node port\n");
             listening = true;
             return;
         }
+        nodePort = socket.localPort();
         listening = true;
         char packet[600];
         while (!stop) {
@@ -95,8 +97,7 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     QTemporaryDir data;
-    AppConfig config = testConfig(data.path());
-    config.artNetPort = nodePort;
+    const AppConfig config = testConfigWithArtNet(data.path(), nodePort);
 
     {
         App app(&application, nullptr, config);

@@ -94,6 +94,8 @@ private:
     BoardItem *item(const QString &id) { return m_form->items().value(id); }
 
     QTemporaryDir m_data;
+    // Where App sends Art-Net: a node of the test's own.
+    HeldUdpPort m_artNetNode;
     AppConfig m_config;
     std::unique_ptr<App> m_app;
     BoardsForm *m_form = nullptr;
@@ -111,7 +113,7 @@ void TestBoardItems::initTestCase()
 
 void TestBoardItems::init()
 {
-    m_config = testConfigWithArtNet(m_data.path());
+    m_config = testConfigWithArtNet(m_data.path(), m_artNetNode.port());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     m_form = m_app->boardsForm();
     m_live = m_app->live();

@@ -148,6 +148,8 @@ private:
     QList<Board> &boards() { return m_form->getBoardsProject().pages[0].boards; }
 
     QTemporaryDir m_data;
+    // Where App sends Art-Net: a node of the test's own.
+    HeldUdpPort m_artNetNode;
     std::unique_ptr<App> m_app;
     BoardsForm *m_form = nullptr;
     int m_nextStart = 0;
@@ -170,7 +172,7 @@ void TestBoardsCreator::initTestCase()
 
 void TestBoardsCreator::init()
 {
-    AppConfig config = testConfigWithArtNet(m_data.path());
+    AppConfig config = testConfigWithArtNet(m_data.path(), m_artNetNode.port());
     m_app = std::make_unique<App>(application(), nullptr, config);
     m_form = m_app->boardsForm();
     m_nextStart = 0;

@@ -133,6 +133,8 @@ private:
 
     // A fresh show for every test: no project of an earlier one is left.
     std::unique_ptr<QTemporaryDir> m_data;
+    // Where App sends Art-Net: a node of the test's own.
+    HeldUdpPort m_artNetNode;
     AppConfig m_config;
     std::unique_ptr<App> m_app;
     BoardsForm *m_form = nullptr;
@@ -155,7 +157,7 @@ void TestBoardsPresets::init()
 {
     m_data = std::make_unique<QTemporaryDir>();
     QVERIFY(m_data->isValid());
-    m_config = testConfigWithArtNet(m_data->path());
+    m_config = testConfigWithArtNet(m_data->path(), m_artNetNode.port());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     m_form = m_app->boardsForm();
     m_app->groups()->groups().clear();

@@ -151,6 +151,8 @@ private:
     BoardItem *item(const QString &id) { return m_form->items().value(id); }
 
     QTemporaryDir m_data;
+    // Where App sends Art-Net: a node of the test's own.
+    HeldUdpPort m_artNetNode;
     AppConfig m_config;
     std::unique_ptr<App> m_app;
     BoardsForm *m_form = nullptr;
@@ -165,7 +167,7 @@ void TestBoardsForm::initTestCase()
 
 void TestBoardsForm::init()
 {
-    m_config = testConfigWithArtNet(m_data.path());
+    m_config = testConfigWithArtNet(m_data.path(), m_artNetNode.port());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     // The ports its servers bound.
     m_config = m_app->config();
@@ -1122,8 +1124,8 @@ void TestBoardsForm::keysAndPages()
 
 void TestBoardsForm::os2lPressReachesArtNet()
 {
-    QUdpSocket node;
-    QVERIFY(node.bind(QHostAddress::LocalHost, m_config.artNetPort, QUdpSocket::DontShareAddress));
+    QUdpSocket &node = m_artNetNode.socket;
+    QVERIFY(m_artNetNode.port() != 0);
     m_app->fixtures()->fixtureById("5")->artNetIp = "127.0.0.1";
     m_app->buildArtNetMap();
     saveEffect("gobo", {"5"}, "gobo", 77);

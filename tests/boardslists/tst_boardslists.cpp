@@ -112,6 +112,8 @@ private:
     }
 
     QTemporaryDir m_data;
+    // Where App sends Art-Net: a node of the test's own.
+    HeldUdpPort m_artNetNode;
     AppConfig m_config;
     std::unique_ptr<App> m_app;
     BoardsForm *m_form = nullptr;
@@ -129,7 +131,7 @@ void TestBoardsLists::initTestCase()
 
 void TestBoardsLists::init()
 {
-    m_config = testConfigWithArtNet(m_data.path());
+    m_config = testConfigWithArtNet(m_data.path(), m_artNetNode.port());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     m_form = m_app->boardsForm();
     m_live = m_app->live();

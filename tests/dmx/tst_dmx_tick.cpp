@@ -153,10 +153,11 @@ void TestDmxTick::universeCountFollowsThePatch()
 
 void TestDmxTick::artNetOnLoopback()
 {
-    QUdpSocket node;
-    QVERIFY(node.bind(QHostAddress::LocalHost, 6454, QUdpSocket::DontShareAddress));
+    HeldUdpPort artNetNode;
+    QUdpSocket &node = artNetNode.socket;
+    QVERIFY(artNetNode.port() != 0);
 
-    App app(application(), nullptr, testConfig(m_data.path()));
+    App app(application(), nullptr, testConfigWithArtNet(m_data.path(), artNetNode.port()));
     Fixtures *fixtures = app.fixtures();
     FixtureMode *mode = fixtures->cacheMode(makeMode("dimmer,pan,pan_fine"));
     fixtures->addFixture(makeFixture(1, 1, mode, "127.0.0.1"));
@@ -266,9 +267,10 @@ void TestDmxTick::nodesLetGoOfWhatLeavesThem()
     // The changes are saved into the patch: a show of its own.
     QTemporaryDir data;
     QVERIFY(data.isValid());
-    const AppConfig config = testConfigWithArtNet(data.path());
-    QUdpSocket node;
-    QVERIFY(node.bind(QHostAddress::LocalHost, config.artNetPort, QUdpSocket::DontShareAddress));
+    HeldUdpPort artNetNode;
+    QUdpSocket &node = artNetNode.socket;
+    QVERIFY(artNetNode.port() != 0);
+    const AppConfig config = testConfigWithArtNet(data.path(), artNetNode.port());
     App app(application(), nullptr, config);
     Fixtures *fixtures = app.fixtures();
     FixturesForm *form = app.fixturesForm();

@@ -84,6 +84,8 @@ private:
     void startApp();
 
     QTemporaryDir m_data;
+    // Where App sends Art-Net: a node of the test's own.
+    HeldUdpPort m_artNetNode;
     AppConfig m_config;
     std::unique_ptr<App> m_app;
 };
@@ -114,7 +116,7 @@ void TestExtApp::cleanup()
 
 void TestExtApp::startApp()
 {
-    m_config = testConfigWithArtNet(m_data.path());
+    m_config = testConfigWithArtNet(m_data.path(), m_artNetNode.port());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     // The ports its servers bound.
     m_config = m_app->config();

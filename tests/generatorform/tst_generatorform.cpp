@@ -946,7 +946,8 @@ void TestGeneratorForm::invokablesWhileTheWorkerTicks()
 void TestGeneratorForm::mergedOutputCarriesTheFrame()
 {
     QTemporaryDir data;
-    AppConfig config = testConfigWithArtNet(data.path() + "/");
+    HeldUdpPort artNetNode;
+    AppConfig config = testConfigWithArtNet(data.path() + "/", artNetNode.port());
     App app(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, config);
     GeneratorForm *form = app.generatorForm();
     QVERIFY(form->getPathProjects().startsWith(app.lightShowPath()));

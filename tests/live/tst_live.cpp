@@ -996,7 +996,8 @@ void TestLive::runsOnTheDmxTick()
 {
     QTemporaryDir data;
     QVERIFY(data.isValid());
-    AppConfig config = testConfigWithArtNet(data.path());
+    HeldUdpPort artNetNode;
+    AppConfig config = testConfigWithArtNet(data.path(), artNetNode.port());
     auto app = std::make_unique<App>(application(), nullptr, config);
     Live *live = app->live();
     live->bpmTimer().stop();

@@ -206,6 +206,8 @@ private:
     void setVisualiserLevels();
 
     QTemporaryDir m_data;
+    // Where App sends Art-Net: a node of the test's own.
+    HeldUdpPort m_artNetNode;
     AppConfig m_config;
     std::unique_ptr<App> m_app;
 };
@@ -226,7 +228,7 @@ void TestStagescopeLink::cleanupTestCase()
 void TestStagescopeLink::init()
 {
     LogRecorder::clear();
-    m_config = testConfigWithArtNet(m_data.path());
+    m_config = testConfigWithArtNet(m_data.path(), m_artNetNode.port());
     m_app = std::make_unique<App>(application(), nullptr, m_config);
     // The ports its servers bound.
     m_config = m_app->config();

@@ -20,10 +20,12 @@ inline AppConfig testConfig(const QString &userDataPath)
     return config;
 }
 
-// For tests that read what is sent to Art-Net nodes: a port of their own.
-inline AppConfig testConfigWithArtNet(const QString &userDataPath)
+// For tests whose App sends to Art-Net nodes: the port of the test's own
+// node, bound beforehand (a HeldUdpPort, read or merely held), so the frames
+// reach no other program.
+inline AppConfig testConfigWithArtNet(const QString &userDataPath, quint16 nodePort)
 {
     AppConfig config = testConfig(userDataPath);
-    config.artNetPort = freeUdpPort();
+    config.artNetPort = nodePort;
     return config;
 }

@@ -12,6 +12,17 @@ inline QApplication *application()
     return qobject_cast<QApplication *>(QCoreApplication::instance());
 }
 
+// A UDP port on loopback held while the object lives: an Art-Net node the
+// test reads through `socket`, or a port where nobody answers. The socket
+// does not share its address, so no other program can bind the port.
+struct HeldUdpPort
+{
+    HeldUdpPort() { socket.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress); }
+    quint16 port() const { return socket.localPort(); }
+
+    QUdpSocket socket;
+};
+
 inline quint16 freeTcpPort()
 {
     QTcpServer server;

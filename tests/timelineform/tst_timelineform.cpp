@@ -131,6 +131,8 @@ private:
     TimeLineItem &at(int position);
 
     QTemporaryDir m_data;
+    // Where App sends Art-Net: a node of the test's own.
+    HeldUdpPort m_artNetNode;
     std::unique_ptr<App> m_app;
     TimeLineForm *m_form = nullptr;
 };
@@ -138,7 +140,7 @@ private:
 void TestTimeLineForm::initTestCase()
 {
     QVERIFY(m_data.isValid());
-    AppConfig config = testConfigWithArtNet(m_data.path() + "/");
+    AppConfig config = testConfigWithArtNet(m_data.path() + "/", m_artNetNode.port());
     m_app = std::make_unique<App>(
         qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, config);
     m_form = m_app->timeLineForm();

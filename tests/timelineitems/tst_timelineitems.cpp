@@ -128,6 +128,8 @@ private:
     static bool onlyWithin(const QImage &image, QRgb colour, const QRect &rect);
 
     QTemporaryDir m_data;
+    // Where App sends Art-Net: a node of the test's own.
+    HeldUdpPort m_artNetNode;
     std::unique_ptr<App> m_app;
     TimeLineForm *m_form = nullptr;
     std::unique_ptr<QQuickWindow> m_window;
@@ -139,7 +141,7 @@ void TestTimeLineItems::initTestCase()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QVERIFY(m_data.isValid());
-    AppConfig config = testConfigWithArtNet(m_data.path() + "/");
+    AppConfig config = testConfigWithArtNet(m_data.path() + "/", m_artNetNode.port());
     m_app = std::make_unique<App>(
         qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, config);
     m_form = m_app->timeLineForm();

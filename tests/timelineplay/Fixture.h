@@ -19,14 +19,15 @@
 #include <memory>
 #include <thread>
 
-// The pieces the playback tests share: an App on free loopback ports with a
+// The pieces the playback tests share: an App on loopback ports of its own with a
 // small patch, generator effects saved as files, and a media player that
 // only records what it is asked.
 namespace PlayFixture {
 
-inline AppConfig config(const QString &dataPath)
+// artNetNode: the port of the test's own Art-Net node (a HeldUdpPort).
+inline AppConfig config(const QString &dataPath, quint16 artNetNode)
 {
-    return testConfigWithArtNet(dataPath + "/");
+    return testConfigWithArtNet(dataPath + "/", artNetNode);
 }
 
 inline FixtureMode makeMode(const QString &channels)

@@ -100,6 +100,8 @@ private:
     int artNetLevel(QUdpSocket &node, int channel);
 
     QTemporaryDir m_data;
+    // Where App sends Art-Net: a node of the test's own.
+    HeldUdpPort m_artNetNode;
     std::unique_ptr<App> m_app;
     TimeLineForm *m_form = nullptr;
     Live *m_live = nullptr;
@@ -119,7 +121,7 @@ void TestTimeLinePlay::initTestCase()
 
 void TestTimeLinePlay::init()
 {
-    m_config = config(m_data.path());
+    m_config = config(m_data.path(), m_artNetNode.port());
     m_app = std::make_unique<App>(
         qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, m_config);
     patch(*m_app);
@@ -983,8 +985,8 @@ void TestTimeLinePlay::timeLineButtonReachesArtNet()
     QVERIFY(m_form->saveProject("second"));
     m_form->newProject();
 
-    QUdpSocket node;
-    QVERIFY(node.bind(QHostAddress::LocalHost, m_config.artNetPort, QUdpSocket::DontShareAddress));
+    QUdpSocket &node = m_artNetNode.socket;
+    QVERIFY(m_artNetNode.port() != 0);
     m_app->fixtures()->fixtureById("1")->artNetIp = "127.0.0.1";
     m_app->buildArtNetMap();
     m_app->streamDMXFlags()[4] = true;

@@ -30,7 +30,8 @@ void TestTimeLinePlaySound::soundAndLightsPlay()
 {
     const bool withServer = qEnvironmentVariable("CORVALUX_TEST_EXPECT_AUDIO") == "1";
     QVERIFY(m_data.isValid());
-    const AppConfig c = config(m_data.path());
+    HeldUdpPort artNetNode;
+    const AppConfig c = config(m_data.path(), artNetNode.port());
     App app(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, c);
     patch(app);
     TimeLineForm *form = app.timeLineForm();
