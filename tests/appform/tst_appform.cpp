@@ -152,6 +152,8 @@ private:
     AppForm *m_form = nullptr;
     FadersForm *m_faders = nullptr;
     VersionServer m_server;
+    // A port where connections are refused, for a check nobody answers.
+    RefusingTcpPort m_deadPort;
 };
 
 void TestAppForm::initTestCase()
@@ -561,7 +563,8 @@ void TestAppForm::versionNotChecked_data()
     QTest::newRow("not a web address") << QString("version.txt") << false;
     QTest::newRow("local file") << QString("file:VERSION") << false;
     QTest::newRow("nobody listening")
-        << QString("http://127.0.0.1:%1/software/V_II/Corvalux/version").arg(freeTcpPort()) << true;
+        << QString("http://127.0.0.1:%1/software/V_II/Corvalux/version").arg(m_deadPort.port())
+        << true;
 }
 
 void TestAppForm::versionNotChecked()

@@ -445,7 +445,11 @@ void TestDiscovery::discoveryOverVeth()
     // Only loopback so far: the links below exist in this namespace alone.
     QCOMPARE(QNetworkInterface::allInterfaces().size(), 1);
 
-    const quint16 port = freeUdpPort();
+    // Would catch a request sent anywhere on this side (loopback included);
+    // the device's far end listens on the same port.
+    QUdpSocket here;
+    QVERIFY(here.bind(QHostAddress::AnyIPv4, 0));
+    const quint16 port = here.localPort();
     VethInterface device(port);
     const int owner = device.namespaceOwner();
     QVERIFY(owner > 0);
@@ -458,9 +462,6 @@ void TestDiscovery::discoveryOverVeth()
     QTRY_VERIFY(QNetworkInterface::interfaceFromName("cvxhost").flags().testFlag(
         QNetworkInterface::IsRunning));
 
-    // Would catch a request sent anywhere on this side (loopback included).
-    QUdpSocket here;
-    QVERIFY(here.bind(QHostAddress::AnyIPv4, port));
     LoopbackInterface loopback;
     QSignalSpy detected(m_form, &AppForm::interfaceDetected);
     clearLog();

@@ -145,13 +145,12 @@ void TestStagescopeComm::connectsAndAsks()
 
 void TestStagescopeComm::nobodyListening()
 {
-    quint16 port = 0;
-    {
-        QTcpServer gone;
-        QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
-        port = gone.serverPort();
-    }
-    Communication link(QStringLiteral("127.0.0.1"), port, m_controller->commands.localPort());
+    // A port held, bound but not listening: connections are refused, and
+    // no other program can listen there meanwhile.
+    QTcpSocket refusing;
+    QVERIFY(refusing.bind(QHostAddress::LocalHost, 0, QTcpSocket::DontShareAddress));
+    Communication link(
+        QStringLiteral("127.0.0.1"), refusing.localPort(), m_controller->commands.localPort());
     QVERIFY(!link.isConnected());
     // Not an address: nothing is looked up, nothing connects.
     Communication named(QStringLiteral("localhost"), m_controller->server.serverPort(),

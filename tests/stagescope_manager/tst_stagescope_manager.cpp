@@ -41,16 +41,6 @@ QString paramIni()
     return home() + QStringLiteral("param.ini");
 }
 
-// The controller's address with a port where nothing listens.
-void writeSilentController()
-{
-    QDir().mkpath(home());
-    QSettings settings(paramIni(), QSettings::IniFormat);
-    settings.setValue("Stagescope/AddressIP", "127.0.0.1");
-    settings.setValue("Stagescope/PortTCP", freeTcpPort());
-    settings.setValue("Stagescope/PortUDP", freeUdpPort());
-}
-
 QStringList rows(const stagescope::ImportModel *model)
 {
     QStringList texts;
@@ -110,7 +100,22 @@ private:
     // A library tree of its own, with the current folder in its "bin/", so
     // that the controller's relative library paths land in it.
     void enterLibrary();
+    // The controller's address with ports where nothing listens.
+    void writeSilentController();
+
+    // Ports held for the whole run, where nothing listens.
+    RefusingTcpPort m_silentTcp;
+    HeldUdpPort m_silentUdp;
 };
+
+void TestStagescopeManager::writeSilentController()
+{
+    QDir().mkpath(home());
+    QSettings settings(paramIni(), QSettings::IniFormat);
+    settings.setValue("Stagescope/AddressIP", "127.0.0.1");
+    settings.setValue("Stagescope/PortTCP", m_silentTcp.port());
+    settings.setValue("Stagescope/PortUDP", m_silentUdp.port());
+}
 
 void TestStagescopeManager::init()
 {
@@ -256,7 +261,7 @@ void TestStagescopeManager::quitterRunsOnce()
     QSignalSpy captures(&scene, &SceneManager::capturefinish);
 
     // Timers still pending when the quit sequence deletes their targets.
-    scene.setPortTcp(freeTcpPort());
+    scene.setPortTcp(m_silentTcp.port());
     scene.reinitIP();
     scene.capturer();
     scene.quitter();
@@ -494,7 +499,7 @@ void TestStagescopeManager::reinitIP()
     FakeController controller;
     QSignalSpy errors(&scene, &SceneManager::errorConnexion);
 
-    scene.setPortTcp(listening ? controller.server.serverPort() : freeTcpPort());
+    scene.setPortTcp(listening ? controller.server.serverPort() : m_silentTcp.port());
     QElapsedTimer clock;
     clock.start();
     scene.reinitIP();

@@ -106,6 +106,9 @@ private:
     QImage grabWhenDrawn();
     QStringList captures() const;
 
+    // The ports the visualiser's settings name for the controller.
+    std::unique_ptr<RefusingTcpPort> m_controllerTcp;
+    std::unique_ptr<HeldUdpPort> m_controllerUdp;
     std::unique_ptr<SceneManager> m_scene;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
@@ -124,10 +127,12 @@ void TestStagescopeWindow::init()
     QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).removeRecursively();
     QSettings("ORVANE", "Stagescope").clear();
     QDir().mkpath(home());
-    // A controller that is not there.
+    // A controller that is not there: its ports held, nobody listens.
+    m_controllerTcp = std::make_unique<RefusingTcpPort>();
+    m_controllerUdp = std::make_unique<HeldUdpPort>();
     QSettings settings(home() + "param.ini", QSettings::IniFormat);
-    settings.setValue("Stagescope/PortTCP", freeTcpPort());
-    settings.setValue("Stagescope/PortUDP", freeUdpPort());
+    settings.setValue("Stagescope/PortTCP", m_controllerTcp->port());
+    settings.setValue("Stagescope/PortUDP", m_controllerUdp->port());
 }
 
 void TestStagescopeWindow::cleanup()
@@ -135,6 +140,8 @@ void TestStagescopeWindow::cleanup()
     m_engine.reset();
     m_scene.reset();
     m_window = nullptr;
+    m_controllerTcp.reset();
+    m_controllerUdp.reset();
 }
 
 void TestStagescopeWindow::start()
@@ -376,14 +383,11 @@ void TestStagescopeWindow::networkSettingsAfterNotice_data()
 void TestStagescopeWindow::networkSettingsAfterNotice()
 {
     QFETCH(bool, reconnects);
-    const quint16 port = QSettings(home() + "param.ini", QSettings::IniFormat)
-                             .value("Stagescope/PortTCP")
-                             .toUInt();
+    // The controller, on the port the settings name, runs at start and the
+    // scene loads over the link; otherwise the link is down from the start.
     QTcpServer controller;
-    // The controller runs at start and the scene loads over the link;
-    // otherwise the link is down from the start.
     if (!reconnects)
-        QVERIFY(controller.listen(QHostAddress::LocalHost, port));
+        QVERIFY(m_controllerTcp->listenOn(controller));
     start();
     QCOMPARE(m_scene->getConnected(), !reconnects);
     QTRY_VERIFY(isOpen("splashScreen"));
@@ -393,7 +397,7 @@ void TestStagescopeWindow::networkSettingsAfterNotice()
         QTRY_VERIFY(isOpen("noConnect"));
         markup("noConnect")->setProperty("visible", false);
         QTRY_VERIFY(settings->property("visible").toBool());
-        QVERIFY(controller.listen(QHostAddress::LocalHost, port));
+        QVERIFY(m_controllerTcp->listenOn(controller));
     } else {
         m_scene->loadContinue("show1");
         QVERIFY(evaluate("connectOK").toBool());

@@ -92,8 +92,8 @@ public:
         QFile::remove(pictures);
         QDir(pictures).removeRecursively();
         QSettings("ORVANE", "Stagescope").clear();
-        quint16 tcpPort = freeTcpPort();
-        quint16 udpPort = freeUdpPort();
+        quint16 tcpPort = 0;
+        quint16 udpPort = 0;
         if (withController) {
             m_app = std::make_unique<App>(application(), nullptr, testConfig(userData()));
             tcpPort = m_app->config().extAppPort;
@@ -107,6 +107,11 @@ public:
                 [this](const QString &id) { m_selections << "deselect " + id; });
             connect(plan, &TwoDViewForm::stagescopeFixturesDeSelected, this,
                 [this] { m_selections << "deselect all"; });
+        } else {
+            m_silentTcp = std::make_unique<RefusingTcpPort>();
+            m_silentUdp = std::make_unique<HeldUdpPort>();
+            tcpPort = m_silentTcp->port();
+            udpPort = m_silentUdp->port();
         }
         {
             QSettings settings(userData() + "param.ini", QSettings::IniFormat);
@@ -139,6 +144,8 @@ public:
             m_scene.reset();
         }
         m_app.reset();
+        m_silentTcp.reset();
+        m_silentUdp.reset();
     }
 
     // Minimum size and screen capture, as the program sets up its window.
@@ -431,6 +438,10 @@ protected:
 
 protected:
     QQmlEngine *m_engine = nullptr;
+    // Where the link points without a controller: held while the core runs,
+    // so nobody else listens there.
+    std::unique_ptr<RefusingTcpPort> m_silentTcp;
+    std::unique_ptr<HeldUdpPort> m_silentUdp;
     std::unique_ptr<App> m_app;
     std::unique_ptr<RecordingScene> m_scene;
     QStringList m_selections;

@@ -1,11 +1,17 @@
 #pragma once
 
-// Tests start App with ports of their own, so that parallel test runs never
-// bind the same ones; a port free on every address is free on loopback too.
+// Ports of a test's own. A port is never picked and bound later (another
+// test could take it in between): servers bind port 0 and the test reads the
+// port they got, and a port the test must name before anything listens there
+// is held, bound, for as long as the test needs it.
 
 #include <QApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUdpSocket>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 inline QApplication *application()
 {
@@ -23,14 +29,41 @@ struct HeldUdpPort
     QUdpSocket socket;
 };
 
-inline quint16 freeTcpPort()
+// A TCP port on loopback held while the object lives, bound but not
+// listening: connections to it are refused, and no other program can listen
+// on it. A server of the test can later listen on it (a controller that
+// starts where a visualiser already points) without the port ever being
+// free in between.
+class RefusingTcpPort
 {
-    QTcpServer server;
-    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
-}
+public:
+    RefusingTcpPort()
+    {
+        if (m_socket.bind(QHostAddress::LocalHost, 0, QTcpSocket::DontShareAddress))
+            m_port = m_socket.localPort();
+    }
+    quint16 port() const { return m_port; }
 
-inline quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    return socket.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress) ? socket.localPort() : 0;
-}
+    // server listens on the held socket itself from now on.
+    bool listenOn(QTcpServer &server)
+    {
+        const qintptr held = m_socket.socketDescriptor();
+        if (held < 0)
+            return false;
+        // The server gets a descriptor of its own, which keeps the socket
+        // bound when this object's closes.
+        const int descriptor = ::dup(int(held));
+        if (descriptor < 0)
+            return false;
+        if (::listen(descriptor, SOMAXCONN) != 0) {
+            ::close(descriptor);
+            return false;
+        }
+        m_socket.abort();
+        return server.setSocketDescriptor(descriptor);
+    }
+
+private:
+    QTcpSocket m_socket;
+    quint16 m_port = 0;
+};
