@@ -52,8 +52,11 @@ struct TimeLineProject
     int scrollBarMaxValue = 30;
     int scrollBarPageLength = 30;
     int scrollBarState = 0;
+    // Ten tracks a page, shortened only where the last track would lie
+    // past the bar's 16 bits.
+    static constexpr qint16 kVScrollBarPage = 10;
     qint16 vScrollBarMaxValue = 0;
-    qint16 vScrollBarPageLength = 10;
+    qint16 vScrollBarPageLength = kVScrollBarPage;
     qint16 vScrollBarState = 0;
     // Zoom step 0..7: the only view value kept in the file.
     qint16 zoomSliderState = 0;

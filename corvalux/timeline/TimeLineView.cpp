@@ -74,9 +74,10 @@ void TimeLineForm::updateVScrollBar(short height)
         if (total > h)
             break;
     }
+    qint16 page = TimeLineProject::kVScrollBarPage;
     if (total < h) {
         // Everything fits: nothing to scroll.
-        m_project.vScrollBarMaxValue = m_project.vScrollBarPageLength;
+        m_project.vScrollBarMaxValue = page;
     } else {
         // The sound track stays on top; count how many tracks from the bottom
         // fill the rest, so the last scroll position shows the last track whole.
@@ -88,11 +89,18 @@ void TimeLineForm::updateVScrollBar(short height)
             if (total > h)
                 break;
         }
-        // Held to its field: with nearly the most tracks a file may hold,
-        // the bar's end may then show the last track only in part.
-        m_project.vScrollBarMaxValue
-            = qint16(qMin(trackCount - counted + m_project.vScrollBarPageLength,
-                int(std::numeric_limits<qint16>::max())));
+        // The largest state, which shows the last track whole. With nearly
+        // the most tracks a file may hold, it and a whole page pass the
+        // bar's 16 bits: the page is shortened instead, so the bar still
+        // reaches the last track.
+        const int last = trackCount - counted;
+        page = qint16(
+            qMin(int(TimeLineProject::kVScrollBarPage), std::numeric_limits<qint16>::max() - last));
+        m_project.vScrollBarMaxValue = qint16(last + page);
+    }
+    if (page != m_project.vScrollBarPageLength) {
+        m_project.vScrollBarPageLength = page;
+        emit vScrollBarPageLengthChanged();
     }
     emit vScrollBarMaxValueChanged();
 

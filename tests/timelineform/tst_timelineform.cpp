@@ -111,6 +111,8 @@ private slots:
     void trackRows();
     void hiddenSoundTrackKeepsAOnePixelRow();
     void verticalStateFollowsRemovedTracks();
+    void barEndShowsTheLastTrack_data();
+    void barEndShowsTheLastTrack();
     void timeToText_data();
     void timeToText();
     void textToTime_data();
@@ -885,6 +887,60 @@ void TestTimeLineForm::verticalStateFollowsRemovedTracks()
     QCOMPARE(m_form->vScrollBarState(), short(0));
     QCOMPARE(stateChanged.count(), 2);
     QCOMPARE(m_form->getTrackY(1), qint16(101));
+}
+
+// Whatever the number of tracks a file holds (up to 32,768 with the sound
+// track), the bar's end shows the last track whole: where a page would pass
+// the bar's 16 bits, the page is shortened.
+void TestTimeLineForm::barEndShowsTheLastTrack_data()
+{
+    QTest::addColumn<int>("tracks");
+    QTest::addColumn<int>("height");
+    // Tracks counted from the bottom: the light tracks shown at the bar's
+    // end are one fewer.
+    QTest::addColumn<int>("counted");
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("12 tracks") << 12 << 300 << 4 << 10;
+    QTest::newRow("32,757 tracks") << 32757 << 300 << 4 << 10;
+    QTest::newRow("32,767 tracks") << 32767 << 300 << 4 << 4;
+    QTest::newRow("32,768 tracks") << 32768 << 300 << 4 << 3;
+    QTest::newRow("32,768 tracks, 600 high") << 32768 << 600 << 10 << 9;
+    // A view too low for one light track beside the sound track.
+    QTest::newRow("32,768 tracks, 120 high") << 32768 << 120 << 1 << 0;
+}
+
+void TestTimeLineForm::barEndShowsTheLastTrack()
+{
+    QFETCH(int, tracks);
+    QFETCH(int, height);
+    QFETCH(int, counted);
+    QFETCH(int, page);
+
+    QSignalSpy pageChanged(m_form, &TimeLineForm::vScrollBarPageLengthChanged);
+    m_form->setNbLightTracks(short(tracks - 1));
+    m_form->updateVScrollBar(short(height));
+    QCOMPARE(m_form->vScrollBarPageLength(), short(page));
+    // The screen hears of a page that changed.
+    QCOMPARE(pageChanged.isEmpty(), page == 10);
+    // The bar's largest state: its maximum less its page.
+    const int end = m_form->vScrollBarMaxValue() - m_form->vScrollBarPageLength();
+    QCOMPARE(end, tracks - counted);
+
+    m_form->setVScrollBarState(short(end));
+    const int last = tracks - 1;
+    if (counted > 1) {
+        const qint16 y = qint16(101 + 51 * (counted - 2));
+        QCOMPARE(m_form->getTrackY(short(last)), y);
+        QCOMPARE(m_form->getTrackAtY(y), qint16(last));
+        QVERIFY(y + 51 <= height + 1);
+    }
+
+    // Fewer tracks: a whole page again.
+    m_form->setNbLightTracks(9);
+    m_form->updateVScrollBar(300);
+    QCOMPARE(m_form->vScrollBarPageLength(), short(10));
+    QCOMPARE(m_form->vScrollBarMaxValue(), short(16));
 }
 
 void TestTimeLineForm::timeToText_data()
