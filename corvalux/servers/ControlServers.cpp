@@ -58,8 +58,13 @@ void ControlServers::setClientLimits(const ClientListener::Limits &limits)
 
 void ControlServers::listen(const ControlServerPorts &ports)
 {
-    if (!m_abletonLinkSocket.bind(QHostAddress::AnyIPv4, ports.abletonLink,
-            QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+    // The tempo link's port is shared with other listeners of the group. A
+    // free port asked for (port 0) is one of its own: a shared bind could
+    // be given a port another program listens on.
+    const QUdpSocket::BindMode mode = ports.abletonLink == 0
+        ? QUdpSocket::DontShareAddress
+        : QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
+    if (!m_abletonLinkSocket.bind(QHostAddress::AnyIPv4, ports.abletonLink, mode))
         qDebug("App::App : Ableton Link UDP server bind error. Port already in use !");
     joinAbletonLinkGroup(ports.multicastLoopbackOnly);
 
