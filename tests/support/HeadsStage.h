@@ -122,6 +122,10 @@ public:
         QObject::disconnect(connection);
         if (!done)
             return fail("the show did not load again: " + QString::number(lightCount()));
+        // What the load destroyed goes now, as the program's event loop lets
+        // it go once the load's events are handled; the frames drawn next
+        // run loops of their own, which would keep it until the next load.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return true;
     }
 
@@ -243,9 +247,12 @@ private:
     // frost and scroll handlers write them.
     bool dress()
     {
+        // Counted here only: the count is gone once this returns, and every
+        // later load sends the dimmers again.
         int dimmers = 0;
-        QObject::connect(m_scene.get(), &stagescope::SceneManager::dimmerChanged,
-            [&dimmers](int, float value) { dimmers += value > 0.5f; });
+        const auto counting
+            = QObject::connect(m_scene.get(), &stagescope::SceneManager::dimmerChanged,
+                [&dimmers](int, float value) { dimmers += value > 0.5f; });
         FadersForm *faders = m_app->fadersForm();
         m_app->appForm()->setStream3D("Faders", true);
         faders->play();
@@ -268,7 +275,9 @@ private:
             set(m_barStart, m_barOffsets, channel, 255);
         // As generous as the lights' arrival: a loaded machine may take long
         // to carry the first frames; a missing link still fails.
-        if (!waitFor([&] { return dimmers >= m_heads + 1; }, 60000))
+        const bool lit = waitFor([&] { return dimmers >= m_heads + 1; }, 60000);
+        QObject::disconnect(counting);
+        if (!lit)
             return fail("the DMX did not reach the lights: " + QString::number(dimmers));
         waitFor([] { return false; }, 300);
 
