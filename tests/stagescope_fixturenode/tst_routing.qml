@@ -6,7 +6,8 @@ import "../support/stagescope"
 // The routing of the scene controller's signals: when the effect texture is
 // uploaded (after a DMX frame, on the heartbeat, on the animation clock),
 // the quality switch, the zoom's argument order, the selection from the
-// main program in both modes, the reset of the lights and a scene load.
+// main program in both modes, the reset of the lights, patch edits and a
+// scene load.
 // Rows 0, 1 and 2 are the spot head 101, the scanner 102 and the par 103.
 StageCase {
     name: "Routing"
@@ -247,6 +248,57 @@ StageCase {
         verify(!item("tools").visible);
         compare(lighting.currentLight, "0");
         tryCompare(FixtureCount, "count", 0);
+    }
+
+    // The beam and flare materials living under the scene root, by kind.
+    function fixtureMaterials() {
+        const found = {
+            "beam": 0,
+            "flare": 0
+        };
+        const children = item("sceneRoot").children;
+        for (let i = 0; i < children.length; ++i) {
+            const name = String(children[i]);
+            if (name.startsWith("VolumMaterial") || name.startsWith("VolumLedbarMaterial"))
+                ++found.beam;
+            else if (name.startsWith("ParticleMaterial"))
+                ++found.flare;
+        }
+        return found;
+    }
+
+    // Patch edits, one after the other, in show mode where the beams are
+    // drawn: each load leaves the nodes and materials of its new fixtures
+    // and nothing of those it removed, and every new fixture has its beam
+    // and its flare.
+    function test_patchEditsLeaveNothingOfTheRemovedFixtures() {
+        startQuiet();
+        const root = item("sceneRoot");
+        item("settingsUI").editionCheck(false);
+        drawn();
+        compare(fixtureMaterials(), {
+                "beam": 3,
+                "flare": 3
+            });
+        let loads = 0;
+        const heard = () => {
+            if (!theScene.showLoading)
+                ++loads;
+        };
+        theScene.showLoadingChanged.connect(heard);
+        for (let edit = 1; edit <= 3; ++edit) {
+            verify(stage.reloadFixtures());
+            tryVerify(() => loads === edit && root.tabProjector.length === 3, 5000, "patch edit " + edit + " is loaded");
+            drawn();
+            tryCompare(FixtureCount, "count", 3);
+            tryVerify(() => fixtureMaterials().beam === 3 && fixtureMaterials().flare === 3, 5000, "edit " + edit + " leaves " + JSON.stringify(fixtureMaterials()));
+            for (const id of ["101", "102", "103"]) {
+                const node = fixture(id);
+                verify(node.lightVolum && node.lightVolum.matv, id + " has its beam after edit " + edit);
+                verify(node.matFlare, id + " has its flare after edit " + edit);
+            }
+        }
+        theScene.showLoadingChanged.disconnect(heard);
     }
 
     // The drawer is in show mode when the scene is rebuilt (the new

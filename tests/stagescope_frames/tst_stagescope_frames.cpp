@@ -58,7 +58,7 @@ private slots:
     void sameAsTheReference_data();
     void sameAsTheReference();
     void sameWithANewRenderer();
-    void sameWithMaterialsTakenBack();
+    void sameAfterPatchEdits();
 
 private:
     QList<Program> programs() const;
@@ -220,20 +220,26 @@ void TestStagescopeFrames::sameWithANewRenderer()
     compareWithin(before, after, "renderer");
 }
 
-// A patch edit loads the same show again, and its new fixtures take the
-// materials of the ones it removed: they draw what new materials draw, as
-// after a show change. Last: the loads drop what the stage set directly in
-// the effect texture (frost, colours between two slots).
-void TestStagescopeFrames::sameWithMaterialsTakenBack()
+// Patch edits load the same show again: their new fixtures make their
+// materials anew, as those of a show change do, and the stage looks the same
+// after each edit, the removed fixtures gone. Last: the loads drop what the
+// stage set directly in the effect texture (frost, colours between two
+// slots).
+void TestStagescopeFrames::sameAfterPatchEdits()
 {
     m_stage->setQuality(true);
     QVERIFY2(m_stage->reloadShow(true), qPrintable(m_stage->error()));
-    const QImage fresh = settledPicture().convertToFormat(QImage::Format_RGB32);
-    QVERIFY2(m_stage->reloadShow(false), qPrintable(m_stage->error()));
-    const QImage takenBack = settledPicture().convertToFormat(QImage::Format_RGB32);
-    keep(fresh, "materials-new");
-    keep(takenBack, "materials-taken-back");
-    compareWithin(fresh, takenBack, "materials");
+    const QImage afterShowChange = settledPicture().convertToFormat(QImage::Format_RGB32);
+    keep(afterShowChange, "show-change");
+    for (int edit = 1; edit <= 2; ++edit) {
+        QVERIFY2(m_stage->reloadShow(false), qPrintable(m_stage->error()));
+        const QImage afterEdit = settledPicture().convertToFormat(QImage::Format_RGB32);
+        const QString name = QStringLiteral("patch-edit-%1").arg(edit);
+        keep(afterEdit, name);
+        compareWithin(afterShowChange, afterEdit, name);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 // Fails when a pixel of after is more than one level away from before, or

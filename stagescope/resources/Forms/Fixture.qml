@@ -98,13 +98,10 @@ Node {
             "alphaspot": angleBeam,
             "rayontop": diametreLentille
         };
-        if (path.indexOf("led_bar") < 0) {
-            beamValues.matv = sceneRouting.reuse("VolumMaterial.qml");
+        if (path.indexOf("led_bar") < 0)
             lightVolum = Qt.createComponent("Volumetric.qml").createObject(forLight, beamValues);
-        } else {
-            beamValues.matv = sceneRouting.reuse("VolumLedbarMaterial.qml");
+        else
             lightVolum2 = Qt.createComponent("VolumetricLedbar.qml").createObject(forLight, beamValues);
-        }
     }
 
     // The rest values of the light's row, each time the gobo atlas is
@@ -585,21 +582,20 @@ Node {
 
     // Called before the node goes: the body leaves the face count, and the
     // beam's and the flare's materials go with the node, through the
-    // routing, which frees them once the textures they watched are gone.
-    // Qt 6.4 lets a destroyed texture call into a material that watched it,
-    // even after that material has gone.
+    // routing, which has their texture inputs let go of the scene's
+    // textures first (a patch edit keeps those textures for the fixtures it
+    // adds). Qt 6.4 lets a destroyed texture call into a material that
+    // still watched it, even after that material has gone.
     function beforeDestroy() {
         theScene.addNbFaces(-faces());
-        if (lightVolum && lightVolum.matv) {
-            sceneRouting.retire(lightVolum.matv, "VolumMaterial.qml");
-            lightVolum.matv = null;
-        }
-        if (lightVolum2 && lightVolum2.matv) {
-            sceneRouting.retire(lightVolum2.matv, "VolumLedbarMaterial.qml");
-            lightVolum2.matv = null;
+        for (const beam of [lightVolum, lightVolum2]) {
+            if (beam && beam.matv) {
+                sceneRouting.release(beam.matv);
+                beam.matv = null;
+            }
         }
         if (matFlare) {
-            sceneRouting.retire(matFlare, "ParticleMaterial.qml");
+            sceneRouting.release(matFlare);
             matFlare = null;
         }
     }
@@ -640,17 +636,10 @@ Node {
     Component.onCompleted: {
         applyKind();
         FixtureCount.add(fixtureRoot);
-        matFlare = sceneRouting.reuse("ParticleMaterial.qml");
-        if (matFlare) {
-            matFlare.indiceLight = identif;
-            matFlare.nbProj = FixtureCount.count;
-            matFlare.globalInfos = Qt.vector4d(identif, FixtureCount.count, 0, 0);
-        } else {
-            matFlare = Qt.createComponent("ParticleMaterial.qml").createObject(sceneRoot, {
-                    "indiceLight": identif,
-                    "nbProj": FixtureCount.count
-                });
-        }
+        matFlare = Qt.createComponent("ParticleMaterial.qml").createObject(sceneRoot, {
+                "indiceLight": identif,
+                "nbProj": FixtureCount.count
+            });
         theScene.addNbFaces(faces());
     }
     Node {

@@ -22,13 +22,6 @@ CustomMaterial {
         texture: sceneRoot.allEffects ? sceneRoot.allEffects : null
     }
 
-    // Its own picture and the scene's effect texture in its inputs again,
-    // when a new fixture takes it back after it was retired.
-    function useSceneTextures() {
-        lensflare.texture = flareTexture;
-        effectTex.texture = Qt.binding(() => sceneRoot.allEffects ? sceneRoot.allEffects : null);
-    }
-
     shadingMode: CustomMaterial.Unshaded
     cullMode: CustomMaterial.BackFaceCulling
     sourceBlend: CustomMaterial.One

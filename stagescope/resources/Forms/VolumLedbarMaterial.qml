@@ -46,16 +46,10 @@ CustomMaterial {
     vertexShader: "qrc:/shaders/GLSL/volumetricLighting.vert"
     fragmentShader: "qrc:/shaders/GLSL/volumetricLedbar.frag"
 
-    // Its own pictures and the scene's textures in its inputs: when made,
-    // and again when a new fixture takes it back after it was retired.
-    function useSceneTextures() {
-        falloff.texture = falloffTexture;
-        gobosTex.texture = profileTexture;
+    Component.onCompleted: {
         setTextureGobos(sceneRoot.allGobos);
         setTextureEffect(sceneRoot.allEffects);
     }
-
-    Component.onCompleted: useSceneTextures()
 
     // Lets go of the textures before the material goes, which Qt 6.4
     // needs to stay out of freed memory.

@@ -46,15 +46,10 @@ CustomMaterial {
     vertexShader: "qrc:/shaders/GLSL/volumetricLighting.vert"
     fragmentShader: sceneRoot.quality ? "qrc:/shaders/GLSL/volumetricLighting.frag" : "qrc:/shaders/GLSL/volumetricSimpleLighting.frag"
 
-    // Its own picture and the scene's textures in its inputs: when made,
-    // and again when a new fixture takes it back after it was retired.
-    function useSceneTextures() {
-        falloff.texture = falloffTexture;
+    Component.onCompleted: {
         setTextureGobos(sceneRoot.allGobos);
         setTextureEffect(sceneRoot.allEffects);
     }
-
-    Component.onCompleted: useSceneTextures()
 
     // Lets go of the textures before the material goes, which Qt 6.4
     // needs to stay out of freed memory.

@@ -30,15 +30,11 @@ Node {
 
     visible: !sceneRoot.modeEdition
 
-    // A material the fixture node took back from a removed fixture, or a
-    // new one.
     Component.onCompleted: {
-        if (matv)
-            matv.coefZoom = coefzoom;
-        else
-            matv = Qt.createComponent("VolumMaterial.qml").createObject(sceneRoot, {
-                    "coefZoom": coefzoom
-                });
+        const component = Qt.createComponent("VolumMaterial.qml");
+        matv = component.createObject(sceneRoot, {
+                "coefZoom": coefzoom
+            });
     }
     // Else every show reload would leave the old materials alive.
     Component.onDestruction: {

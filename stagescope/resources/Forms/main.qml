@@ -1276,45 +1276,34 @@ ApplicationWindow {
     Connections {
         id: sceneRouting
 
-        // Materials of removed fixtures, kept until the scene's textures
-        // they watched are replaced (see retire).
+        // Wall materials of the scene before, kept until the scene's
+        // textures they watched are replaced (see retire).
         property var retired: []
-        // Those of them a new fixture may take again, by the file they were
-        // made from (see reuse).
-        property var spares: ({})
 
-        // Takes a material of a removed fixture out of use: its texture
-        // inputs let go of the scene's textures (and of their bindings),
-        // and it is freed after the next scene load has destroyed the
-        // textures it watched. One made from file (a fixture's beam or
-        // flare) may be taken again by a fixture added before that load.
-        function retire(material, file) {
+        // The material's texture inputs let go of the scene's textures, and
+        // Qt drops its watch on them.
+        function letGoOfTextures(material) {
             for (const input of [material.gobosTex, material.effectTex, material.falloff, material.lensflare]) {
                 if (input)
                     input.texture = null;
             }
-            retired.push(material);
-            if (file) {
-                if (!spares[file])
-                    spares[file] = [];
-                spares[file].push(material);
-            }
         }
 
-        // A retired material made from file, in use again with its own
-        // pictures and the scene's textures, or null when there is none. A
-        // load of the same show (a patch edit) keeps the scene's textures,
-        // which the retired materials must not outlive: its new fixtures
-        // take the materials of the ones it removed, else each such load
-        // would add a set that only a show change frees.
-        function reuse(file) {
-            const spare = spares[file];
-            if (!spare || spare.length === 0)
-                return null;
-            const material = spare.pop();
-            retired.splice(retired.indexOf(material), 1);
-            material.useSceneTextures();
-            return material;
+        // Takes the material of a wall out of use; it is freed after the
+        // next scene load has destroyed the textures it watched.
+        function retire(material) {
+            letGoOfTextures(material);
+            retired.push(material);
+        }
+
+        // Frees the beam or flare material of a removed fixture, once it
+        // has let go of the scene's textures, which may then outlive it. A
+        // patch edit removes every fixture and keeps the scene's textures:
+        // its new fixtures make their materials anew, as at a show change,
+        // and nothing of the removed ones stays.
+        function release(material) {
+            letGoOfTextures(material);
+            material.destroy();
         }
 
         // The node of light numproj; null for a light without node, whose
@@ -1347,7 +1336,6 @@ ApplicationWindow {
             for (const material of retired)
                 material.destroy();
             retired = [];
-            spares = {};
         }
         // Once a load has ended, what the renderer kept for the fixtures
         // and textures of the scene before goes with it.
