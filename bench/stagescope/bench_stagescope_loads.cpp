@@ -7,13 +7,22 @@
 // load to the last. Memory that each load leaves behind shows as a steady
 // climb; a window that lets go of it stays level after the first loads.
 //
-// Usage: bench_stagescope_loads [--loads=50] [--heads=59] [--reload]
+// A single reading of the resident size says little: the allocator keeps
+// the pages it freed up to the highest use of any load (tens of MB apart
+// from one load to the next with nothing left behind), and what a load has
+// just freed or not yet freed moves the heap by as much. So each load is
+// also read once the allocator has handed its free pages back (settled_mb),
+// and the growth compares the least settled size over the ten loads from
+// the tenth with the least over the last ten: memory that every load leaves
+// raises both the least and the rest.
+//
+// Usage: bench_stagescope_loads [--loads=100] [--heads=59] [--reload]
 // It draws: run it on a display, such as xvfb-run -a -s "-screen 0
 // 1280x800x24" with QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl
 // LIBGL_ALWAYS_SOFTWARE=1 in its environment, from build/bench,
 // inside a network namespace of its own (unshare -n, loopback up). The exit
 // status is 1 when the growth after the tenth load reaches the bound
-// (--bound-mb=20), 2 when the stage could not be set up or a load failed.
+// (--bound-mb=10), 2 when the stage could not be set up or a load failed.
 
 #include "HeadsStage.h"
 #include "ProcessMemory.h"
@@ -34,6 +43,26 @@ qint64 heapKiB()
 {
     const struct mallinfo2 info = mallinfo2();
     return qint64(info.uordblks + info.hblkhd) / 1024;
+}
+
+// The resident size once the allocator has handed back the free pages it
+// keeps, in KiB.
+qint64 settledKiB()
+{
+    malloc_trim(0);
+    return residentKiB();
+}
+
+// The least of the readings from first to last, both counted from 1.
+qint64 least(const QList<qint64> &readings, int first, int last)
+{
+    qint64 found = -1;
+    for (int load = first; load <= last; ++load) {
+        const qint64 reading = readings.value(load - 1, -1);
+        if (reading >= 0 && (found < 0 || reading < found))
+            found = reading;
+    }
+    return found;
 }
 
 int intOption(int argc, char **argv, const char *name, int fallback)
@@ -64,13 +93,15 @@ bool hasOption(int argc, char **argv, const char *name)
 
 int main(int argc, char **argv)
 {
-    const int loads = intOption(argc, argv, "loads", 50);
+    const int loads = intOption(argc, argv, "loads", 100);
     const int heads = intOption(argc, argv, "heads", 59);
-    const int boundMb = intOption(argc, argv, "bound-mb", 20);
+    const int boundMb = intOption(argc, argv, "bound-mb", 10);
     const bool showChange = !hasOption(argc, argv, "reload");
     // The load after which the growth is counted: the first loads fill the
-    // caches that any window keeps (programs, pipelines, pictures).
+    // caches that any window keeps (programs, pipelines, pictures). The
+    // least settled size is taken over a window of loads at each end.
     const int settled = loads >= 20 ? 10 : loads / 2;
+    const int window = qBound(1, (loads - settled + 1) / 2, 10);
 
     QTemporaryDir home;
     if (!prepareHeadsStageProcess(home))
@@ -86,40 +117,43 @@ int main(int argc, char **argv)
         showChange ? "CHANGE_LIGHTSHOW" : "RELOAD_FIXTURES");
     // heap_min_mb: the least heap over the frames drawn after the load, apart
     // from what the drawing of one frame holds for a moment.
-    printf("load  rss_mb  heap_mb  heap_min_mb\n");
+    printf("load  rss_mb  settled_mb  heap_mb  heap_min_mb\n");
     const auto report = [&stage](int load) {
-        qint64 least = heapKiB();
+        qint64 leastHeap = heapKiB();
         // The new scene on screen, and what the old one left to be freed at
         // the next synchronisations gone.
         for (int frame = 0; load > 0 && frame < 6; ++frame) {
             HeadsStage::nextFrame(stage->window());
-            least = qMin(least, heapKiB());
+            leastHeap = qMin(leastHeap, heapKiB());
         }
         const qint64 rss = residentKiB();
-        printf(
-            "%4d  %6.1f  %7.1f  %11.1f\n", load, rss / 1024.0, heapKiB() / 1024.0, least / 1024.0);
+        const qint64 heap = heapKiB();
+        const qint64 settledRss = settledKiB();
+        printf("%4d  %6.1f  %10.1f  %7.1f  %11.1f\n", load, rss / 1024.0, settledRss / 1024.0,
+            heap / 1024.0, leastHeap / 1024.0);
         fflush(stdout);
-        return rss;
+        return settledRss;
     };
     report(0);
-    qint64 atSettled = -1;
-    qint64 last = -1;
+    QList<qint64> readings;
     for (int load = 1; load <= loads; ++load) {
         if (!stage->reloadShow(showChange)) {
             fprintf(stderr, "load %d: %s\n", load, qPrintable(stage->error()));
             return 2;
         }
-        last = report(load);
-        if (load == settled)
-            atSettled = last;
+        readings << report(load);
     }
-    if (atSettled < 0 || last < 0) {
+    const qint64 atSettled = least(readings, settled, settled + window - 1);
+    const qint64 atEnd = least(readings, loads - window + 1, loads);
+    if (atSettled < 0 || atEnd < 0) {
         fprintf(stderr, "no reading of the resident size\n");
         return 2;
     }
-    const double growthMb = (last - atSettled) / 1024.0;
-    printf("growth after load %d: %.1f MB (%.2f MB a load), bound %d MB: %s\n", settled, growthMb,
-        growthMb / (loads - settled), boundMb, growthMb < boundMb ? "within" : "PAST");
+    const double growthMb = (atEnd - atSettled) / 1024.0;
+    printf("growth from load %d to load %d (least settled size over loads %d-%d and %d-%d): "
+           "%.1f MB (%.2f MB a load), bound %d MB: %s\n",
+        settled, loads, settled, settled + window - 1, loads - window + 1, loads, growthMb,
+        growthMb / qMax(1, loads - settled), boundMb, growthMb < boundMb ? "within" : "PAST");
     stage.reset();
     return growthMb < boundMb ? 0 : 1;
 }
