@@ -684,10 +684,12 @@ struct HeldChecks
         servers.setPasswordCheck(check);
         return check;
     }
+    // A list of its own: one that shared the workers' would be let go of
+    // here while a worker appends to it, out of the lock's sight.
     QStringList passwords()
     {
         QMutexLocker locker(&lock);
-        return derived;
+        return QStringList(derived.cbegin(), derived.cend());
     }
 };
 
