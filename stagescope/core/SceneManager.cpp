@@ -19,6 +19,10 @@
 #include <QSettings>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <utility>
 
@@ -41,6 +45,13 @@ const char kApplication[] = "Stagescope";
 SceneManager::SceneManager(QObject *parent)
     : QObject(parent)
 {
+    m_releaseAfterLoad.setSingleShot(true);
+    m_releaseAfterLoad.setInterval(2000);
+    connect(&m_releaseAfterLoad, &QTimer::timeout, this, [] {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
     fileManager = new FileManager(this);
     connect(fileManager, &FileManager::brokenFileKept, this, &SceneManager::onBrokenFileKept);
     connect(fileManager, &FileManager::unreadFileFound, this, &SceneManager::onUnreadFileFound);
@@ -284,6 +295,8 @@ void SceneManager::setShowLoading(bool loading)
         return;
     m_showLoading = loading;
     emit showLoadingChanged();
+    if (!loading)
+        m_releaseAfterLoad.start();
 }
 
 void SceneManager::quitter()

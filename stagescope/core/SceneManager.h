@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVector3D>
 
@@ -320,6 +321,11 @@ private:
     int m_totalFaces = 0;
     bool quitDone = false;
     bool m_showLoading = false;
+    // A load frees a whole scene's worth of nodes, materials and the old
+    // renderer, tens of MB in pieces the allocator would keep: once the
+    // window has drawn from the new one, they go back to the system, so the
+    // resident size follows what the window holds, edit after edit.
+    QTimer m_releaseAfterLoad;
     QStringList m_notices;
 
     // Profiles and patch entries a new show took out of the lists while
