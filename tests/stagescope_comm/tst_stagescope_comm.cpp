@@ -6,6 +6,7 @@
 #include "FakeController.h"
 #include "LinkSocket.h"
 #include "PacedSender.h"
+#include "ReceiveDrops.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -439,10 +440,11 @@ void TestStagescopeComm::aBurstOutrunningTheHandlersArrivesWhole()
         if (++handled % 64 == 0)
             sendSlice();
     });
+    const ReceiveDrops drops;
     sendSlice();
     // Lost datagrams never come: the bound only ends a failing wait.
     const bool whole = QTest::qWaitFor([&] { return m_log.size() >= total; }, 20000);
-    QVERIFY2(whole, qPrintable(QString::number(m_log.size())));
+    QVERIFY2(whole, drops.report(m_log.size(), total).constData());
     QCOMPARE(m_log, expected);
 }
 
@@ -466,6 +468,7 @@ void TestStagescopeComm::aBurstWhileTheWindowIsHeldArrivesWhole()
         texts << "SELECT_FIXTURE|" + QByteArray::number(i) + "|0";
         expected << "SendSelect(" + QString::number(i) + ")";
     }
+    const ReceiveDrops drops;
     PacedSender controller(m_controller->peerPort, texts);
     QElapsedTimer held;
     held.start();
@@ -474,7 +477,7 @@ void TestStagescopeComm::aBurstWhileTheWindowIsHeldArrivesWhole()
 
     // Lost datagrams never come: the bound only ends a failing wait.
     const bool whole = QTest::qWaitFor([&] { return m_log.size() >= total; }, 30000);
-    QVERIFY2(whole, qPrintable(QString::number(m_log.size())));
+    QVERIFY2(whole, drops.report(m_log.size(), total).constData());
     QCOMPARE(m_log, expected);
 }
 
@@ -492,6 +495,7 @@ void TestStagescopeComm::sendsLeaveInSlices()
     m_controller->datagrams.clear();
 
     QList<QByteArray> expected;
+    const ReceiveDrops drops;
     QElapsedTimer burst;
     burst.start();
     for (int i = 0; i < 1000; ++i) {
@@ -514,7 +518,7 @@ void TestStagescopeComm::sendsLeaveInSlices()
             QStringLiteral("%1 in %2 slices").arg(m_controller->datagrams.size()).arg(slices)));
     const bool whole
         = QTest::qWaitFor([&] { return m_controller->datagrams.size() >= expected.size(); }, 20000);
-    QVERIFY2(whole, QByteArray::number(m_controller->datagrams.size()));
+    QVERIFY2(whole, drops.report(m_controller->datagrams.size(), expected.size()).constData());
     QCOMPARE(m_controller->datagrams, expected);
 
     m_controller->datagrams.clear();

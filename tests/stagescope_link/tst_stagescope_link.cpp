@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -21,6 +20,7 @@
 
 #include "LogRecorder.h"
 #include "PacedSender.h"
+#include "ReceiveDrops.h"
 #include "TestConfig.h"
 #include <cstring>
 #include <memory>
@@ -96,28 +96,6 @@ struct Peer
     // Texts and frames ("DMX") in the order they arrived.
     QList<QByteArray> arrivals;
 };
-
-// Datagrams the kernel of the test's network dropped for want of room in a
-// receive buffer, or -1 when it cannot be read.
-qint64 receiveBufferErrors()
-{
-    QFile file(QStringLiteral("/proc/net/snmp"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    QList<QByteArray> names;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (!line.startsWith("Udp: "))
-            continue;
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (names.isEmpty()) {
-            names = fields;
-            continue;
-        }
-        const int at = int(names.indexOf("RcvbufErrors"));
-        return at > 0 && at < fields.size() ? fields.at(at).toLongLong() : -1;
-    }
-    return -1;
-}
 
 // A rig of one-channel fixtures, ids "1" to count, over as many universes
 // as it needs.
@@ -673,7 +651,7 @@ void TestStagescopeLink::bigSelectionsReachTheVisualiserWhole()
     if (defaultCap)
         socket->setReceiveBufferSize(212992);
     const int granted = socket->receiveBufferSize();
-    const qint64 dropsBefore = receiveBufferErrors();
+    const ReceiveDrops drops;
 
     QStringList expected;
     AppForm *form = m_app->appForm();
@@ -692,10 +670,10 @@ void TestStagescopeLink::bigSelectionsReachTheVisualiserWhole()
 
     // Lost datagrams never come: the bound only ends a failing wait.
     const bool whole = QTest::qWaitFor([&] { return heard.size() >= expected.size(); }, 30000);
-    qInfo().noquote() << "visualiser's receive buffer:" << granted
-                      << "bytes; datagrams dropped by the kernel meanwhile:"
-                      << receiveBufferErrors() - dropsBefore;
-    QVERIFY2(whole, qPrintable(QString::number(heard.size())));
+    QVERIFY2(whole,
+        (drops.report(heard.size(), expected.size()) + "; receive buffer of "
+            + QByteArray::number(granted) + " bytes")
+            .constData());
     QCOMPARE(heard, expected);
 }
 
@@ -713,16 +691,14 @@ void TestStagescopeLink::visualiserBurstReachesThePlanWhole()
     connect(plan, &TwoDViewForm::stagescopeFixtureSelected, this,
         [&](const QString &id, bool) { heard << id; });
     QSignalSpy cleared(plan, &TwoDViewForm::stagescopeFixturesDeSelected);
-    const qint64 dropsBefore = receiveBufferErrors();
+    const ReceiveDrops drops;
 
     for (const QString &id : ids)
         link.sendUdp("STAGESCOPE|SELECT_FIXTURE|" + id);
     link.sendUdp("STAGESCOPE|DESELECT_FIXTURES");
 
     const bool whole = QTest::qWaitFor([&] { return !cleared.isEmpty(); }, 30000);
-    qInfo().noquote() << "datagrams dropped by the kernel meanwhile:"
-                      << receiveBufferErrors() - dropsBefore;
-    QVERIFY2(whole, qPrintable(QString::number(heard.size())));
+    QVERIFY2(whole, drops.report(heard.size(), ids.size()).constData());
     QCOMPARE(heard, ids);
 }
 
@@ -742,7 +718,7 @@ void TestStagescopeLink::aBurstWhileTheControllerIsHeldReachesThePlanWhole()
     QStringList heard;
     connect(plan, &TwoDViewForm::stagescopeFixtureSelected, this,
         [&](const QString &id, bool) { heard << id; });
-    const qint64 dropsBefore = receiveBufferErrors();
+    const ReceiveDrops drops;
 
     QList<QByteArray> texts {"STAGESCOPE|HELLO|"};
     for (const QString &id : ids)
@@ -755,9 +731,7 @@ void TestStagescopeLink::aBurstWhileTheControllerIsHeldReachesThePlanWhole()
 
     // Lost datagrams never come: the bound only ends a failing wait.
     const bool whole = QTest::qWaitFor([&] { return heard.size() >= ids.size(); }, 30000);
-    qInfo().noquote() << "datagrams dropped by the kernel meanwhile:"
-                      << receiveBufferErrors() - dropsBefore;
-    QVERIFY2(whole, qPrintable(QString::number(heard.size())));
+    QVERIFY2(whole, drops.report(heard.size(), ids.size()).constData());
     QCOMPARE(heard, ids);
 }
 
