@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QtDebug>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
@@ -122,20 +124,20 @@ bool ClientListener::acceptOne()
 #endif
 }
 
-void ClientListener::dropGoneClients()
+int ClientListener::liveClients() const
 {
     const QList<QTcpSocket *> clients = m_clients();
-    for (QTcpSocket *client : clients) {
-        if (peerHasClosed(client))
-            client->abort();
-    }
+    return int(std::count_if(clients.cbegin(), clients.cend(),
+        [](QTcpSocket *client) { return !peerHasClosed(client); }));
 }
 
 void ClientListener::admit(QTcpSocket *client)
 {
-    if (m_clients().size() >= m_limits.maxClients)
-        dropGoneClients();
-    if (m_clients().size() >= m_limits.maxClients) {
+    // Clients whose peer has closed are not counted, nor let go here: what
+    // they sent still waits to be read, and the event loop reads it and then
+    // sees them go, as it does below the bound. A crowd that sends and
+    // closes at once holds at most the clients of a few wake-ups meanwhile.
+    if (m_clients().size() >= m_limits.maxClients && liveClients() >= m_limits.maxClients) {
         if (!m_full) {
             qWarning().noquote() << QStringLiteral(
                 "%1 : %2 clients are connected, the most it takes: new clients are refused")

@@ -17,8 +17,9 @@ class QTcpSocket;
 // - at most `maxClients` at once; a client past it is closed at once (one
 //   log line until there is room again), so that silent clients cannot use
 //   up the process's file handles. A client that has already closed its end
-//   counts no more: at the bound, such clients are dropped before a new one
-//   is refused, even when the event loop has not yet seen them go;
+//   counts no more, even when the event loop has not yet read what it sent
+//   and seen it go: it stays until then, so that what it sent is acted on
+//   as any client's, and only then goes;
 // - when an accept fails (no file handle left, say) the server stops
 //   accepting for `retryMs` instead of spinning on a socket that stays
 //   readable, then tries again; one log line for each such episode.
@@ -56,8 +57,8 @@ private:
     // Takes one client from the system: true while there may be more.
     bool acceptOne();
     void admit(QTcpSocket *client);
-    // Aborts the clients whose peer has closed (each tells of it as it goes).
-    void dropGoneClients();
+    // How many of the clients in have a peer that has not closed its end.
+    int liveClients() const;
     void pauseAfterFailure(const QString &error);
 
     QString m_logName;

@@ -796,36 +796,74 @@ void TestControlServers::goneClientsLoginsAreNotWorkedOut()
 
 // At the bound, clients that have closed their end no longer count, even
 // before the server has read what they sent: a new client is taken, not
-// refused.
+// refused, and what the closed ones sent is acted on as any client's. They
+// all wait to be taken until the test lets the server run, so the server
+// takes them at one wake-up, before it has read any of them.
 void TestControlServers::goneClientsCountNoMore_data()
 {
     QTest::addColumn<bool>("os2l");
-    QTest::newRow("external applications") << false;
-    QTest::newRow("OS2L") << true;
+    QTest::addColumn<QString>("password");
+    // Each client that sends and closes at once.
+    QTest::addColumn<QList<QByteArray>>("gone");
+    // The client that stays, and what it is answered.
+    QTest::addColumn<QByteArray>("live");
+    QTest::addColumn<QByteArray>("answer");
+    // Every call on the boards, in any order.
+    QTest::addColumn<QStringList>("calls");
+
+    const QByteArray press = R"({"evt":"btn","name":"Smoke","state":"on"})";
+    const QByteArray pressed = R"({"evt":"feedback","name":"Smoke","state":"on"})";
+    QTest::newRow("OS2L beats") << true << QString() << QList<QByteArray>(3, R"({"evt":"beat"})")
+                                << press << pressed
+                                << QStringList {"press 2 1", "tap os2l", "tap os2l", "tap os2l"};
+    QList<QByteArray> faders;
+    QStringList faderCalls {"press 2 1"};
+    for (int i = 1; i <= 7; ++i) {
+        faders << QStringLiteral(R"({"evt":"cmd","id":7,"param":%1})").arg(i * 10).toUtf8();
+        faderCalls << QStringLiteral("fader 7 %1").arg(i * 10);
+    }
+    QTest::newRow("OS2L faders, past twice the bound")
+        << true << QString() << faders << press << pressed << faderCalls;
+    // Their checks go with them; the real login is answered.
+    QTest::newRow("external applications, wrong passwords")
+        << false << "pw" << QList<QByteArray>(3, "HELLO|Guess|wrong\r\n")
+        << QByteArray("HELLO|Pad|pw\r\n") << QByteArray("HELLO\r\nBEAT_ON\r\n") << QStringList();
+    QTest::newRow("external applications, beats, past twice the bound")
+        << false << QString() << QList<QByteArray>(7, "HELLO|Pad|\r\nBEAT\r\n")
+        << QByteArray("HELLO|Pad|\r\nBEAT\r\n") << QByteArray("HELLO\r\nBEAT_ON\r\n")
+        << QStringList(8, "tap ext_app");
 }
 
 void TestControlServers::goneClientsCountNoMore()
 {
     QFETCH(bool, os2l);
+    QFETCH(QString, password);
+    QFETCH(QList<QByteArray>, gone);
+    QFETCH(QByteArray, live);
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, calls);
+
     restartWithOutputLimits({}, {3, 100});
-    m_servers->setExtAppPassword("pw");
+    m_servers->setExtAppPassword(password);
     const quint16 port = os2l ? m_ports.os2l : m_ports.extApp;
-    // All of them wait to be taken until the test lets the server run.
-    for (int i = 0; i < 3; ++i)
-        sendAndClose(port, os2l ? QByteArray(R"({"evt":"beat"})") : "HELLO|Guess|wrong\r\n");
+    for (const QByteArray &bytes : std::as_const(gone))
+        sendAndClose(port, bytes);
     Client right(port);
     QCOMPARE(right.socket.state(), QAbstractSocket::ConnectedState);
-    if (os2l) {
-        right.socket.write(R"({"evt":"btn","name":"Smoke","state":"on"})");
-        QTRY_COMPARE(m_boards.calls, QStringList {"press 2 1"});
-    } else {
-        right.socket.write("HELLO|Pad|pw\r\n");
-        QByteArray answer;
-        QTRY_COMPARE(answer += right.socket.readAll(), QByteArray("HELLO\r\nBEAT_ON\r\n"));
-        QCOMPARE(m_servers->loginChecksWaiting(), 0);
-    }
+    right.socket.write(live);
+
+    QByteArray received;
+    QTRY_COMPARE(received += right.socket.readAll(), answer);
+    const auto sortedCalls = [this] {
+        QStringList sorted = m_boards.calls;
+        sorted.sort();
+        return sorted;
+    };
+    calls.sort();
+    QTRY_COMPARE(sortedCalls(), calls);
+    // The closed ones go once read; the one that stays is served on.
+    QTRY_COMPARE(m_servers->clients().size(), 1);
     QCOMPARE(right.socket.state(), QAbstractSocket::ConnectedState);
-    QCOMPARE(m_servers->clients().size(), 1);
     QCOMPARE(LogRecorder::countContainingAll({"new clients are refused"}), 0);
 }
 
