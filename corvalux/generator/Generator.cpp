@@ -62,27 +62,31 @@ quint8 lowByte(qint32 v)
 }
 
 // The time a fixture is computed at: the play time moved on by the
-// fixture's share of the shift. In the first pass that is the sum in single
-// precision, as the effect has always started. From the second pass on the
-// effect repeats: the sum is taken within [0, duration) in whole
-// milliseconds, whatever the sign of the shift, so a fixture shifted back
-// never falls before the pass and a pass weeks later is the same as the
-// second. A first-pass sum beyond the 32-bit range is taken the same way; a
-// shift too large for a real moves nothing, as a file's is read.
+// fixture's share of the shift. Where the play time is in its first pass
+// and that sum is not below 0, the sum is taken in single precision, as the
+// effect has always started. Everywhere else the effect repeats: a sum
+// below 0 (a fixture shifted back in the first pass, or a play time below 0
+// that shift steps back made) and any time from the second pass on are
+// taken within [0, duration) in whole milliseconds, so the frame at any
+// time is the frame at the same point of a later pass. A first-pass sum
+// beyond the 32-bit range is taken the same way; a shift too large for a
+// real moves nothing, as a file's is read.
 qint32 fixtureTime(qint64 time, qint64 shiftedSpan, float shift, qint32 duration)
 {
     float offset = float(shiftedSpan) * shift / 100.0f;
     if (!std::isfinite(offset))
         offset = 0;
-    if (time < duration) {
+    if (time >= 0 && time < duration) {
         const double t = double(float(time) + offset);
-        if (std::abs(t) < 2147483648.0)
+        if (t >= 0.0 && t < 2147483648.0)
             return qint32(t);
     }
     if (duration <= 0)
         return 0;
-    // The shift within one pass, rounded down as the time it is added to
-    // is: both below the pass, so their sum stays far within 64 bits.
+    // The shift within one pass is rounded down, as the first pass rounds a
+    // sum from 0 on by truncating it: so a shift back gives the same frames
+    // as a shift forward by one whole pass more. Both terms lie within one
+    // pass: their sum stays far within 64 bits whatever the time.
     const qint64 shiftInPass = qint64(std::floor(std::fmod(double(offset), double(duration))));
     const qint64 t = (time % duration + shiftInPass) % duration;
     return qint32(t < 0 ? t + duration : t);

@@ -139,8 +139,8 @@ private slots:
     void guardedCases();
     void passRepeatsWhateverTheTime_data();
     void passRepeatsWhateverTheTime();
-    void shiftedBackRepeatsFromTheSecondPass_data();
-    void shiftedBackRepeatsFromTheSecondPass();
+    void shiftedPassesRepeatWhereverTheyStart_data();
+    void shiftedPassesRepeatWhereverTheyStart();
     void patchChangesAreFollowed();
     void frameTableKeepsMapSemantics();
 
@@ -845,26 +845,35 @@ void TestGenerator::passRepeatsWhateverTheTime()
 }
 
 // A shift back (a board's shift slider below 0) moves the fixtures back
-// by their share of the pass. The first pass starts with them before its
-// start; from the second pass on each is where the same shift forward by a
-// whole pass more would put it, lit as the effect is, pass after pass.
-void TestGenerator::shiftedBackRepeatsFromTheSecondPass_data()
+// by their share of the pass; shift steps back can take the play time
+// below 0. Wherever a fixture's time falls, below 0 included, it is where
+// the same shift forward by a whole pass more would put it, lit as the
+// effect is: every pass, the first and those before 0 too, is the same.
+void TestGenerator::shiftedPassesRepeatWhereverTheyStart_data()
 {
     QTest::addColumn<qint64>("start");
     QTest::addColumn<float>("shift");
     // The same point of the pass for every fixture: offsets apart by whole passes.
     QTest::addColumn<float>("sameAs");
 
-    const QList<QPair<QString, qint64>> starts {{"one pass", 4000}, {"two passes and 100", 8100},
-        {"2^31", qint64(1) << 31}, {"2^40", qint64(1) << 40}};
+    const QList<QPair<QString, qint64>> starts {{"the first pass", 0}, {"one pass", 4000},
+        {"two passes and 100", 8100}, {"2^31", qint64(1) << 31}, {"2^40", qint64(1) << 40}};
     for (const auto &[name, start] : starts) {
         QTest::addRow("-25 at %s", qPrintable(name)) << start << -25.0f << 75.0f;
         QTest::addRow("-100 at %s", qPrintable(name)) << start << -100.0f << 0.0f;
     }
     QTest::newRow("-37.5 at 2^40") << (qint64(1) << 40) << -37.5f << 62.5f;
+    // Passes wholly below 0, as shift steps back leave the play time.
+    const QList<QPair<QString, qint64>> below {
+        {"the pass ending at -1", -4000}, {"-2 passes - 1", -8001}, {"-2^31", -(qint64(1) << 31)}};
+    for (const auto &[name, start] : below) {
+        QTest::addRow("-25 from %s", qPrintable(name)) << start << -25.0f << 75.0f;
+        QTest::addRow("0 from %s", qPrintable(name)) << start << 0.0f << 100.0f;
+        QTest::addRow("75 from %s", qPrintable(name)) << start << 75.0f << -25.0f;
+    }
 }
 
-void TestGenerator::shiftedBackRepeatsFromTheSecondPass()
+void TestGenerator::shiftedPassesRepeatWhereverTheyStart()
 {
     QFETCH(qint64, start);
     QFETCH(float, shift);
@@ -889,12 +898,19 @@ void TestGenerator::shiftedBackRepeatsFromTheSecondPass()
             look << f.current.time;
         return look;
     };
+    const auto withinPass = [duration](qint64 t) { return (t % duration + duration) % duration; };
 
+    // The same point of the eighth pass.
+    const qint64 later = withinPass(start) + 7 * duration;
+    QList<qint64> steps;
+    for (qint64 step = 0; step < duration; step += 50)
+        steps << step;
+    steps << duration - 1;
     int lit = 0;
-    for (qint64 step = 0; step < duration; step += 50) {
+    for (const qint64 step : std::as_const(steps)) {
         const QList<int> look = lookAt(start + step, shift);
         QCOMPARE(look, lookAt(start + step, sameAs));
-        QCOMPARE(lookAt(start + 7 * duration + step, shift), look);
+        QCOMPARE(lookAt(later + step, shift), look);
         // Every fixture within its pass.
         for (int k = 0; k < 4; ++k) {
             QVERIFY(look[12 + k] >= 0 && look[12 + k] < 65535);
@@ -902,14 +918,14 @@ void TestGenerator::shiftedBackRepeatsFromTheSecondPass()
         }
     }
     // The default colour curve lights a fixture all through its pass.
-    QCOMPARE(lit, 4 * 80);
+    QCOMPARE(lit, 4 * steps.size());
 
-    // The first pass as it always started: fixture k at 500 - k x 1000 x
-    // the shift's share, taken within the pass with the sign of that time.
+    // In the first pass fixture k is at 500 + k x 4000 x the shift / 100,
+    // taken within the pass where that falls before it.
     lookAt(500, shift);
     for (int k = 0; k < 4; ++k) {
-        const qint64 t = 500 + qint64(k * duration * shift / 100);
-        QCOMPARE(project.fixtures[k].current.time, qint32(t % duration * 65535 / duration));
+        const qint64 t = 500 + qint64(float(k * duration) * shift / 100.0f);
+        QCOMPARE(project.fixtures[k].current.time, qint32(withinPass(t) * 65535 / duration));
     }
 }
 

@@ -78,6 +78,7 @@ private slots:
     void stepModes();
     void shiftStepsStayInRange_data();
     void shiftStepsStayInRange();
+    void shiftStepsBackFollowTheCurve();
 
     // Board entries
     void dimmerAndChannelFaders();
@@ -107,8 +108,8 @@ private slots:
 
 private:
     Fixture *addFixture(const QString &id, int start, const QString &channels);
-    LiveScene &addScene(
-        const ChannelPoints &channels, qint64 duration = 1000, const QString &fixtureId = "1");
+    LiveScene &addScene(const ChannelPoints &channels, qint64 duration = 1000,
+        const QStringList &fixtureIds = {"1"});
     void cycle(int count = 1);
     int level(int channel) const { return m_live->pageBuffer()->value[channel]; }
     int flag(int channel) const { return m_live->pageBuffer()->set[channel]; }
@@ -170,16 +171,18 @@ Fixture *TestLive::addFixture(const QString &id, int start, const QString &chann
 }
 
 LiveScene &TestLive::addScene(
-    const ChannelPoints &channels, qint64 duration, const QString &fixtureId)
+    const ChannelPoints &channels, qint64 duration, const QStringList &fixtureIds)
 {
     LiveScene scene;
     scene.startTime = m_now;
     scene.itemId = QString("item%1").arg(m_live->getScenes().size());
     GeneratorProject &project = scene.project;
     project.Duration = duration;
-    GeneratorFixture member;
-    m_generator->initFixture(member, fixtureId);
-    project.fixtures.append(member);
+    for (const QString &id : fixtureIds) {
+        GeneratorFixture member;
+        m_generator->initFixture(member, id);
+        project.fixtures.append(member);
+    }
     project.renumberFixtures();
     m_generator->createChannels(project, false);
     project.initFixturesPoints();
@@ -556,6 +559,44 @@ void TestLive::shiftStepsStayInRange()
     QCOMPARE(level(kGobo), 100);
 }
 
+// Shift steps back take the play time below 0 and keep it there: each
+// fixture still follows the curve, a quarter of the pass behind the one
+// before it, step after step.
+void TestLive::shiftStepsBackFollowTheCurve()
+{
+    for (int k = 1; k < 4; ++k)
+        addFixture(QString::number(k + 1), 10 * k, "gobo");
+    // A level for each quarter of the pass: 10, 20, 30, 40.
+    QList<GeneratorPoint> quarters;
+    for (int q = 0; q < 4; ++q)
+        quarters << point(16384 * q, (10 * (q + 1)) << 8);
+    quarters << point(65535, 40 << 8);
+    LiveScene &scene = addScene({{"gobo", quarters}}, 4000, {"1", "2", "3", "4"});
+    scene.speed = 0;
+    scene.speedMode = 2;
+    scene.speedStep = 0.25f;
+    scene.speedTrigger = 2;
+    for (GeneratorChannel &c : scene.project.channels) {
+        if (c.name == "gobo") {
+            scene.mainChannel = c.index;
+            c.Shift = -25;
+        }
+    }
+    scene.project.time = 500;
+
+    const int gobo[4] = {kGobo, 10, 20, 30};
+    for (int step = 0; step < 8; ++step) {
+        // The frame at 500 - 1000 x step, then the step back.
+        m_live->bpmTick();
+        cycle();
+        for (int k = 0; k < 4; ++k) {
+            const int quarter = ((-step - k) % 4 + 4) % 4;
+            QCOMPARE(level(gobo[k]), 10 * (quarter + 1));
+        }
+    }
+    QCOMPARE(scene.project.time, qint64(500 - 8 * 1000));
+}
+
 // ---- Board entries ----
 
 void TestLive::dimmerAndChannelFaders()
@@ -602,7 +643,7 @@ void TestLive::colourAndSpotBoards()
     addFixture("3", 20, "cyan,magenta,yellow");
     addFixture("4", 30, "pan,pan_fine,tilt,tilt_fine");
     // A scene gives the white channel its level; the board only claims it.
-    addScene({{"white", constant(77 << 8)}}, 1000, "2");
+    addScene({{"white", constant(77 << 8)}}, 1000, {"2"});
 
     LiveColor color;
     color.color = QColor("#ff8000");
