@@ -110,6 +110,9 @@ private:
     Fixture *addFixture(const QString &id, int start, const QString &channels);
     LiveScene &addScene(const ChannelPoints &channels, qint64 duration = 1000,
         const QStringList &fixtureIds = {"1"});
+    // Makes the scene move only by shift steps of its gobo channel, which
+    // has this shift, in the tempo mode and step given.
+    static void stepByShift(LiveScene &scene, quint8 mode, float step, float shift);
     void cycle(int count = 1);
     int level(int channel) const { return m_live->pageBuffer()->value[channel]; }
     int flag(int channel) const { return m_live->pageBuffer()->set[channel]; }
@@ -209,6 +212,20 @@ LiveScene &TestLive::addScene(
     item.scene = &listed;
     m_project->items.insert(item);
     return listed;
+}
+
+void TestLive::stepByShift(LiveScene &scene, quint8 mode, float step, float shift)
+{
+    scene.speed = 0;
+    scene.speedMode = mode;
+    scene.speedStep = step;
+    scene.speedTrigger = 2;
+    for (GeneratorChannel &c : scene.project.channels) {
+        if (c.name == "gobo") {
+            scene.mainChannel = c.index;
+            c.Shift = shift;
+        }
+    }
 }
 
 void TestLive::cycle(int count)
@@ -481,16 +498,7 @@ void TestLive::stepModes()
 
     // Each step moves the play time on by the shift: 10 % of 1000 ms.
     LiveScene &scene = addScene({{"gobo", constant(100 << 8)}}, 1000);
-    scene.speed = 0;
-    scene.speedMode = quint8(mode);
-    scene.speedStep = float(step);
-    scene.speedTrigger = 2;
-    for (GeneratorChannel &c : scene.project.channels) {
-        if (c.name == "gobo") {
-            scene.mainChannel = c.index;
-            c.Shift = 10;
-        }
-    }
+    stepByShift(scene, quint8(mode), float(step), 10);
     for (int quarter = 1; quarter <= 16; ++quarter) {
         if (mode == 1) {
             // The beat counter holds on a beat's last quarter until a tap.
@@ -541,16 +549,7 @@ void TestLive::shiftStepsStayInRange()
     QFETCH(qint64, expected);
 
     LiveScene &scene = addScene({{"gobo", constant(100 << 8)}}, duration);
-    scene.speed = 0;
-    scene.speedMode = 2;
-    scene.speedStep = 0.25f;
-    scene.speedTrigger = 2;
-    for (GeneratorChannel &c : scene.project.channels) {
-        if (c.name == "gobo") {
-            scene.mainChannel = c.index;
-            c.Shift = shift;
-        }
-    }
+    stepByShift(scene, 2, 0.25f, shift);
     scene.project.time = start;
     m_live->bpmTick();
     cycle();
@@ -572,16 +571,7 @@ void TestLive::shiftStepsBackFollowTheCurve()
         quarters << point(16384 * q, (10 * (q + 1)) << 8);
     quarters << point(65535, 40 << 8);
     LiveScene &scene = addScene({{"gobo", quarters}}, 4000, {"1", "2", "3", "4"});
-    scene.speed = 0;
-    scene.speedMode = 2;
-    scene.speedStep = 0.25f;
-    scene.speedTrigger = 2;
-    for (GeneratorChannel &c : scene.project.channels) {
-        if (c.name == "gobo") {
-            scene.mainChannel = c.index;
-            c.Shift = -25;
-        }
-    }
+    stepByShift(scene, 2, 0.25f, -25);
     scene.project.time = 500;
 
     const int gobo[4] = {kGobo, 10, 20, 30};
