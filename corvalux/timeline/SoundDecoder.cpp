@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QtDebug>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -17,6 +21,12 @@ namespace {
 class QtSoundDecoder : public SoundDecoder
 {
 public:
+    explicit QtSoundDecoder(int firstWaitMs)
+        : m_firstWaitMs(firstWaitMs)
+    {
+        m_stalled.setSingleShot(true);
+        connect(&m_stalled, &QTimer::timeout, this, [this] { restartStalled(); });
+    }
     ~QtSoundDecoder() override { stop(); }
 
     void start(const QString &path) override
@@ -48,16 +58,10 @@ public:
         if (m_failed || generation != m_generation)
             return;
 
-        // A decoder of its own for each file: nothing of an earlier one
-        // (a buffer on its way, its end) can reach this decoding.
-        m_decoder = std::make_unique<QAudioDecoder>();
-        QAudioDecoder *decoder = m_decoder.get();
-        connect(decoder, &QAudioDecoder::bufferReady, this, &SoundDecoder::bufferReady);
-        connect(decoder, &QAudioDecoder::finished, this, &SoundDecoder::finished);
-        connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this,
-            &SoundDecoder::error);
-        decoder->setSourceDevice(m_file.get());
-        decoder->start();
+        m_path = path;
+        m_restartMs = m_firstWaitMs;
+        m_framesOut = 0;
+        startDecoder();
     }
 
     void stop() override
@@ -65,21 +69,97 @@ public:
         ++m_generation;
         m_failed = false;
         dropCheck();
-        // The decoder's threads read the file until it goes. Qt's decoder
-        // announces its end when it is stopped (and may still have a buffer
-        // or an error on its way): cut off first, so that nothing of this
-        // decoding is announced once it is stopped.
+        // The decoder goes before the file it reads.
+        dropDecoder();
+        m_file.reset();
+    }
+
+    QAudioBuffer read() override { return std::exchange(m_buffer, QAudioBuffer()); }
+
+private:
+    // A decoder of its own for each start: nothing of an earlier one (a
+    // buffer on its way, its end) can reach this decoding.
+    void startDecoder()
+    {
+        m_framesToSkip = m_framesOut;
+        m_decoder = std::make_unique<QAudioDecoder>();
+        QAudioDecoder *decoder = m_decoder.get();
+        connect(decoder, &QAudioDecoder::bufferReady, this, [this] { takeBuffer(); });
+        connect(decoder, &QAudioDecoder::finished, this, [this] {
+            m_stalled.stop();
+            emit finished();
+        });
+        connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this,
+            [this](QAudioDecoder::Error code) {
+                m_stalled.stop();
+                emit error(code);
+            });
+        decoder->setSourceDevice(m_file.get());
+        decoder->start();
+        m_stalled.start(m_restartMs);
+    }
+
+    // Hands a buffer on, but for what a decoding started again has already
+    // handed on: the same file decodes to the same frames.
+    void takeBuffer()
+    {
+        m_stalled.start(m_restartMs);
+        QAudioBuffer buffer = m_decoder->read();
+        const qint64 frames = buffer.frameCount();
+        if (m_framesToSkip >= frames) {
+            m_framesToSkip -= frames;
+            return;
+        }
+        if (m_framesToSkip > 0) {
+            const qsizetype skipped = buffer.format().bytesForFrames(m_framesToSkip);
+            const QByteArray rest(buffer.constData<char>() + skipped, buffer.byteCount() - skipped);
+            buffer = QAudioBuffer(rest, buffer.format());
+            m_framesToSkip = 0;
+        }
+        m_framesOut += buffer.frameCount();
+        m_restartMs = m_firstWaitMs;
+        m_buffer = buffer;
+        emit bufferReady();
+    }
+
+    // Qt 6.4's FFmpeg decoder can stall for good: its threads can miss each
+    // other's wake-ups, and then nothing more is ever announced (seen now
+    // and then on a loaded machine, at the start or part-way). A decoding
+    // that has announced nothing for a while starts again with a fresh
+    // decoder and file, from where it was. Until it hands on a new frame it
+    // waits twice as long at each new start, so a machine slower than the
+    // wait still gets on.
+    void restartStalled()
+    {
+        qDebug("SoundDecoder : nothing decoded for %d ms after %lld frames, decoding again",
+            m_restartMs, m_framesOut);
+        dropDecoder();
+        m_file.reset();
+        auto file = std::make_unique<QFile>(m_path);
+        if (!file->open(QIODevice::ReadOnly)) {
+            fail(QAudioDecoder::ResourceError);
+            return;
+        }
+        m_file = std::move(file);
+        m_restartMs = std::min(2 * m_restartMs, kLongestRestartMs);
+        startDecoder();
+    }
+
+    // The decoder's threads read the file until it goes. Qt's decoder
+    // announces its end when it is stopped (and may still have a buffer or
+    // an error on its way): cut off first, so that nothing of this decoding
+    // is announced once it is stopped.
+    void dropDecoder()
+    {
+        m_stalled.stop();
         if (m_decoder) {
             m_decoder->disconnect(this);
             m_decoder->stop();
             m_decoder.reset();
         }
-        m_file.reset();
+        m_buffer = QAudioBuffer();
     }
 
-    QAudioBuffer read() override { return m_decoder ? m_decoder->read() : QAudioBuffer(); }
-
-private:
     void judged(quint64 generation, bool readable)
     {
         if (generation != m_generation || !m_check)
@@ -106,6 +186,7 @@ private:
     void fail(QAudioDecoder::Error code)
     {
         m_failed = true;
+        m_stalled.stop();
         const quint64 generation = m_generation;
         QTimer::singleShot(0, this, [this, generation, code] {
             if (generation == m_generation)
@@ -113,8 +194,19 @@ private:
         });
     }
 
+    static constexpr int kLongestRestartMs = 64000;
+
     quint64 m_generation = 0;
     bool m_failed = false;
+    QString m_path;
+    const int m_firstWaitMs;
+    int m_restartMs = 0;
+    QTimer m_stalled;
+    // Frames handed on by this decoding, and those a decoding started again
+    // has still to pass over.
+    qint64 m_framesOut = 0;
+    qint64 m_framesToSkip = 0;
+    QAudioBuffer m_buffer;
     // Declared first: the file outlives the decoder that reads it.
     std::unique_ptr<QFile> m_file;
     QPointer<QMediaPlayer> m_check;
@@ -123,7 +215,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SoundDecoder> makeSoundDecoder()
+std::unique_ptr<SoundDecoder> makeSoundDecoder(int firstWaitMs)
 {
-    return std::make_unique<QtSoundDecoder>();
+    return std::make_unique<QtSoundDecoder>(firstWaitMs);
 }

@@ -36,5 +36,8 @@ signals:
     void durationFound(qint64 ms);
 };
 
-// Qt's decoder.
-std::unique_ptr<SoundDecoder> makeSoundDecoder();
+// Qt's decoder. A decoding that announces nothing for firstWaitMs (a
+// buffer takes a few milliseconds) is started again from where it was, as
+// Qt 6.4's decoder can stall for good; the wait doubles at each new start
+// until a new frame comes.
+std::unique_ptr<SoundDecoder> makeSoundDecoder(int firstWaitMs = 1000);

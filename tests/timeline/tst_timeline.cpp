@@ -4,6 +4,7 @@
 #include "WaveformPeaks.h"
 
 #include <QDomDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -219,6 +220,7 @@ private slots:
     void peaksStayWithinTwiceTheirLimit();
 
     void decodesThirtySecondFile();
+    void decodingStartedAgainHandsOnEachFrameOnce();
     void decoderAnnouncesNothingOnceStopped();
     void missingSoundFileIsFlagged();
     void decoderReports_data();
@@ -928,6 +930,30 @@ void TestTimeLine::decodesThirtySecondFile()
     QVERIFY(!m_timeLine->isDecoding());
     QCOMPARE(item.waveform.size(), QSize(1500, 100));
     QVERIFY(everyColumnDrawn(item.waveform, 1, 99));
+}
+
+// Qt's decoder can stall for good: a decoding that announces nothing for a
+// while starts again from where it was. With a first wait far below what a
+// buffer may take, it starts again at its start and now and then part-way:
+// the sound still comes whole, each frame once.
+void TestTimeLine::decodingStartedAgainHandsOnEachFrameOnce()
+{
+    TimeLineItem once = mediaItem(m_fullScale30s, 0);
+    QCOMPARE(m_timeLine->loadWaveForm(once, true), TimeLine::SoundResult::Drawn);
+    QCOMPARE(once.mediaDuration, 30000);
+
+    m_timeLine->setDecoder(makeSoundDecoder(1));
+    const QRegularExpression partWay("after [1-9][0-9]* frames, decoding again");
+    bool startedPartWay = false;
+    for (int attempt = 0; attempt < 50 && !startedPartWay; ++attempt) {
+        TimeLineItem again = mediaItem(m_fullScale30s, 0);
+        LogCapture log;
+        QCOMPARE(m_timeLine->loadWaveForm(again, true), TimeLine::SoundResult::Drawn);
+        QCOMPARE(again.mediaDuration, once.mediaDuration);
+        QCOMPARE(again.waveform, once.waveform);
+        startedPartWay = log.text().contains(partWay);
+    }
+    QVERIFY(startedPartWay);
 }
 
 void TestTimeLine::decoderAnnouncesNothingOnceStopped()
