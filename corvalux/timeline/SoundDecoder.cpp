@@ -33,12 +33,9 @@ public:
     {
         stop();
         const quint64 generation = ++m_generation;
-        auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::ReadOnly)) {
-            fail(QAudioDecoder::ResourceError);
+        m_path = path;
+        if (!openFile())
             return;
-        }
-        m_file = std::move(file);
 
         // A child, so that one whose deletion is still pending goes with
         // this decoder.
@@ -58,7 +55,6 @@ public:
         if (m_failed || generation != m_generation)
             return;
 
-        m_path = path;
         m_restartMs = m_firstWaitMs;
         m_framesOut = 0;
         startDecoder();
@@ -134,15 +130,23 @@ private:
         qDebug("SoundDecoder : nothing decoded for %d ms after %lld frames, decoding again",
             m_restartMs, m_framesOut);
         dropDecoder();
+        if (!openFile())
+            return;
+        m_restartMs = std::min(2 * m_restartMs, kLongestRestartMs);
+        startDecoder();
+    }
+
+    // Opens the file of this decoding afresh; a failure ends the decoding.
+    bool openFile()
+    {
         m_file.reset();
         auto file = std::make_unique<QFile>(m_path);
         if (!file->open(QIODevice::ReadOnly)) {
             fail(QAudioDecoder::ResourceError);
-            return;
+            return false;
         }
         m_file = std::move(file);
-        m_restartMs = std::min(2 * m_restartMs, kLongestRestartMs);
-        startDecoder();
+        return true;
     }
 
     // The decoder's threads read the file until it goes. Qt's decoder
