@@ -1,5 +1,7 @@
 #include "ClientListener.h"
 
+#include "PeerEnd.h"
+
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QtDebug>
@@ -9,7 +11,6 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -18,21 +19,6 @@ namespace {
 // Clients taken at one wake-up: a crowd connecting at once does not hold
 // the GUI thread; the rest come at the next.
 constexpr int kAcceptedAtOnce = 64;
-
-// Whether the peer has closed its end (or the connection broke), though
-// bytes it sent before may still wait to be read.
-bool peerHasClosed(QTcpSocket *socket)
-{
-    if (socket->state() != QAbstractSocket::ConnectedState)
-        return true;
-#if defined(POLLRDHUP)
-    pollfd descriptor {int(socket->socketDescriptor()), POLLRDHUP, 0};
-    return ::poll(&descriptor, 1, 0) == 1
-        && (descriptor.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
-#else
-    return false;
-#endif
-}
 } // namespace
 
 ClientListener::ClientListener(const QString &logName, Take take, Clients clients)

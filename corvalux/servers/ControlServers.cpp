@@ -1,6 +1,7 @@
 #include "ControlServers.h"
 
 #include "PasswordHash.h"
+#include "PeerEnd.h"
 #include "WorkerThreads.h"
 
 #include <QNetworkInterface>
@@ -155,6 +156,8 @@ bool ControlServers::send(QTcpSocket *socket, const QByteArray &answer)
 {
     const auto found = m_outputs.find(socket);
     if (found == m_outputs.end())
+        return false;
+    if (peerCannotRead(socket))
         return false;
     OutputBound &output = found->second;
     return output.write(answer, outputWaiting() - output.waiting());

@@ -138,7 +138,8 @@ private:
     // The rest of a "HELLO" once its password has been checked; whether the
     // client's lines are read on.
     bool extAppLogin(QTcpSocket *socket, const QString &name, bool passwordOk);
-    // Queues an answer within the client's bound; true when queued.
+    // Queues an answer within the client's bound; true when queued. Nothing
+    // is written to a client that can read nothing more.
     bool send(QTcpSocket *socket, const QByteArray &answer);
     void joinAbletonLinkGroup(bool loopbackOnly);
 

@@ -99,8 +99,7 @@ void ControlServers::extAppHandleLines(QTcpSocket *socket)
             qWarning().noquote() << "App::extAppReadData : Unknown received message : "
                     + fields.join(QLatin1Char('|'));
         }
-        // The client may have gone while the line was handled, and its
-        // bytes with it.
+        // The client may have gone while the line was handled.
         if (m_extAppBuffers.find(socket) == m_extAppBuffers.end())
             return;
     }

@@ -72,7 +72,7 @@ void ControlServers::os2lReadData(QTcpSocket *socket)
         } else if (event.kind == Os2lEvent::Beat) {
             m_boards->tapBeat(QStringLiteral("os2l"));
         }
-        // The client may have gone while the event ran, and its bytes with it.
+        // The client may have gone while the event ran.
         if (m_os2lBuffers.find(socket) == m_os2lBuffers.end())
             return;
     }
@@ -95,7 +95,7 @@ void ControlServers::os2lSendFeedback(const QString &notice, const QString &item
     if (kind != "FADER_CHANGE")
         return;
     const QString param = notice.section('|', 1);
-    // A copy: writing may end in a disconnect that edits the table.
+    // A copy: the clients may change while the feedback goes out.
     const ExtAppClients clients = m_clients;
     for (auto client = clients.cbegin(); client != clients.cend(); ++client) {
         if (client.value() == "OS2L")

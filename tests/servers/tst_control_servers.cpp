@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <map>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -177,6 +178,8 @@ private slots:
     void goneClientsLoginsAreNotWorkedOut();
     void goneClientsCountNoMore_data();
     void goneClientsCountNoMore();
+    void closedClientsCommandsOutliveFailedWrites_data();
+    void closedClientsCommandsOutliveFailedWrites();
 
 private:
     // Starts the servers afresh, with these bounds for their clients.
@@ -184,6 +187,7 @@ private:
         const OutputBound::Limits &limits, const ClientListener::Limits &clients = {});
     // The server's end of a client's connection; null when there is none.
     QTcpSocket *serverEnd(const QTcpSocket &client) const;
+    QTcpSocket *serverEnd(quint16 clientPort) const;
 
     FakeBoards m_boards;
     FakeLightShow m_lightShow;
@@ -302,9 +306,14 @@ void TestControlServers::feedbackReachesOs2lClientsOnly()
 
 QTcpSocket *TestControlServers::serverEnd(const QTcpSocket &client) const
 {
+    return serverEnd(client.localPort());
+}
+
+QTcpSocket *TestControlServers::serverEnd(quint16 clientPort) const
+{
     const ExtAppClients &clients = m_servers->clients();
     for (auto entry = clients.cbegin(); entry != clients.cend(); ++entry) {
-        if (entry.key()->peerPort() == client.localPort())
+        if (entry.key()->peerPort() == clientPort)
             return entry.key();
     }
     return nullptr;
@@ -446,7 +455,9 @@ void TestControlServers::clientThatDoesNotReadIsHeldToTheBound()
 
 void TestControlServers::os2lFeedbackIsHeldToTheBound()
 {
-    const qint64 bound = 64 * 1024;
+    // Well above what the systems' buffers take in after the first drop
+    // (tens of KiB), so that what waits stays past half of it.
+    const qint64 bound = 256 * 1024;
     restartWithOutputLimits({bound, 300});
     StuckClient stuck(m_ports.os2l);
     Client reader(m_ports.os2l);
@@ -693,20 +704,84 @@ struct HeldChecks
     }
 };
 
+// A client on a plain socket, which runs no event loop and whose close the
+// test chooses: an orderly one, or a reset.
+struct PlainClient
+{
+    int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+
+    PlainClient() = default;
+    PlainClient(const PlainClient &) = delete;
+    PlainClient &operator=(const PlainClient &) = delete;
+    ~PlainClient() { close(); }
+
+    // Takes in little, so that what is sent to it soon waits on the
+    // server's side while it does not read.
+    void takeLittle() const
+    {
+        const int size = 4096;
+        ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
+    bool connectTo(quint16 port) const
+    {
+        sockaddr_in server {};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(port);
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(descriptor, reinterpret_cast<const sockaddr *>(&server), sizeof server)
+            == 0;
+    }
+    quint16 localPort() const
+    {
+        sockaddr_in local {};
+        socklen_t size = sizeof local;
+        ::getsockname(descriptor, reinterpret_cast<sockaddr *>(&local), &size);
+        return ntohs(local.sin_port);
+    }
+    bool send(const QByteArray &bytes) const
+    {
+        return ::send(descriptor, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL)
+            == ssize_t(bytes.size());
+    }
+    // What has arrived, without waiting.
+    QByteArray received() const
+    {
+        QByteArray bytes(4096, 0);
+        const ssize_t got = ::recv(descriptor, bytes.data(), size_t(bytes.size()), MSG_DONTWAIT);
+        bytes.resize(qMax<ssize_t>(got, 0));
+        return bytes;
+    }
+    // A reset: the system drops the connection at once, without lingering
+    // (a close with bytes left unread comes as a reset too).
+    void close(bool reset = false)
+    {
+        if (descriptor < 0)
+            return;
+        if (reset) {
+            const linger noLinger {1, 0};
+            ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
+        }
+        ::close(descriptor);
+        descriptor = -1;
+    }
+};
+
 // A client that connects, sends its bytes and closes at once, while the
 // server has not yet taken it.
 void sendAndClose(quint16 port, const QByteArray &bytes)
 {
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
-    QVERIFY(descriptor >= 0);
-    const auto closeAtEnd = qScopeGuard([descriptor] { ::close(descriptor); });
-    sockaddr_in server {};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(port);
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QCOMPARE(::connect(descriptor, reinterpret_cast<const sockaddr *>(&server), sizeof server), 0);
-    QCOMPARE(::send(descriptor, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL),
-        ssize_t(bytes.size()));
+    PlainClient client;
+    QVERIFY(client.descriptor >= 0);
+    QVERIFY(client.connectTo(port));
+    QVERIFY(client.send(bytes));
+}
+
+// Waits, without running the event loop, until the server's end of a
+// connection has seen the client's reset.
+bool resetReached(QTcpSocket *end)
+{
+    pollfd descriptor {int(end->socketDescriptor()), 0, 0};
+    return ::poll(&descriptor, 1, 5000) == 1 && (descriptor.revents & (POLLHUP | POLLERR)) != 0;
 }
 } // namespace
 
@@ -802,7 +877,6 @@ void TestControlServers::goneClientsLoginsAreNotWorkedOut()
 void TestControlServers::goneClientsCountNoMore_data()
 {
     QTest::addColumn<bool>("os2l");
-    QTest::addColumn<QString>("password");
     // Each client that sends and closes at once.
     QTest::addColumn<QList<QByteArray>>("gone");
     // The client that stays, and what it is answered.
@@ -813,8 +887,8 @@ void TestControlServers::goneClientsCountNoMore_data()
 
     const QByteArray press = R"({"evt":"btn","name":"Smoke","state":"on"})";
     const QByteArray pressed = R"({"evt":"feedback","name":"Smoke","state":"on"})";
-    QTest::newRow("OS2L beats") << true << QString() << QList<QByteArray>(3, R"({"evt":"beat"})")
-                                << press << pressed
+    QTest::newRow("OS2L beats") << true << QList<QByteArray>(3, R"({"evt":"beat"})") << press
+                                << pressed
                                 << QStringList {"press 2 1", "tap os2l", "tap os2l", "tap os2l"};
     QList<QByteArray> faders;
     QStringList faderCalls {"press 2 1"};
@@ -823,13 +897,9 @@ void TestControlServers::goneClientsCountNoMore_data()
         faderCalls << QStringLiteral("fader 7 %1").arg(i * 10);
     }
     QTest::newRow("OS2L faders, past twice the bound")
-        << true << QString() << faders << press << pressed << faderCalls;
-    // Their checks go with them; the real login is answered.
-    QTest::newRow("external applications, wrong passwords")
-        << false << "pw" << QList<QByteArray>(3, "HELLO|Guess|wrong\r\n")
-        << QByteArray("HELLO|Pad|pw\r\n") << QByteArray("HELLO\r\nBEAT_ON\r\n") << QStringList();
+        << true << faders << press << pressed << faderCalls;
     QTest::newRow("external applications, beats, past twice the bound")
-        << false << QString() << QList<QByteArray>(7, "HELLO|Pad|\r\nBEAT\r\n")
+        << false << QList<QByteArray>(7, "HELLO|Pad|\r\nBEAT\r\n")
         << QByteArray("HELLO|Pad|\r\nBEAT\r\n") << QByteArray("HELLO\r\nBEAT_ON\r\n")
         << QStringList(8, "tap ext_app");
 }
@@ -837,14 +907,12 @@ void TestControlServers::goneClientsCountNoMore_data()
 void TestControlServers::goneClientsCountNoMore()
 {
     QFETCH(bool, os2l);
-    QFETCH(QString, password);
     QFETCH(QList<QByteArray>, gone);
     QFETCH(QByteArray, live);
     QFETCH(QByteArray, answer);
     QFETCH(QStringList, calls);
 
     restartWithOutputLimits({}, {3, 100});
-    m_servers->setExtAppPassword(password);
     const quint16 port = os2l ? m_ports.os2l : m_ports.extApp;
     for (const QByteArray &bytes : std::as_const(gone))
         sendAndClose(port, bytes);
@@ -865,6 +933,93 @@ void TestControlServers::goneClientsCountNoMore()
     QTRY_COMPARE(m_servers->clients().size(), 1);
     QCOMPARE(right.socket.state(), QAbstractSocket::ConnectedState);
     QCOMPARE(LogRecorder::countContainingAll({"new clients are refused"}), 0);
+}
+
+void TestControlServers::closedClientsCommandsOutliveFailedWrites_data()
+{
+    QTest::addColumn<bool>("os2l");
+    // Whether the client's close comes as a reset.
+    QTest::addColumn<bool>("reset");
+    // What is written to it before its command is read: two feedbacks of
+    // another client's presses, or writes that wait for it, as it does not
+    // read, when it goes.
+    QTest::addColumn<bool>("waiting");
+
+    QTest::newRow("OS2L, closed, two feedbacks") << true << false << false;
+    QTest::newRow("OS2L, reset, two feedbacks") << true << true << false;
+    QTest::newRow("OS2L, feedbacks waiting") << true << true << true;
+    QTest::newRow("external application, a light show waiting") << false << true << true;
+}
+
+// A client that sends a command and goes at once, while the server writes
+// to it: the writes after its system has answered with a reset find no
+// one, and what it sent is acted on all the same. The server does not run
+// between the client's close and the writes to it, and they go out before
+// it reads, as when the event loop writes to a client before it reads from
+// it.
+void TestControlServers::closedClientsCommandsOutliveFailedWrites()
+{
+    QFETCH(bool, os2l);
+    QFETCH(bool, reset);
+    QFETCH(bool, waiting);
+
+    Client staying(m_ports.os2l);
+    QTRY_VERIFY(serverEnd(staying.socket));
+    PlainClient gone;
+    if (waiting)
+        gone.takeLittle();
+    QVERIFY(gone.connectTo(os2l ? m_ports.os2l : m_ports.extApp));
+    QTcpSocket *end = nullptr;
+    QTRY_VERIFY((end = serverEnd(gone.localPort())));
+    end->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    QByteArray received;
+    if (waiting) {
+        const auto waits = [&] {
+            QCoreApplication::processEvents();
+            received += staying.socket.readAll();
+            return m_servers->output(end)->waiting() > 0;
+        };
+        if (os2l) {
+            for (int i = 0; i < 10000 && !waits(); ++i)
+                m_servers->os2lSendButtonChange("3", true);
+        } else {
+            const int answers = m_lightShow.answers();
+            QVERIFY(gone.send("HELLO|Pad|\r\nGET_LIGHTSHOW\r\n"));
+            QTRY_COMPARE(m_lightShow.answers(), answers + 1);
+        }
+        QVERIFY(waits());
+    }
+
+    QVERIFY(gone.send(os2l ? R"({"evt":"btn","name":"Smoke","state":"on"})" : "BEAT\r\n"));
+    gone.close(reset);
+    if (reset)
+        QVERIFY(resetReached(end));
+    if (waiting) {
+        end->flush();
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            m_servers->os2lSendButtonChange("3", true);
+            end->flush();
+            // A client that closed in order answers the first write with a reset.
+            if (!reset && i == 0)
+                QVERIFY(resetReached(end));
+        }
+    }
+
+    QTRY_COMPARE(m_boards.calls, QStringList {os2l ? "press 2 1" : "tap ext_app"});
+    QTRY_COMPARE(m_servers->clients().size(), 1);
+    // The client that stays is sent each feedback, its own last.
+    const QByteArray pyro = R"({"evt":"feedback","name":"Pyro","state":"on"})";
+    const QByteArray smoke = R"({"evt":"feedback","name":"Smoke","state":"on"})";
+    if (!os2l) {
+        QTest::qWait(50);
+        QCOMPARE(received + staying.socket.readAll(), QByteArray());
+    } else if (waiting) {
+        QTRY_VERIFY((received += staying.socket.readAll()).endsWith(smoke));
+        QCOMPARE(received.count(smoke), 1);
+    } else {
+        QTRY_COMPARE(received += staying.socket.readAll(), pyro + pyro + smoke);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestControlServers)

@@ -1,0 +1,16 @@
+#pragma once
+
+class QTcpSocket;
+
+// What the system knows of a stream client's far end, ahead of what the
+// toolkit has seen of it.
+
+// The peer has closed its end (or the connection broke), though bytes it
+// sent before may still wait to be read. A peer that only closed its
+// sending side still reads what it is sent.
+bool peerHasClosed(QTcpSocket *socket);
+
+// Nothing written to the client can reach it: the socket is closed, or the
+// peer answered with a reset (it closed while something was on its way to
+// it, or it aborted).
+bool peerCannotRead(QTcpSocket *socket);
