@@ -32,9 +32,18 @@ StageCase {
         return screens.map(id => item(id).visible ? 1 : 0).join("");
     }
 
+    // No screen is opening or closing. A screen stays visible through its
+    // closing transition, which may end after the drawer's.
+    function settled() {
+        return screens.every(id => item(id).visible === item(id).opened);
+    }
+
+    // The case starts from the state it names, not from screens still
+    // closing.
     function setShown(flags) {
         for (let i = 0; i < screens.length; ++i)
             item(screens[i]).visible = flags[i] === "1";
+        tryVerify(() => settled(), 5000, "the screens settle at " + flags);
     }
 
     // Each entry from a given state of the five screens (stage settings,
@@ -64,6 +73,7 @@ StageCase {
                 openDrawer();
                 mouseClick(entry(name));
                 tryVerify(() => !drawer.visible, 5000, tag + ": the drawer closes");
+                tryVerify(() => settled(), 5000, tag + ": the screens settle");
                 compare(shown(), after, tag);
             }
         }
