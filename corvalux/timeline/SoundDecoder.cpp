@@ -1,5 +1,6 @@
 #include "SoundDecoder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QPointer>
@@ -22,10 +23,9 @@ class QtSoundDecoder : public SoundDecoder
 {
 public:
     explicit QtSoundDecoder(int firstWaitMs)
-        : m_firstWaitMs(firstWaitMs)
+        : m_firstWaitMs(std::max(1, firstWaitMs))
     {
-        m_stalled.setSingleShot(true);
-        connect(&m_stalled, &QTimer::timeout, this, [this] { restartStalled(); });
+        connect(&m_turns, &QTimer::timeout, this, [this] { turn(); });
     }
     ~QtSoundDecoder() override { stop(); }
 
@@ -82,24 +82,28 @@ private:
         QAudioDecoder *decoder = m_decoder.get();
         connect(decoder, &QAudioDecoder::bufferReady, this, [this] { takeBuffer(); });
         connect(decoder, &QAudioDecoder::finished, this, [this] {
-            m_stalled.stop();
+            endWatch();
             emit finished();
         });
         connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this,
             [this](QAudioDecoder::Error code) {
-                m_stalled.stop();
+                endWatch();
                 emit error(code);
             });
         decoder->setSourceDevice(m_file.get());
         decoder->start();
-        m_stalled.start(m_restartMs);
+        m_quietNs = 0;
+        m_sinceTurn.start();
+        startTurns();
     }
 
     // Hands a buffer on, but for what a decoding started again has already
     // handed on: the same file decodes to the same frames.
     void takeBuffer()
     {
-        m_stalled.start(m_restartMs);
+        ++m_buffersIn;
+        m_quietNs = 0;
+        m_sinceTurn.start();
         QAudioBuffer buffer = m_decoder->read();
         const qint64 frames = buffer.frameCount();
         if (m_framesToSkip >= frames) {
@@ -113,7 +117,10 @@ private:
             m_framesToSkip = 0;
         }
         m_framesOut += buffer.frameCount();
-        m_restartMs = m_firstWaitMs;
+        if (m_restartMs != m_firstWaitMs) {
+            m_restartMs = m_firstWaitMs;
+            startTurns();
+        }
         m_buffer = buffer;
         emit bufferReady();
     }
@@ -122,9 +129,35 @@ private:
     // other's wake-ups, and then nothing more is ever announced (seen now
     // and then on a loaded machine, at the start or part-way). A decoding
     // that has announced nothing for a while starts again with a fresh
-    // decoder and file, from where it was. Until it hands on a new frame it
-    // waits twice as long at each new start, so a machine slower than the
-    // wait still gets on.
+    // decoder and file, from where it was.
+    //
+    // Only time the program ran counts: a wait the program itself overslept
+    // (stopped, suspended, swapping, or the GUI thread held by a long frame)
+    // counts as two turns, as the decoder's threads stood still or its
+    // buffers wait in the queue. And the stall is only judged once what was
+    // queued meanwhile is handled.
+    void turn()
+    {
+        const qint64 turnNs = qint64(m_turns.interval()) * 1000000;
+        m_quietNs += std::min(m_sinceTurn.nsecsElapsed(), 2 * turnNs);
+        m_sinceTurn.start();
+        if (m_judging || m_quietNs < qint64(m_restartMs) * 1000000)
+            return;
+        m_judging = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, watch = m_watch, buffers = m_buffersIn] {
+                if (watch != m_watch)
+                    return;
+                m_judging = false;
+                if (buffers == m_buffersIn)
+                    restartStalled();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Until it hands on a new frame, the decoding waits twice as long at
+    // each new start, so a machine slower than the wait still gets on.
     void restartStalled()
     {
         qDebug("SoundDecoder : nothing decoded for %d ms after %lld frames, decoding again",
@@ -149,13 +182,26 @@ private:
         return true;
     }
 
+    // A wait counted in eight turns, so that an overslept turn counts for
+    // little of it.
+    void startTurns() { m_turns.start(std::max(1, m_restartMs / kTurnsPerWait)); }
+
+    // Ends the watch for a stall of the decoder of the moment, and any
+    // judgement still on its way.
+    void endWatch()
+    {
+        m_turns.stop();
+        ++m_watch;
+        m_judging = false;
+    }
+
     // The decoder's threads read the file until it goes. Qt's decoder
     // announces its end when it is stopped (and may still have a buffer or
     // an error on its way): cut off first, so that nothing of this decoding
     // is announced once it is stopped.
     void dropDecoder()
     {
-        m_stalled.stop();
+        endWatch();
         if (m_decoder) {
             m_decoder->disconnect(this);
             m_decoder->stop();
@@ -190,7 +236,7 @@ private:
     void fail(QAudioDecoder::Error code)
     {
         m_failed = true;
-        m_stalled.stop();
+        endWatch();
         const quint64 generation = m_generation;
         QTimer::singleShot(0, this, [this, generation, code] {
             if (generation == m_generation)
@@ -199,13 +245,22 @@ private:
     }
 
     static constexpr int kLongestRestartMs = 64000;
+    static constexpr int kTurnsPerWait = 8;
 
     quint64 m_generation = 0;
     bool m_failed = false;
     QString m_path;
     const int m_firstWaitMs;
     int m_restartMs = 0;
-    QTimer m_stalled;
+    // The watch for a stall: quiet time counted in turns, buffers taken
+    // from the decoder of the moment (those passed over too), and the
+    // watch's number, which changes when it ends.
+    QTimer m_turns;
+    QElapsedTimer m_sinceTurn;
+    qint64 m_quietNs = 0;
+    quint64 m_buffersIn = 0;
+    quint64 m_watch = 0;
+    bool m_judging = false;
     // Frames handed on by this decoding, and those a decoding started again
     // has still to pass over.
     qint64 m_framesOut = 0;

@@ -37,7 +37,7 @@ signals:
 };
 
 // Qt's decoder. A decoding that announces nothing for firstWaitMs (a
-// buffer takes a few milliseconds) is started again from where it was, as
-// Qt 6.4's decoder can stall for good; the wait doubles at each new start
-// until a new frame comes.
+// buffer takes a few milliseconds; at least 1) of the program running is
+// started again from where it was, as Qt 6.4's decoder can stall for good;
+// the wait doubles at each new start until a new frame comes.
 std::unique_ptr<SoundDecoder> makeSoundDecoder(int firstWaitMs = 1000);

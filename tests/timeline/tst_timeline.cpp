@@ -10,8 +10,14 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -183,6 +189,64 @@ private:
     QByteArray m_pending;
 };
 
+// Stops this whole process for a while, as a suspended machine or SIGSTOP
+// does: a child, forked beforehand, lets it go on. The child makes only
+// calls that are safe after a fork; the pipes close on exec, so that no
+// program started meanwhile keeps the child waiting.
+class ProgramStopper
+{
+public:
+    explicit ProgramStopper(int ms)
+    {
+        if (::pipe2(m_ask, O_CLOEXEC) != 0 || ::pipe2(m_answer, O_CLOEXEC) != 0)
+            return;
+        const pid_t program = ::getpid();
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(m_ask[1]);
+            ::close(m_answer[1]);
+            const timespec pause {ms / 1000, (ms % 1000) * 1000000L};
+            char byte = 0;
+            while (::read(m_ask[0], &byte, 1) == 1) {
+                ::nanosleep(&pause, nullptr);
+                // Again until the program answers: a stop that came in late
+                // (the program held up between asking and stopping) ends too.
+                pollfd answer {m_answer[0], POLLIN, 0};
+                do {
+                    ::kill(program, SIGCONT);
+                } while (::poll(&answer, 1, 100) == 0);
+                if (::read(m_answer[0], &byte, 1) != 1)
+                    break;
+            }
+            ::_exit(0);
+        }
+        ::close(m_ask[0]);
+        ::close(m_answer[0]);
+    }
+    ~ProgramStopper()
+    {
+        ::close(m_ask[1]);
+        ::close(m_answer[1]);
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+    bool isValid() const { return m_child > 0; }
+    // Returns once the program goes on.
+    void stop()
+    {
+        if (::write(m_ask[1], "s", 1) != 1)
+            return;
+        ::kill(::getpid(), SIGSTOP);
+        if (::write(m_answer[1], "a", 1) != 1)
+            qWarning("ProgramStopper: no answer written");
+    }
+
+private:
+    int m_ask[2] = {-1, -1};
+    int m_answer[2] = {-1, -1};
+    pid_t m_child = -1;
+};
+
 } // namespace
 
 class TestTimeLine : public QObject
@@ -221,6 +285,7 @@ private slots:
 
     void decodesThirtySecondFile();
     void decodingStartedAgainHandsOnEachFrameOnce();
+    void programStoppedIsNoStall();
     void decoderAnnouncesNothingOnceStopped();
     void missingSoundFileIsFlagged();
     void decoderReports_data();
@@ -954,6 +1019,33 @@ void TestTimeLine::decodingStartedAgainHandsOnEachFrameOnce()
         startedPartWay = log.text().contains(partWay);
     }
     QVERIFY(startedPartWay);
+}
+
+// The whole program stopped for twice the wait (a suspended machine, a swap
+// storm, SIGSTOP) just as a decoding starts: the decoder's threads stand
+// still with it, and as they take milliseconds to hand on a first buffer,
+// nothing has come when the program goes on. It has not stalled, though,
+// and the decoding goes on without starting again. Three decodings: a
+// watch that counts the stop as waiting would restart nearly every one.
+void TestTimeLine::programStoppedIsNoStall()
+{
+    const QString path = m_sounds.filePath("ten minutes.wav");
+    QVERIFY(WavWriter::writeHeaderAndData(path, WavWriter::Header(), 8000LL * 600));
+    ProgramStopper stopper(1000);
+    QVERIFY(stopper.isValid());
+    std::unique_ptr<SoundDecoder> decoder = makeSoundDecoder(500);
+    QSignalSpy buffers(decoder.get(), &SoundDecoder::bufferReady);
+    QSignalSpy finished(decoder.get(), &SoundDecoder::finished);
+    LogCapture log;
+    for (int run = 0; run < 3; ++run) {
+        decoder->start(path);
+        stopper.stop();
+        const int before = buffers.count();
+        QTRY_VERIFY_WITH_TIMEOUT(buffers.count() >= before + 20, 60000);
+    }
+    QCOMPARE(finished.count(), 0);
+    decoder->stop();
+    QVERIFY2(!log.text().contains("decoding again"), qPrintable(log.text()));
 }
 
 void TestTimeLine::decoderAnnouncesNothingOnceStopped()
