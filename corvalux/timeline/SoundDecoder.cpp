@@ -11,6 +11,12 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Qt 6.4's FFmpeg audio decoder loses the errors of opening a file and of
@@ -33,9 +39,14 @@ public:
     {
         stop();
         const quint64 generation = ++m_generation;
-        m_path = path;
-        if (!openFile())
+        // Held for the whole decoding: one that starts again reads this
+        // file, whatever has become of its name since.
+        auto anchor = std::make_unique<QFile>(path);
+        if (!anchor->open(QIODevice::ReadOnly)) {
+            fail(QAudioDecoder::ResourceError);
             return;
+        }
+        m_anchor = std::move(anchor);
 
         // A child, so that one whose deletion is still pending goes with
         // this decoder.
@@ -57,7 +68,8 @@ public:
 
         m_restartMs = m_firstWaitMs;
         m_framesOut = 0;
-        startDecoder();
+        if (!startDecoder())
+            fail(QAudioDecoder::ResourceError);
     }
 
     void stop() override
@@ -67,16 +79,20 @@ public:
         dropCheck();
         // The decoder goes before the file it reads.
         dropDecoder();
-        m_file.reset();
+        m_anchor.reset();
     }
 
     QAudioBuffer read() override { return std::exchange(m_buffer, QAudioBuffer()); }
 
 private:
     // A decoder of its own for each start: nothing of an earlier one (a
-    // buffer on its way, its end) can reach this decoding.
-    void startDecoder()
+    // buffer on its way, its end) can reach this decoding. False when the
+    // file cannot be read again from its start.
+    bool startDecoder()
     {
+        m_file = reopenedFile();
+        if (!m_file)
+            return false;
         m_framesToSkip = m_framesOut;
         m_decoder = std::make_unique<QAudioDecoder>();
         QAudioDecoder *decoder = m_decoder.get();
@@ -95,6 +111,33 @@ private:
         m_quietNs = 0;
         m_sinceTurn.start();
         startTurns();
+        return true;
+    }
+
+    // The anchored file from its start, on a handle of its own: the decoder
+    // reads and seeks it as it likes. The handles share one position, but
+    // only the decoder of the moment reads.
+    std::unique_ptr<QFile> reopenedFile() const
+    {
+#ifdef Q_OS_WIN
+        const int handle = ::_dup(m_anchor->handle());
+#else
+        const int handle = ::dup(m_anchor->handle());
+#endif
+        if (handle < 0)
+            return {};
+        auto file = std::make_unique<QFile>();
+        if (!file->open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+#ifdef Q_OS_WIN
+            ::_close(handle);
+#else
+            ::close(handle);
+#endif
+            return {};
+        }
+        if (!file->seek(0))
+            return {};
+        return file;
     }
 
     // Hands a buffer on, but for what a decoding started again has already
@@ -129,13 +172,13 @@ private:
     // other's wake-ups, and then nothing more is ever announced (seen now
     // and then on a loaded machine, at the start or part-way). A decoding
     // that has announced nothing for a while starts again with a fresh
-    // decoder and file, from where it was.
+    // decoder, from where it was.
     //
     // Only time the program ran counts: a wait the program itself overslept
     // (stopped, suspended, swapping, or the GUI thread held by a long frame)
-    // counts as two turns, as the decoder's threads stood still or its
-    // buffers wait in the queue. And the stall is only judged once what was
-    // queued meanwhile is handled.
+    // counts for two turns at most, as the decoder's threads stood still or
+    // its buffers wait in the queue. And the stall is only judged once what
+    // was queued meanwhile is handled.
     void turn()
     {
         const qint64 turnNs = qint64(m_turns.interval()) * 1000000;
@@ -157,34 +200,26 @@ private:
     }
 
     // Until it hands on a new frame, the decoding waits twice as long at
-    // each new start, so a machine slower than the wait still gets on.
+    // each new start, so a machine slower than the wait still gets on. When
+    // the file cannot be read again, the decoding ends quietly with what was
+    // handed on, as at a deadline: it was readable.
     void restartStalled()
     {
         qDebug("SoundDecoder : nothing decoded for %d ms after %lld frames, decoding again",
             m_restartMs, m_framesOut);
         dropDecoder();
-        if (!openFile())
-            return;
         m_restartMs = std::min(2 * m_restartMs, kLongestRestartMs);
-        startDecoder();
-    }
-
-    // Opens the file of this decoding afresh; a failure ends the decoding.
-    bool openFile()
-    {
-        m_file.reset();
-        auto file = std::make_unique<QFile>(m_path);
-        if (!file->open(QIODevice::ReadOnly)) {
-            fail(QAudioDecoder::ResourceError);
-            return false;
-        }
-        m_file = std::move(file);
-        return true;
+        if (!startDecoder())
+            qDebug("SoundDecoder : the file cannot be read again, decoding ends after %lld frames",
+                m_framesOut);
     }
 
     // A wait counted in eight turns, so that an overslept turn counts for
     // little of it.
-    void startTurns() { m_turns.start(std::max(1, m_restartMs / kTurnsPerWait)); }
+    void startTurns()
+    {
+        m_turns.start(std::max(1, m_restartMs / kTurnsPerWait));
+    }
 
     // Ends the watch for a stall of the decoder of the moment, and any
     // judgement still on its way.
@@ -207,6 +242,7 @@ private:
             m_decoder->stop();
             m_decoder.reset();
         }
+        m_file.reset();
         m_buffer = QAudioBuffer();
     }
 
@@ -249,7 +285,6 @@ private:
 
     quint64 m_generation = 0;
     bool m_failed = false;
-    QString m_path;
     const int m_firstWaitMs;
     int m_restartMs = 0;
     // The watch for a stall: quiet time counted in turns, buffers taken
@@ -266,7 +301,8 @@ private:
     qint64 m_framesOut = 0;
     qint64 m_framesToSkip = 0;
     QAudioBuffer m_buffer;
-    // Declared first: the file outlives the decoder that reads it.
+    // Declared first: the files outlive the decoder that reads them.
+    std::unique_ptr<QFile> m_anchor;
     std::unique_ptr<QFile> m_file;
     QPointer<QMediaPlayer> m_check;
     std::unique_ptr<QAudioDecoder> m_decoder;

@@ -39,5 +39,6 @@ signals:
 // Qt's decoder. A decoding that announces nothing for firstWaitMs (a
 // buffer takes a few milliseconds; at least 1) of the program running is
 // started again from where it was, as Qt 6.4's decoder can stall for good;
-// the wait doubles at each new start until a new frame comes.
+// the wait doubles at each new start until a new frame comes. It reads the
+// file it started with, even once that file is renamed over or deleted.
 std::unique_ptr<SoundDecoder> makeSoundDecoder(int firstWaitMs = 1000);

@@ -11,8 +11,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <poll.h>
@@ -29,22 +31,33 @@ namespace {
 // own; this bound only catches a decoding that never ends.
 constexpr int kWholeFileTimeoutMs = 120000;
 
-// Collects the debug log while it lives.
+// Collects the debug log while it lives; onLine, when given, sees each line
+// as it is written.
 class LogCapture
 {
 public:
-    LogCapture()
+    explicit LogCapture(std::function<void(const QString &)> onLine = {})
     {
         s_lines.clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
-                                                const QString &message) { s_lines << message; });
+        s_onLine = std::move(onLine);
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) {
+                s_lines << message;
+                if (s_onLine)
+                    s_onLine(message);
+            });
     }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_onLine = {};
+    }
     bool contains(const QString &line) const { return s_lines.contains(line); }
     QString text() const { return s_lines.join('\n'); }
 
 private:
     static inline QStringList s_lines;
+    static inline std::function<void(const QString &)> s_onLine;
     QtMessageHandler m_previous;
 };
 
@@ -285,6 +298,8 @@ private slots:
 
     void decodesThirtySecondFile();
     void decodingStartedAgainHandsOnEachFrameOnce();
+    void decodingStartedAgainReadsTheFileItStartedWith_data();
+    void decodingStartedAgainReadsTheFileItStartedWith();
     void programStoppedIsNoStall();
     void decoderAnnouncesNothingOnceStopped();
     void missingSoundFileIsFlagged();
@@ -1019,6 +1034,49 @@ void TestTimeLine::decodingStartedAgainHandsOnEachFrameOnce()
         startedPartWay = log.text().contains(partWay);
     }
     QVERIFY(startedPartWay);
+}
+
+void TestTimeLine::decodingStartedAgainReadsTheFileItStartedWith_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("replaced") << true;
+    QTest::newRow("deleted") << false;
+}
+
+// The file is renamed over by another sound, or deleted, as the decoding
+// starts again: what is decoded is still the file it started with.
+void TestTimeLine::decodingStartedAgainReadsTheFileItStartedWith()
+{
+    QFETCH(bool, replaced);
+
+    TimeLineItem once = mediaItem(m_fullScale30s, 0);
+    QCOMPARE(m_timeLine->loadWaveForm(once, true), TimeLine::SoundResult::Drawn);
+
+    // A first wait far below what a buffer takes: the decoding starts again
+    // in nearly every run; a run without a new start is tried again.
+    m_timeLine->setDecoder(makeSoundDecoder(1));
+    const QString path = m_sounds.filePath("changing.wav");
+    const QString other = m_sounds.filePath("other.wav");
+    bool changed = false;
+    for (int attempt = 0; attempt < 20 && !changed; ++attempt) {
+        QFile::remove(path);
+        QVERIFY(QFile::copy(m_fullScale30s, path));
+        QFile::remove(other);
+        QVERIFY(QFile::copy(m_silence1s, other));
+        const QByteArray from = QFile::encodeName(other);
+        const QByteArray to = QFile::encodeName(path);
+        LogCapture log([&](const QString &line) {
+            if (changed || !line.contains("decoding again"))
+                return;
+            changed = replaced ? std::rename(from, to) == 0 : QFile::remove(path);
+        });
+        TimeLineItem item = mediaItem(path, 0);
+        QCOMPARE(m_timeLine->loadWaveForm(item, true), TimeLine::SoundResult::Drawn);
+        QVERIFY(!item.fileMissing);
+        QCOMPARE(item.mediaDuration, once.mediaDuration);
+        QCOMPARE(item.waveform, once.waveform);
+    }
+    QVERIFY(changed);
 }
 
 // The whole program stopped for twice the wait (a suspended machine, a swap
