@@ -697,11 +697,12 @@ void TestAppForm::shutDownGoesThroughLauncher()
 
 void TestAppForm::lockDmxStreamHoldsTheEngine()
 {
-    // Whether another thread, such as the DMX tick, could take the mutex now.
+    // Whether another thread could take the mutex within a second: the DMX
+    // tick holds it too, but only for a moment at a time.
     auto engineFree = [this] {
         bool taken = false;
         std::thread probe([this, &taken] {
-            taken = m_app->dmxMutex()->tryLock();
+            taken = m_app->dmxMutex()->tryLock(1000);
             if (taken)
                 m_app->dmxMutex()->unlock();
         });
