@@ -1085,13 +1085,15 @@ void TestTimeLine::decodingStartedAgainReadsTheFileItStartedWith()
 // nothing has come when the program goes on. It has not stalled, though,
 // and the decoding goes on without starting again. Three decodings: a
 // watch that counts the stop as waiting would restart nearly every one.
+// The wait is long enough that a decoder slowed by a busy machine (tests
+// side by side) never goes that long without a buffer while it runs.
 void TestTimeLine::programStoppedIsNoStall()
 {
     const QString path = m_sounds.filePath("ten minutes.wav");
     QVERIFY(WavWriter::writeHeaderAndData(path, WavWriter::Header(), 8000LL * 600));
-    ProgramStopper stopper(1000);
+    ProgramStopper stopper(4000);
     QVERIFY(stopper.isValid());
-    std::unique_ptr<SoundDecoder> decoder = makeSoundDecoder(500);
+    std::unique_ptr<SoundDecoder> decoder = makeSoundDecoder(2000);
     QSignalSpy buffers(decoder.get(), &SoundDecoder::bufferReady);
     QSignalSpy finished(decoder.get(), &SoundDecoder::finished);
     LogCapture log;
