@@ -27,12 +27,7 @@ ClientListener::ClientListener(const QString &logName, Take take, Clients client
     , m_clients(std::move(clients))
 {
     m_retry.setSingleShot(true);
-    QObject::connect(&m_retry, &QTimer::timeout, &m_retry, [this] {
-        if (m_notifier)
-            m_notifier->setEnabled(true);
-        else if (m_server.isListening())
-            m_server.resumeAccepting();
-    });
+    QObject::connect(&m_retry, &QTimer::timeout, &m_retry, [this] { updateAccepting(); });
 #ifndef Q_OS_UNIX
     QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
         while (QTcpSocket *client = m_server.nextPendingConnection())
@@ -63,7 +58,27 @@ bool ClientListener::listen(const QHostAddress &address, quint16 port)
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
         [this] { acceptPending(); });
 #endif
+    updateAccepting();
     return true;
+}
+
+void ClientListener::setHeld(bool held)
+{
+    if (held == m_held)
+        return;
+    m_held = held;
+    updateAccepting();
+}
+
+void ClientListener::updateAccepting()
+{
+    const bool accepting = !m_held && !m_retry.isActive();
+    if (m_notifier)
+        m_notifier->setEnabled(accepting);
+    else if (m_server.isListening() && accepting)
+        m_server.resumeAccepting();
+    else if (m_server.isListening())
+        m_server.pauseAccepting();
 }
 
 void ClientListener::close()
@@ -141,10 +156,8 @@ void ClientListener::admit(QTcpSocket *client)
 
 void ClientListener::pauseAfterFailure(const QString &error)
 {
-    if (m_notifier)
-        m_notifier->setEnabled(false);
-    else
-        m_server.pauseAccepting();
+    m_retry.start(m_limits.retryMs);
+    updateAccepting();
     if (!m_failing) {
         qWarning().noquote() << QStringLiteral(
             "%1 : a new client could not be accepted (%2), accepting again in %3 ms")
@@ -152,5 +165,4 @@ void ClientListener::pauseAfterFailure(const QString &error)
                                     .arg(m_limits.retryMs);
         m_failing = true;
     }
-    m_retry.start(m_limits.retryMs);
 }

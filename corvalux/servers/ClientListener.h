@@ -22,7 +22,9 @@ class QTcpSocket;
 //   as any client's, and only then goes;
 // - when an accept fails (no file handle left, say) the server stops
 //   accepting for `retryMs` instead of spinning on a socket that stays
-//   readable, then tries again; one log line for each such episode.
+//   readable, then tries again; one log line for each such episode;
+// - while its owner holds it (too many clients have messages waiting to be
+//   handled), it takes no one: new clients wait in the system's queue.
 // GUI thread, like the clients.
 class ClientListener
 {
@@ -47,6 +49,8 @@ public:
     void setLimits(const Limits &limits) { m_limits = limits; }
     const Limits &limits() const { return m_limits; }
 
+    void setHeld(bool held);
+
     bool listen(const QHostAddress &address, quint16 port);
     void close();
     bool isListening() const { return m_server.isListening(); }
@@ -60,6 +64,8 @@ private:
     // How many of the clients in have a peer that has not closed its end.
     int liveClients() const;
     void pauseAfterFailure(const QString &error);
+    // Accepts while neither held nor waiting after a failure.
+    void updateAccepting();
 
     QString m_logName;
     Take m_take;
@@ -70,4 +76,5 @@ private:
     QTimer m_retry;
     bool m_failing = false;
     bool m_full = false;
+    bool m_held = false;
 };

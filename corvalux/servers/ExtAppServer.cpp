@@ -50,97 +50,91 @@ void ControlServers::setExtAppPassword(QString password)
 
 void ControlServers::extAppNewConnection(QTcpSocket *socket)
 {
-    addClient(socket, QString(), m_extAppBuffers, PendingBytes('\n'), kSendLog,
-        &ControlServers::extAppReadData);
+    addClient(
+        socket, false, QString(), PendingBytes('\n'), kSendLog, &ControlServers::extAppReadData);
 }
 
 void ControlServers::extAppReadData(QTcpSocket *socket)
 {
-    const auto found = m_extAppBuffers.find(socket);
-    if (found == m_extAppBuffers.end())
+    arrived(socket);
+}
+
+void ControlServers::extAppHandleLine(Client &client, const QByteArray &line)
+{
+    const QStringList fields = readExtAppLine(line);
+    const QString command = fields.value(0);
+
+    if (command == QLatin1String("GET_LIGHTSHOW")) {
+        // The lines after it wait for the next data.
+        client.readingEnded = true;
+        extAppSendLightShow(client.socket);
         return;
-    PendingBytes &pending = found->second;
-    pending.append(socket->readAll());
-    if (pending.takeDropped())
-        qWarning("App::extAppReadData : Line too long, discarded");
-    // Lines after a login wait for its answer.
-    if (!m_checkingLogin.contains(socket))
-        extAppHandleLines(socket);
-}
-
-void ControlServers::extAppHandleLines(QTcpSocket *socket)
-{
-    PendingBytes &pending = m_extAppBuffers.find(socket)->second;
-    QByteArray bytes;
-    while (pending.takeMessage(&bytes)) {
-        const QStringList fields = readExtAppLine(bytes);
-        const QString command = fields.value(0);
-
-        if (command == QLatin1String("GET_LIGHTSHOW")) {
-            extAppSendLightShow(socket);
-            return; // the lines after it wait for the next data
-        }
-        if (command == QLatin1String("HELLO")) {
-            const QString name = fields.value(1);
-            const QString password = fields.value(2);
-            if (!m_extAppPassword.isEmpty()) {
-                checkLogin(socket, name, password);
-                return;
-            }
-            // No password is set: nothing to derive.
-            if (!extAppLogin(socket, name, password.isEmpty()))
-                return;
-        } else if (m_clients.value(socket).isEmpty()) {
-            extAppSendData(socket, QStringLiteral("ERROR|NOT LOGGED"));
-            return;
-        } else if (command == QLatin1String("BEAT")) {
-            m_boards->tapBeat(QStringLiteral("ext_app"));
-        } else if (command != QLatin1String("SPECTRUM")) {
-            qWarning().noquote() << "App::extAppReadData : Unknown received message : "
-                    + fields.join(QLatin1Char('|'));
-        }
-        // The client may have gone while the line was handled.
-        if (m_extAppBuffers.find(socket) == m_extAppBuffers.end())
-            return;
     }
-    if (pending.takeDropped())
-        qWarning("App::extAppReadData : Line too long, discarded");
+    if (command == QLatin1String("HELLO")) {
+        const QString name = fields.value(1);
+        const QString password = fields.value(2);
+        if (!m_extAppPassword.isEmpty()) {
+            checkLogin(client, name, password);
+            return;
+        }
+        // No password is set: nothing to derive.
+        if (!extAppLogin(client, name, password.isEmpty()))
+            client.readingEnded = true;
+        return;
+    }
+    if (client.name.isEmpty()) {
+        client.readingEnded = true;
+        extAppSendData(client.socket, QStringLiteral("ERROR|NOT LOGGED"));
+    } else if (command == QLatin1String("BEAT")) {
+        m_boards->tapBeat(QStringLiteral("ext_app"));
+    } else if (command != QLatin1String("SPECTRUM")) {
+        qWarning().noquote() << "App::extAppReadData : Unknown received message : "
+                + fields.join(QLatin1Char('|'));
+    }
 }
 
-void ControlServers::checkLogin(QTcpSocket *socket, const QString &name, const QString &password)
+void ControlServers::checkLogin(Client &client, const QString &name, const QString &password)
 {
-    m_checkingLogin.insert(socket);
-    const QPointer<QTcpSocket> client(socket);
-    m_loginChecks->run(
-        socket, [this, client, name, password, stored = m_extAppPassword, check = m_passwordCheck] {
+    client.checkingLogin = true;
+    const QPointer<QTcpSocket> socket(client.socket);
+    m_loginChecks->run(client.socket,
+        [this, socket, name, password, stored = m_extAppPassword, check = m_passwordCheck] {
             const bool passwordOk = check(password, stored);
             QMetaObject::invokeMethod(
                 &m_loginAnswers,
-                [this, client, name, passwordOk] {
-                    // Gone meanwhile: its table entries went with it.
-                    if (!client || !m_checkingLogin.remove(client))
+                [this, socket, name, passwordOk] {
+                    // Let go of meanwhile: its check went with it.
+                    Client *client = socket ? find(socket) : nullptr;
+                    if (!client || !client->checkingLogin)
                         return;
-                    if (extAppLogin(client, name, passwordOk)
-                        && m_extAppBuffers.find(client) != m_extAppBuffers.end())
-                        extAppHandleLines(client);
+                    client->checkingLogin = false;
+                    if (!extAppLogin(*client, name, passwordOk))
+                        client->readingEnded = true;
+                    queueWork(*client);
+                    settle(socket);
                 },
                 Qt::QueuedConnection);
         });
+    // A client that has gone waits behind those still there.
+    if (!client.connected)
+        m_loginChecks->putBehind(client.socket);
 }
 
-bool ControlServers::extAppLogin(QTcpSocket *socket, const QString &name, bool passwordOk)
+bool ControlServers::extAppLogin(Client &client, const QString &name, bool passwordOk)
 {
     if (!passwordOk) {
-        extAppSendData(socket, QStringLiteral("ERROR|BAD PASSWORD"));
+        extAppSendData(client.socket, QStringLiteral("ERROR|BAD PASSWORD"));
         return false;
     }
-    m_clients.insert(socket, name);
+    client.name = name;
+    if (client.connected)
+        m_clients.insert(client.socket, name);
     if (name.isEmpty()) {
-        extAppSendData(socket, QStringLiteral("ERROR|NOT LOGGED"));
+        extAppSendData(client.socket, QStringLiteral("ERROR|NOT LOGGED"));
         return false;
     }
-    extAppSendData(socket, QStringLiteral("HELLO"));
-    extAppSendData(socket, QStringLiteral("BEAT_ON"));
+    extAppSendData(client.socket, QStringLiteral("HELLO"));
+    extAppSendData(client.socket, QStringLiteral("BEAT_ON"));
     return true;
 }
 
@@ -153,6 +147,10 @@ void ControlServers::extAppSendData(QTcpSocket *socket, const QString &text)
 
 void ControlServers::extAppSendLightShow(QTcpSocket *socket)
 {
+    // Not built for a client that has gone and can be sent nothing.
+    const Client *client = find(socket);
+    if (!client || !client->output.canSend())
+        return;
     QStringList lines {QStringLiteral("LIGHTSHOW|") + m_lightShow->lightShowName(),
         QStringLiteral("UNIVERSES|") + QString::number(m_lightShow->nbUniverses())};
     lines += m_lightShow->fixtureLines();

@@ -25,59 +25,47 @@ void ControlServers::os2lNewConnection(QTcpSocket *socket)
 {
     // Objects are cut on the bytes: "}" never occurs inside a UTF-8
     // sequence, so a character split across two reads stays whole.
-    addClient(socket, QStringLiteral("OS2L"), m_os2lBuffers, PendingBytes('}', '{'), kFeedbackLog,
+    addClient(socket, true, QStringLiteral("OS2L"), PendingBytes('}', '{'), kFeedbackLog,
         &ControlServers::os2lReadData);
 }
 
 void ControlServers::os2lReadData(QTcpSocket *socket)
 {
-    const auto found = m_os2lBuffers.find(socket);
-    if (found == m_os2lBuffers.end())
-        return;
-    PendingBytes &pending = found->second;
-    pending.append(socket->readAll());
-    if (pending.takeDropped())
-        qWarning("App::os2lReadData : more than 64 KiB without an object end, dropped");
+    arrived(socket);
+}
 
-    QByteArray text;
-    while (pending.takeMessage(&text)) {
-        const Os2lEvent event = readOs2lEvent(text);
-        if (!event.valid)
-            qDebug().noquote() << "App::os2lReadData - JSON parse error : "
-                    + QString::fromUtf8(text);
+void ControlServers::os2lHandleObject(const QByteArray &text)
+{
+    const Os2lEvent event = readOs2lEvent(text);
+    if (!event.valid)
+        qDebug().noquote() << "App::os2lReadData - JSON parse error : " + QString::fromUtf8(text);
 
-        if (event.kind == Os2lEvent::Button) {
-            const QString id = m_boards->findButtonIdByName(event.name);
-            BoardControl::Item item;
-            if (!id.isEmpty() && m_boards->boardItem(id, &item)) {
-                if (item.flash) {
-                    if (event.on)
-                        m_boards->pressButton(id, true);
-                    else
-                        m_boards->releaseButton(id, false);
-                } else if (item.pressed) {
-                    m_boards->releaseButton(id, false);
-                } else {
+    if (event.kind == Os2lEvent::Button) {
+        const QString id = m_boards->findButtonIdByName(event.name);
+        BoardControl::Item item;
+        if (!id.isEmpty() && m_boards->boardItem(id, &item)) {
+            if (item.flash) {
+                if (event.on)
                     m_boards->pressButton(id, true);
-                }
+                else
+                    m_boards->releaseButton(id, false);
+            } else if (item.pressed) {
+                m_boards->releaseButton(id, false);
+            } else {
+                m_boards->pressButton(id, true);
             }
-        } else if (event.kind == Os2lEvent::Fader) {
-            const QString faderId = m_boards->findFaderId(QString::number(event.id));
-            BoardControl::Item fader;
-            if (!faderId.isEmpty() && m_boards->boardItem(faderId, &fader)) {
-                const int value
-                    = int(fader.from) + (int(fader.to) - int(fader.from)) * event.percent / 100;
-                m_boards->setFaderValue(faderId, qint16(qBound(-32768, value, 32767)));
-            }
-        } else if (event.kind == Os2lEvent::Beat) {
-            m_boards->tapBeat(QStringLiteral("os2l"));
         }
-        // The client may have gone while the event ran.
-        if (m_os2lBuffers.find(socket) == m_os2lBuffers.end())
-            return;
+    } else if (event.kind == Os2lEvent::Fader) {
+        const QString faderId = m_boards->findFaderId(QString::number(event.id));
+        BoardControl::Item fader;
+        if (!faderId.isEmpty() && m_boards->boardItem(faderId, &fader)) {
+            const int value
+                = int(fader.from) + (int(fader.to) - int(fader.from)) * event.percent / 100;
+            m_boards->setFaderValue(faderId, qint16(qBound(-32768, value, 32767)));
+        }
+    } else if (event.kind == Os2lEvent::Beat) {
+        m_boards->tapBeat(QStringLiteral("os2l"));
     }
-    if (pending.takeDropped())
-        qWarning("App::os2lReadData : more than 64 KiB without an object end, dropped");
 }
 
 void ControlServers::os2lSendFeedback(const QString &notice, const QString &itemId)
@@ -95,12 +83,9 @@ void ControlServers::os2lSendFeedback(const QString &notice, const QString &item
     if (kind != "FADER_CHANGE")
         return;
     const QString param = notice.section('|', 1);
-    // A copy: the clients may change while the feedback goes out.
-    const ExtAppClients clients = m_clients;
-    for (auto client = clients.cbegin(); client != clients.cend(); ++client) {
-        if (client.value() == "OS2L")
-            os2lSendFaderFeedback(client.key(), itemId, param);
-    }
+    const QList<QTcpSocket *> clients = os2lFeedbackClients();
+    for (QTcpSocket *client : clients)
+        os2lSendFaderFeedback(client, itemId, param);
 }
 
 void ControlServers::os2lSendButtonChange(const QString &itemId, bool on)
@@ -111,11 +96,22 @@ void ControlServers::os2lSendButtonChange(const QString &itemId, bool on)
     if (!m_boards->boardItem(itemId, &item) || item.flash)
         return;
     const QString name = item.name;
-    const ExtAppClients clients = m_clients;
-    for (auto client = clients.cbegin(); client != clients.cend(); ++client) {
-        if (client.value() == "OS2L")
-            os2lSendButtonFeedback(client.key(), name, on ? "on" : "off");
+    const QList<QTcpSocket *> clients = os2lFeedbackClients();
+    for (QTcpSocket *client : clients)
+        os2lSendButtonFeedback(client, name, on ? "on" : "off");
+}
+
+QList<QTcpSocket *> ControlServers::os2lFeedbackClients() const
+{
+    // A client that has gone still reads, perhaps: it only closed its
+    // sending side. It is kept while its messages are handled or its
+    // answers go out, and is sent feedback meanwhile.
+    QList<QTcpSocket *> clients;
+    for (const auto &[socket, client] : m_records) {
+        if (client.name == QLatin1String("OS2L") && (client.connected || client.output.canSend()))
+            clients.append(socket);
     }
+    return clients;
 }
 
 void ControlServers::os2lSendButtonFeedback(
@@ -132,6 +128,11 @@ void ControlServers::os2lSendFaderFeedback(
 
 const PendingBytes *ControlServers::os2lPending(QTcpSocket *socket) const
 {
-    const auto found = m_os2lBuffers.find(socket);
-    return found == m_os2lBuffers.end() ? nullptr : &found->second;
+    const Client *client = find(socket);
+    return client && client->os2l ? &client->pending : nullptr;
+}
+
+size_t ControlServers::os2lClientCount() const
+{
+    return size_t(connectedClients(true).size());
 }

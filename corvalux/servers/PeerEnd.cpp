@@ -27,18 +27,3 @@ bool peerHasClosed(QTcpSocket *socket)
     return false;
 #endif
 }
-
-bool peerCannotRead(QTcpSocket *socket)
-{
-    // A peer that has only closed its sending side still reads (the socket
-    // is closing then, once what waits for it has gone).
-    if (!socket->isOpen() || socket->state() == QAbstractSocket::UnconnectedState)
-        return true;
-#ifdef Q_OS_UNIX
-    // A reset leaves the connection closed both ways (hang-up), and its error
-    // pending until a write or read takes it.
-    return (pollEvents(socket, 0) & (POLLHUP | POLLERR)) != 0;
-#else
-    return false;
-#endif
-}

@@ -25,8 +25,11 @@ public:
     // Whether bytes were dropped since the last call.
     bool takeDropped();
 
-    // What waits for its end byte.
+    // Whether a whole message waits to be taken.
+    bool hasMessage() const { return m_bytes.indexOf(m_end, m_begin + m_scanned) >= 0; }
+    // What waits: whole messages not yet taken, then the start of the next.
     qsizetype pending() const { return m_bytes.size() - m_begin; }
+    qsizetype limit() const { return m_limit; }
     bool skipping() const { return m_skipping; }
 
 private:

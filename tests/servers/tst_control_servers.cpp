@@ -19,6 +19,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -26,6 +27,7 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -173,13 +175,21 @@ private slots:
     void clientsPastTheBoundAreRefused_data();
     void clientsPastTheBoundAreRefused();
     void aFailedAcceptWaitsInsteadOfSpinning();
-    void clientsThatDoNotReadAreBoundedTogether();
     void loginsAreCheckedAsideInOrder();
-    void goneClientsLoginsAreNotWorkedOut();
+    void goneClientsLoginsAreKeptWithinABound();
     void goneClientsCountNoMore_data();
     void goneClientsCountNoMore();
     void closedClientsCommandsOutliveFailedWrites_data();
     void closedClientsCommandsOutliveFailedWrites();
+    void loginsOfClientsThatGoAreWorkedOut_data();
+    void loginsOfClientsThatGoAreWorkedOut();
+    void goneClientsChecksWaitBehindConnectedOnes();
+    void aBurstIsHandledASliceAtATime_data();
+    void aBurstIsHandledASliceAtATime();
+    void clientsThatDoNotReadAreBoundedTogether_data();
+    void clientsThatDoNotReadAreBoundedTogether();
+    void halfClosedClientsGetWhatWaits_data();
+    void halfClosedClientsGetWhatWaits();
 
 private:
     // Starts the servers afresh, with these bounds for their clients.
@@ -634,42 +644,6 @@ void TestControlServers::aFailedAcceptWaitsInsteadOfSpinning()
     QVERIFY(readAnswers(client, 1, &received));
 }
 
-// Many clients that ask and never read: what waits for all of them stays
-// within the total, and a client that reads is still served.
-void TestControlServers::clientsThatDoNotReadAreBoundedTogether()
-{
-    const qint64 bound = 512 * 1024;
-    const qint64 total = 1024 * 1024;
-    restartWithOutputLimits({bound, 3600 * 1000, total});
-    std::vector<std::unique_ptr<StuckClient>> stuck;
-    for (int i = 0; i < 6; ++i)
-        stuck.push_back(std::make_unique<StuckClient>(m_ports.extApp));
-    QTRY_COMPARE(m_servers->clients().size(), 6);
-    for (const auto &client : stuck)
-        serverEnd(client->socket)
-            ->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
-
-    const qint64 answerSize = FakeLightShow::kLines * 2510;
-    for (int round = 0; round < 12; ++round) {
-        for (const auto &client : stuck) {
-            const int before = m_lightShow.answers();
-            client->socket.write("GET_LIGHTSHOW\r\n");
-            client->socket.flush();
-            QTRY_VERIFY(m_lightShow.answers() > before);
-        }
-        // At most one answer each beyond the total: the one a client with
-        // nothing waiting always gets.
-        QVERIFY2(m_servers->outputWaiting() <= total + 6 * answerSize,
-            qPrintable(QString::number(m_servers->outputWaiting())));
-    }
-    QVERIFY(LogRecorder::countContainingAll({"what waits to be sent to all clients"}) >= 1);
-
-    Client reader(m_ports.extApp);
-    reader.socket.write("GET_LIGHTSHOW\r\n");
-    QByteArray received;
-    QVERIFY(readAnswers(reader, 1, &received));
-}
-
 namespace {
 // A password check that holds every login until the gate opens, and names
 // the passwords it was asked to work out. Shared with the workers, which
@@ -742,6 +716,46 @@ struct PlainClient
     {
         return ::send(descriptor, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL)
             == ssize_t(bytes.size());
+    }
+    // Sends it all, running the event loop while the system takes no more.
+    bool sendAll(const QByteArray &bytes) const
+    {
+        QDeadlineTimer deadline(30000);
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t now = ::send(descriptor, bytes.constData() + sent,
+                size_t(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (now > 0)
+                sent += now;
+            else if (now < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                return false;
+            else if (deadline.hasExpired())
+                return false;
+            else
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    void shutdownSending() const { ::shutdown(descriptor, SHUT_WR); }
+    // Everything up to the end of the connection, running the event loop
+    // meanwhile; what came when it has not ended in time.
+    QByteArray receiveToEnd(int ms = 10000) const
+    {
+        QByteArray all;
+        QByteArray bytes(64 * 1024, 0);
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            const ssize_t got
+                = ::recv(descriptor, bytes.data(), size_t(bytes.size()), MSG_DONTWAIT);
+            if (got == 0)
+                break;
+            if (got > 0)
+                all.append(bytes.constData(), got);
+            else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                break;
+            else
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return all;
     }
     // What has arrived, without waiting.
     QByteArray received() const
@@ -826,11 +840,14 @@ void TestControlServers::loginsAreCheckedAsideInOrder()
     QCOMPARE(m_servers->clients().value(serverEnd(right.socket)), QString("Pad"));
 }
 
-// Clients that send a wrong password and go at once, many of them: their
-// checks are dropped as they go, never more wait than there are clients,
-// and a real login comes right after the checks already under way.
-void TestControlServers::goneClientsLoginsAreNotWorkedOut()
+// Clients that send a wrong password and go at once, many of them: the
+// checks of the last ones are kept, as many as the server takes clients, and
+// the older ones are let go with one log line; a real login is checked
+// before all of them.
+void TestControlServers::goneClientsLoginsAreKeptWithinABound()
 {
+    const int bound = 6;
+    restartWithOutputLimits({}, {bound, 100});
     m_servers->setExtAppPassword("pw");
     const auto checks = std::make_shared<HeldChecks>();
     HeldChecks::install(*m_servers, checks);
@@ -838,6 +855,7 @@ void TestControlServers::goneClientsLoginsAreNotWorkedOut()
 
     // Clients that stay, whose checks hold every worker.
     const int workers = m_servers->loginCheckThreads();
+    QVERIFY(workers < bound);
     std::vector<std::unique_ptr<Client>> staying;
     for (int i = 0; i < workers; ++i) {
         staying.push_back(std::make_unique<Client>(m_ports.extApp));
@@ -846,19 +864,23 @@ void TestControlServers::goneClientsLoginsAreNotWorkedOut()
     QTRY_COMPARE(checks->passwords().size(), workers);
 
     for (int i = 0; i < 300; ++i) {
-        sendAndClose(m_ports.extApp, "HELLO|Guess|wrong\r\n");
+        sendAndClose(m_ports.extApp, "HELLO|Guess|wrong\r\nBEAT\r\n");
         QCoreApplication::processEvents();
-        QVERIFY2(m_servers->loginChecksWaiting() <= m_servers->clients().size(),
+        QVERIFY2(m_servers->loginChecksWaiting() <= m_servers->clients().size() + bound,
             qPrintable(QStringLiteral("%1 checks wait for %2 clients")
                            .arg(m_servers->loginChecksWaiting())
                            .arg(m_servers->clients().size())));
     }
     QTRY_COMPARE(m_servers->clients().size(), workers);
-    QCOMPARE(m_servers->loginChecksWaiting(), 0);
+    QTRY_COMPARE(m_servers->loginChecksWaiting(), bound);
+    QCOMPARE(LogRecorder::countContainingAll({"App::extAppNewConnection : 6 clients that have "
+                                              "gone are kept",
+                 "the oldest are let go"}),
+        1);
 
     Client right(m_ports.extApp);
     right.socket.write("HELLO|Pad|pw\r\n");
-    QTRY_COMPARE(m_servers->loginChecksWaiting(), 1);
+    QTRY_COMPARE(m_servers->loginChecksWaiting(), bound + 1);
     checks->gate.release(1000);
     QByteArray answer;
     QTRY_COMPARE(answer += right.socket.readAll(), QByteArray("HELLO\r\nBEAT_ON\r\n"));
@@ -866,7 +888,12 @@ void TestControlServers::goneClientsLoginsAreNotWorkedOut()
         QByteArray refused;
         QTRY_COMPARE(refused += client->socket.readAll(), QByteArray("ERROR|BAD PASSWORD\r\n"));
     }
-    QCOMPARE(checks->passwords(), QStringList(workers, "held") << "pw");
+    QTRY_COMPARE(checks->passwords().size(), workers + 1 + bound);
+    QStringList later = checks->passwords().mid(workers);
+    later.sort();
+    QCOMPARE(later, QStringList {"pw"} + QStringList(bound, "wrong"));
+    QTRY_COMPARE(m_servers->loginChecksWaiting(), 0);
+    QVERIFY(m_boards.calls.isEmpty());
 }
 
 // At the bound, clients that have closed their end no longer count, even
@@ -1020,6 +1047,361 @@ void TestControlServers::closedClientsCommandsOutliveFailedWrites()
     } else {
         QTRY_COMPARE(received += staying.socket.readAll(), pyro + pyro + smoke);
     }
+}
+
+namespace {
+// The bytes of the fake light show's answer numbered n.
+QByteArray answerBytes(int n)
+{
+    QByteArray bytes = "LIGHTSHOW|Show " + QByteArray::number(n) + "\r\nUNIVERSES|1\r\n";
+    for (int i = 0; i < FakeLightShow::kLines; ++i)
+        bytes += "FIXTURE|" + QByteArray::number(i) + '|' + QByteArray(2500, 'x') + "\r\n";
+    return bytes + "END_LIGHTSHOW\r\n";
+}
+
+// The numbers of the light-show answers that make up `received`, each
+// whole, one after the other; empty when anything else is there.
+QList<int> answerNumbers(const QByteArray &received)
+{
+    static const QByteArray start = "LIGHTSHOW|Show ";
+    QList<int> numbers;
+    for (qsizetype at = 0; at < received.size();) {
+        const qsizetype lineEnd = received.indexOf("\r\n", at);
+        if (lineEnd < 0 || received.mid(at, start.size()) != start)
+            return {};
+        const int n = received.mid(at + start.size(), lineEnd - at - start.size()).toInt();
+        const QByteArray whole = answerBytes(n);
+        if (received.mid(at, whole.size()) != whole)
+            return {};
+        numbers << n;
+        at += whole.size();
+    }
+    return numbers;
+}
+
+bool increasing(const QList<int> &numbers)
+{
+    return std::adjacent_find(numbers.cbegin(), numbers.cend(), std::greater_equal<int>())
+        == numbers.cend();
+}
+} // namespace
+
+void TestControlServers::loginsOfClientsThatGoAreWorkedOut_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("closed") << "close";
+    QTest::newRow("half-closed") << "half-close";
+    QTest::newRow("reset") << "reset";
+}
+
+// A one-shot client logs in with the right password, sends its commands and
+// goes before its login is answered: they are acted on once the check has
+// run, and one that only closed its sending side gets every answer.
+void TestControlServers::loginsOfClientsThatGoAreWorkedOut()
+{
+    QFETCH(QString, ending);
+    m_servers->setExtAppPassword("pw");
+    const auto checks = std::make_shared<HeldChecks>();
+    HeldChecks::install(*m_servers, checks);
+    const auto open = qScopeGuard([checks] { checks->gate.release(100); });
+
+    PlainClient client;
+    QVERIFY(client.connectTo(m_ports.extApp));
+    QVERIFY(client.send("HELLO|Pad|pw\r\nBEAT\r\nGET_LIGHTSHOW\r\n"));
+    QTRY_COMPARE(checks->passwords(), QStringList {"pw"});
+    if (ending == "half-close")
+        client.shutdownSending();
+    else
+        client.close(ending == "reset");
+    // The server has seen it go while its check is held.
+    QTRY_COMPARE(m_servers->clients().size(), 0);
+    QCOMPARE(m_servers->loginChecksWaiting(), 0);
+
+    const int answers = m_lightShow.answers();
+    checks->gate.release(100);
+    QTRY_COMPARE(m_boards.calls, QStringList {"tap ext_app"});
+    if (ending == "half-close") {
+        const QByteArray login = "HELLO\r\nBEAT_ON\r\n";
+        const QByteArray received = client.receiveToEnd();
+        QVERIFY(received.startsWith(login));
+        QCOMPARE(answerNumbers(received.mid(login.size())), QList<int> {answers});
+    }
+    // Nothing is kept for it once it is done with.
+    QTRY_COMPARE(m_servers->outputWaiting(), 0);
+}
+
+// The check of a client that has gone waits until no connected client's
+// check waits.
+void TestControlServers::goneClientsChecksWaitBehindConnectedOnes()
+{
+    m_servers->setExtAppPassword("pw");
+    const auto checks = std::make_shared<HeldChecks>();
+    HeldChecks::install(*m_servers, checks);
+    const auto open = qScopeGuard([checks] { checks->gate.release(100); });
+
+    // Clients that stay, whose checks hold every worker.
+    const int workers = m_servers->loginCheckThreads();
+    std::vector<std::unique_ptr<Client>> staying;
+    for (int i = 0; i < workers; ++i) {
+        staying.push_back(std::make_unique<Client>(m_ports.extApp));
+        staying.back()->socket.write("HELLO|Stay|held\r\n");
+    }
+    QTRY_COMPARE(checks->passwords().size(), workers);
+
+    PlainClient gone;
+    QVERIFY(gone.connectTo(m_ports.extApp));
+    QVERIFY(gone.send("HELLO|Gone|pw\r\nBEAT\r\n"));
+    QTRY_COMPARE(m_servers->loginChecksWaiting(), 1);
+    gone.close();
+    QTRY_COMPARE(m_servers->clients().size(), workers);
+    Client right(m_ports.extApp);
+    right.socket.write("HELLO|Pad|pw\r\n");
+    QTRY_COMPARE(m_servers->loginChecksWaiting(), 2);
+
+    // One check more than those under way: the connected client's.
+    checks->gate.release(workers + 1);
+    QByteArray answer;
+    QTRY_COMPARE(answer += right.socket.readAll(), QByteArray("HELLO\r\nBEAT_ON\r\n"));
+    QTRY_COMPARE(checks->passwords().size(), workers + 2);
+    QVERIFY(m_boards.calls.isEmpty());
+    // Then the gone client's, and its command.
+    checks->gate.release(100);
+    QTRY_COMPARE(m_boards.calls, QStringList {"tap ext_app"});
+}
+
+void TestControlServers::aBurstIsHandledASliceAtATime_data()
+{
+    QTest::addColumn<bool>("os2l");
+    QTest::newRow("OS2L") << true;
+    QTest::newRow("external application") << false;
+}
+
+// One client writes many thousands of messages at once, all in the system's
+// buffers before the server reads any, while another client logs in: the
+// login is answered after a small part of the burst, and every message of
+// the burst is acted on, in order.
+void TestControlServers::aBurstIsHandledASliceAtATime()
+{
+    QFETCH(bool, os2l);
+    const int count = 20000;
+    QByteArray burst;
+    QStringList expected;
+    if (!os2l)
+        burst = "HELLO|Pad|\r\n";
+    for (int i = 0; i < count; ++i) {
+        if (os2l) {
+            burst += R"({"evt":"cmd","id":7,"param":)" + QByteArray::number(i % 101) + "}";
+            expected << QStringLiteral("fader 7 %1").arg(i % 101);
+        } else {
+            burst += "BEAT\r\n";
+            expected << "tap ext_app";
+        }
+    }
+
+    PlainClient sender;
+    const int sendBuffer = 4 * 1024 * 1024;
+    ::setsockopt(sender.descriptor, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    QVERIFY(sender.connectTo(os2l ? m_ports.os2l : m_ports.extApp));
+    QTcpSocket *end = nullptr;
+    QTRY_VERIFY((end = serverEnd(sender.localPort())));
+    end->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 * 1024 * 1024);
+
+    // The server does not run until the system takes no more of the burst.
+    std::atomic<qint64> sent {0};
+    std::thread writer([&] {
+        while (sent < burst.size()) {
+            const ssize_t now = ::send(sender.descriptor, burst.constData() + sent,
+                size_t(burst.size() - sent), MSG_NOSIGNAL);
+            if (now <= 0)
+                return;
+            sent += now;
+        }
+    });
+    const auto joinWriter = qScopeGuard([&] {
+        ::shutdown(sender.descriptor, SHUT_RDWR);
+        writer.join();
+    });
+    for (qint64 before = -1; sent != before && sent < burst.size();) {
+        before = sent;
+        QThread::msleep(200);
+    }
+
+    Client login(m_ports.extApp);
+    login.socket.write("HELLO|Login|\r\n");
+    QVERIFY(login.socket.flush());
+    const QByteArray loggedIn = "HELLO\r\nBEAT_ON\r\n";
+    QByteArray answer;
+    for (QDeadlineTimer deadline(30000);
+         answer.size() < loggedIn.size() && !deadline.hasExpired();) {
+        QCoreApplication::processEvents();
+        answer += login.socket.readAll();
+    }
+    const qsizetype handledFirst = m_boards.calls.size();
+    QCOMPARE(answer, loggedIn);
+    QVERIFY2(handledFirst < count / 4,
+        qPrintable(QStringLiteral("the login was answered after %1 messages of the burst, "
+                                  "%2 of them in the system's buffers when it came")
+                       .arg(handledFirst)
+                       .arg(qint64(sent))));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_boards.calls.size(), qsizetype(count), 30000);
+    QCOMPARE(m_boards.calls, expected);
+}
+
+void TestControlServers::clientsThatDoNotReadAreBoundedTogether_data()
+{
+    QTest::addColumn<int>("graceMs");
+    QTest::newRow("they stay") << 3600 * 1000;
+    QTest::newRow("they are cut at the grace end") << 300;
+}
+
+// Many clients that ask and never read: what waits for all of them stays
+// within the total, with one log line. A client that reads gets every
+// answer meanwhile, even one asked while its last answer still waits; those
+// that have taken nothing for the grace period are cut while the total is
+// reached.
+void TestControlServers::clientsThatDoNotReadAreBoundedTogether()
+{
+    QFETCH(int, graceMs);
+    const qint64 bound = 512 * 1024;
+    const qint64 total = 1024 * 1024;
+    restartWithOutputLimits({bound, graceMs, total});
+    std::vector<std::unique_ptr<StuckClient>> stuck;
+    for (int i = 0; i < 6; ++i)
+        stuck.push_back(std::make_unique<StuckClient>(m_ports.extApp));
+    QTRY_COMPARE(m_servers->clients().size(), 6);
+    for (const auto &client : stuck)
+        serverEnd(client->socket)
+            ->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+
+    const QStringList totalLine {"what waits to be sent to all clients has reached the bound"};
+    const qint64 answerSize = answerBytes(0).size();
+    for (int round = 0; round < 12 && LogRecorder::countContainingAll(totalLine) == 0; ++round) {
+        for (const auto &client : stuck) {
+            const int before = m_lightShow.answers();
+            client->socket.write("GET_LIGHTSHOW\r\n");
+            client->socket.flush();
+            QTRY_VERIFY(m_lightShow.answers() > before);
+        }
+        // At most one answer each beyond the total: a client's last answer
+        // may take it past an even share.
+        QVERIFY2(m_servers->outputWaiting() <= total + 6 * answerSize,
+            qPrintable(QString::number(m_servers->outputWaiting())));
+    }
+    QCOMPARE(LogRecorder::countContainingAll(totalLine), 1);
+
+    PlainClient reader;
+    reader.takeLittle();
+    QVERIFY(reader.connectTo(m_ports.extApp));
+    QTcpSocket *readerEnd = nullptr;
+    QTRY_VERIFY((readerEnd = serverEnd(reader.localPort())));
+    readerEnd->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    QByteArray received;
+    const int asked = 10;
+    for (int i = 0; i < asked; ++i) {
+        const int before = m_lightShow.answers();
+        QVERIFY(reader.send("GET_LIGHTSHOW\r\n"));
+        QTRY_VERIFY(m_lightShow.answers() > before);
+        // It asks again while half of this answer still waits for it.
+        for (QDeadlineTimer deadline(10000);
+             !deadline.hasExpired() && m_servers->output(readerEnd)->waiting() > answerSize / 2;) {
+            received += reader.received();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(m_servers->output(readerEnd)->waiting() > 0);
+    }
+    for (QDeadlineTimer deadline(10000);
+         !deadline.hasExpired() && received.count("END_LIGHTSHOW\r\n") < asked;) {
+        received += reader.received();
+        QCoreApplication::processEvents();
+    }
+    const QList<int> answers = answerNumbers(received);
+    QCOMPARE(answers.size(), asked);
+    QVERIFY(increasing(answers));
+
+    if (graceMs < 1000) {
+        // Until what waits has come down to half the total.
+        QTRY_VERIFY(m_servers->outputWaiting() <= total / 2);
+        QVERIFY(m_servers->clients().size() < 7);
+        QVERIFY(serverEnd(reader.localPort()));
+    } else {
+        QCOMPARE(m_servers->clients().size(), 7);
+    }
+    // One line for the episode; none for each client.
+    QCOMPARE(LogRecorder::countContainingAll(totalLine), 1);
+    QCOMPARE(LogRecorder::countContainingAll({"has not read for"}), 0);
+    QCOMPARE(LogRecorder::countContainingAll({"does not read"}), 0);
+}
+
+void TestControlServers::halfClosedClientsGetWhatWaits_data()
+{
+    QTest::addColumn<bool>("os2l");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("external application") << false << true;
+    QTest::newRow("OS2L") << true << true;
+    QTest::newRow("external application that never reads") << false << false;
+}
+
+// A client with small buffers closes its sending side while large answers
+// wait for it (light shows, or the feedback of its own presses): once it
+// reads, every byte arrives, in order, and then the connection ends. One
+// that never reads is cut at the grace end.
+void TestControlServers::halfClosedClientsGetWhatWaits()
+{
+    QFETCH(bool, os2l);
+    QFETCH(bool, reads);
+    // Long enough for a client that reads a moment later; short for one
+    // that never does.
+    restartWithOutputLimits({OutputBound::Limits().bytes, reads ? 5000 : 300});
+    PlainClient client;
+    client.takeLittle();
+    QVERIFY(client.connectTo(os2l ? m_ports.os2l : m_ports.extApp));
+    QTcpSocket *end = nullptr;
+    QTRY_VERIFY((end = serverEnd(client.localPort())));
+    end->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+
+    QByteArray expected;
+    const int first = m_lightShow.answers();
+    const int asked = 5;
+    const int presses = 2000;
+    if (os2l) {
+        const QByteArray press = R"({"evt":"btn","name":"Smoke","state":"on"})";
+        QVERIFY(client.sendAll(press.repeated(presses)));
+        for (int i = 0; i < presses; ++i)
+            expected += R"({"evt":"feedback","name":"Smoke","state":")"
+                + QByteArray(i % 2 ? "off" : "on") + R"("})";
+    } else {
+        for (int i = 0; i < asked; ++i) {
+            QVERIFY(client.send("GET_LIGHTSHOW\r\n"));
+            QTRY_COMPARE(m_lightShow.answers(), first + i + 1);
+        }
+        QVERIFY(m_servers->output(end)->waiting() > 0);
+    }
+    client.shutdownSending();
+    QTRY_COMPARE(m_servers->clients().size(), 0);
+    if (os2l)
+        QTRY_COMPARE(m_boards.calls.size(), presses);
+
+    if (!reads) {
+        // Cut at the grace end: the connection ends with what was on its way.
+        QTRY_COMPARE(m_servers->outputWaiting(), 0);
+        QCOMPARE(LogRecorder::countContainingAll({"has not read for 0.3 s, disconnected"}), 1);
+        const QByteArray received = client.receiveToEnd(5000);
+        QVERIFY(received.size() < asked * answerBytes(0).size());
+        return;
+    }
+    QTest::qWait(500);
+    const QByteArray received = client.receiveToEnd();
+    if (os2l) {
+        QCOMPARE(received.size(), expected.size());
+        QVERIFY(received == expected);
+    } else {
+        const QList<int> answers = answerNumbers(received);
+        QCOMPARE(answers.size(), asked);
+        QVERIFY(increasing(answers));
+        QCOMPARE(answers.first(), first);
+    }
+    QCOMPARE(m_servers->outputWaiting(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestControlServers)

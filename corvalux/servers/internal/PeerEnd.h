@@ -9,8 +9,3 @@ class QTcpSocket;
 // sent before may still wait to be read. A peer that only closed its
 // sending side still reads what it is sent.
 bool peerHasClosed(QTcpSocket *socket);
-
-// Nothing written to the client can reach it: the socket is closed, or the
-// peer answered with a reset (it closed while something was on its way to
-// it, or it aborted).
-bool peerCannotRead(QTcpSocket *socket);
