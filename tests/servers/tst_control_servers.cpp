@@ -737,17 +737,19 @@ struct PlainClient
     }
     void shutdownSending() const { ::shutdown(descriptor, SHUT_WR); }
     // Everything up to the end of the connection, running the event loop
-    // meanwhile; what came when it has not ended in time.
-    QByteArray receiveToEnd(int ms = 10000) const
+    // meanwhile; what came when it has not ended in time (ended tells).
+    QByteArray receiveToEnd(int ms = 10000, bool *ended = nullptr) const
     {
         QByteArray all;
         QByteArray bytes(64 * 1024, 0);
         QDeadlineTimer deadline(ms);
+        if (ended)
+            *ended = true;
         while (!deadline.hasExpired()) {
             const ssize_t got
                 = ::recv(descriptor, bytes.data(), size_t(bytes.size()), MSG_DONTWAIT);
             if (got == 0)
-                break;
+                return all;
             if (got > 0)
                 all.append(bytes.constData(), got);
             else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
@@ -755,6 +757,8 @@ struct PlainClient
             else
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
+        if (ended)
+            *ended = !deadline.hasExpired();
         return all;
     }
     // What has arrived, without waiting.
@@ -1122,7 +1126,9 @@ void TestControlServers::loginsOfClientsThatGoAreWorkedOut()
     QTRY_COMPARE(m_boards.calls, QStringList {"tap ext_app"});
     if (ending == "half-close") {
         const QByteArray login = "HELLO\r\nBEAT_ON\r\n";
-        const QByteArray received = client.receiveToEnd();
+        bool ended = false;
+        const QByteArray received = client.receiveToEnd(10000, &ended);
+        QVERIFY(ended);
         QVERIFY(received.startsWith(login));
         QCOMPARE(answerNumbers(received.mid(login.size())), QList<int> {answers});
     }
@@ -1277,10 +1283,13 @@ void TestControlServers::clientsThatDoNotReadAreBoundedTogether()
     const QStringList totalLine {"what waits to be sent to all clients has reached the bound"};
     const qint64 answerSize = answerBytes(0).size();
     for (int round = 0; round < 12 && LogRecorder::countContainingAll(totalLine) == 0; ++round) {
-        for (const auto &client : stuck) {
+        // Those that have taken nothing for the grace period go once the
+        // total is reached: no more is asked of them then.
+        for (size_t i = 0; i < stuck.size() && LogRecorder::countContainingAll(totalLine) == 0;
+             ++i) {
             const int before = m_lightShow.answers();
-            client->socket.write("GET_LIGHTSHOW\r\n");
-            client->socket.flush();
+            stuck[i]->socket.write("GET_LIGHTSHOW\r\n");
+            stuck[i]->socket.flush();
             QTRY_VERIFY(m_lightShow.answers() > before);
         }
         // At most one answer each beyond the total: a client's last answer
@@ -1301,13 +1310,15 @@ void TestControlServers::clientsThatDoNotReadAreBoundedTogether()
     for (int i = 0; i < asked; ++i) {
         const int before = m_lightShow.answers();
         QVERIFY(reader.send("GET_LIGHTSHOW\r\n"));
-        QTRY_VERIFY(m_lightShow.answers() > before);
-        // It asks again while half of this answer still waits for it.
-        for (QDeadlineTimer deadline(10000);
-             !deadline.hasExpired() && m_servers->output(readerEnd)->waiting() > answerSize / 2;) {
+        // It reads all the while, and asks again while half of this answer
+        // still waits for it.
+        for (QDeadlineTimer deadline(10000); !deadline.hasExpired()
+             && (m_lightShow.answers() == before
+                 || m_servers->output(readerEnd)->waiting() > answerSize / 2);) {
             received += reader.received();
             QCoreApplication::processEvents();
         }
+        QVERIFY(m_lightShow.answers() > before);
         QVERIFY(m_servers->output(readerEnd)->waiting() > 0);
     }
     for (QDeadlineTimer deadline(10000);
@@ -1386,12 +1397,16 @@ void TestControlServers::halfClosedClientsGetWhatWaits()
         // Cut at the grace end: the connection ends with what was on its way.
         QTRY_COMPARE(m_servers->outputWaiting(), 0);
         QCOMPARE(LogRecorder::countContainingAll({"has not read for 0.3 s, disconnected"}), 1);
-        const QByteArray received = client.receiveToEnd(5000);
+        bool ended = false;
+        const QByteArray received = client.receiveToEnd(5000, &ended);
+        QVERIFY(ended);
         QVERIFY(received.size() < asked * answerBytes(0).size());
         return;
     }
     QTest::qWait(500);
-    const QByteArray received = client.receiveToEnd();
+    bool ended = false;
+    const QByteArray received = client.receiveToEnd(10000, &ended);
+    QVERIFY(ended);
     if (os2l) {
         QCOMPARE(received.size(), expected.size());
         QVERIFY(received == expected);
