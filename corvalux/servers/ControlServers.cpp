@@ -26,6 +26,11 @@ constexpr qint64 kReadBuffer = 64 * 1024;
 constexpr int kSliceMessages = 200;
 constexpr qint64 kTurnNs = 4 * 1000 * 1000;
 
+// Clients kept after going, for their logins and what waits for them: four
+// for each client a server takes, so that a crowd of one-shot tools ("log
+// in, tap, close") at once is served, while what they hold stays bounded.
+constexpr int kKeptPerClient = 4;
+
 int serverIndex(bool os2l)
 {
     return os2l ? 1 : 0;
@@ -228,7 +233,7 @@ void ControlServers::keepGone(QTcpSocket *socket)
     const bool os2l = find(socket)->os2l;
     const int i = serverIndex(os2l);
     m_gone.push_back(socket);
-    const int bound = (os2l ? m_os2lServer : m_extAppServer).limits().maxClients;
+    const int bound = keptBound(os2l);
     for (;;) {
         const auto mine = [this, os2l](QTcpSocket *gone) { return find(gone)->os2l == os2l; };
         if (std::count_if(m_gone.cbegin(), m_gone.cend(), mine) <= bound)
@@ -250,6 +255,11 @@ void ControlServers::keepGone(QTcpSocket *socket)
         }
         release(*oldest);
     }
+}
+
+int ControlServers::keptBound(bool os2l) const
+{
+    return kKeptPerClient * (os2l ? m_os2lServer : m_extAppServer).limits().maxClients;
 }
 
 void ControlServers::release(QTcpSocket *socket)
@@ -276,7 +286,7 @@ void ControlServers::release(QTcpSocket *socket)
     const auto gone = std::find(m_gone.begin(), m_gone.end(), socket);
     if (gone != m_gone.end()) {
         m_gone.erase(gone);
-        const int bound = (os2l ? m_os2lServer : m_extAppServer).limits().maxClients;
+        const int bound = keptBound(os2l);
         const auto kept = std::count_if(m_gone.cbegin(), m_gone.cend(),
             [this, os2l](QTcpSocket *other) { return find(other)->os2l == os2l; });
         if (kept <= bound / 2)

@@ -122,9 +122,10 @@ public:
     int loginChecksWaiting() const;
     void extAppSendData(QTcpSocket *socket, const QString &text);
 
-    // The clients of both TCP servers. Feedback goes to every one named
-    // "OS2L", whichever server it came through.
-    ExtAppClients &clients() { return m_clients; }
+    // The connected clients of both TCP servers. Feedback goes to every one
+    // named "OS2L", whichever server it came through (and to one that has
+    // gone while it is kept and can still be sent to).
+    const ExtAppClients &clients() const { return m_clients; }
 
     // ---- Tempo link ----
     void abletonLinkReadDatagrams();
@@ -178,6 +179,7 @@ private:
     void release(QTcpSocket *socket);
     // Keeps a client that has gone within the bound of those kept.
     void keepGone(QTcpSocket *socket);
+    int keptBound(bool os2l) const;
 
     // ---- Reading, a slice at a time ----
     // Bytes arrived: the client's messages are handled from the event loop.
@@ -227,7 +229,7 @@ private:
     OutputTotal m_outputTotal;
     std::unordered_map<QTcpSocket *, Client> m_records;
     // Clients kept after going, in the order they went: for each server,
-    // at most as many as it takes clients.
+    // a few times as many as it takes clients.
     std::deque<QTcpSocket *> m_gone;
     bool m_goneFull[2] = {false, false};
 

@@ -10,8 +10,12 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
 #endif
 
 namespace {
@@ -91,6 +95,7 @@ void OutputTotal::sweep()
         if (output->m_cut || output->waiting() == 0 || !(m_dropping || output->m_gone))
             continue;
         watched = true;
+        output->lookAtSystemQueue(now);
         if (output->idleMs(now) < output->m_limits.graceMs)
             continue;
         // During an episode its log line says that such clients go.
@@ -273,6 +278,23 @@ void OutputBound::account()
         m_idleSince = steadyMs();
     m_total->change(now - m_counted, m_counted > 0, now > 0);
     m_counted = now;
+}
+
+void OutputBound::lookAtSystemQueue(qint64 now)
+{
+#if defined(Q_OS_LINUX) && defined(SIOCOUTQ)
+    // The system may hold megabytes for the client: while it takes them,
+    // nothing can be written here, yet the client reads.
+    int queued = 0;
+    const int descriptor = this->descriptor();
+    if (descriptor < 0 || ::ioctl(descriptor, SIOCOUTQ, &queued) != 0)
+        return;
+    if (queued < m_systemQueued)
+        m_idleSince = now;
+    m_systemQueued = queued;
+#else
+    Q_UNUSED(now)
+#endif
 }
 
 qint64 OutputBound::idleMs(qint64 now) const

@@ -79,7 +79,8 @@ private:
 // the end is read (clientGone), what waits, and what is written after, goes
 // on out on the duplicate, whole and in order, within the same bounds, until
 // nothing waits, a write fails, or the client is cut: at its own bound's grace
-// end, at the total's, or when it has taken nothing for the grace period. An
+// end, at the total's, or when it has taken nothing for the grace period
+// (neither from here nor from what the system's buffers held for it). An
 // abort ends the connection at once: the owner lets go of this output (and
 // its duplicate) as the socket closes. Where no duplicate can be had (no file
 // handle left), it writes on the socket's descriptor and what waits when the
@@ -147,6 +148,9 @@ private:
     // event loop, or, when it has gone, the owner is told.
     void cut(const QString &why);
     void tellSettled();
+    // Counts what the system's buffers sent on to the client since the last
+    // look as taken by it.
+    void lookAtSystemQueue(qint64 now);
     qint64 idleMs(qint64 now) const;
 
     QTcpSocket *m_socket;
@@ -168,9 +172,11 @@ private:
     bool m_cut = false;
     bool m_endRead = false;
     bool m_gone = false;
-    // What the total counts for this output, and since when (steady clock,
-    // ms) the client has taken nothing while something waits.
+    // What the total counts for this output, since when (steady clock, ms)
+    // the client has taken nothing while something waits, and what the
+    // system held to send to it at the last look.
     qint64 m_counted = 0;
     qint64 m_idleSince = 0;
+    int m_systemQueued = 0;
     std::function<void()> m_settled;
 };

@@ -845,13 +845,13 @@ void TestControlServers::loginsAreCheckedAsideInOrder()
 }
 
 // Clients that send a wrong password and go at once, many of them: the
-// checks of the last ones are kept, as many as the server takes clients, and
-// the older ones are let go with one log line; a real login is checked
-// before all of them.
+// checks of the last ones are kept, four times as many as the server takes
+// clients, and the older ones are let go with one log line; a real login is
+// checked before all of them.
 void TestControlServers::goneClientsLoginsAreKeptWithinABound()
 {
-    const int bound = 6;
-    restartWithOutputLimits({}, {bound, 100});
+    restartWithOutputLimits({}, {6, 100});
+    const int bound = 4 * 6;
     m_servers->setExtAppPassword("pw");
     const auto checks = std::make_shared<HeldChecks>();
     HeldChecks::install(*m_servers, checks);
@@ -859,7 +859,7 @@ void TestControlServers::goneClientsLoginsAreKeptWithinABound()
 
     // Clients that stay, whose checks hold every worker.
     const int workers = m_servers->loginCheckThreads();
-    QVERIFY(workers < bound);
+    QVERIFY(workers < 6);
     std::vector<std::unique_ptr<Client>> staying;
     for (int i = 0; i < workers; ++i) {
         staying.push_back(std::make_unique<Client>(m_ports.extApp));
@@ -877,7 +877,7 @@ void TestControlServers::goneClientsLoginsAreKeptWithinABound()
     }
     QTRY_COMPARE(m_servers->clients().size(), workers);
     QTRY_COMPARE(m_servers->loginChecksWaiting(), bound);
-    QCOMPARE(LogRecorder::countContainingAll({"App::extAppNewConnection : 6 clients that have "
+    QCOMPARE(LogRecorder::countContainingAll({"App::extAppNewConnection : 24 clients that have "
                                               "gone are kept",
                  "the oldest are let go"}),
         1);
@@ -1347,33 +1347,41 @@ void TestControlServers::clientsThatDoNotReadAreBoundedTogether()
 void TestControlServers::halfClosedClientsGetWhatWaits_data()
 {
     QTest::addColumn<bool>("os2l");
-    QTest::addColumn<bool>("reads");
-    QTest::newRow("external application") << false << true;
-    QTest::newRow("OS2L") << true << true;
-    QTest::newRow("external application that never reads") << false << false;
+    // How the client reads once it has closed its sending side: a moment
+    // later all at once, a little at a time, or never.
+    QTest::addColumn<QString>("reading");
+    // The server's send buffer for it: small, so that what waits stays on
+    // the server's side, or large, so that the system holds much of it.
+    QTest::addColumn<int>("sendBuffer");
+    QTest::addColumn<int>("graceMs");
+    QTest::newRow("external application") << false << "later" << 4096 << 5000;
+    QTest::newRow("OS2L") << true << "later" << 4096 << 5000;
+    QTest::newRow("external application that reads slowly") << false << "slowly" << 212992 << 300;
+    QTest::newRow("external application that never reads") << false << "never" << 4096 << 300;
 }
 
-// A client with small buffers closes its sending side while large answers
-// wait for it (light shows, or the feedback of its own presses): once it
-// reads, every byte arrives, in order, and then the connection ends. One
-// that never reads is cut at the grace end.
+// A client with a small receive buffer closes its sending side while large
+// answers wait for it (light shows, or the feedback of its own presses):
+// as it reads, every byte arrives, in order, and then the connection ends,
+// even when it takes longer than the grace period to read what the system
+// held for it. One that never reads is cut at the grace end.
 void TestControlServers::halfClosedClientsGetWhatWaits()
 {
     QFETCH(bool, os2l);
-    QFETCH(bool, reads);
-    // Long enough for a client that reads a moment later; short for one
-    // that never does.
-    restartWithOutputLimits({OutputBound::Limits().bytes, reads ? 5000 : 300});
+    QFETCH(QString, reading);
+    QFETCH(int, sendBuffer);
+    QFETCH(int, graceMs);
+    restartWithOutputLimits({OutputBound::Limits().bytes, graceMs});
     PlainClient client;
     client.takeLittle();
     QVERIFY(client.connectTo(os2l ? m_ports.os2l : m_ports.extApp));
     QTcpSocket *end = nullptr;
     QTRY_VERIFY((end = serverEnd(client.localPort())));
-    end->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    end->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, sendBuffer);
 
     QByteArray expected;
     const int first = m_lightShow.answers();
-    const int asked = 5;
+    const int asked = reading == "slowly" ? 8 : 5;
     const int presses = 2000;
     if (os2l) {
         const QByteArray press = R"({"evt":"btn","name":"Smoke","state":"on"})";
@@ -1393,7 +1401,7 @@ void TestControlServers::halfClosedClientsGetWhatWaits()
     if (os2l)
         QTRY_COMPARE(m_boards.calls.size(), presses);
 
-    if (!reads) {
+    if (reading == "never") {
         // Cut at the grace end: the connection ends with what was on its way.
         QTRY_COMPARE(m_servers->outputWaiting(), 0);
         QCOMPARE(LogRecorder::countContainingAll({"has not read for 0.3 s, disconnected"}), 1);
@@ -1403,9 +1411,26 @@ void TestControlServers::halfClosedClientsGetWhatWaits()
         QVERIFY(received.size() < asked * answerBytes(0).size());
         return;
     }
-    QTest::qWait(500);
+    QByteArray received;
     bool ended = false;
-    const QByteArray received = client.receiveToEnd(10000, &ended);
+    if (reading == "slowly") {
+        // 4 KiB every 20 ms: what the system holds for it takes far longer
+        // than the grace period to go.
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired();) {
+            QByteArray bytes(4096, 0);
+            const ssize_t got = ::recv(client.descriptor, bytes.data(), 4096, MSG_DONTWAIT);
+            if (got == 0) {
+                ended = true;
+                break;
+            }
+            if (got > 0)
+                received.append(bytes.constData(), got);
+            QTest::qWait(20);
+        }
+    } else {
+        QTest::qWait(500);
+        received = client.receiveToEnd(10000, &ended);
+    }
     QVERIFY(ended);
     if (os2l) {
         QCOMPARE(received.size(), expected.size());
@@ -1417,6 +1442,7 @@ void TestControlServers::halfClosedClientsGetWhatWaits()
         QCOMPARE(answers.first(), first);
     }
     QCOMPARE(m_servers->outputWaiting(), 0);
+    QCOMPARE(LogRecorder::countContainingAll({"has not read for"}), 0);
 }
 
 QTEST_GUILESS_MAIN(TestControlServers)
