@@ -24,6 +24,7 @@ extern "C" void __tsan_ignore_thread_end(void);
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -173,6 +174,22 @@ void installAcquirer()
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(installAcquirer)
 
+// A queued call is appended to the receiving thread's queue under a lock
+// inside Qt; two threads posting to one queue would be reported as a race
+// on it. Our queued calls take this lock of ours around Qt's, which the
+// tool sees: nothing runs inside but the posting, so it orders nothing
+// else. A blocking call waits for the receiver, which may post in turn: it
+// goes without.
+namespace {
+std::mutex postingLock;
+
+bool posts(const QObject *object, Qt::ConnectionType type)
+{
+    return type == Qt::QueuedConnection
+        || (type == Qt::AutoConnection && object && object->thread() != QThread::currentThread());
+}
+} // namespace
+
 bool QMetaObject::invokeMethodImpl(
     QObject *object, QtPrivate::QSlotObjectBase *slot, Qt::ConnectionType type, void *ret)
 {
@@ -181,7 +198,33 @@ bool QMetaObject::invokeMethodImpl(
         "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14"
         "ConnectionTypeEPv");
     __tsan_release(&postedEvents);
+    if (!posts(object, type))
+        return function(object, slot, type, ret);
+    std::lock_guard<std::mutex> posting(postingLock);
     return function(object, slot, type, ret);
+}
+
+// The same for a call named by its method.
+bool QMetaObject::invokeMethod(QObject *object, const char *member, Qt::ConnectionType type,
+    QGenericReturnArgument ret, QGenericArgument val0, QGenericArgument val1, QGenericArgument val2,
+    QGenericArgument val3, QGenericArgument val4, QGenericArgument val5, QGenericArgument val6,
+    QGenericArgument val7, QGenericArgument val8, QGenericArgument val9)
+{
+    using Function = bool (*)(QObject *, const char *, Qt::ConnectionType, QGenericReturnArgument,
+        QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
+        QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument);
+    static const auto function = qtFunction<Function>(
+        "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument"
+        "16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
+    __tsan_release(&postedEvents);
+    const auto call = [&] {
+        return function(
+            object, member, type, ret, val0, val1, val2, val3, val4, val5, val6, val7, val8, val9);
+    };
+    if (!posts(object, type))
+        return call();
+    std::lock_guard<std::mutex> posting(postingLock);
+    return call();
 }
 
 void QMetaObject::activate(QObject *sender, const QMetaObject *meta, int index, void **argv)
