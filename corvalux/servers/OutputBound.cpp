@@ -305,8 +305,12 @@ qint64 OutputBound::idleMs(qint64 now) const
 void OutputBound::clientGone()
 {
     m_gone = true;
-    if (waiting() > 0 && canSend())
-        m_total->watch(m_limits.graceMs);
+    if (waiting() == 0 || !canSend())
+        return;
+    // A client that closes its sending side may read a moment later: it has
+    // the whole grace period from now.
+    m_idleSince = steadyMs();
+    m_total->watch(m_limits.graceMs);
 }
 
 void OutputBound::graceOver()

@@ -341,7 +341,9 @@ void TestControlServers::answersResumeWholeOnceTheClientReads()
     QVERIFY(server.waitForNewConnection(5000));
     QTcpSocket *peer = server.nextPendingConnection();
     peer->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
-    const qint64 bound = 64 * 1024;
+    // Well above what the systems' buffers take in after the first drop
+    // (tens of KiB), so that what waits stays past half of it.
+    const qint64 bound = 256 * 1024;
     OutputBound output(peer, "Test", {bound, 3600 * 1000});
 
     // Numbered answers, each ending in a line feed.
@@ -369,7 +371,7 @@ void TestControlServers::answersResumeWholeOnceTheClientReads()
     for (int i = 0; i < 10; ++i)
         QVERIFY(!write(answer()));
     QVERIFY(output.waiting() <= bound);
-    QCOMPARE(LogRecorder::countContainingAll({"Test : ", "does not read: ", "64 KiB"}), 1);
+    QCOMPARE(LogRecorder::countContainingAll({"Test : ", "does not read: ", "256 KiB"}), 1);
 
     // It reads again: what waited goes out, then the answers after it,
     // even one larger than the bound when nothing waits.
@@ -1333,7 +1335,7 @@ void TestControlServers::clientsThatDoNotReadAreBoundedTogether()
     if (graceMs < 1000) {
         // Until what waits has come down to half the total.
         QTRY_VERIFY(m_servers->outputWaiting() <= total / 2);
-        QVERIFY(m_servers->clients().size() < 7);
+        QTRY_VERIFY(m_servers->clients().size() < 7);
         QVERIFY(serverEnd(reader.localPort()));
     } else {
         QCOMPARE(m_servers->clients().size(), 7);
