@@ -131,7 +131,8 @@ void ControlServers::close()
     m_loginChecks->dropAll();
     m_rotation.clear();
     m_queued[0] = m_queued[1] = 0;
-    m_gone.clear();
+    m_gone[0].clear();
+    m_gone[1].clear();
     // Their outputs close their descriptors: every connection ends here.
     m_records.clear();
     m_extAppServer.close();
@@ -231,27 +232,25 @@ bool ControlServers::settle(QTcpSocket *socket)
 void ControlServers::keepGone(QTcpSocket *socket)
 {
     const bool os2l = find(socket)->os2l;
-    const int i = serverIndex(os2l);
-    m_gone.push_back(socket);
+    std::deque<QTcpSocket *> &gone = m_gone[serverIndex(os2l)];
+    gone.push_back(socket);
     const int bound = keptBound(os2l);
-    for (;;) {
-        const auto mine = [this, os2l](QTcpSocket *gone) { return find(gone)->os2l == os2l; };
-        if (std::count_if(m_gone.cbegin(), m_gone.cend(), mine) <= bound)
-            return;
+    while (gone.size() > size_t(bound)) {
         // The oldest that waits for its login or for its answers to be
         // taken; those whose messages are being handled are bounded as
         // clients whose messages wait (updateHolds).
-        const auto oldest = std::find_if(m_gone.cbegin(), m_gone.cend(),
-            [&](QTcpSocket *gone) { return mine(gone) && !find(gone)->queued; });
-        if (oldest == m_gone.cend())
+        const auto oldest = std::find_if(
+            gone.cbegin(), gone.cend(), [this](QTcpSocket *kept) { return !find(kept)->queued; });
+        if (oldest == gone.cend())
             return;
-        if (!m_goneFull[i]) {
+        bool &full = m_goneFull[serverIndex(os2l)];
+        if (!full) {
             qWarning().noquote() << QStringLiteral(
                 "%1 : %2 clients that have gone are kept for their logins and what waits to be "
                 "sent to them, the most it keeps: the oldest are let go")
                                         .arg(os2l ? kOs2lLog : kExtAppLog)
                                         .arg(bound);
-            m_goneFull[i] = true;
+            full = true;
         }
         release(*oldest);
     }
@@ -283,13 +282,11 @@ void ControlServers::release(QTcpSocket *socket)
     m_records.erase(found);
     socket->deleteLater();
 
-    const auto gone = std::find(m_gone.begin(), m_gone.end(), socket);
-    if (gone != m_gone.end()) {
-        m_gone.erase(gone);
-        const int bound = keptBound(os2l);
-        const auto kept = std::count_if(m_gone.cbegin(), m_gone.cend(),
-            [this, os2l](QTcpSocket *other) { return find(other)->os2l == os2l; });
-        if (kept <= bound / 2)
+    std::deque<QTcpSocket *> &gone = m_gone[serverIndex(os2l)];
+    const auto kept = std::find(gone.begin(), gone.end(), socket);
+    if (kept != gone.end()) {
+        gone.erase(kept);
+        if (gone.size() <= size_t(keptBound(os2l) / 2))
             m_goneFull[serverIndex(os2l)] = false;
     }
     updateHolds();

@@ -230,7 +230,7 @@ private:
     std::unordered_map<QTcpSocket *, Client> m_records;
     // Clients kept after going, in the order they went: for each server,
     // a few times as many as it takes clients.
-    std::deque<QTcpSocket *> m_gone;
+    std::deque<QTcpSocket *> m_gone[2];
     bool m_goneFull[2] = {false, false};
 
     // Clients whose messages wait their turn, and the turn posted to the
